@@ -1,0 +1,115 @@
+# Project-wide build settings and the helpers every subsystem's CMakeLists.txt uses.
+
+add_library(gm_options INTERFACE)
+target_compile_options(gm_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+if(GM_WERROR)
+  target_compile_options(gm_options INTERFACE -Werror)
+endif()
+if(GM_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(GM_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+# gm_subsystem(<name> [DEPS <targets...>] [EXCLUDE <files...>])
+# A static library gm_<name> from every .cpp in the current folder; the src/ root is
+# its public include path, so headers are included as "foundation/Error.h".
+function(gm_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
+  endforeach()
+  add_library(gm_${name} STATIC ${sources})
+  target_include_directories(gm_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(gm_${name} PUBLIC ${ARG_DEPS} PRIVATE gm_options)
+endfunction()
+
+# gm_test_folder([DEPS <targets...>] [LABELS <labels...>] [EXPORTS])
+# One GoogleTest executable per *Test.cpp in the current folder (plus any shared
+# test helpers *Fixture.cpp / *Helpers.cpp), each test case registered with CTest.
+# EXPORTS links with -rdynamic so that LuaJIT's ffi.C finds exported functions.
+function(gm_test_folder)
+  cmake_parse_arguments(ARG "EXPORTS" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Fixture.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/*Helpers.cpp)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" prefix "${rel}")
+  foreach(test IN LISTS tests)
+    get_filename_component(stem ${test} NAME_WE)
+    set(target test_${prefix}_${stem})
+    add_executable(${target} ${test} ${helpers})
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main gm_options)
+    if(ARG_EXPORTS)
+      set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+    endif()
+    if("threads" IN_LIST ARG_LABELS)
+      add_dependencies(gm_threaded_tests ${target})
+    endif()
+    gtest_discover_tests(${target}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES LABELS "${prefix};${ARG_LABELS}"
+      DISCOVERY_TIMEOUT 60)
+  endforeach()
+endfunction()
+
+# Test executables labelled "threads"; test.sh builds this target again under
+# ThreadSanitizer and runs those tests there.
+add_custom_target(gm_threaded_tests)
+
+# gm_bench(<name> <sources...> DEPS <targets...>)
+function(gm_bench name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(bench_${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main gm_options)
+endfunction()
+
+# gm_fuzz(<name> <source> DEPS <targets...>)
+# The source defines LLVMFuzzerTestOneInput. With GM_LIBFUZZER (clang) it becomes a
+# libFuzzer binary; otherwise a replay program that a CTest runs over the stored
+# corpus folder fuzz/<folder>/corpus/<name>/.
+function(gm_fuzz name source)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(target fuzz_${name})
+  if(GM_LIBFUZZER)
+    add_executable(${target} ${source})
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(${target} ${source} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+    set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+    add_test(NAME fuzz_replay.${name} COMMAND ${target} ${corpus})
+    set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS "fuzz")
+  endif()
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} gm_options)
+endfunction()
+
+# Adds every folder below the current one that has a CMakeLists.txt and no
+# ancestor (below the current folder) with one; that ancestor adds its own.
+function(gm_add_subfolders)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS LIST_DIRECTORIES false
+       ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  list(SORT lists)
+  set(added "")
+  foreach(l IN LISTS lists)
+    get_filename_component(d ${l} DIRECTORY)
+    set(nested FALSE)
+    foreach(a IN LISTS added)
+      string(FIND "${d}/" "${a}/" pos)
+      if(pos EQUAL 0)
+        set(nested TRUE)
+      endif()
+    endforeach()
+    if(NOT nested)
+      list(APPEND added ${d})
+      add_subdirectory(${d})
+    endif()
+  endforeach()
+endfunction()

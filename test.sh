@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs the dependencies, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
+# runs every test; then builds the threaded tests under ThreadSanitizer and runs them.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(cmake ninja-build g++ pkg-config
+  libsfml-dev libopenal-dev libluajit2-5.1-dev libfreetype-dev libvorbis-dev libflac-dev
+  zlib1g-dev libfmt-dev libspdlog-dev rapidjson-dev libb2-dev libxxhash-dev libstb-dev
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libx11-dev
+  g++-multilib libenet-dev clang libclang-rt-14-dev binutils)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+JOBS=$(nproc)
+export ALSOFT_DRIVERS=null
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# Tests that need a display get a virtual one for the whole run.
+XVFB_PID=""
+cleanup() { [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true; }
+trap cleanup EXIT
+if command -v Xvfb >/dev/null; then
+  DISPLAY_NUM=$((90 + RANDOM % 100))
+  Xvfb ":$DISPLAY_NUM" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=":$DISPLAY_NUM"
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DGM_SANITIZE=ON -DGM_WERROR=ON -DGM_BUILD_BENCH=ON >/dev/null
+cmake --build build -j "$JOBS"
+ctest --test-dir build -j "$JOBS" --output-on-failure --timeout 300
+
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DGM_TSAN=ON -DGM_WERROR=ON -DGM_BUILD_BENCH=OFF >/dev/null
+cmake --build build-tsan -j "$JOBS" --target gm_threaded_tests
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -L threads -j "$JOBS" --output-on-failure \
+  --timeout 300 --no-tests=ignore
