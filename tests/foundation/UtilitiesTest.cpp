@@ -1,0 +1,193 @@
+#include "foundation/Utilities.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+struct TextCase {
+    std::string input;
+    std::string expected;
+};
+
+void expectAll(std::string (*function)(const std::string&), const std::vector<TextCase>& cases) {
+    for (const auto& c : cases) EXPECT_EQ(function(c.input), c.expected) << "input: " << c.input;
+}
+
+TEST(PathText, ExtractFileExtension) {
+    expectAll(extractFileExtension, {{"old.d/readme", ""},
+                                     {"archive.tar.gz", ".gz"},
+                                     {".hidden", ".hidden"},
+                                     {"name.", "."},
+                                     {"old.d\\readme", ""},
+                                     {"noext", ""},
+                                     {"a/b.txt", ".txt"}});
+}
+
+TEST(PathText, RemoveFileExtension) {
+    expectAll(removeFileExtension, {{"old.d/readme", "old.d/readme"},
+                                    {"a/b.txt", "a/b"},
+                                    {".hidden", ""},
+                                    {"archive.tar.gz", "archive.tar"},
+                                    {"noext", "noext"}});
+}
+
+TEST(PathText, FileNameAndFolder) {
+    expectAll(extractFileName, {{"a\\b/c.txt", "c.txt"}, {"c.txt", "c.txt"}, {"a/b\\c", "c"}, {"a/", ""}});
+    expectAll(removeFileName, {{"c.txt", ""}, {"/c.txt", ""}, {"a/b/c.txt", "a/b"}, {"a\\b", "a"}});
+}
+
+TEST(PathText, JoinPaths) {
+    struct Case {
+        std::string first, second, expected;
+    };
+    const Case cases[] = {{"a", "b", "a/b"},   {"a/", "b", "a/b"}, {"a", "/b", "a/b"}, {"a/", "/b", "a//b"},
+                          {"", "b", "b"},      {"a\\", "b", "a\\/b"}, {"a", "", "a"}};
+    for (const auto& c : cases) EXPECT_EQ(joinPaths(c.first, c.second), c.expected) << c.first << " + " << c.second;
+}
+
+class FileHelpers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = (std::filesystem::temp_directory_path() /
+                ("gm_utilities_" + std::to_string(getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                   .string();
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+    std::string at(const std::string& relative) const { return root + "/" + relative; }
+
+    std::string root;
+};
+
+TEST_F(FileHelpers, ExistenceTests) {
+    ASSERT_TRUE(writeStringToFile(at("f"), "x"));
+    struct Case {
+        std::string path;
+        bool exists, regular, folder;
+    };
+    const Case cases[] = {{at("f"), true, true, false}, {root, true, false, true}, {at("missing"), false, false, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(fileExists(c.path), c.exists) << c.path;
+        EXPECT_EQ(isRegularFile(c.path), c.regular) << c.path;
+        EXPECT_EQ(isDirectory(c.path), c.folder) << c.path;
+    }
+}
+
+TEST_F(FileHelpers, CreateDirectoryWithParents) {
+    EXPECT_TRUE(createDirectory(at("x/y"), true));
+    EXPECT_TRUE(isDirectory(at("x")));
+    EXPECT_TRUE(isDirectory(at("x/y")));
+    EXPECT_FALSE(createDirectory(at("p/q"), false)) << "parent missing, no parents wanted";
+    EXPECT_FALSE(createDirectory("relative-missing-" + std::to_string(getpid()) + "/x", true))
+        << "the first component is never created";
+    EXPECT_FALSE(isDirectory("relative-missing-" + std::to_string(getpid())));
+}
+
+TEST_F(FileHelpers, CreateExistingDirectoryLeavesItAlone) {
+    ASSERT_TRUE(writeStringToFile(at("keep"), "k"));
+    EXPECT_TRUE(createDirectory(root, false));
+    EXPECT_EQ(readFileToString(at("keep")), "k");
+    ASSERT_TRUE(writeStringToFile(at("file"), ""));
+    EXPECT_FALSE(createDirectory(at("file/sub"), true)) << "a file in the way";
+}
+
+TEST_F(FileHelpers, ReadAndWrite) {
+    ASSERT_TRUE(writeStringToFile(at("ten"), std::string("0123456789")));
+    EXPECT_EQ(readFileToString(at("ten")), "0123456789");
+    EXPECT_EQ(readFileToString(at("ten"), 4), "0123");
+    EXPECT_EQ(readFileToString(at("ten"), 0), "");
+    EXPECT_EQ(readFileToString(root), "");
+    EXPECT_EQ(readFileToString(at("missing")), "");
+    ASSERT_TRUE(writeStringToFile(at("ten"), std::string("a\0b", 3)));
+    EXPECT_EQ(readFileToString(at("ten")), std::string("a\0b", 3)) << "truncated and binary-safe";
+    EXPECT_FALSE(writeStringToFile(at("no/such/folder/f"), "x"));
+}
+
+TEST_F(FileHelpers, MoveAndDelete) {
+    ASSERT_TRUE(writeStringToFile(at("a"), "1"));
+    EXPECT_TRUE(moveFile(at("a"), at("b")));
+    EXPECT_FALSE(fileExists(at("a")));
+    EXPECT_EQ(readFileToString(at("b")), "1");
+    EXPECT_FALSE(moveFile(at("a"), at("c")));
+    EXPECT_TRUE(deleteFile(at("b")));
+    EXPECT_FALSE(deleteFile(at("b")));
+    ASSERT_TRUE(createDirectory(at("d/e"), true));
+    EXPECT_FALSE(deleteFile(at("d/e"))) << "a folder is not a file";
+    ASSERT_TRUE(writeStringToFile(at("d/e/f"), "x"));
+    EXPECT_FALSE(deleteDirectory(at("d"), false)) << "not empty";
+    EXPECT_TRUE(deleteDirectory(at("d"), true));
+    EXPECT_FALSE(fileExists(at("d")));
+    ASSERT_TRUE(createDirectory(at("empty")));
+    EXPECT_TRUE(deleteDirectory(at("empty")));
+    EXPECT_FALSE(deleteDirectory(at("empty")));
+}
+
+TEST_F(FileHelpers, DeleteDirectoryThatCannotBeFullyRemoved) {
+    if (geteuid() == 0) GTEST_SKIP() << "root ignores permissions";
+    ASSERT_TRUE(createDirectory(at("d/locked"), true));
+    ASSERT_TRUE(writeStringToFile(at("d/locked/f"), "x"));
+    std::filesystem::permissions(at("d/locked"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_FALSE(deleteDirectory(at("d"), true));
+    std::filesystem::permissions(at("d/locked"), std::filesystem::perms::owner_all);
+}
+
+TEST_F(FileHelpers, Listings) {
+    ASSERT_TRUE(createDirectory(at("a/sub/deep"), true));
+    ASSERT_TRUE(writeStringToFile(at("a/1.txt"), ""));
+    ASSERT_TRUE(writeStringToFile(at("a/sub/2.txt"), ""));
+    ASSERT_TRUE(writeStringToFile(at("a/sub/deep/3.txt"), ""));
+    struct Case {
+        bool files, recursive;
+        Strings expected;
+    };
+    const Case cases[] = {
+        {true, true, {"1.txt", "sub/2.txt", "sub/deep/3.txt"}},
+        {true, false, {"1.txt"}},
+        {false, true, {"sub", "sub/deep"}},
+        {false, false, {"sub"}},
+    };
+    for (const auto& c : cases) {
+        Strings out{"zz-kept"};
+        const bool ok = c.files ? listFiles(at("a"), out, c.recursive, true)
+                                : listDirectories(at("a"), out, c.recursive, true);
+        EXPECT_TRUE(ok);
+        Strings expected{"zz-kept"};
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        EXPECT_EQ(out, expected) << "files=" << c.files << " recursive=" << c.recursive;
+    }
+    Strings out;
+    EXPECT_FALSE(listFiles(at("a/1.txt"), out));
+    EXPECT_FALSE(listDirectories(at("missing"), out));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST_F(FileHelpers, ListingDoesNotEnterLinkedFolders) {
+    ASSERT_TRUE(createDirectory(at("a/real"), true));
+    ASSERT_TRUE(writeStringToFile(at("a/real/f"), ""));
+    std::filesystem::create_directory_symlink("real", at("a/link"));
+    Strings folders, files;
+    ASSERT_TRUE(listDirectories(at("a"), folders, true, true));
+    EXPECT_EQ(folders, (Strings{"link", "real"}));
+    ASSERT_TRUE(listFiles(at("a"), files, true, true));
+    EXPECT_EQ(files, (Strings{"real/f"}));
+}
+
+TEST_F(FileHelpers, ListingLetsFileSystemErrorsThrough) {
+    if (geteuid() == 0) GTEST_SKIP() << "root ignores permissions";
+    ASSERT_TRUE(createDirectory(at("closed")));
+    std::filesystem::permissions(at("closed"), std::filesystem::perms::none);
+    Strings out;
+    EXPECT_THROW(listFiles(at("closed"), out), std::filesystem::filesystem_error);
+    std::filesystem::permissions(at("closed"), std::filesystem::perms::owner_all);
+}
+
+}  // namespace
