@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "platform/InotifyWatcher.h"
-#include "platform/TempFolder.h"
+#include "foundation/TempDir.h"
+#include "platform/WatchTestHelpers.h"
 
 using platform::WatchNotification;
 
@@ -33,7 +34,7 @@ Collected drain(platform::FileWatcher& watcher) {
 }  // namespace
 
 TEST(InotifyWatcher, ReportsKindsWithDirectoryFlag) {
-    testing_platform::TempFolder dir;
+    WatchDir dir;
     dir.write("keep.txt", "x");
     platform::InotifyWatcher watcher;
     watcher.watch(dir.path(), allKinds, false);
@@ -56,7 +57,7 @@ TEST(InotifyWatcher, ReportsKindsWithDirectoryFlag) {
 }
 
 TEST(InotifyWatcher, DeliversOnlyRequestedKinds) {
-    testing_platform::TempFolder dir;
+    WatchDir dir;
     platform::InotifyWatcher watcher;
     watcher.watch(dir.path(), platform::KindRemoved, false);
     dir.write("a.txt", "1");
@@ -67,7 +68,7 @@ TEST(InotifyWatcher, DeliversOnlyRequestedKinds) {
 }
 
 TEST(InotifyWatcher, NonRecursiveIgnoresSubfolders) {
-    testing_platform::TempFolder dir;
+    WatchDir dir;
     dir.makeFolder("sub");
     platform::InotifyWatcher watcher;
     watcher.watch(dir.path(), allKinds, false);
@@ -76,7 +77,7 @@ TEST(InotifyWatcher, NonRecursiveIgnoresSubfolders) {
 }
 
 TEST(InotifyWatcher, RecursiveFollowsExistingAndNewFolders) {
-    testing_platform::TempFolder dir;
+    WatchDir dir;
     dir.makeFolder("old/deep");
     platform::InotifyWatcher watcher;
     watcher.watch(dir.path(), allKinds, true);
@@ -103,7 +104,7 @@ TEST(InotifyWatcher, RecursiveFollowsExistingAndNewFolders) {
 }
 
 TEST(InotifyWatcher, FolderMovedOutStopsReporting) {
-    testing_platform::TempFolder dir, outside;
+    WatchDir dir, outside;
     dir.makeFolder("sub");
     platform::InotifyWatcher watcher;
     watcher.watch(dir.path(), allKinds, true);
@@ -114,7 +115,7 @@ TEST(InotifyWatcher, FolderMovedOutStopsReporting) {
 }
 
 TEST(InotifyWatcher, QueueOverflowReportsRootChange) {
-    testing_platform::TempFolder dir;
+    WatchDir dir;
     platform::InotifyWatcher watcher;
     watcher.watch(dir.path(), allKinds, true);
     {
@@ -134,7 +135,7 @@ TEST(InotifyWatcher, QueueOverflowReportsRootChange) {
 }
 
 TEST(InotifyWatcher, MissingFolderYieldsNothing) {
-    testing_platform::TempFolder dir;
+    WatchDir dir;
     platform::InotifyWatcher watcher;
     EXPECT_NO_THROW(watcher.watch(dir.path("missing"), allKinds, true));
     dir.write("a.txt", "1");
