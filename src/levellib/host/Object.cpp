@@ -1,0 +1,7 @@
+#include "levellib/host/Object.h"
+
+namespace ossar {
+
+void GameCollectGarbage() {}
+
+}  // namespace ossar
