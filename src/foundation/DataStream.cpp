@@ -1,8 +1,8 @@
 #include "foundation/DataStream.h"
+#include "foundation/Utilities.h"
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 
 namespace {
@@ -152,8 +152,7 @@ bool DataStream::openMemory(const void* bytes, uint64_t size) {
 bool DataStream::openInFile(const std::string& name, bool bufferedFlag) {
     reset(true);
     fileName = name;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(name, ec))
+    if (!isRegularFile(name))
         return false;
     file->open(name, std::ios::in | std::ios::binary);
     if (!file->is_open())
