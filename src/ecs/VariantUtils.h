@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ecs/DataTypes.h"
+
+namespace ecs {
+class EntityList;
+}
+
+namespace ecs::varutils {
+
+// A value of the given type read from text; numbers never fail to parse (see the text readers).
+data::Variant fromString(data::Type type, const std::string& text);
+std::string toString(const data::Variant& value);
+// The value itself when it already has the type, otherwise toString and then fromString.
+data::Variant convert(data::Variant value, data::Type type);
+
+// Write a value into row 0 (the prototype) or into the constants of a list, without conversion.
+void applyDefaultFieldValue(EntityList& list, uint32_t fieldID, const data::Variant& value);
+void applyDefaultConstantValue(EntityList& list, uint32_t fieldID, const data::Variant& value);
+
+// Text readers shared with field translation. Each reads a leading decimal number as the
+// C library does and yields 0 when there is none.
+// Saturates at the signed 32-bit range, as a 32-bit long would.
+int32_t readInt32(const std::string& text);
+// Unsigned 64-bit reading (a minus sign negates modulo 2^64), bits taken as signed.
+int64_t readInt64(const std::string& text);
+double readDouble(const std::string& text);
+// "%f", then trailing zeros cut down to one digit after the point.
+std::string formatDouble(double value);
+
+} // namespace ecs::varutils
