@@ -1,0 +1,48 @@
+#include "cfg/Config.h"
+
+#include "cfg/NullConfig.h"
+
+namespace cfg {
+
+Config::Config()
+    : source(std::make_shared<NullConfig>()), missingKeyFunction([](std::string) { return Value{}; }) {}
+
+Config::~Config() = default;
+
+void Config::setConfigSource(std::shared_ptr<ConfigSource> newSource) {
+    sourceSet = newSource != nullptr;
+    source = sourceSet ? std::move(newSource) : std::make_shared<NullConfig>();
+}
+
+ConfigSource* Config::getConfigSource() const {
+    return sourceSet ? source.get() : nullptr;
+}
+
+void Config::setMissingKeyFunction(MissingKeyFunction function) {
+    missingKeyFunction = std::move(function);
+}
+
+Config::MissingKeyFunction Config::getMissingKeyFunction() const {
+    return missingKeyFunction;
+}
+
+Value Config::readRaw(const std::string& name) const {
+    Value value = source->readValue(name);
+    if (value.isEmpty()) value = missingKeyFunction(name);
+    return value;
+}
+
+void Config::clearSingleCacheEntry(uint32_t id) {
+    if (id == detail::CacheKey::INVALID_ID) return;
+    stringCache.clear(id);
+    boolCache.clear(id);
+    intCache.clear(id);
+    floatCache.clear(id);
+}
+
+void Config::unset(const std::string& name) {
+    clearSingleCacheEntry(detail::CacheKey::lookUpKey(name));
+    source->writeValue(name, Value{});
+}
+
+}  // namespace cfg

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cfg/ValuePrinter.h"
+#include "cfg/BasicColor.h"
+#include "cfg/BasicList.h"
+#include "cfg/BasicVector2f.h"
+#include "cfg/JSONConfig.h"
+
+using cfg::Value;
+
+namespace {
+
+struct JsonStore {
+    std::shared_ptr<cfg::JSONConfig> json = std::make_shared<cfg::JSONConfig>();
+    cfg::Config config;
+
+    explicit JsonStore(const std::string& text) {
+        json->loadFromString(text);
+        config.setConfigSource(json);
+    }
+};
+
+// Reads one text element, as the element keys of a list do.
+class TextElementKey {
+public:
+    explicit TextElementKey(std::string path) : path(std::move(path)) {}
+    std::string onGet(const cfg::Config& config) const {
+        return path + "=" + config.getTransientValue<cfg::detail::StringKey>(path);
+    }
+
+private:
+    std::string path;
+};
+
+}  // namespace
+
+TEST(CompoundKeys, ColoursByLengthAndChannelBits) {
+    JsonStore store(R"({"c": {
+        "red": [255, 0, 0], "half": [255, 0, 0, 128], "short": [1, 2], "long": [1, 2, 3, 4, 5],
+        "text": "red", "object": {"r": 1}, "wrap": [256, -1, 300], "float": [127.9, "12", true, 7]}})");
+    struct Case {
+        const char* name;
+        sf::Color expected;
+    };
+    const Case cases[] = {
+        {"c.red", sf::Color(255, 0, 0, 255)},    {"c.half", sf::Color(255, 0, 0, 128)},
+        {"c.short", sf::Color(0, 0, 0, 255)},    {"c.long", sf::Color(0, 0, 0, 255)},
+        {"c.text", sf::Color(0, 0, 0, 255)},     {"c.object", sf::Color(0, 0, 0, 255)},
+        {"c.missing", sf::Color(0, 0, 0, 255)},  {"c.wrap", sf::Color(0, 255, 44, 255)},
+        {"c.float", sf::Color(127, 12, 0, 7)},
+    };
+    for (const auto& c : cases) {
+        cfg::BasicColor<false> colour(c.name);
+        EXPECT_EQ(colour.onGet(store.config), c.expected) << c.name;
+    }
+}
+
+TEST(CompoundKeys, ColourPartsAreCachedKeysWithConsecutiveIds) {
+    JsonStore store(R"({"tint": [10, 20, 30]})");
+    cfg::BasicColor<false> first("tint");
+    cfg::BasicColor<false> second("tint");
+    EXPECT_EQ(first.getID(), second.getID());
+    EXPECT_EQ(cfg::detail::CacheKey::lookUpKey("tint[0]"), first.getID() + 1);
+    EXPECT_EQ(cfg::detail::CacheKey::lookUpKey("tint[3]"), first.getID() + 4);
+    EXPECT_EQ(first.onGet(store.config), sf::Color(10, 20, 30));
+
+    store.json->writeValue("tint[1]", Value{Value::Integer, "99"});
+    store.json->writeValue("tint[3]", Value{Value::Integer, "5"});
+    EXPECT_EQ(second.onGet(store.config), sf::Color(10, 20, 30));
+    store.config.clearSingleCacheEntry(cfg::detail::CacheKey::lookUpKey("tint[1]"));
+    EXPECT_EQ(second.onGet(store.config), sf::Color(10, 99, 30));
+    store.config.clearSingleCacheEntry(first.getID());
+    EXPECT_EQ(first.onGet(store.config), sf::Color(10, 99, 30, 5));
+}
+
+TEST(CompoundKeys, MissingColourAsksForTheLengthOnly) {
+    JsonStore store("{}");
+    std::vector<std::string> asked;
+    store.config.setMissingKeyFunction([&](std::string name) {
+        asked.push_back(name);
+        return Value{};
+    });
+    cfg::BasicColor<false> colour("absent.colour");
+    cfg::BasicVector2f<false> size("absent.size");
+    EXPECT_EQ(colour.onGet(store.config), sf::Color(0, 0, 0, 255));
+    EXPECT_EQ(size.onGet(store.config), sf::Vector2f(0.f, 0.f));
+    EXPECT_EQ(asked, (std::vector<std::string>{"absent.colour[length]", "absent.size[length]"}));
+}
+
+TEST(CompoundKeys, VectorsOfTwoNumbers) {
+    JsonStore store(R"({"size": [640, 360.5], "one": [640], "three": [1, 2, 3]})");
+    EXPECT_EQ(cfg::BasicVector2f<false>("size").onGet(store.config), sf::Vector2f(640.f, 360.5f));
+    EXPECT_EQ(cfg::BasicVector2f<false>("one").onGet(store.config), sf::Vector2f(0.f, 0.f));
+    EXPECT_EQ(cfg::BasicVector2f<false>("three").onGet(store.config), sf::Vector2f(0.f, 0.f));
+}
+
+TEST(CompoundKeys, ListsFollowTheCurrentLengthWithTransientReads) {
+    JsonStore store(R"({"items": ["a", 2, null]})");
+    cfg::BasicList<TextElementKey, true> list("items");
+    size_t registered = cfg::detail::CacheKey::getKeyList().size();
+    EXPECT_EQ(list.onGet(store.config), (std::vector<std::string>{"items[0]=a", "items[1]=2", "items[2]="}));
+
+    store.json->writeValue("items[length]", Value{Value::Integer, "1"});
+    EXPECT_EQ(list.onGet(store.config), (std::vector<std::string>{"items[0]=a"}));
+    store.json->writeValue("items[1]", Value{Value::String, "b"});
+    EXPECT_EQ(list.onGet(store.config), (std::vector<std::string>{"items[0]=a", "items[1]=b"}));
+    store.json->writeValue("items", Value{Value::String, "no longer an array"});
+    EXPECT_TRUE(list.onGet(store.config).empty());
+    EXPECT_EQ(cfg::detail::CacheKey::getKeyList().size(), registered);
+}

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cfg/JSONConfig.h"
+#include "foundation/Error.h"
+#include "cfg/ValuePrinter.h"
+
+using cfg::JSONConfig;
+using cfg::Value;
+using Component = JSONConfig::PathComponent;
+using Type = Component::Type;
+
+namespace {
+
+Component key(std::string name) { return Component{Type::Key, 0, std::move(name)}; }
+Component index(uint32_t i) { return Component{Type::Index, i, {}}; }
+Component word(Type type) { return Component{type, 0, {}}; }
+
+struct Loaded : JSONConfig {
+    explicit Loaded(const std::string& text) { loadFromString(text); }
+};
+
+std::string errorText(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.getErrorText();
+    }
+    return "<no error>";
+}
+
+const char* SAMPLE = R"({
+    "a": [10, 20, 30],
+    "obj": {"first": 1, "second": "two", "nested": {"x": true}},
+    "s": "text", "b": false, "i": -7, "d": 2.5, "n": null, "big": 18446744073709551615
+})";
+
+}  // namespace
+
+TEST(JSONConfigPath, ValidPathsParseIntoComponents) {
+    struct Case {
+        std::string path;
+        std::vector<Component> expected;
+    };
+    const std::vector<Case> cases = {
+        {"", {}},
+        {"qor.game.framerate", {key("qor"), key("game"), key("framerate")}},
+        {"a.b[2][0]", {key("a"), key("b"), index(2), index(0)}},
+        {"[3]", {index(3)}},
+        {"a.[3]", {key("a"), index(3)}},
+        {"list[keys][1]", {key("list"), word(Type::Keys), index(1)}},
+        {"x[length][type]", {key("x"), word(Type::Length), word(Type::TypeQuery)}},
+        {"a[0]b", {key("a"), index(0)}},
+        {"a[0]junk[1]", {key("a"), index(0), index(1)}},
+        {"a.", {key("a")}},
+        {"A_z09", {key("A_z09")}},
+        {"a[007]", {key("a"), index(7)}},
+        {"a[4294967297]", {key("a"), index(1)}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JSONConfig::getPathComponents(c.path), c.expected) << c.path;
+    }
+}
+
+TEST(JSONConfigPath, MalformedPathsRaiseTheirMessages) {
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {".a", "Malformed config path \".a\" (expected key name)"},
+        {"a..b", "Malformed config path \"a..b\" (expected key name)"},
+        {".", "Malformed config path \".\" (expected key name)"},
+        {"a[]", "Malformed config path \"a[]\" (expected array index)"},
+        {"a[-1]", "Malformed config path \"a[-1]\" (expected array index)"},
+        {"a[Length]", "Malformed config path \"a[Length]\" (expected array index)"},
+        {"a[1", "Malformed config path \"a[1\" (expected ']')"},
+        {"a[1][2", "Malformed config path \"a[1][2\" (expected ']')"},
+        {"a.b-c", "Malformed config node name \"b-c\" (only A-Z, a-z, 0-9 and _ are allowed)"},
+        {"a b[0]", "Malformed config node name \"a b\" (only A-Z, a-z, 0-9 and _ are allowed)"},
+    };
+    JSONConfig config;
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorText([&] { config.readValue(c.path); }), c.message) << c.path;
+        EXPECT_EQ(errorText([&] { config.writeValue(c.path, Value{Value::String, "v"}); }), c.message) << c.path;
+    }
+    EXPECT_EQ(config.saveToString(JSONConfig::Compact), "null");
+}
+
+TEST(JSONConfigRead, ValuesAndBracketWords) {
+    Loaded config(SAMPLE);
+    struct Case {
+        std::string path;
+        Value expected;
+    };
+    const std::vector<Case> cases = {
+        {"s", {2, "text"}},
+        {"b", {3, "false"}},
+        {"i", {4, "-7"}},
+        {"d", {5, "2.5"}},
+        {"big", {4, "18446744073709551615"}},
+        {"n", {}},
+        {"a", {}},
+        {"obj", {}},
+        {"", {}},
+        {"missing", {}},
+        {"a[1]", {4, "20"}},
+        {"a[3]", {}},
+        {"s[0]", {}},
+        {"a[length]", {4, "3"}},
+        {"obj[length]", {}},
+        {"obj[keys][length]", {4, "3"}},
+        {"obj[keys][0]", {2, "first"}},
+        {"obj[keys][2]", {2, "nested"}},
+        {"obj[keys][3]", {}},
+        {"obj[keys]", {}},
+        {"obj[keys][keys]", {}},
+        {"a[keys]", {}},
+        {"obj[keys].nested[0]", {2, "x"}},
+        {"obj.nested.x", {3, "true"}},
+        {"a[type]", {4, "6"}},
+        {"obj[type]", {4, "7"}},
+        {"s[type]", {4, "2"}},
+        {"b[type]", {4, "3"}},
+        {"i[type]", {4, "4"}},
+        {"d[type]", {4, "5"}},
+        {"n[type]", {4, "0"}},
+        {"missing[type]", {}},
+        {"obj[keys][type]", {4, "6"}},
+        {"missing[length][type]", {4, "4"}},
+        {"missing[keys][type]", {4, "6"}},
+        {"missing[type][type]", {4, "4"}},
+        {"obj[keys][0][type]", {2, "first"}},
+        {"[type]", {4, "7"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(config.readValue(c.path), c.expected) << c.path;
+    }
+}
+
+TEST(JSONConfigWrite, WritesCreateMissingNodes) {
+    struct Case {
+        std::string before;
+        std::string path;
+        Value value;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"{}", "a.b", {2, "v"}, R"({"a":{"b":"v"}})"},
+        {"null", "a.b", {4, "5"}, R"({"a":{"b":5}})"},
+        {"{}", "list[2]", {3, "true"}, R"({"list":[null,null,true]})"},
+        {R"({"a":1})", "a.b", {3, "yes"}, R"({"a":{"b":false}})"},
+        {R"({"a":{"b":1,"b":2}})", "a.b", {4, "9"}, R"({"a":{"b":9,"b":2}})"},
+        {R"({"a":[1,2,3]})", "a[1]", {5, "2"}, R"({"a":[1,2.0,3]})"},
+        {R"({"list":[1,2,3]})", "list[length]", {4, "0"}, R"({"list":[]})"},
+        {R"({"list":"x"})", "list[length]", {4, "0"}, R"({"list":[]})"},
+        {R"({"list":[1]})", "list[length]", {4, "3"}, R"({"list":[1,null,null]})"},
+        {R"({"list":[1,2]})", "list[length]", {2, "0"}, R"({"list":[1,2]})"},
+        {"{}", "list[length]", {2, "0"}, R"({"list":null})"},
+        {R"({"o":{"k":1}})", "o[keys]", {2, "x"}, R"({"o":{"k":1}})"},
+        {R"({"o":1})", "o[type]", {4, "7"}, R"({"o":1})"},
+        {R"({"a":1})", "a", {}, R"({"a":null})"},
+        {R"({"a":1})", "a", {1, ""}, R"({"a":null})"},
+        {R"({"a":1})", "a", {6, ""}, R"({"a":null})"},
+        {R"({"a":1})", "", {2, "root"}, R"("root")"},
+        {"{}", "i", {4, "-5"}, R"({"i":-5})"},
+        {"{}", "i", {4, "9223372036854775808"}, R"({"i":-9223372036854775808})"},
+        {"{}", "i", {4, "12abc"}, R"({"i":12})"},
+        {"{}", "f", {5, "0.1"}, R"({"f":0.1})"},
+        {"{}", "f", {5, "1e999"}, R"({"f":null})"},
+        {"{}", "f", {5, "nan"}, R"({"f":null})"},
+        {"{}", "s", {2, std::string("a\0b", 3)}, R"({"s":"a\u0000b"})"},
+    };
+    for (const auto& c : cases) {
+        Loaded config(c.before);
+        config.writeValue(c.path, c.value);
+        EXPECT_EQ(config.saveToString(JSONConfig::Compact), c.after) << c.before << " <- " << c.path;
+    }
+}
+
+TEST(JSONConfigWrite, WrittenValuesReadBackInTheirTextForm) {
+    JSONConfig config;
+    config.writeValue("f", Value{Value::Float, "2"});
+    config.writeValue("s", Value{Value::String, "hello"});
+    config.writeValue("e", Value{});
+    EXPECT_EQ(config.readValue("f"), (Value{Value::Float, "2.0"}));
+    EXPECT_EQ(config.readValue("s"), (Value{Value::String, "hello"}));
+    EXPECT_EQ(config.readValue("e"), Value{});
+    EXPECT_EQ(config.readValue("e[type]"), (Value{Value::Integer, "0"}));
+}
+
+TEST(JSONConfigWrite, HugeArrayIndicesAreRefused) {
+    Loaded config(R"({"x":[1,2]})");
+    EXPECT_EQ(errorText([&] { config.writeValue("x[999999999]", Value{Value::String, "v"}); }),
+              "Config path \"x[999999999]\" would grow an array from 2 to 1000000000 elements");
+    EXPECT_EQ(errorText([&] { config.writeValue("y[4294967295]", Value{Value::String, "v"}); }),
+              "Config path \"y[4294967295]\" would grow an array from 0 to 4294967296 elements");
+    EXPECT_EQ(errorText([&] { config.writeValue("x[length]", Value{Value::Integer, "-1"}); }),
+              "Config path \"x[length]\" would grow an array from 2 to 18446744073709551615 elements");
+    EXPECT_EQ(config.saveToString(JSONConfig::Compact), R"({"x":[1,2]})");
+
+    const auto limit = JSONConfig::MAX_ARRAY_GROWTH;
+    config.writeValue("x[" + std::to_string(limit + 1) + "]", Value{Value::Integer, "1"});
+    EXPECT_EQ(config.readValue("x[length]").value, std::to_string(limit + 2));
+    config.writeValue("x[length]", Value{Value::Integer, std::to_string(2 * limit + 2)});
+    EXPECT_EQ(config.readValue("x[length]").value, std::to_string(2 * limit + 2));
+}
+
+TEST(JSONConfigLoad, AcceptsCommentsTrailingCommasAndByteOrderMark) {
+    Loaded config("\xEF\xBB\xBF// settings\n{\"a\": [1, 2,], /* block */ \"b\": 3,}\n// end");
+    EXPECT_EQ(config.readValue("a[length]").value, "2");
+    EXPECT_EQ(config.readValue("b").value, "3");
+}
+
+TEST(JSONConfigLoad, ParseErrorsCarryTextAndByteOffset) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"", "Error parsing JSON: The document is empty. [Error location: character 0]"},
+        {"{} {}", "Error parsing JSON: The document root must not be followed by other values. "
+                  "[Error location: character 3]"},
+        {"\xEF\xBB\xBF{\"a\" 1}", "Error parsing JSON: Missing a colon after a name of object member. "
+                                  "[Error location: character 8]"},
+        {"[1,,]", "Error parsing JSON: Invalid value. [Error location: character 3]"},
+    };
+    for (const auto& c : cases) {
+        JSONConfig config;
+        EXPECT_EQ(errorText([&] { config.loadFromString(c.text); }), c.message) << c.text;
+    }
+}
+
+TEST(JSONConfigLoad, FailedLoadLeavesAnEmptyDocument) {
+    Loaded config(SAMPLE);
+    EXPECT_THROW(config.loadFromString("{\"a\": "), Error);
+    for (const char* path : {"s", "a[1]", "a[length]", "obj[keys][0]", ""}) {
+        EXPECT_EQ(config.readValue(path), Value{}) << path;
+    }
+    EXPECT_EQ(config.saveToString(JSONConfig::Indented), "null");
+    EXPECT_EQ(config.saveToString(JSONConfig::Compact), "null");
+}
+
+TEST(JSONConfigLoad, DeepNestingIsRefusedWithoutRecursingForever) {
+    const unsigned depth = JSONConfig::MAX_NESTING_DEPTH;
+    JSONConfig config;
+    config.loadFromString(std::string(depth, '[') + std::string(depth, ']'));
+    EXPECT_EQ(config.readValue("[0][type]").value, "6");
+
+    std::string tooDeep(200000, '[');
+    EXPECT_EQ(errorText([&] { config.loadFromString(tooDeep); }),
+              "Error parsing JSON: The document is nested too deeply. [Error location: character " +
+                  std::to_string(depth + 1) + "]");
+    EXPECT_EQ(config.saveToString(JSONConfig::Compact), "null");
+}
+
+TEST(JSONConfigSave, IndentedAndCompactStyles) {
+    Loaded config(R"({"a": [1, 2.50], "b": {"c": "d"}})");
+    EXPECT_EQ(config.saveToString(JSONConfig::Compact), R"({"a":[1,2.5],"b":{"c":"d"}})");
+    EXPECT_EQ(config.saveToString(JSONConfig::Indented),
+              "{\n    \"a\": [\n        1,\n        2.5\n    ],\n    \"b\": {\n        \"c\": \"d\"\n    }\n}");
+    EXPECT_EQ(config.saveToString(static_cast<JSONConfig::Style>(7)), config.saveToString(JSONConfig::Compact));
+}
