@@ -82,6 +82,7 @@ public:
 
 private:
     friend class EntityManager;
+    friend class SnapshotManager;
 
     std::size_t refListIndex(uint32_t row, RefListOffset offset) const {
         return std::size_t{row} * refListsPerRow + static_cast<std::size_t>(offset.value);
