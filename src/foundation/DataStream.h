@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <memory>
@@ -122,14 +123,27 @@ private:
     static_assert(std::endian::native == std::endian::little, "values are stored in host byte order");
     static_assert(sizeof(long) == 8 && sizeof(long long) == 8, "64-bit integer types are expected");
 
+    // Values in memory mode take an inline path; everything else goes through
+    // writeBytes/readBytes, which handle files, gaps and reads past the end.
     template <typename T>
     DataStream& writeValue(T value) {
-        writeBytes(&value, sizeof(T));
+        if (open && !fileMode && position == data.size()) {
+            const auto* bytes = reinterpret_cast<const char*>(&value);
+            data.insert(data.end(), bytes, bytes + sizeof(T));
+            position += sizeof(T);
+        } else {
+            writeBytes(&value, sizeof(T));
+        }
         return *this;
     }
     template <typename T>
     DataStream& readValue(T& value) {
-        readBytes(&value, sizeof(T));
+        if (open && !fileMode && position < data.size() && data.size() - position >= sizeof(T)) {
+            std::memcpy(&value, data.data() + position, sizeof(T));
+            position += sizeof(T);
+        } else {
+            readBytes(&value, sizeof(T));
+        }
         return *this;
     }
 
