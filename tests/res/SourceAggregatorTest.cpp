@@ -1,0 +1,175 @@
+#include "res/SourceAggregator.h"
+
+#include <gtest/gtest.h>
+
+#include "res/MemorySource.h"
+
+namespace res {
+namespace {
+
+using testing::EventLog;
+using testing::Events;
+using testing::flags;
+using testing::load;
+using testing::MemorySource;
+
+std::shared_ptr<MemorySource> holding(const std::string& content) {
+    return std::make_shared<MemorySource>(std::map<std::string, std::string>{{"x", content}});
+}
+
+TEST(SourceAggregator, LowerOrderShadowsAndReorderingSwaps) {
+    SourceAggregator aggregator;
+    auto a = holding("A");
+    auto b = holding("B");
+    aggregator.addSource(a, 100, "a");
+    aggregator.addSource(b, 0, "b");
+    EXPECT_EQ(load(aggregator, "x"), "B");
+    EXPECT_EQ(a->loads, 0) << "the first hit ends the search";
+    aggregator.setSourceOrder(*b, 200);
+    EXPECT_EQ(load(aggregator, "x"), "A");
+    EXPECT_EQ(aggregator.getSourceOrder(*b), 200);
+}
+
+TEST(SourceAggregator, EqualOrdersKeepTheirPosition) {
+    SourceAggregator aggregator;
+    auto a = holding("A"), b = holding("B"), c = holding("C");
+    aggregator.addSource(a, 5);
+    aggregator.addSource(b, 5);
+    EXPECT_EQ(load(aggregator, "x"), "A");
+    aggregator.setSourceOrder(*a, 5);
+    EXPECT_EQ(load(aggregator, "x"), "A");
+    aggregator.addSource(c, 7);
+    aggregator.setSourceOrder(*c, 5);
+    EXPECT_EQ(aggregator.getSources(), (std::vector<std::shared_ptr<AbstractSource>>{a, b, c}));
+    aggregator.setSourceOrder(*c, 1);
+    aggregator.setSourceOrder(*a, 1);
+    EXPECT_EQ(aggregator.getSources(), (std::vector<std::shared_ptr<AbstractSource>>{c, a, b}))
+        << "c stood before a in the list when a's order changed";
+    aggregator.setSourceOrder(*b, 0);
+    aggregator.setSourceOrder(*b, 1);
+    EXPECT_EQ(aggregator.getSources(), (std::vector<std::shared_ptr<AbstractSource>>{b, c, a}))
+        << "the first of three keeps its place when it joins the others' order";
+}
+
+TEST(SourceAggregator, ManagementOfEntries) {
+    SourceAggregator aggregator;
+    auto a = holding("A");
+    auto stranger = holding("S");
+    aggregator.addSource(nullptr, 0, "null");
+    EXPECT_TRUE(aggregator.getSources().empty());
+    aggregator.addSource(a, 3, "first");
+    aggregator.addSource(a, 9, "second");
+    EXPECT_EQ(aggregator.getSources().size(), 1u);
+    EXPECT_EQ(aggregator.getSourceOrder(*a), 3);
+    EXPECT_EQ(aggregator.getSourceLabel(*a), "first");
+    aggregator.setSourceLabel(*a, "renamed");
+    EXPECT_EQ(aggregator.getSourceLabel(*a), "renamed");
+
+    EXPECT_FALSE(aggregator.hasSource(*stranger));
+    EXPECT_EQ(aggregator.getSourceOrder(*stranger), 0);
+    EXPECT_EQ(aggregator.getSourceLabel(*stranger), "");
+    aggregator.setSourceOrder(*stranger, 1);
+    aggregator.setSourceLabel(*stranger, "x");
+    aggregator.removeSource(*stranger);
+    EXPECT_EQ(aggregator.getSources().size(), 1u);
+
+    aggregator.removeSource(*a);
+    EXPECT_FALSE(aggregator.hasSource(*a));
+    EXPECT_EQ(a.use_count(), 1) << "the aggregator released its share";
+}
+
+TEST(SourceAggregator, LookUpByLabelFollowsCurrentOrder) {
+    SourceAggregator aggregator;
+    auto a = holding("A"), b = holding("B");
+    aggregator.addSource(a, 10, "dup");
+    aggregator.addSource(b, 20, "dup");
+    EXPECT_EQ(aggregator.lookUpSourceByLabel("dup"), a);
+    aggregator.setSourceOrder(*b, 0);
+    EXPECT_EQ(aggregator.lookUpSourceByLabel("dup"), b);
+    EXPECT_EQ(aggregator.lookUpSourceByLabel("none"), nullptr);
+}
+
+TEST(SourceAggregator, LookupsAskChildrenInOrder) {
+    SourceAggregator aggregator;
+    auto first = std::make_shared<MemorySource>(std::map<std::string, std::string>{{"only-first", "1"}});
+    auto second = std::make_shared<MemorySource>(std::map<std::string, std::string>{{"only-second", "2"}});
+    second->fileNames["f"] = "/second/f";
+    first->fileNames["g"] = "/first/g";
+    second->fileNames["g"] = "/second/g";
+    aggregator.addSource(first, 0);
+    aggregator.addSource(second, 1);
+    EXPECT_TRUE(aggregator.resourceExists("only-second"));
+    EXPECT_FALSE(aggregator.resourceExists("neither"));
+    EXPECT_EQ(aggregator.resolveToFileName("f"), "/second/f") << "empty answers are skipped";
+    EXPECT_EQ(aggregator.resolveToFileName("g"), "/first/g");
+    EXPECT_EQ(aggregator.resolveToFileName("neither"), "");
+    EXPECT_NE(aggregator.openStream("only-second"), nullptr);
+    EXPECT_EQ(aggregator.openStream("neither"), nullptr);
+    std::vector<char> data{'k'};
+    EXPECT_FALSE(aggregator.loadResource("neither", data));
+    EXPECT_EQ(data, std::vector<char>{'k'});
+    aggregator.pollChanges();
+    EXPECT_EQ(first->polls + second->polls, 2);
+}
+
+TEST(SourceAggregator, ListingsAreMergedSortedAndUnique) {
+    auto ba = std::make_shared<MemorySource>(std::map<std::string, std::string>{}, std::vector<std::string>{"b", "a"});
+    auto ac = std::make_shared<MemorySource>(std::map<std::string, std::string>{}, std::vector<std::string>{"a", "c"});
+    SourceAggregator aggregator;
+    aggregator.addSource(ba, 0);
+    aggregator.addSource(ac, 1);
+    for (int bits : {1, 2, 3, 1 | 4, 2 | 8, 1 | 2 | 4 | 8 | 16}) {
+        EXPECT_EQ(aggregator.getResourceList("dir", flags(bits)), (std::vector<std::string>{"a", "b", "c"})) << bits;
+        EXPECT_EQ(ac->lastListPath, "dir");
+        EXPECT_EQ(ac->lastListFlags, bits) << "flags pass through unchanged";
+    }
+    EXPECT_TRUE(SourceAggregator().getResourceList("", flags(3)).empty());
+}
+
+TEST(SourceAggregator, ForwardsEveryChildEventUnchanged) {
+    SourceAggregator aggregator;
+    auto low = holding("low"), high = holding("high");
+    aggregator.addSource(low, 0);
+    aggregator.addSource(high, 10);
+    EventLog log(aggregator);
+    high->fireEvent({ResourceEvent::FileModified, "x"});
+    low->fireEvent({ResourceEvent::FolderModified, ""});
+    EXPECT_EQ(log.take(), (Events{{1, "x"}, {2, ""}})) << "shadowed names are not filtered";
+
+    aggregator.setSourceOrder(*high, -1);
+    high->fireEvent({ResourceEvent::FileAdded, "y"});
+    EXPECT_EQ(log.take(), (Events{{4, "y"}})) << "registration survives re-sorting";
+
+    aggregator.removeSource(*high);
+    high->fireEvent({ResourceEvent::FileRemoved, "x"});
+    EXPECT_TRUE(log.take().empty());
+    EXPECT_EQ(load(*high, "x"), "high") << "the removed child stays usable";
+}
+
+TEST(SourceAggregator, NestedAggregatorsPassEventsUp) {
+    auto inner = std::make_shared<SourceAggregator>();
+    auto leaf = holding("leaf");
+    inner->addSource(leaf, 0);
+    SourceAggregator root;
+    root.addSource(inner, 0, "");
+    EventLog log(root);
+    leaf->fireEvent({ResourceEvent::FileAdded, "n"});
+    EXPECT_EQ(log.take(), (Events{{4, "n"}}));
+    EXPECT_EQ(load(root, "x"), "leaf");
+}
+
+TEST(SourceAggregator, ChildOutlivesAggregatorAndClear) {
+    auto child = holding("c");
+    {
+        SourceAggregator aggregator;
+        aggregator.addSource(child, 0);
+        aggregator.clearSources();
+        EXPECT_TRUE(aggregator.getSources().empty());
+        aggregator.addSource(child, 0);
+    }
+    child->fireEvent({ResourceEvent::FileAdded, "x"});  // no callback into the destroyed aggregator
+    EXPECT_EQ(child.use_count(), 1);
+}
+
+}  // namespace
+}  // namespace res
