@@ -36,8 +36,19 @@ inline std::uint32_t lowBits32(lua_Number integral) {
     return static_cast<std::uint32_t>(rest);
 }
 
-// The nearest integer (halves away from zero), cut to 32 bits.
+// The nearest integer (halves away from zero), cut to 32 bits. Within the 64-bit range the
+// fraction is split off exactly, which spares the call of round().
 inline std::uint32_t roundToUInt32(lua_Number value) {
+    constexpr lua_Number twoTo63 = 9223372036854775808.0;
+    if (value > -twoTo63 && value < twoTo63) {
+        auto whole = static_cast<std::int64_t>(value);
+        lua_Number fraction = value - static_cast<lua_Number>(whole);
+        if (fraction >= 0.5)
+            ++whole;
+        else if (fraction <= -0.5)
+            --whole;
+        return static_cast<std::uint32_t>(whole);
+    }
     return lowBits32(std::round(value));
 }
 
