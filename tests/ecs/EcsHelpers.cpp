@@ -34,6 +34,16 @@ uint32_t registerType(EntityManager& manager, const std::string& name, std::init
     return manager.registerEntityDefinition(makeEntity(name, {component}));
 }
 
+TwoTypes::TwoTypes()
+    : typeA(registerType(manager, "A",
+                         {{"n", data::Type::Int32, data::Mutability::Direct, data::Variant(int32_t{6})},
+                          {"s", data::Type::String},
+                          {"r", data::Type::RefList}})),
+      typeB(registerType(manager, "B", {{"f", data::Type::Float}})),
+      n(fieldID(manager, "AData", "n")),
+      s(fieldID(manager, "AData", "s")),
+      r(fieldID(manager, "AData", "r")) {}
+
 bool readBool(const EntityList& list, uint32_t row, uint32_t fieldID) {
     const auto bit = static_cast<uint32_t>(list.getFieldStorage().resolveField(fieldID));
     const uint8_t byte = list.getFieldDataPointer()[std::size_t{row} * list.getFieldDataObjectByteCount() + bit / 8];

@@ -27,6 +27,18 @@ EntityDefinition makeEntity(const std::string& name, std::initializer_list<uint3
 // Registers one component and one entity type made of it; answers the entity type ID.
 uint32_t registerType(EntityManager& manager, const std::string& name, std::initializer_list<FieldSpec> fields);
 
+// Two registered types: "A" (Int32 n with default 6, String s, RefList r) and "B" (Float f).
+struct TwoTypes {
+    TwoTypes();
+
+    EntityManager manager;
+    uint32_t typeA;
+    uint32_t typeB;
+    uint32_t n;
+    uint32_t s;
+    uint32_t r;
+};
+
 // Typed access to a field of a row, as scripts do it through the row pointer.
 template <typename T>
 T readField(const EntityList& list, uint32_t row, uint32_t fieldID) {
