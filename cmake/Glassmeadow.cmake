@@ -2,6 +2,10 @@
 
 add_library(gm_options INTERFACE)
 target_compile_options(gm_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+# g++ 12 reports false -Wrestrict hits inside std::string assignment at -O2.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(gm_options INTERFACE -Wno-restrict)
+endif()
 if(GM_WERROR)
   target_compile_options(gm_options INTERFACE -Werror)
 endif()
