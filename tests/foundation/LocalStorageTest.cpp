@@ -1,43 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/Error.h"
 #include "foundation/LocalStorage.h"
+#include "platform/ScopedEnv.h"
 #include "platform/WatchTestHelpers.h"
 
 using fs::LocalStorage;
 
 namespace {
-
-// Sets or unsets an environment variable for the scope of one test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name(name) {
-        if (const char* old = std::getenv(name)) previous = old;
-        if (value) {
-            setenv(name, value->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (previous) {
-            setenv(name, previous->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
 
 fs::ListFlags flags(int bits) { return static_cast<fs::ListFlags>(bits); }
 
