@@ -1,0 +1,113 @@
+#include "res/LuaSource.h"
+
+#include <exception>
+#include <utility>
+
+#include "lua/TableConversion.h"
+#include "scripting/data/ArrayContext.h"
+
+namespace res {
+
+namespace {
+
+template <typename Key, typename Value, typename... Rest>
+void setFields(const lua::Table& table, const Key& key, const Value& value, const Rest&... rest) {
+    table.set(key, value);
+    if constexpr (sizeof...(Rest) > 0)
+        setFields(table, rest...);
+}
+
+}  // namespace
+
+LuaSource::LuaSource(qorc::ArrayContext* arrayContext) : arrayContext(arrayContext) {}
+
+LuaSource::LuaSource(qorc::ArrayContext* arrayContext, lua::ProtectedFunction function)
+    : LuaSource(arrayContext) {
+    setFunction(std::move(function));
+}
+
+LuaSource::~LuaSource() = default;
+
+void LuaSource::setFunction(lua::ProtectedFunction newFunction) {
+    function = std::move(newFunction);
+}
+
+void LuaSource::unsetFunction() {
+    function.reset();
+}
+
+template <typename... Fields>
+lua::Table LuaSource::request(const char* event, const Fields&... fields) const {
+    lua::Table table = lua::Table::create(function->getFunction().state());
+    setFields(table, "event", event, fields...);
+    function->call(table);
+    return table;
+}
+
+bool LuaSource::loadResource(const std::string& name, std::vector<char>& data) {
+    if (!function)
+        return false;
+    try {
+        lua::Ref answer = request("load", "name", name).get("data");
+        switch (answer.type()) {
+        case LUA_TNIL:
+            return false;
+        case LUA_TSTRING: {
+            std::string bytes = answer.as<std::string>();
+            data.assign(bytes.begin(), bytes.end());
+            return true;
+        }
+        case LUA_TNUMBER:
+            return copyArray(name, answer, data);
+        default:
+            log.warn("Invalid data type '{}' returned for virtual Lua resource '{}'", answer.typeName(), name);
+            return false;
+        }
+    } catch (const std::exception& exception) {
+        log.error("Error while loading virtual Lua resource '{}': {}", name, exception.what());
+        return false;
+    }
+}
+
+bool LuaSource::copyArray(const std::string& name, const lua::Ref& arrayID, std::vector<char>& data) const {
+    if (!arrayContext) {
+        log.warn("Attempt to load virtual Lua resource '{}' via array without a valid array context", name);
+        return false;
+    }
+    qorc::ArrayContext::ArrayInfo info = arrayContext->getArrayInfo(arrayID.as<int>());
+    if (!info.data) {
+        log.warn("Invalid array returned for virtual Lua resource '{}'", name);
+        return false;
+    }
+    const char* bytes = static_cast<const char*>(info.data);
+    data.assign(bytes, bytes + info.size);
+    return true;
+}
+
+bool LuaSource::resourceExists(const std::string& name) const {
+    if (!function)
+        return false;
+    try {
+        lua::Ref answer = request("check", "name", name).get("exists");
+        return answer.type() == LUA_TBOOLEAN && answer.as<bool>();
+    } catch (const std::exception& exception) {
+        log.error("Error while loading virtual Lua resource '{}': {}", name, exception.what());
+        return false;
+    }
+}
+
+std::vector<std::string> LuaSource::getResourceList(std::string path, fs::ListFlags flags) const {
+    if (!function)
+        return {};
+    try {
+        lua::Ref answer = request("list", "path", path, "flags", static_cast<int>(flags)).get("resources");
+        if (answer.type() != LUA_TTABLE)
+            return {};
+        return lua::tableToVector<std::string>(answer, std::string());
+    } catch (const std::exception& exception) {
+        log.error("Error while listing virtual Lua resources in '{}': {}", path, exception.what());
+        return {};
+    }
+}
+
+}  // namespace res

@@ -1,0 +1,169 @@
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+
+#include "foundation/Logger.h"
+#include "lua/LuaTestHelpers.h"
+#include "res/LuaSource.h"
+#include "scripting/data/ArrayContext.h"
+
+namespace {
+
+// Collects the lines of one named logger while alive, as "level|text".
+class LogLines {
+public:
+    explicit LogLines(const std::string& name) : logger(Logger(name).getSpdLogger()) {
+        sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
+        sink->set_pattern("%l|%v");
+        logger->sinks().push_back(sink);
+    }
+    ~LogLines() { logger->sinks().pop_back(); }
+    std::string take() {
+        std::string text = out.str();
+        out.str("");
+        return text;
+    }
+
+private:
+    std::ostringstream out;
+    std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink;
+    std::shared_ptr<spdlog::logger> logger;
+};
+
+class LuaSourceTest : public luatest::LuaTest {
+protected:
+    // A source over the function the chunk returns.
+    std::unique_ptr<res::LuaSource> makeSource(const std::string& chunk, qorc::ArrayContext* context = nullptr) {
+        lua::ProtectedFunction function(luatest::eval<lua::Ref>(L, chunk));
+        return std::make_unique<res::LuaSource>(context, function);
+    }
+
+    static std::string load(res::LuaSource& source, const std::string& name) {
+        std::vector<char> data{'k', 'e', 'p', 't'};
+        bool loaded = source.loadResource(name, data);
+        std::string bytes(data.begin(), data.end());
+        return loaded ? bytes : "<false:" + bytes + ">";
+    }
+
+    LogLines logLines{"LuaSource"};
+};
+
+TEST_F(LuaSourceTest, RequestsCarryEventAndArgumentsAndAreIndependent) {
+    auto source = makeSource(R"(
+        seen = {}
+        return function(r)
+            seen[#seen + 1] = table.concat({r.event, tostring(r.name), tostring(r.path), tostring(r.flags)}, ',')
+            if r.event == 'load' then r.data = 'abc' end
+            if r.event == 'list' then r.resources = {'x', 'y'} end
+        end
+    )");
+    EXPECT_EQ(load(*source, "a/b.txt"), "abc");
+    EXPECT_FALSE(source->resourceExists("a/b.txt"));
+    EXPECT_EQ(source->getResourceList("sub/", static_cast<fs::ListFlags>(29)), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(luatest::eval<std::string>(L, "return table.concat(seen, ';')"),
+              "load,a/b.txt,nil,nil;check,a/b.txt,nil,nil;list,nil,sub/,29");
+    EXPECT_EQ(logLines.take(), "");
+}
+
+struct DataCase {
+    const char* answer;
+    std::string expected;
+    std::string log;
+};
+
+TEST_F(LuaSourceTest, DataAsStringOrArrayID) {
+    qorc::ArrayContext context;
+    for (int i = 1; i <= 8; ++i) {
+        std::int32_t id = context.newArray(2);
+        static_cast<char*>(context.getArrayInfo(id).data)[0] = static_cast<char>('0' + i);
+    }
+    const DataCase cases[] = {
+        {"'abc'", "abc", ""},
+        {"'a\\0b'", std::string("a\0b", 3), ""},
+        {"''", "", ""},
+        {"7.4", std::string("7\0", 2), ""},
+        {"7.5", std::string("8\0", 2), ""},
+        {"nil", "<false:kept>", ""},
+        {"42", "<false:kept>", "warning|Invalid array returned for virtual Lua resource 'r'\n"},
+        {"{}", "<false:kept>", "warning|Invalid data type 'table' returned for virtual Lua resource 'r'\n"},
+        {"true", "<false:kept>", "warning|Invalid data type 'boolean' returned for virtual Lua resource 'r'\n"},
+    };
+    for (const DataCase& c : cases) {
+        auto source = makeSource(std::string("return function(r) r.data = ") + c.answer + " end", &context);
+        EXPECT_EQ(load(*source, "r"), c.expected) << c.answer;
+        EXPECT_EQ(logLines.take(), c.log) << c.answer;
+    }
+}
+
+TEST_F(LuaSourceTest, ArrayIDWithoutArrayContextIsRefused) {
+    auto source = makeSource("return function(r) r.data = 1 end");
+    EXPECT_EQ(load(*source, "img"), "<false:kept>");
+    EXPECT_EQ(logLines.take(),
+              "warning|Attempt to load virtual Lua resource 'img' via array without a valid array context\n");
+}
+
+TEST_F(LuaSourceTest, OnlyABooleanExistsAnswerCounts) {
+    const std::pair<const char*, bool> cases[] = {{"true", true}, {"false", false}, {"1", false}, {"'true'", false}};
+    for (const auto& [answer, expected] : cases) {
+        auto source = makeSource(std::string("return function(r) r.exists = ") + answer + " end");
+        EXPECT_EQ(source->resourceExists("x"), expected) << answer;
+    }
+}
+
+TEST_F(LuaSourceTest, ListingTakesStringElementsUpToTheLength) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"{'a', 5, 'b'}", {"a", "", "b"}},
+        {"'a'", {}},
+        {"setmetatable({}, {__len = function() return 2 end, __index = function(_, i) return 'n' .. i end})",
+         {"n1", "n2"}},
+    };
+    for (const auto& [answer, expected] : cases) {
+        auto source = makeSource(std::string("return function(r) r.resources = ") + answer + " end");
+        EXPECT_EQ(source->getResourceList("", static_cast<fs::ListFlags>(1)), expected) << answer;
+    }
+}
+
+TEST_F(LuaSourceTest, ScriptErrorsAreSwallowedAndOnlyTheAnswerCounts) {
+    auto before = makeSource("return function(r) error('early') r.data = 'x' end");
+    EXPECT_EQ(load(*before, "a"), "<false:kept>");
+    auto after = makeSource("return function(r) r.data = 'x' error('late') end");
+    EXPECT_EQ(load(*after, "a"), "x");
+    EXPECT_EQ(logLines.take(), "");
+}
+
+TEST_F(LuaSourceTest, FailuresReadingTheAnswerAreLogged) {
+    auto source = makeSource(R"(
+        return function(r)
+            if r.event == 'list' then
+                r.resources = setmetatable({}, {__len = function() error('no length', 0) end})
+            else
+                setmetatable(r, {__index = function() error('no answer', 0) end})
+            end
+        end
+    )");
+    EXPECT_EQ(load(*source, "a"), "<false:kept>");
+    EXPECT_FALSE(source->resourceExists("b"));
+    EXPECT_TRUE(source->getResourceList("p", static_cast<fs::ListFlags>(1)).empty());
+    EXPECT_EQ(logLines.take(),
+              "error|Error while loading virtual Lua resource 'a': no answer\n"
+              "error|Error while loading virtual Lua resource 'b': no answer\n"
+              "error|Error while listing virtual Lua resources in 'p': no length\n");
+}
+
+TEST_F(LuaSourceTest, WithoutFunctionEverythingFailsQuietly) {
+    auto source = makeSource("return function(r) r.data = 'x' r.exists = true r.resources = {'a'} end");
+    EXPECT_EQ(load(*source, "a"), "x");
+    source->unsetFunction();
+    EXPECT_EQ(load(*source, "a"), "<false:kept>");
+    EXPECT_FALSE(source->resourceExists("a"));
+    EXPECT_TRUE(source->getResourceList("", static_cast<fs::ListFlags>(1)).empty());
+    res::LuaSource empty(nullptr);
+    EXPECT_FALSE(empty.resourceExists("a"));
+    EXPECT_EQ(logLines.take(), "");
+}
+
+} // namespace
