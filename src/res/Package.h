@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/DataStream.h"
+
+namespace res {
+
+// Reads one package file: finds entries through the hint index, walks them in file
+// order, inflates the selected entry on demand and digests the whole file on demand.
+// The file stays open; only the index, the selected entry and the digest are held.
+// Const operations still move the stream position, so a reader is for one thread.
+class Package {
+public:
+    Package();
+    ~Package();
+    Package(const Package&) = delete;
+    Package& operator=(const Package&) = delete;
+
+    bool openFile(const std::string& path);
+    bool readHeader();
+    void close();
+    bool isOpen() const { return stream.isOpen(); }
+
+    bool select(const std::string& name);
+    bool select(std::uint32_t entryOffset);
+    void deselect();
+    bool hasContent(const std::string& name) const;
+    std::uint32_t findContent(const std::string& name) const;
+    bool firstContent();
+    bool nextContent();
+    std::string getContentId() const;
+    std::uint32_t getContentCount() const { return entryCount; }
+
+    const std::vector<char>& getContentData() const;
+    std::uint32_t getContentSize() const;
+    // Hands the loaded bytes to the caller; a later getContentData reads them again.
+    std::vector<char>& acquireContent();
+    bool readData() const;
+
+    // The 32-byte BLAKE2s digest of the whole file; empty when closed or unreadable.
+    const std::vector<char>& getHash() const;
+    bool updateHash() const;
+
+    static const std::vector<char> returnEmpty;
+
+private:
+    struct RecordHeader {
+        std::string name;
+        std::uint8_t reserved = 0;
+        std::uint8_t compressed = 0;
+        std::uint32_t storedSize = 0;
+    };
+
+    // Reads the record header at the current stream position; false when it runs past the end.
+    bool readRecordHeader(RecordHeader& header) const;
+    // Selects the record at the given offset; false (and nothing selected) when it is bad.
+    bool selectAt(std::uint32_t offset);
+    void clearSelection();
+    bool isSelected() const { return isOpen() && !selectedName.empty(); }
+
+    mutable DataStream stream;
+    std::uint32_t currentEntryOffset = 0;
+    std::string selectedName;
+    std::uint8_t reservedByte = 0;
+    mutable std::vector<char> content;
+    mutable bool contentLoaded = false;
+    std::uint32_t entryCount = 0;
+    std::vector<std::uint32_t> hintIndex;
+    mutable std::vector<char> digest;
+};
+
+}  // namespace res

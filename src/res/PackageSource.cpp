@@ -1,0 +1,89 @@
+#include "res/PackageSource.h"
+
+#include <algorithm>
+#include <set>
+
+#include "foundation/Utilities.h"
+
+namespace res {
+
+const std::string PackageSource::PACKAGE_HASH = "$packageHash";
+
+PackageSource::PackageSource() = default;
+
+PackageSource::PackageSource(std::unique_ptr<Package> package) { setPackage(std::move(package)); }
+
+PackageSource::~PackageSource() = default;
+
+void PackageSource::setPackage(std::unique_ptr<Package> newPackage) {
+    package = std::move(newPackage);
+    fileList.clear();
+    folderList.clear();
+    fireEvent({ResourceEvent::FolderModified, ""});
+}
+
+bool PackageSource::checkPackage() const {
+    if (package) return true;
+    log.warn("Attempt to use uninitialized package source");
+    return false;
+}
+
+bool PackageSource::loadResource(const std::string& name, std::vector<char>& data) {
+    if (!checkPackage()) return false;
+    if (name == PACKAGE_HASH) {
+        const auto& digest = package->getHash();
+        if (digest.empty()) return false;
+        data = digest;
+        return true;
+    }
+    if (!package->select(name)) return false;
+    if (!package->readData()) {
+        log.warn("Failed to read entry '{}' of package", package->getContentId());
+        package->deselect();
+        return false;
+    }
+    data = std::move(package->acquireContent());
+    package->deselect();
+    return true;
+}
+
+bool PackageSource::resourceExists(const std::string& name) const {
+    return checkPackage() && package->hasContent(name);
+}
+
+void PackageSource::buildLists() const {
+    if (!fileList.empty() || package->getContentCount() == 0) return;
+    fileList.reserve(std::min<std::uint32_t>(package->getContentCount(), 65536));
+    std::set<std::string> folders;
+    for (bool more = package->firstContent(); more; more = package->nextContent()) {
+        std::string name = normalizeResourceName(package->getContentId());
+        for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
+            folders.insert(name.substr(0, slash));
+        }
+        fileList.push_back(std::move(name));
+    }
+    folderList.assign(folders.begin(), folders.end());
+    std::sort(fileList.begin(), fileList.end());
+    package->deselect();
+}
+
+std::vector<std::string> PackageSource::getResourceList(std::string path, fs::ListFlags flags) const {
+    if (!checkPackage()) return {};
+    buildLists();
+    if (!path.empty()) path = normalizeResourceName(path + "/");
+    const bool recursive = hasListFlag(flags, fs::ListFlags::Recursive);
+    const bool fullPath = hasListFlag(flags, fs::ListFlags::FullPath);
+    std::vector<std::string> result;
+    auto collect = [&](const std::vector<std::string>& names) {
+        for (const auto& name : names) {
+            if (name.size() <= path.size() || !stringStartsWith(name, path)) continue;
+            if (!recursive && name.find('/', path.size()) != std::string::npos) continue;
+            result.push_back(fullPath ? name : name.substr(path.size()));
+        }
+    };
+    if (hasListFlag(flags, fs::ListFlags::Directories)) collect(folderList);
+    if (hasListFlag(flags, fs::ListFlags::Files)) collect(fileList);
+    return result;
+}
+
+}  // namespace res

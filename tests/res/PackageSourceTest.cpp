@@ -1,0 +1,136 @@
+#include "res/PackageSource.h"
+#include "res/SourcePrefixer.h"
+
+#include <gtest/gtest.h>
+
+#include "res/MemorySource.h"
+#include "res/PackageHelpers.h"
+
+namespace res {
+namespace {
+
+using namespace testing;
+using Strings = std::vector<std::string>;
+
+std::unique_ptr<Package> openPackage(const std::string& path) {
+    auto package = std::make_unique<Package>();
+    package->openFile(path);
+    return package;
+}
+
+class PackageSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = builder.build();
+        ASSERT_FALSE(path.empty());
+        source.setPackage(openPackage(path));
+    }
+
+    PackageBuilder builder{{"a/b/c.png", "cee"}, {"a/d.txt", "dee"}, {"top.lua", "t"}};
+    std::string path;
+    PackageSource source;
+};
+
+TEST_F(PackageSourceTest, Listings) {
+    struct Case {
+        std::string path;
+        int bits;
+        Strings expected;
+    };
+    const Case cases[] = {
+        {"", Files | Dirs, {"a", "top.lua"}},
+        {"a", Files | Dirs, {"b", "d.txt"}},
+        {"a/", Files | Dirs, {"b", "d.txt"}},
+        {"a\\", Files | Dirs, {"b", "d.txt"}},
+        {"/", Files, {"top.lua"}},
+        {"", Files | Recursive, {"a/b/c.png", "a/d.txt", "top.lua"}},
+        {"", Dirs | Recursive, {"a", "a/b"}},
+        {"a", Files | Dirs | Full, {"a/b", "a/d.txt"}},
+        {"a", Files | Dirs | Recursive | Full, {"a/b", "a/b/c.png", "a/d.txt"}},
+        {"a/b", Files, {"c.png"}},
+        {"a/b/c.png", Files | Dirs, {}},
+        {"", Sorted, {}},
+        {"", Recursive | Full, {}},
+        {"zzz", Files | Dirs | Recursive, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(source.getResourceList(c.path, flags(c.bits)), c.expected) << "'" << c.path << "' " << c.bits;
+    }
+}
+
+TEST_F(PackageSourceTest, LoadingEntries) {
+    EXPECT_EQ(load(source, "a/d.txt"), "dee");
+    EXPECT_EQ(load(source, "a/d"), "dee") << "without extension";
+    EXPECT_EQ(load(source, "top"), "t");
+    std::vector<char> data{'k'};
+    EXPECT_FALSE(source.loadResource("a/missing.txt", data));
+    EXPECT_EQ(data, std::vector<char>{'k'});
+    EXPECT_TRUE(source.resourceExists("a/b/c.png"));
+    EXPECT_FALSE(source.resourceExists("a/b"));
+    auto stream = source.openStream("a/b/c.png");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->getSize(), 3);
+    EXPECT_EQ(source.resolveToFileName("a/d.txt"), "");
+}
+
+TEST_F(PackageSourceTest, PackageHash) {
+    std::vector<char> digest;
+    ASSERT_TRUE(source.loadResource(PackageSource::PACKAGE_HASH, digest));
+    EXPECT_EQ(digest.size(), 32u);
+    EXPECT_FALSE(source.resourceExists("$packageHash"));
+    EXPECT_EQ(load(source, "a/d.txt"), "dee") << "hashing keeps lookups working";
+
+    SourcePrefixer prefixer(std::shared_ptr<PackageSource>(&source, [](PackageSource*) {}), "mods");
+    std::vector<char> throughPrefix;
+    EXPECT_TRUE(prefixer.loadResource("mods/$packageHash", throughPrefix));
+    EXPECT_EQ(throughPrefix, digest);
+    EXPECT_FALSE(prefixer.loadResource("$packageHash", throughPrefix));
+
+    PackageSource unopened(std::make_unique<Package>());
+    EXPECT_FALSE(unopened.loadResource(PackageSource::PACKAGE_HASH, digest));
+}
+
+TEST_F(PackageSourceTest, SetPackageFiresOneEventAndResetsLists) {
+    EXPECT_EQ(source.getResourceList("", flags(Files)), (Strings{"top.lua"}));
+    EventLog log(source);
+    PackageBuilder other({{"other.txt", "o"}});
+    source.setPackage(openPackage(other.build()));
+    EXPECT_EQ(log.take(), (Events{{ResourceEvent::FolderModified, ""}}));
+    EXPECT_EQ(source.getResourceList("", flags(Files)), (Strings{"other.txt"}));
+    EXPECT_EQ(load(source, "other.txt"), "o");
+}
+
+TEST(PackageSourceEdges, WithoutPackageEverythingFails) {
+    PackageSource source;
+    EXPECT_EQ(source.getPackage(), nullptr);
+    EXPECT_FALSE(source.resourceExists("x"));
+    EXPECT_EQ(load(source, "x"), "<missing>");
+    EXPECT_TRUE(source.getResourceList("", flags(Files | Dirs)).empty());
+    source.pollChanges();
+}
+
+TEST(PackageSourceEdges, EntryThatDoesNotInflateIsAFailedRead) {
+    PackageBuilder builder({{"big.bin", std::string(4000, 'q')}});
+    std::string bytes = readFileToString(builder.build());
+    const auto record = parseRecords(bytes).front();
+    for (std::size_t i = record.offset + 8 + record.name.size() + 4; i < bytes.size(); ++i) bytes[i] = 'Z';
+    ASSERT_TRUE(writeStringToFile(builder.folder / "damaged.gmp", bytes));
+    PackageSource source(openPackage(builder.folder / "damaged.gmp"));
+    std::vector<char> data{'k'};
+    EXPECT_FALSE(source.loadResource("big.bin", data));
+    EXPECT_EQ(data, std::vector<char>{'k'});
+    EXPECT_TRUE(source.resourceExists("big.bin")) << "the record itself is there";
+}
+
+TEST(PackageSourceEdges, ZeroCountIsNeverListed) {
+    PackageBuilder builder({{"a.txt", "x"}});
+    std::string bytes = readFileToString(builder.build());
+    writeU32(bytes, 4, 0);
+    ASSERT_TRUE(writeStringToFile(builder.folder / "zero.gmp", bytes));
+    PackageSource source(openPackage(builder.folder / "zero.gmp"));
+    EXPECT_TRUE(source.getResourceList("", flags(Files | Recursive)).empty());
+    EXPECT_EQ(load(source, "a.txt"), "x") << "lookups go through the index";
+}
+
+}  // namespace
+}  // namespace res
