@@ -1,0 +1,23 @@
+// Any datagram decodes without fault; a datagram that decodes as a packet encodes back
+// to the very bytes it was read from (trailing bytes aside).
+#include <cstddef>
+#include <cstdint>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "net/udp/Packet.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const char* bytes = reinterpret_cast<const char*>(data);
+    const qor::net::Packet packet = qor::net::decodePacket(bytes, size);
+    if (packet.index() == 0)
+        return 0;
+    const std::vector<char> encoded = qor::net::encodePacket(packet);
+    if (encoded.size() > size || !std::equal(encoded.begin(), encoded.end(), bytes))
+        std::abort();
+    if (qor::net::decodePacket(encoded.data(), encoded.size()) != packet)
+        std::abort();
+    return 0;
+}

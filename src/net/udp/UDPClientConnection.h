@@ -1,0 +1,61 @@
+#pragma once
+
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <SFML/Network/IpAddress.hpp>
+#include <SFML/Network/SocketSelector.hpp>
+#include <SFML/Network/UdpSocket.hpp>
+
+#include "foundation/Logger.h"
+#include "foundation/Timer.h"
+#include "net/udp/AbstractUDPConnection.h"
+
+namespace qor::net {
+
+// The longest identity a connect packet carries.
+inline constexpr std::size_t IdentityMaxLength = 255;
+
+// The client end of a UDP connection: its own socket, bound to a free local port, and
+// one socket thread that sends the connect packet until the server accepts, reads the
+// server's datagrams, pings while connected and ends the connection when the server
+// falls silent. Datagrams from any other address or port are dropped.
+class UDPClientConnection : public AbstractUDPConnection {
+public:
+    // Throws Error when no local socket can be bound. The timers and the time-out run on
+    // the time source.
+    UDPClientConnection(sf::IpAddress address, unsigned short port, std::string identity,
+                        TimeSource& source = TimeSource::system());
+    ~UDPClientConnection() override;
+
+    void sendPacket(const Packet& packet) override;
+    void pushEvent(Event event) override;
+
+    bool pollEvent(Event& event);
+    bool isClosed() const;
+    // The connection's lock, held until the returned object goes.
+    std::unique_lock<std::recursive_mutex> acquireLock() const;
+
+private:
+    void run();
+    void runPass();
+    void receiveDatagram();
+
+    sf::IpAddress serverAddress;
+    unsigned short serverPort;
+    std::string identity;
+    std::deque<Event> events;
+    std::thread socketThread;
+    mutable std::recursive_mutex mutex;
+    sf::UdpSocket socket;
+    sf::SocketSelector selector;
+    Timer pingTimer;
+    Timer connectTimer;
+    Logger log{"UDPClientConnection"};
+    std::vector<char> receiveBuffer;
+};
+
+} // namespace qor::net

@@ -1,0 +1,225 @@
+#include "net/udp/UDPServer.h"
+
+#include <utility>
+#include <variant>
+
+#include "foundation/Error.h"
+#include "net/udp/NetworkConstants.h"
+#include "net/udp/UDPDatagram.h"
+
+namespace qor::net {
+
+namespace {
+
+constexpr std::size_t ReceiveBufferSize = 65536;
+const sf::Time SelectorWait = sf::milliseconds(100);
+
+} // namespace
+
+UDPServer::Client::Client(UDPServer& server, int clientID, sf::IpAddress senderAddress, unsigned short senderPort,
+                          std::string connectIdentity, TimeSource& source)
+    : connection(server, clientID, source), address(senderAddress), port(senderPort),
+      pingTimer(DefaultPingInterval, source),
+      identity(std::move(connectIdentity))
+{
+    pingTimer.resetHigh();
+}
+
+UDPServer::UDPServer(unsigned short port, TimeSource& source) : timeSource(source)
+{
+    if (socket.bind(port, sf::IpAddress::Any) != sf::Socket::Done)
+        throw Error("Failed to open server on UDP port " + std::to_string(port));
+    selector.add(socket);
+    log.info("Hosting server on UDP port {}", port);
+    receiveBuffer.resize(ReceiveBufferSize);
+    running = true;
+    serverThread = std::thread(&UDPServer::run, this);
+}
+
+UDPServer::~UDPServer()
+{
+    log.debug("Shutting down server...");
+    {
+        auto lock = acquireLock();
+        for (auto& [clientID, client] : clients) {
+            log.debug("Disconnecting client {}...", clientID);
+            client->connection.disconnect(Event::DisconnectType::Local);
+        }
+    }
+    log.debug("Awaiting thread join...");
+    running = false;
+    serverThread.join();
+    log.debug("Server shutdown complete.");
+}
+
+bool UDPServer::pollEvent(Event& event)
+{
+    auto lock = acquireLock();
+    return takeOldestEvent(events, event);
+}
+
+void UDPServer::sendMessage(int clientID, std::vector<char> message, MessageMode)
+{
+    auto lock = acquireLock();
+    auto found = clients.find(clientID);
+    if (found != clients.end() && found->second->connection.getStatus() == Status::Connected)
+        found->second->connection.sendMessage(std::move(message));
+}
+
+std::vector<int> UDPServer::getConnectedClients() const
+{
+    auto lock = acquireLock();
+    std::vector<int> ids;
+    ids.reserve(clients.size());
+    for (const auto& entry : clients)
+        ids.push_back(entry.first);
+    return ids;
+}
+
+bool UDPServer::isClientConnected(int clientID) const
+{
+    auto lock = acquireLock();
+    const Client* client = findClient(clientID);
+    return client && client->connection.getStatus() != Status::Disconnected;
+}
+
+sf::Time UDPServer::getClientLatency(int clientID) const
+{
+    auto lock = acquireLock();
+    const Client* client = findClient(clientID);
+    return client ? client->connection.getLatency() : sf::Time::Zero;
+}
+
+void UDPServer::disconnectClient(int clientID)
+{
+    auto lock = acquireLock();
+    auto found = clients.find(clientID);
+    if (found != clients.end() && found->second->connection.getStatus() == Status::Connected)
+        found->second->connection.disconnect(Event::DisconnectType::Local);
+}
+
+std::string UDPServer::getClientIdentity(int clientID)
+{
+    auto lock = acquireLock();
+    const Client* client = findClient(clientID);
+    return client ? client->identity : std::string();
+}
+
+int UDPServer::reserveClientID()
+{
+    auto lock = acquireLock();
+    return nextClientID++;
+}
+
+bool UDPServer::isMessageModeSupported(int, MessageMode mode) const { return mode == MessageMode::Unreliable; }
+
+void UDPServer::sendPacket(int clientID, const Packet& packet)
+{
+    auto lock = acquireLock();
+    const Client* client = findClient(clientID);
+    if (!client || client->connection.getStatus() != Status::Connected)
+        return;
+    const auto datagram = encodeDatagram(packet, log);
+    if (datagram)
+        socket.send(datagram->data(), datagram->size(), client->address, client->port);
+}
+
+void UDPServer::pushEvent(int clientID, Event event)
+{
+    auto lock = acquireLock();
+    event.clientID = clientID;
+    events.push_back(std::move(event));
+}
+
+std::unique_lock<std::recursive_mutex> UDPServer::acquireLock() const
+{
+    return std::unique_lock<std::recursive_mutex>(mutex);
+}
+
+unsigned short UDPServer::getLocalPort() const { return socket.getLocalPort(); }
+
+void UDPServer::run()
+{
+    while (running) {
+        if (selector.wait(SelectorWait)) {
+            log.trace("Socket is ready");
+            auto lock = acquireLock();
+            receiveDatagram();
+        }
+        auto lock = acquireLock();
+        maintainClients();
+    }
+}
+
+void UDPServer::receiveDatagram()
+{
+    std::size_t received = 0;
+    sf::IpAddress sender;
+    unsigned short senderPort = 0;
+    if (socket.receive(receiveBuffer.data(), receiveBuffer.size(), received, sender, senderPort) != sf::Socket::Done)
+        return;
+    Packet packet = decodePacket(receiveBuffer.data(), received);
+    if (Client* client = findClient(sender, senderPort)) {
+        log.trace("Received packet from client {}", client->connection.getClientID());
+        client->connection.resetTimeout();
+        client->connection.handlePacket(packet);
+        return;
+    }
+    auto* connect = std::get_if<PacketConnect>(&packet);
+    if (!connect)
+        return;
+    log.trace("Packet arrived from unknown source ({}:{})", sender.toString(), senderPort);
+    if (clients.size() >= MaxClients) {
+        log.trace("Ignoring connection attempt (connection limit reached)");
+        return;
+    }
+    acceptClient(sender, senderPort, std::move(connect->identity));
+}
+
+UDPServer::Client* UDPServer::findClient(const sf::IpAddress& address, unsigned short port)
+{
+    for (auto& entry : clients) {
+        if (entry.second->address == address && entry.second->port == port)
+            return entry.second.get();
+    }
+    return nullptr;
+}
+
+const UDPServer::Client* UDPServer::findClient(int clientID) const
+{
+    auto found = clients.find(clientID);
+    return found == clients.end() ? nullptr : found->second.get();
+}
+
+void UDPServer::acceptClient(const sf::IpAddress& address, unsigned short port, std::string identity)
+{
+    log.trace("Connecting new client");
+    const int clientID = nextClientID++;
+    auto client = std::make_unique<Client>(*this, clientID, address, port, std::move(identity), timeSource);
+    Client& accepted = *client;
+    clients.emplace(clientID, std::move(client));
+    accepted.connection.sendPacket(PacketConnect{});
+    pushEvent(clientID, Event::connect());
+}
+
+void UDPServer::maintainClients()
+{
+    for (auto entry = clients.begin(); entry != clients.end();) {
+        const int clientID = entry->first;
+        UDPServerConnection& connection = entry->second->connection;
+        if (connection.timeoutExpired()) {
+            log.trace("Client {} timed out, disconnecting", clientID);
+            connection.disconnect(Event::DisconnectType::Timeout);
+        }
+        if (entry->second->pingTimer.tick())
+            connection.measurePing();
+        if (connection.getStatus() == Status::Disconnected) {
+            log.trace("Pruning disconnected client {}", clientID);
+            entry = clients.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+}
+
+} // namespace qor::net

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <SFML/Network/IpAddress.hpp>
+#include <SFML/Network/SocketSelector.hpp>
+#include <SFML/Network/UdpSocket.hpp>
+
+#include "foundation/Logger.h"
+#include "foundation/Timer.h"
+#include "net/udp/AbstractServer.h"
+#include "net/udp/UDPServerConnection.h"
+
+namespace qor::net {
+
+// A UDP server on one port, holding up to 250 clients at a time. One server thread reads
+// the datagrams, accepts new clients, hands each packet to its client's connection, pings
+// the clients, times silent ones out and removes the ended ones.
+class UDPServer : public AbstractServer {
+public:
+    struct Client {
+        Client(UDPServer& server, int clientID, sf::IpAddress address, unsigned short port, std::string identity,
+               TimeSource& source);
+
+        UDPServerConnection connection;
+        sf::IpAddress address;
+        unsigned short port;
+        Timer pingTimer;
+        std::string identity;
+    };
+
+    // A connect attempt is refused while the table holds this many clients.
+    static constexpr std::size_t MaxClients = 250;
+
+    // Binds to the port on all local addresses (0: any free port) and starts the server
+    // thread. Throws Error when the port cannot be bound. The clients' timers and time-outs
+    // run on the time source.
+    explicit UDPServer(unsigned short port, TimeSource& source = TimeSource::system());
+    ~UDPServer() override;
+
+    void process() override {}
+    bool pollEvent(Event& event) override;
+    void sendMessage(int clientID, std::vector<char> message, MessageMode mode) override;
+    std::vector<int> getConnectedClients() const override;
+    bool isClientConnected(int clientID) const override;
+    sf::Time getClientLatency(int clientID) const override;
+    void disconnectClient(int clientID) override;
+    std::string getClientIdentity(int clientID) override;
+    int reserveClientID() override;
+    bool isMessageModeSupported(int clientID, MessageMode mode) const override;
+
+    // Sends to a client that exists and is connected; to any other, nothing.
+    void sendPacket(int clientID, const Packet& packet);
+    void pushEvent(int clientID, Event event);
+    std::unique_lock<std::recursive_mutex> acquireLock() const;
+    // The port the socket is bound to (the free port chosen for port 0).
+    unsigned short getLocalPort() const;
+
+private:
+    void run();
+    void receiveDatagram();
+    Client* findClient(const sf::IpAddress& address, unsigned short port);
+    const Client* findClient(int clientID) const;
+    void acceptClient(const sf::IpAddress& address, unsigned short port, std::string identity);
+    void maintainClients();
+
+    TimeSource& timeSource;
+    std::atomic<bool> running{false};
+    std::map<int, std::unique_ptr<Client>> clients;
+    int nextClientID = 0;
+    std::deque<Event> events;
+    std::thread serverThread;
+    mutable std::recursive_mutex mutex;
+    sf::UdpSocket socket;
+    sf::SocketSelector selector;
+    Logger log{"UDPServer"};
+    std::vector<char> receiveBuffer;
+};
+
+} // namespace qor::net

@@ -1,0 +1,19 @@
+#include "net/udp/UDPServerConnection.h"
+
+#include <utility>
+
+#include "net/udp/UDPServer.h"
+
+namespace qor::net {
+
+UDPServerConnection::UDPServerConnection(UDPServer& owner, int id, TimeSource& source)
+    : AbstractUDPConnection(source), server(owner), clientID(id)
+{
+    setStatus(Status::Connected);
+}
+
+void UDPServerConnection::sendPacket(const Packet& packet) { server.sendPacket(clientID, packet); }
+
+void UDPServerConnection::pushEvent(Event event) { server.pushEvent(clientID, std::move(event)); }
+
+} // namespace qor::net

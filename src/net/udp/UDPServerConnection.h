@@ -1,0 +1,27 @@
+#pragma once
+
+#include "net/udp/AbstractUDPConnection.h"
+
+namespace qor::net {
+
+class UDPServer;
+
+// The server's end of one client's connection; it sends and queues through the server.
+// It is connected from the moment it is made.
+class UDPServerConnection : public AbstractUDPConnection {
+public:
+    UDPServerConnection(UDPServer& server, int clientID, TimeSource& source);
+
+    void sendPacket(const Packet& packet) override;
+    int getClientID() const { return clientID; }
+
+protected:
+    void pushEvent(Event event) override;
+    bool answerConnectPackets() const override { return true; }
+
+private:
+    UDPServer& server;
+    int clientID;
+};
+
+} // namespace qor::net

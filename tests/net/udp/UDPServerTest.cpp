@@ -1,0 +1,236 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <SFML/Network/IpAddress.hpp>
+
+#include "UdpTestHelpers.h"
+#include "foundation/DataStream.h"
+#include "foundation/Error.h"
+#include "net/udp/UDPClient.h"
+#include "net/udp/UDPServer.h"
+
+namespace qor::net {
+namespace {
+
+using test::LogCapture;
+using test::nextEvent;
+using test::RawPeer;
+using test::waitUntil;
+
+std::vector<char> text(const std::string& s) { return std::vector<char>(s.begin(), s.end()); }
+
+// A raw peer that has been accepted by the server; answers the ID it was given.
+int connectPeer(UDPServer& server, RawPeer& peer, const std::string& identity = "peer")
+{
+    peer.send(PacketConnect{identity}, server.getLocalPort());
+    EXPECT_TRUE(peer.receiveNext<PacketConnect>());
+    auto event = nextEvent(server);
+    EXPECT_TRUE(event && event->type == Event::Type::Connect);
+    return event ? event->clientID : -1;
+}
+
+// Once the server has answered a ping from `peer`, it has handled every datagram that
+// reached its socket before that ping.
+void syncWithServer(UDPServer& server, RawPeer& peer)
+{
+    peer.send(PacketPing{77}, server.getLocalPort());
+    auto response = peer.receiveNext<PacketPingResponse>();
+    ASSERT_TRUE(response && response->pingID == 77);
+}
+
+TEST(UDPServerTest, RealClientHandshakesAndExchangesMessagesBothWays)
+{
+    UDPServer server(0);
+    UDPClient client(sf::IpAddress::LocalHost, server.getLocalPort(), "player one");
+
+    auto serverEvent = nextEvent(server);
+    ASSERT_TRUE(serverEvent);
+    EXPECT_EQ(serverEvent->type, Event::Type::Connect);
+    EXPECT_EQ(serverEvent->clientID, 0);
+    EXPECT_EQ(serverEvent->disconnectType, Event::DisconnectType::None);
+    auto clientEvent = nextEvent(client);
+    ASSERT_TRUE(clientEvent);
+    EXPECT_EQ(clientEvent->type, Event::Type::Connect);
+    EXPECT_EQ(clientEvent->clientID, -1);
+    EXPECT_EQ(client.getStatus(), Status::Connected);
+    EXPECT_EQ(server.getClientIdentity(0), "player one");
+    EXPECT_EQ(server.getConnectedClients(), std::vector<int>{0});
+    EXPECT_TRUE(server.isClientConnected(0));
+
+    const std::vector<std::vector<char>> messages = {text("hello"), {}, {'\0', 'a', '\0'},
+                                                     std::vector<char>(1200, '\x80')};
+    for (const auto& message : messages) {
+        client.sendMessage(message, MessageMode::Unreliable);
+        auto atServer = nextEvent(server);
+        ASSERT_TRUE(atServer);
+        EXPECT_EQ(atServer->type, Event::Type::Message);
+        EXPECT_EQ(atServer->clientID, 0);
+        EXPECT_EQ(atServer->message, message);
+
+        server.sendMessage(0, message, MessageMode::Reliable);
+        auto atClient = nextEvent(client);
+        ASSERT_TRUE(atClient);
+        EXPECT_EQ(atClient->type, Event::Type::Message);
+        EXPECT_EQ(atClient->message, message);
+    }
+}
+
+TEST(UDPServerTest, NumbersClientsAndReservationsFromOneSequence)
+{
+    UDPServer server(0);
+    RawPeer first, second;
+    EXPECT_EQ(connectPeer(server, first), 0);
+    EXPECT_EQ(server.reserveClientID(), 1);
+    EXPECT_EQ(connectPeer(server, second, "second"), 2);
+    EXPECT_EQ(server.getConnectedClients(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(server.getClientIdentity(2), "second");
+
+    // A repeated connect from a known peer is answered again, as the same client.
+    first.send(PacketConnect{"again"}, server.getLocalPort());
+    EXPECT_TRUE(first.receiveNext<PacketConnect>());
+    syncWithServer(server, first);
+    Event event;
+    EXPECT_FALSE(server.pollEvent(event));
+    EXPECT_EQ(server.getConnectedClients(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(server.getClientIdentity(0), "peer");
+}
+
+TEST(UDPServerTest, RefusesTheClientBeyondTwoHundredFiftyUntilAPlaceIsFree)
+{
+    UDPServer server(0);
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    for (int i = 0; i < 250; ++i) {
+        peers.push_back(std::make_unique<RawPeer>());
+        ASSERT_EQ(connectPeer(server, *peers.back()), i);
+    }
+    RawPeer late;
+    late.send(PacketConnect{"late"}, server.getLocalPort());
+    syncWithServer(server, *peers.front());
+    EXPECT_FALSE(late.receive(sf::Time::Zero));
+    EXPECT_EQ(server.getConnectedClients().size(), 250u);
+
+    server.disconnectClient(0);
+    auto disconnected = nextEvent(server);
+    ASSERT_TRUE(disconnected && disconnected->type == Event::Type::Disconnect);
+    ASSERT_TRUE(waitUntil([&] { return server.getConnectedClients().size() == 249; }));
+    EXPECT_EQ(connectPeer(server, late, "late"), 250);
+}
+
+TEST(UDPServerTest, DisconnectClientTellsThePeerAndRemovesItOnTheNextPass)
+{
+    UDPServer server(0);
+    RawPeer peer;
+    const int id = connectPeer(server, peer);
+
+    server.disconnectClient(id);
+    EXPECT_FALSE(server.isClientConnected(id));
+    EXPECT_TRUE(peer.receiveNext<PacketDisconnect>());
+    auto event = nextEvent(server);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->type, Event::Type::Disconnect);
+    EXPECT_EQ(event->clientID, id);
+    EXPECT_EQ(event->disconnectType, Event::DisconnectType::Local);
+    EXPECT_TRUE(waitUntil([&] { return server.getConnectedClients().empty(); }));
+
+    // Once removed, the same address and port is a new client.
+    EXPECT_EQ(connectPeer(server, peer), id + 1);
+}
+
+TEST(UDPServerTest, PeerDisconnectEndsItsClientWithTheRemoteReason)
+{
+    UDPServer server(0);
+    RawPeer peer;
+    const int id = connectPeer(server, peer);
+    peer.send(PacketDisconnect{}, server.getLocalPort());
+    auto event = nextEvent(server);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->type, Event::Type::Disconnect);
+    EXPECT_EQ(event->clientID, id);
+    EXPECT_EQ(event->disconnectType, Event::DisconnectType::Remote);
+    EXPECT_TRUE(waitUntil([&] { return server.getConnectedClients().empty(); }));
+}
+
+TEST(UDPServerTest, ShutdownSendsDisconnectToEveryClient)
+{
+    RawPeer first, second;
+    {
+        UDPServer server(0);
+        connectPeer(server, first);
+        connectPeer(server, second);
+        second.send(PacketDisconnect{}, server.getLocalPort());
+        ASSERT_TRUE(waitUntil([&] { return server.getConnectedClients().size() == 1; }));
+    }
+    EXPECT_TRUE(first.receiveNext<PacketDisconnect>());
+    EXPECT_FALSE(second.hasReceived<PacketDisconnect>());
+}
+
+TEST(UDPServerTest, RealClientLearnsOfServerShutdown)
+{
+    auto server = std::make_unique<UDPServer>(0);
+    UDPClient client(sf::IpAddress::LocalHost, server->getLocalPort(), "c");
+    ASSERT_TRUE(waitUntil([&] { return client.getStatus() == Status::Connected; }));
+    server.reset();
+    ASSERT_TRUE(waitUntil([&] { return client.getStatus() == Status::Disconnected; }));
+    Event event;
+    ASSERT_TRUE(client.pollEvent(event));
+    EXPECT_EQ(event.type, Event::Type::Connect);
+    ASSERT_TRUE(client.pollEvent(event));
+    EXPECT_EQ(event.type, Event::Type::Disconnect);
+    EXPECT_EQ(event.disconnectType, Event::DisconnectType::Remote);
+    EXPECT_TRUE(client.isClosed());
+}
+
+TEST(UDPServerTest, UnknownClientIDsAreIgnored)
+{
+    UDPServer server(0);
+    server.sendMessage(5, text("x"), MessageMode::Unreliable);
+    server.disconnectClient(5);
+    EXPECT_FALSE(server.isClientConnected(5));
+    EXPECT_EQ(server.getClientLatency(5), sf::Time::Zero);
+    EXPECT_EQ(server.getClientIdentity(5), "");
+    EXPECT_EQ(server.getClientName(5), "");
+    EXPECT_TRUE(server.getConnectedClients().empty());
+    Event event;
+    event.clientID = 1234;
+    EXPECT_FALSE(server.pollEvent(event));
+    EXPECT_EQ(event.clientID, 1234);
+    EXPECT_TRUE(server.isMessageModeSupported(5, MessageMode::Unreliable));
+    EXPECT_FALSE(server.isMessageModeSupported(5, MessageMode::Reliable));
+    EXPECT_FALSE(server.isMessageModeSupported(5, static_cast<MessageMode>(7)));
+}
+
+TEST(UDPServerTest, AnOccupiedPortIsAnError)
+{
+    UDPServer first(0);
+    const unsigned short port = first.getLocalPort();
+    try {
+        UDPServer second(port);
+        FAIL() << "bound an occupied port";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.getErrorText(), "Failed to open server on UDP port " + std::to_string(port));
+    }
+}
+
+TEST(UDPServerTest, OversizedMessageIsReportedAndNotSent)
+{
+    LogCapture capture("UDPServer");
+    {
+        UDPServer server(0);
+        RawPeer peer;
+        const int id = connectPeer(server, peer);
+        server.sendMessage(id, std::vector<char>(65501), MessageMode::Unreliable);
+        EXPECT_TRUE(capture.contains(
+            "Packet type 5 of 65508 bytes exceeds the maximum datagram size of 65507 bytes, not sent"));
+        EXPECT_THROW(server.sendMessage(id, std::vector<char>(65536), MessageMode::Unreliable),
+                     DataStream::ListSizeException);
+        server.sendMessage(id, std::vector<char>(65500, 'm'), MessageMode::Unreliable);
+        auto largest = peer.receiveNext<PacketMessage>();
+        ASSERT_TRUE(largest);
+        EXPECT_EQ(largest->message.size(), 65500u);
+    }
+}
+
+} // namespace
+} // namespace qor::net

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <SFML/Network/UdpSocket.hpp>
+#include <SFML/System/Time.hpp>
+
+#include "net/udp/Event.h"
+#include "net/udp/Packet.h"
+
+namespace spdlog::sinks {
+class sink;
+}
+
+namespace qor::net::test {
+
+// Generous bound for things that happen within milliseconds; only a broken build waits it out.
+inline const sf::Time PatientWait = sf::seconds(10);
+
+// Polls the condition until it holds or the wait is over; answers whether it held.
+bool waitUntil(const std::function<bool()>& condition, sf::Time wait = PatientWait);
+
+// A bare UDP socket on 127.0.0.1 that speaks packets by hand: a stand-in for the far end.
+class RawPeer {
+public:
+    struct Datagram {
+        Packet packet;
+        unsigned short senderPort = 0;
+    };
+
+    RawPeer();
+    unsigned short getPort() const { return socket.getLocalPort(); }
+    void send(const Packet& packet, unsigned short port);
+    void sendBytes(const std::vector<char>& bytes, unsigned short port);
+    // The next datagram, or none within the wait.
+    std::optional<Datagram> receive(sf::Time wait = PatientWait);
+    // The next packet of type T, skipping others (pings, repeated connects), or none.
+    template <typename T>
+    std::optional<T> receiveNext(sf::Time wait = PatientWait);
+    // Every datagram that has already arrived.
+    std::vector<Packet> drain();
+    // Whether a packet of type T has already arrived (consumes what has arrived).
+    template <typename T>
+    bool hasReceived();
+
+private:
+    sf::UdpSocket socket;
+};
+
+template <typename T>
+std::optional<T> RawPeer::receiveNext(sf::Time wait)
+{
+    std::optional<T> found;
+    waitUntil(
+        [&] {
+            auto datagram = receive(sf::milliseconds(20));
+            if (datagram && std::holds_alternative<T>(datagram->packet))
+                found = std::get<T>(datagram->packet);
+            return found.has_value();
+        },
+        wait);
+    return found;
+}
+
+template <typename T>
+bool RawPeer::hasReceived()
+{
+    const std::vector<Packet> arrived = drain();
+    return std::any_of(arrived.begin(), arrived.end(),
+                       [](const Packet& packet) { return std::holds_alternative<T>(packet); });
+}
+
+// The next event of a transport that has one within the wait.
+template <typename Transport>
+std::optional<Event> nextEvent(Transport& transport, sf::Time wait = PatientWait)
+{
+    Event event;
+    if (waitUntil([&] { return transport.pollEvent(event); }, wait))
+        return event;
+    return std::nullopt;
+}
+
+// Records what a named logger writes, at every level, while it lives. Make it before the
+// objects that log and let it go after their threads have ended.
+class LogCapture {
+public:
+    explicit LogCapture(const std::string& loggerName);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    bool contains(const std::string& text) const;
+    std::vector<std::string> lines() const;
+
+private:
+    std::string name;
+    std::shared_ptr<spdlog::sinks::sink> sink;
+    int previousLevel;
+};
+
+} // namespace qor::net::test
