@@ -67,19 +67,29 @@ void perEntity(benchmark::State& state, uint32_t entities) {
                                                           benchmark::Counter::kInvert);
 }
 
-void BM_SpawnRows(benchmark::State& state) {
+// Times work on a manager that setup prepared; building and freeing the manager are not timed.
+template <typename Setup, typename Work>
+void timeOnFreshManager(benchmark::State& state, Setup setup, Work work) {
     for (auto _ : state) {
         state.PauseTiming();
         {
             ecs::EntityManager manager;
-            const uint32_t type = registerMixedType(manager);
+            const auto prepared = setup(manager);
             state.ResumeTiming();
-            spawnMany(manager, type, millionEntities);
-            benchmark::DoNotOptimize(manager.getEntityList(type).getFieldDataPointer());
+            work(manager, prepared);
             state.PauseTiming();
         }
         state.ResumeTiming();
     }
+}
+
+void BM_SpawnRows(benchmark::State& state) {
+    timeOnFreshManager(
+        state, [](ecs::EntityManager& manager) { return registerMixedType(manager); },
+        [](ecs::EntityManager& manager, uint32_t type) {
+            spawnMany(manager, type, millionEntities);
+            benchmark::DoNotOptimize(manager.getEntityList(type).getFieldDataPointer());
+        });
     perEntity(state, millionEntities);
 }
 
@@ -132,19 +142,17 @@ void BM_IteratePlainVector(benchmark::State& state) {
 }
 
 void BM_DespawnHalfAndCollect(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            ecs::EntityManager manager;
+    timeOnFreshManager(
+        state,
+        [](ecs::EntityManager& manager) {
             const uint32_t type = registerMixedType(manager);
             spawnMany(manager, type, millionEntities);
-            state.ResumeTiming();
+            return type;
+        },
+        [](ecs::EntityManager& manager, uint32_t type) {
             for (int64_t id = 1; id <= millionEntities; id += 2) manager.despawn(id);
             manager.runGC(type);
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
+        });
     perEntity(state, millionEntities);
 }
 
@@ -163,19 +171,16 @@ void BM_SnapshotTakeAndRestore(benchmark::State& state) {
 }
 
 void BM_TranslateToNewVersion(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            ecs::EntityManager manager;
+    timeOnFreshManager(
+        state,
+        [](ecs::EntityManager& manager) {
             const uint32_t oldType = registerMixedType(manager);
             spawnMany(manager, oldType, snapshotEntities);
-            const uint32_t newType = registerMixedType(manager, true);
-            state.ResumeTiming();
-            ecs::EntityTranslator(manager, oldType, newType).translateAll();
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
+            return std::make_pair(oldType, registerMixedType(manager, true));
+        },
+        [](ecs::EntityManager& manager, std::pair<uint32_t, uint32_t> types) {
+            ecs::EntityTranslator(manager, types.first, types.second).translateAll();
+        });
     perEntity(state, snapshotEntities);
 }
 
