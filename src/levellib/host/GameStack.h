@@ -2,7 +2,9 @@
 // count*2+10 slots when full, freed slots cleared so that they hold no reference.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace ossar {

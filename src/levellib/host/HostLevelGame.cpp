@@ -1,0 +1,39 @@
+#include "levellib/host/HostLevelGame.h"
+
+#include <exception>
+
+#include "levellib/host/GameData.h"
+#include "levellib/host/Print.h"
+#include "levellib/host/XMLParser.h"
+
+namespace ossar {
+
+bool HostLevelGame::initGame(const String& gameDataText) {
+    try {
+        return parseGameData(gameDataText);
+    } catch (const std::exception&) {
+        PrintMessage("OssarLevel error: An exception was thrown during initialization");
+        return false;
+    }
+}
+
+// A text that fails to parse keeps the previous game data rather than leaving none.
+bool HostLevelGame::parseGameData(const String& text) {
+    XMLError error;
+    Ref<XMLDoc> doc = ParseXML(text, &error, kXMLTidyText);
+    if (!doc) {
+        PrintMessage(u"OssarLevel error - Failed to parse XML: " + error.ToString());
+        return false;
+    }
+    gameDataDocument() = std::move(doc);
+    return true;
+}
+
+// Until the game has started, a request runs nothing and yields an empty level.
+std::unique_ptr<LevelDataRecord> HostLevelGame::generate(const OssarLevel_GenerationParameters&) {
+    return BuildEmptyLevelData();
+}
+
+void HostLevelGame::collectGarbage() { GameCollectGarbage(); }
+
+}  // namespace ossar

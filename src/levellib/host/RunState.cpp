@@ -1,0 +1,10 @@
+#include "levellib/host/RunState.h"
+
+namespace ossar {
+
+RunState& runState() {
+    static RunState state;
+    return state;
+}
+
+}  // namespace ossar
