@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "foundation/FileChooser.h"
 #include "platform/ScopedEnv.h"
+#include "platform/WatchTestHelpers.h"
 
 using Files = std::vector<std::string>;
 
@@ -135,6 +137,33 @@ TEST(FileChooser, DestructionWhileOpenDoesNotBlock) {
 TEST(FileChooser, WithoutDisplayTheRealDialogIsCancelled) {
     ScopedEnv noX("DISPLAY", std::nullopt), noWayland("WAYLAND_DISPLAY", std::nullopt);
     FileChooser chooser;
+    ASSERT_TRUE(chooser.showDialog(FileChooser::OpenFile));
+    chooser.wait();
+    while (chooser.isOpen()) {
+    }
+    EXPECT_TRUE(chooser.isCancelled());
+}
+
+// A stand-in "zenity" on PATH that answers with its own arguments, one per path.
+TEST(FileChooser, RealBackendPassesArgumentVectorToTool) {
+    WatchDir bin;
+    bin.write("zenity", "#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done\nprintf 'end\\n'\n");
+    std::filesystem::permissions(bin.path("zenity"), std::filesystem::perms::owner_all);
+    ScopedEnv path("PATH", bin.path() + ":/usr/bin:/bin"), display("DISPLAY", ":0");
+
+    FileChooser chooser;
+    chooser.setTitle("a; touch x $(id) 'q'");
+    chooser.setMultiSelectAllowed(true);
+    ASSERT_TRUE(chooser.showDialog(FileChooser::OpenFile));
+    chooser.wait();
+    while (chooser.isOpen()) {
+    }
+    EXPECT_EQ(chooser.getSelectedFiles(), (Files{"--file-selection", "--title=a; touch x $(id) 'q'", "--multiple",
+                                                 "--separator=", "", "end"}));
+
+    std::filesystem::remove(bin.path("zenity"));
+    bin.write("zenity", "#!/bin/sh\nexit 1\n");
+    std::filesystem::permissions(bin.path("zenity"), std::filesystem::perms::owner_all);
     ASSERT_TRUE(chooser.showDialog(FileChooser::OpenFile));
     chooser.wait();
     while (chooser.isOpen()) {
