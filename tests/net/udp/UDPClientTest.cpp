@@ -6,6 +6,8 @@
 
 #include "UdpTestHelpers.h"
 #include "foundation/DataStream.h"
+#include "foundation/FakeTimeSource.h"
+#include "net/udp/NetworkConstants.h"
 #include "net/udp/UDPClient.h"
 
 namespace qor::net {
@@ -16,10 +18,10 @@ using test::nextEvent;
 using test::RawPeer;
 using test::waitUntil;
 
-// A client talking to a raw peer that plays the server.
+// A client on a fake clock, talking to a raw peer that plays the server.
 struct ClientAndServer {
     explicit ClientAndServer(const std::string& identity = "me")
-        : client(sf::IpAddress::LocalHost, server.getPort(), identity)
+        : client(sf::IpAddress::LocalHost, server.getPort(), identity, clock)
     {
     }
 
@@ -37,6 +39,7 @@ struct ClientAndServer {
         ASSERT_EQ(client.getStatus(), Status::Connected);
     }
 
+    FakeTimeSource clock;
     RawPeer server;
     UDPClient client;
     unsigned short clientPort = 0;
@@ -57,7 +60,37 @@ TEST(UDPClientTest, ConnectsAnnouncingItsIdentityAndThenPings)
     EXPECT_EQ(event->type, Event::Type::Connect);
     EXPECT_EQ(event->clientID, -1);
     EXPECT_EQ(pair.client.getStatus(), Status::Connected);
-    EXPECT_TRUE(pair.server.receiveNext<PacketPing>());
+
+    auto ping = pair.server.receiveNext<PacketPing>();
+    ASSERT_TRUE(ping);
+    pair.clock.advance(sf::milliseconds(20));
+    pair.server.send(PacketPingResponse{ping->pingID}, datagram->senderPort);
+    EXPECT_TRUE(waitUntil([&] { return pair.client.getLatency() == sf::milliseconds(20); }));
+    pair.server.send(PacketPing{99}, datagram->senderPort);
+    auto response = pair.server.receiveNext<PacketPingResponse>();
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->pingID, 99u);
+}
+
+TEST(UDPClientTest, ResendsConnectEachIntervalAndTimesOutWhenTheServerStaysSilent)
+{
+    LogCapture capture("UDPClientConnection");
+    {
+        ClientAndServer pair;
+        ASSERT_TRUE(pair.server.receiveNext<PacketConnect>());
+        pair.clock.advance(DefaultConnectInterval);
+        ASSERT_TRUE(pair.server.receiveNext<PacketConnect>());
+        EXPECT_EQ(pair.client.getStatus(), Status::Connecting);
+
+        pair.clock.advance(DefaultTimeout);
+        auto event = nextEvent(pair.client);
+        ASSERT_TRUE(event);
+        EXPECT_EQ(event->type, Event::Type::Disconnect);
+        EXPECT_EQ(event->disconnectType, Event::DisconnectType::Timeout);
+        EXPECT_TRUE(pair.client.isClosed());
+        EXPECT_FALSE(pair.server.hasReceived<PacketDisconnect>());
+    }
+    EXPECT_TRUE(capture.contains("Connection timed out after 30 seconds"));
 }
 
 TEST(UDPClientTest, ExchangesMessagesAsSingleDatagramsWhateverTheMode)

@@ -8,6 +8,8 @@
 #include "UdpTestHelpers.h"
 #include "foundation/DataStream.h"
 #include "foundation/Error.h"
+#include "foundation/FakeTimeSource.h"
+#include "net/udp/NetworkConstants.h"
 #include "net/udp/UDPClient.h"
 #include "net/udp/UDPServer.h"
 
@@ -37,7 +39,8 @@ void syncWithServer(UDPServer& server, RawPeer& peer)
 {
     peer.send(PacketPing{77}, server.getLocalPort());
     auto response = peer.receiveNext<PacketPingResponse>();
-    ASSERT_TRUE(response && response->pingID == 77);
+    ASSERT_TRUE(response);
+    ASSERT_EQ(response->pingID, 77u);
 }
 
 TEST(UDPServerTest, RealClientHandshakesAndExchangesMessagesBothWays)
@@ -180,6 +183,48 @@ TEST(UDPServerTest, RealClientLearnsOfServerShutdown)
     EXPECT_EQ(event.type, Event::Type::Disconnect);
     EXPECT_EQ(event.disconnectType, Event::DisconnectType::Remote);
     EXPECT_TRUE(client.isClosed());
+}
+
+TEST(UDPServerTest, SilentClientTimesOutAndIsRemoved)
+{
+    LogCapture capture("UDPServer");
+    {
+        FakeTimeSource clock;
+        UDPServer server(0, clock);
+        RawPeer silent, chatty;
+        const int silentID = connectPeer(server, silent);
+        const int chattyID = connectPeer(server, chatty);
+        clock.advance(DefaultTimeout - sf::seconds(1));
+        syncWithServer(server, chatty);
+        clock.advance(sf::seconds(1));
+
+        auto event = nextEvent(server);
+        ASSERT_TRUE(event);
+        EXPECT_EQ(event->type, Event::Type::Disconnect);
+        EXPECT_EQ(event->clientID, silentID);
+        EXPECT_EQ(event->disconnectType, Event::DisconnectType::Timeout);
+        EXPECT_TRUE(waitUntil([&] { return server.getConnectedClients() == std::vector<int>{chattyID}; }));
+        EXPECT_FALSE(silent.hasReceived<PacketDisconnect>());
+    }
+    EXPECT_TRUE(capture.contains("Client 0 timed out, disconnecting"));
+    EXPECT_TRUE(capture.contains("Pruning disconnected client 0"));
+}
+
+TEST(UDPServerTest, MeasuresEachClientsLatencyWithPings)
+{
+    FakeTimeSource clock;
+    UDPServer server(0, clock);
+    RawPeer peer;
+    const int id = connectPeer(server, peer);
+    EXPECT_EQ(server.getClientLatency(id), sf::Time::Zero);
+    auto ping = peer.receiveNext<PacketPing>();
+    ASSERT_TRUE(ping);
+    clock.advance(sf::milliseconds(35));
+    peer.send(PacketPingResponse{ping->pingID}, server.getLocalPort());
+    EXPECT_TRUE(waitUntil([&] { return server.getClientLatency(id) == sf::milliseconds(35); }));
+
+    clock.advance(DefaultPingInterval);
+    EXPECT_TRUE(peer.receiveNext<PacketPing>());
 }
 
 TEST(UDPServerTest, UnknownClientIDsAreIgnored)
