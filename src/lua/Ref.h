@@ -128,4 +128,13 @@ struct Convert<std::optional<Table>> : OptionalPush<Table> {
     }
 };
 
+// A reference to a new Lua value made from a C++ value as a result conversion makes it
+// (for kinds that make one value).
+template <typename T>
+Ref makeRef(lua_State* L, const T& value) {
+    StackGuard guard(L);
+    Convert<std::decay_t<T>>::push(L, value);
+    return Ref(L, -1);
+}
+
 } // namespace lua

@@ -78,6 +78,13 @@ TEST_F(RefTest, IndexingHonoursMetamethodsAndReportsLuaErrors) {
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
+TEST_F(RefTest, MadeFromCppValues) {
+    EXPECT_EQ(lua::makeRef(L, std::string("a\0b", 3)).as<std::string>(), std::string("a\0b", 3));
+    EXPECT_EQ(lua::makeRef(L, 2.5).type(), LUA_TNUMBER);
+    EXPECT_EQ(lua::makeRef(L, std::optional<int>()).type(), LUA_TNIL);
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
 TEST_F(RefTest, ReferenceMadeInACoroutineOutlivesIt) {
     lua::Ref kept;
     lua::pushFunction(L, std::function<void(lua::Ref)>([&](lua::Ref value) { kept = std::move(value); }));
