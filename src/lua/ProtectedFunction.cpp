@@ -32,11 +32,11 @@ ProtectedFunction::ProtectedFunction(Ref function) : function(std::move(function
         handler = getDefaultMessageHandler(this->function.state());
 }
 
-lua_State* ProtectedFunction::prepare() const {
+lua_State* ProtectedFunction::prepare(int arguments) const {
     lua_State* L = function.state();
     if (!L)
         throw Error("Attempt to call an empty function reference");
-    if (!lua_checkstack(L, LUA_MINSTACK))
+    if (!lua_checkstack(L, arguments + LUA_MINSTACK))
         throw LuaError("stack overflow");
     return L;
 }

@@ -44,7 +44,7 @@ public:
     // bound function are. Lua errors end up in the result; an empty function throws Error.
     template <typename... Args>
     CallResult call(const Args&... args) const {
-        lua_State* L = prepare();
+        lua_State* L = prepare(static_cast<int>(sizeof...(Args)));
         StackGuard guard(L);
         int handlerIndex = pushHandlerAndFunction(L);
         int count = pushAll(L, args...);
@@ -57,7 +57,8 @@ public:
     }
 
 private:
-    lua_State* prepare() const;
+    // The function's state, with stack room for the handler, the function and the arguments.
+    lua_State* prepare(int arguments) const;
     // Returns the handler's stack index, 0 when there is none.
     int pushHandlerAndFunction(lua_State* L) const;
     static CallResult run(lua_State* L, int arguments, int handlerIndex, int base);
