@@ -4,6 +4,7 @@
 
 #include "levellib/host/GenerationParameters.h"
 #include "levellib/host/LevelDataRecord.h"
+#include "levellib/support/DefaultRecordBytes.h"
 
 namespace ossar {
 namespace {
@@ -13,19 +14,7 @@ TEST(GenerationParameters, DefaultRecordByteByByte) {
     std::memset(&record, 0xAB, sizeof record);
     MakeDefaultParameters(record);
     const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
-    for (size_t i = 0; i < sizeof record; ++i) {
-        uint8_t expected = 0;
-        if (i == offsetof(OssarLevel_GenerationParameters, zone) || i == offsetof(OssarLevel_GenerationParameters, floor)) {
-            expected = 1;
-        }
-        for (size_t base : {offsetof(OssarLevel_GenerationParameters, startEnemies),
-                            offsetof(OssarLevel_GenerationParameters, carriedEnemies)}) {
-            if (i >= base && i < base + 8) expected = (i - base) % 2 == 1 ? 0x80 : 0x00;  // -32768 little-endian
-        }
-        const size_t shrines = offsetof(OssarLevel_GenerationParameters, shrinesSeen);
-        if (i >= shrines && i < shrines + 16) expected = 0xFF;
-        EXPECT_EQ(bytes[i], expected) << "byte " << i;
-    }
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + sizeof record), test::defaultRecordBytes());
 }
 
 OssarLevel_GenerationParameters defaults() {

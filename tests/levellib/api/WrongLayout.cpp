@@ -1,0 +1,4 @@
+// Must not compile with -m32: the layout checks have to catch a wrong offset.
+#include "levellib/host/OssarLevelLayout.h"
+
+OSSAR_LAYOUT32(ItemView, kind, 21);
