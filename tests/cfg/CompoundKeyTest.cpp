@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cfg/JsonStore.h"
 #include "cfg/ValuePrinter.h"
 #include "cfg/BasicColor.h"
 #include "cfg/BasicList.h"
@@ -14,15 +15,7 @@ using cfg::Value;
 
 namespace {
 
-struct JsonStore {
-    std::shared_ptr<cfg::JSONConfig> json = std::make_shared<cfg::JSONConfig>();
-    cfg::Config config;
-
-    explicit JsonStore(const std::string& text) {
-        json->loadFromString(text);
-        config.setConfigSource(json);
-    }
-};
+using cfg::test::JsonStore;
 
 // Reads one text element, as the element keys of a list do.
 class TextElementKey {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cfg/JsonStore.h"
 #include "cfg/ValuePrinter.h"
 #include "cfg/Config.h"
 #include "cfg/JSONConfig.h"
@@ -23,18 +24,7 @@ using cfg::detail::StringKey;
 
 namespace {
 
-// A store over one JSON document; the test writes to the document directly, which
-// the store does not observe.
-struct JsonStore {
-    std::shared_ptr<JSONConfig> json = std::make_shared<JSONConfig>();
-    Config config;
-
-    explicit JsonStore(const std::string& text = "{}") {
-        json->loadFromString(text);
-        config.setConfigSource(json);
-    }
-    void set(const std::string& path, Value value) { json->writeValue(path, std::move(value)); }
-};
+using cfg::test::JsonStore;
 
 // Counts the reads that reach it.
 class CountingSource : public cfg::NullConfig {
