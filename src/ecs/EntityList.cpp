@@ -110,13 +110,6 @@ void EntityList::setEntityID(uint32_t row, int64_t id) {
     if (row < getCapacity()) writeID(fieldStorage, row, id);
 }
 
-int64_t EntityList::getEntityID(uint32_t row) const {
-    if (row >= getCapacity()) return 0;
-    int64_t id = 0;
-    std::memcpy(&id, fieldStorage.getObjectPointer(row), sizeof(id));
-    return id;
-}
-
 bool EntityList::entityExists(uint32_t row) const {
     if (row >= getCapacity()) return false;
     return row == 0 || getEntityID(row) != 0;
@@ -126,14 +119,6 @@ void EntityList::destroyAllEntities() {
     setCapacity(1);
     liveEntityCount = 0;
     deadEntityCount = 0;
-}
-
-uint32_t EntityList::next(uint32_t row) const {
-    const uint32_t rows = end();
-    for (uint32_t candidate = row + 1; candidate < rows && candidate > row; ++candidate) {
-        if (getEntityID(candidate) != 0) return candidate;
-    }
-    return rows;
 }
 
 void EntityList::setCapacity(uint32_t rows) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "ecs/DataStorage.h"
@@ -35,7 +36,12 @@ public:
     void destroyEntity(uint32_t row);
     void relocateEntity(uint32_t sourceRow, uint32_t destinationRow);
     void setEntityID(uint32_t row, int64_t id);
-    int64_t getEntityID(uint32_t row) const;
+    int64_t getEntityID(uint32_t row) const {
+        if (row >= getCapacity()) return 0;
+        int64_t id;
+        std::memcpy(&id, fieldStorage.getObjectPointer(row), sizeof(id));
+        return id;
+    }
     bool entityExists(uint32_t row) const;
     uint32_t getLiveEntityCount() const { return liveEntityCount; }
     uint32_t getDeadEntityCount() const { return deadEntityCount; }
@@ -43,7 +49,13 @@ public:
     void destroyAllEntities();
 
     uint32_t first() const { return next(0); }
-    uint32_t next(uint32_t row) const;
+    uint32_t next(uint32_t row) const {
+        const uint32_t rows = end();
+        for (uint32_t candidate = row + 1; candidate < rows && candidate > row; ++candidate) {
+            if (getEntityID(candidate) != 0) return candidate;
+        }
+        return rows;
+    }
     uint32_t end() const { return fieldStorage.getCapacity(); }
 
     uint32_t getCapacity() const { return fieldStorage.getCapacity(); }
