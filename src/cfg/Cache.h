@@ -38,6 +38,12 @@ public:
         list[id] = Entry{};
     }
 
+    // Forgets every value; the cache keeps its form.
+    void clearAll() {
+        map.clear();
+        for (auto& entry : list) entry = Entry{};
+    }
+
     // A dense cache asked to become dense stays as it is.
     void setDense(bool makeDense) {
         if (makeDense && dense) return;

@@ -40,6 +40,21 @@ void Config::clearSingleCacheEntry(uint32_t id) {
     floatCache.clear(id);
 }
 
+void Config::clearAllCaches() {
+    stringCache.clearAll();
+    boolCache.clearAll();
+    intCache.clearAll();
+    floatCache.clearAll();
+}
+
+void Config::writeValue(const detail::StringKey& key, const std::string& text) {
+    clearSingleCacheEntry(key.getID());
+    auto& entry = stringCache.slot(key.getID());
+    entry.value = text;
+    entry.valid = true;
+    source->writeValue(key.getKey(), Value{Value::String, text});
+}
+
 void Config::unset(const std::string& name) {
     clearSingleCacheEntry(detail::CacheKey::lookUpKey(name));
     source->writeValue(name, Value{});

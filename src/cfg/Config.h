@@ -56,6 +56,11 @@ public:
     }
 
     void clearSingleCacheEntry(uint32_t id);
+    // Drops every cached value of the four caches; the next read of any key asks the source.
+    void clearAllCaches();
+    // Caches the text as the key's string value (other kinds of the key are cleared) and
+    // writes it to the source as a string value.
+    void writeValue(const detail::StringKey& key, const std::string& text);
     // Forgets the name's cached values and writes the empty value to the source.
     void unset(const std::string& name);
 

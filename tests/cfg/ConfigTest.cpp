@@ -191,6 +191,32 @@ TEST(ConfigCache, SourceErrorsLeaveTheSlotUnread) {
     EXPECT_THROW(store.config.getCachedValue(bad), Error);
 }
 
+TEST(ConfigCache, ClearingAllCachesKeepsTheirForm) {
+    JsonStore store(R"({"all": {"i": 1, "s": "a"}})");
+    cfg::detail::CacheGetter<IntKey>::get(store.config).setDense(true);
+    Key<IntKey> i("all.i");
+    Key<StringKey> s("all.s");
+    EXPECT_EQ(store.config.getCachedValue(i), 1);
+    EXPECT_EQ(store.config.getCachedValue(s), "a");
+    store.set("all", Value{});
+    store.config.clearAllCaches();
+    EXPECT_EQ(store.config.getCachedValue(i), 0);
+    EXPECT_EQ(store.config.getCachedValue(s), "");
+    EXPECT_TRUE(cfg::detail::CacheGetter<IntKey>::get(store.config).isDense());
+    EXPECT_FALSE(cfg::detail::CacheGetter<StringKey>::get(store.config).isDense());
+}
+
+TEST(ConfigCache, WritingAStringKeyCachesAndWritesThrough) {
+    JsonStore store(R"({"w": 5})");
+    Key<StringKey> text("w");
+    Key<IntKey> number("w");
+    EXPECT_EQ(store.config.getCachedValue(number), 5);
+    store.config.writeValue(text, "12");
+    EXPECT_EQ(store.config.getCachedValue(text), "12");
+    EXPECT_EQ(store.config.getCachedValue(number), 12);
+    EXPECT_EQ(store.json->saveToString(JSONConfig::Compact), R"({"w":"12"})");
+}
+
 TEST(ConfigCache, UnsetClearsAndWritesTheEmptyValue) {
     JsonStore store(R"({"u": {"a": 1, "b": 2}})");
     Key<IntKey> a("u.a");
