@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "levellib/host/Logger.h"
 #include "levellib/host/Util.h"
+#include "levellib/support/PrintCapture.h"
 
 namespace ossar {
 namespace {
@@ -74,6 +76,39 @@ TEST(RunFlags, Bits) {
     EXPECT_FALSE(AnyRunFlag0xD6(0x01 | 0x08 | 0x20));
     EXPECT_TRUE(IsRunFlag0x10Set(0x11));
     EXPECT_EQ(GetVersionString(), u"v2.59_DEBUG");
+}
+
+}  // namespace
+}  // namespace ossar
+
+namespace ossar {
+namespace {
+
+TEST(Logger, TimeDateAndMonthTexts) {
+    std::tm t{};
+    t.tm_year = 124;
+    t.tm_mon = 11;
+    t.tm_mday = 5;
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    t.tm_sec = 3;
+    EXPECT_EQ(Logger::FormatTime(t, true), u"09h05m03s");
+    EXPECT_EQ(Logger::FormatTime(t, false), u"09_05_03");
+    EXPECT_EQ(Logger::FormatDate(t, false), u"2024_DEC_05");
+    EXPECT_EQ(Logger::FormatDate(t, true), u"2024_12_05");
+    t.tm_mon = 0;
+    EXPECT_EQ(Logger::FormatDate(t, false), u"2024_JAN_05");
+    EXPECT_EQ(Logger::GetMonthName(12, false), u"");
+    EXPECT_EQ(Logger::GetMonthName(-1, true), u"");
+    EXPECT_EQ(Logger::GetMonthName(3, true), u"|2012|APR|");
+}
+
+TEST(Logger, LogPrintsAndRecordsTheStartTime) {
+    test::PrintCapture capture;
+    EXPECT_TRUE(Logger::logStartTime().empty());
+    Logger::New().Log(u"hello");
+    EXPECT_EQ(capture.text(), "hello\n");
+    EXPECT_EQ(Logger::logStartTime().size(), 9u);
 }
 
 }  // namespace
