@@ -1,0 +1,41 @@
+// Opens arbitrary bytes as a package, then looks names up, walks every entry and reads it.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "res/Package.h"
+
+namespace {
+
+const std::string& scratchFile() {
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("gm-fuzz-package-" + std::to_string(getpid()) + ".gmp")).string();
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    {
+        std::ofstream out(scratchFile(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    res::Package package;
+    if (package.openFile(scratchFile())) {
+        for (const char* name : {"a.txt", "a", "dir/b.png", "sprite", "x.", ""}) {
+            if (package.select(name)) package.getContentData();
+        }
+        int walked = 0;
+        for (bool more = package.firstContent(); more && walked < 100000; more = package.nextContent(), ++walked) {
+            package.getContentData();
+            package.select(package.getContentId());
+        }
+        package.getHash();
+    }
+    std::filesystem::remove(scratchFile());
+    return 0;
+}
