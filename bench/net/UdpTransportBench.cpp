@@ -1,8 +1,10 @@
 // The UDP transport against ENet (unreliable, sequenced packets) on loopback: round trips
 // per second and messages per second, both run side by side in one program.
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -190,6 +192,35 @@ void EnetRoundTrip(benchmark::State& state)
     state.counters["round_trips_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// ENet with its server host on a thread of its own that echoes every packet: the same
+// hand-over between threads that the UDP transport's socket threads make.
+void EnetThreadedRoundTrip(benchmark::State& state)
+{
+    EnetPair pair;
+    std::atomic<bool> running{true};
+    std::thread echo([&] {
+        ENetEvent event;
+        while (running) {
+            if (enet_host_service(pair.server, &event, 1) <= 0 || event.type != ENET_EVENT_TYPE_RECEIVE)
+                continue;
+            EnetPair::send(event.peer, pair.server, event.packet->data, event.packet->dataLength);
+            enet_packet_destroy(event.packet);
+        }
+    });
+    const std::vector<char> payload(static_cast<std::size_t>(state.range(0)), 'p');
+    std::vector<char> buffer;
+    for (auto _ : state) {
+        EnetPair::send(pair.toServer, pair.client, payload.data(), payload.size());
+        if (!spinUntil([&] { return EnetPair::receive(pair.client, buffer) >= 0; })) {
+            state.SkipWithError("reply lost");
+            break;
+        }
+    }
+    running = false;
+    echo.join();
+    state.counters["round_trips_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void EnetMessages(benchmark::State& state)
 {
     EnetPair pair;
@@ -222,5 +253,6 @@ void EnetMessages(benchmark::State& state)
 
 BENCHMARK(UdpRoundTrip)->Arg(64)->UseRealTime();
 BENCHMARK(EnetRoundTrip)->Arg(64)->UseRealTime();
+BENCHMARK(EnetThreadedRoundTrip)->Arg(64)->UseRealTime();
 BENCHMARK(UdpMessages)->Arg(64)->Arg(1200)->UseRealTime();
 BENCHMARK(EnetMessages)->Arg(64)->Arg(1200)->UseRealTime();
