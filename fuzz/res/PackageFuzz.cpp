@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -29,10 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const char* name : {"a.txt", "a", "dir/b.png", "sprite", "x.", ""}) {
             if (package.select(name)) package.getContentData();
         }
-        int walked = 0;
-        for (bool more = package.firstContent(); more && walked < 100000; more = package.nextContent(), ++walked) {
+        std::vector<std::string> names;
+        for (bool more = package.firstContent(); more; more = package.nextContent()) {
             package.getContentData();
-            package.select(package.getContentId());
+            names.push_back(package.getContentId());
+        }
+        for (const auto& name : names) {
+            if (package.select(name)) package.acquireContent();
         }
         package.getHash();
     }
