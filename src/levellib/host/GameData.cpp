@@ -11,10 +11,7 @@ const char16_t* const kDefaultSettingsText =
     u"<bonewaltzer><player v=\"2\"></player><game></game><npc></npc></bonewaltzer>";
 
 namespace {
-XMLNode* orNullNode(const Ref<XMLDoc>& doc) {
-    static XMLDoc empty;
-    return doc ? static_cast<XMLNode*>(doc.get()) : empty.NullNode();
-}
+XMLNode* orNullNode(const Ref<XMLDoc>& doc) { return doc ? static_cast<XMLNode*>(doc.get()) : DetachedNullNode(); }
 
 XMLNode* settings(std::u16string_view element) { return orNullNode(settingsDocument())->GetChild(element); }
 XMLNode* gameDataRoot() { return orNullNode(gameDataDocument()); }

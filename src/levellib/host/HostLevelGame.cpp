@@ -3,10 +3,28 @@
 #include <exception>
 
 #include "levellib/host/GameData.h"
+#include "levellib/host/Logger.h"
 #include "levellib/host/Print.h"
+#include "levellib/host/Random.h"
+#include "levellib/host/RunState.h"
 #include "levellib/host/XMLParser.h"
 
 namespace ossar {
+
+// Statics are destroyed in the reverse order of their creation. The generator drains its queue
+// when the library is unloaded, so every static that game code touches must be created before
+// the generator: it is created here, and the generator's instance() builds this game first.
+// Game code that adds a function-local static adds it to this list.
+HostLevelGame::HostLevelGame() {
+    randomState();
+    runState();
+    gameDataDocument();
+    settingsDocument();
+    gameDataStatics();
+    DetachedNullNode();
+    Logger::New();
+    Logger::logStartTime();
+}
 
 bool HostLevelGame::initGame(const String& gameDataText) {
     try {

@@ -7,6 +7,8 @@ namespace ossar {
 
 class HostLevelGame final : public LevelGame {
 public:
+    // Creates the game's statics first, so that they outlive the generator built after it.
+    HostLevelGame();
     bool initGame(const String& gameDataText) override;
     std::unique_ptr<LevelDataRecord> generate(const OssarLevel_GenerationParameters& params) override;
     void collectGarbage() override;

@@ -8,9 +8,11 @@ namespace ossar {
 
 class IntPointStack : public GameStack<Ref<Point>> {
 public:
-    // The caller guarantees a non-empty stack.
-    Ref<Point> Pop() { return takeTop(); }
-    void RemoveAt(int32_t index) { removeAt(index); }
+    // Callers never pop an empty stack; if one does, it gets null instead of a crash.
+    Ref<Point> Pop() { return Length() > 0 ? takeTop() : nullptr; }
+    void RemoveAt(int32_t index) {
+        if (index >= 0 && index < Length()) removeAt(index);
+    }
 };
 
 }  // namespace ossar

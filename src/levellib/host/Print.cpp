@@ -6,17 +6,10 @@
 namespace ossar {
 
 namespace {
-class StdoutSink final : public PrintSink {
-public:
-    void write(std::string_view line) override {
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fflush(stdout);
-    }
-};
-
-StdoutSink& stdoutSink() {
-    static StdoutSink sink;
-    return sink;
+// A plain function, not a static object, so printing still works while statics are destroyed.
+void writeStdout(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
 }
 
 std::atomic<PrintSink*>& currentSink() {
@@ -30,8 +23,11 @@ void setPrintSink(PrintSink* sink) { currentSink().store(sink); }
 void PrintMessage(const String& text) {
     std::string line = toUtf8(text);
     line.push_back('\n');
-    PrintSink* sink = currentSink().load();
-    (sink ? *sink : static_cast<PrintSink&>(stdoutSink())).write(line);
+    if (PrintSink* sink = currentSink().load()) {
+        sink->write(line);
+    } else {
+        writeStdout(line);
+    }
 }
 
 void PrintMessage(const char* text) { PrintMessage(widen(text ? std::string_view(text) : std::string_view())); }

@@ -8,14 +8,12 @@
 
 namespace ossar {
 
-namespace {
-XMLNode& detachedNullNode() {
-    static XMLNode* node = [] {
-        static XMLDoc owner;
-        return owner.NullNode();
-    }();
-    return *node;
+XMLNode* DetachedNullNode() {
+    static XMLDoc owner;
+    return owner.NullNode();
 }
+
+namespace {
 
 XMLAttributeQuery parseQuery(std::u16string_view text) {
     XMLAttributeQuery query;
@@ -33,7 +31,7 @@ std::string lowBytesPrefix(const String& value, size_t limit) {
 }  // namespace
 
 XMLNode* XMLNode::nullNode() const {
-    return document_ ? document_->NullNode() : &detachedNullNode();
+    return document_ ? document_->NullNode() : DetachedNullNode();
 }
 
 XMLNode* XMLNode::findChild(std::u16string_view name, std::u16string_view query, bool useQuery, bool includeText) {

@@ -17,6 +17,10 @@
 namespace ossar {
 
 class XMLDoc;
+class XMLNode;
+
+// The null node of nodes that belong to no document (and of lookups without a document).
+XMLNode* DetachedNullNode();
 
 class XMLNode {
 public:

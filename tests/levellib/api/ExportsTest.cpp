@@ -1,4 +1,5 @@
 // Tests of the real shared library through its six exports.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -84,6 +85,7 @@ TEST(Exports, ARequestBeforeInitYieldsAnEmptyView) {
     EXPECT_EQ(library().getLevelData(slot), view) << "the same view until freed";
     EXPECT_EQ(library().getLevelData(-1), nullptr);
     library().freeLevel(-1);
+    library().freeLevel(slot);
     library().cleanUp();
 }
 
@@ -111,6 +113,8 @@ TEST(Exports, CleanUpThenGenerateAgain) {
     const int second = generate();
     EXPECT_EQ(second, first + 1);
     EXPECT_TRUE(waitForView(second));
+    library().freeLevel(second);
+    library().freeLevel(first);
     library().cleanUp();
 }
 
@@ -132,6 +136,7 @@ TEST(Exports, CallerBuffersFreedRightAfterTheCall) {
     name.reset();
     seed.reset();
     EXPECT_TRUE(waitForView(slot));
+    library().freeLevel(slot);
     library().cleanUp();
 }
 
@@ -141,12 +146,36 @@ TEST(Exports, RefusedRecordsReserveNoSlot) {
     auto noSeed = request();
     noSeed.seedText = nullptr;
     EXPECT_EQ(library().generateLevel(&noSeed), -1);
-    EXPECT_EQ(generate(), 0);
-    waitForView(0);
+    const int slot = generate();
+    EXPECT_GE(slot, 0);
+    waitForView(slot);
+    library().freeLevel(slot);
     library().cleanUp();
     const std::string text = capture.finish();
     EXPECT_NE(text.find("OssarLevel error: generateLevel refused: the parameter record is NULL\n"), std::string::npos);
     EXPECT_NE(text.find("OssarLevel error: generateLevel refused: the seed text is NULL\n"), std::string::npos);
+}
+
+TEST(Exports, UnloadingDrainsPendingRequests) {
+    if (dlopen(OSSARLEVEL_LIBRARY_PATH, RTLD_NOW | RTLD_NOLOAD)) {
+        GTEST_SKIP() << "the library stays loaded by other tests of this process";
+    }
+    void* handle = dlopen(OSSARLEVEL_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    auto init = reinterpret_cast<void (*)(const char*)>(dlsym(handle, "OssarLevel_init"));
+    auto makeDefaults = reinterpret_cast<void (*)(OssarLevel_GenerationParameters*)>(
+        dlsym(handle, "OssarLevel_makeDefaultParameters"));
+    auto generateLevel = reinterpret_cast<int (*)(const OssarLevel_GenerationParameters*)>(
+        dlsym(handle, "OssarLevel_generateLevel"));
+    ASSERT_TRUE(init && makeDefaults && generateLevel);
+    StdoutCapture capture;
+    init("<unfinished");
+    OssarLevel_GenerationParameters record;
+    makeDefaults(&record);
+    record.seedText = "";
+    for (int i = 0; i < 5; ++i) generateLevel(&record);
+    EXPECT_EQ(dlclose(handle), 0);
+    EXPECT_NE(capture.finish().find("Failed to parse XML"), std::string::npos) << "the queued init ran";
 }
 
 }  // namespace

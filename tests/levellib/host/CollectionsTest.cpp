@@ -78,6 +78,10 @@ TEST(Stacks, GrowthPopAndRemoveAt) {
     EXPECT_EQ(abc.Get(0), b);
     EXPECT_EQ(abc.Get(1), c);
     EXPECT_EQ(a.use_count(), 1);
+    abc.RemoveAt(5);
+    IntPointStack empty;
+    EXPECT_EQ(empty.Pop(), nullptr);
+    EXPECT_EQ(abc.Length(), 2);
 }
 
 TEST(Stacks, PushArrayRangeAndPushAll) {
