@@ -18,6 +18,8 @@ struct ErrorCase {
     int32_t line, column, offset;
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << toUtf8(c.message); }
+
 class ParseErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ParseErrors, ReportMessageAndPosition) {
