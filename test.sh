@@ -37,12 +37,14 @@ if command -v Xvfb >/dev/null; then
   export DISPLAY=":$DISPLAY_NUM"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# Debug: unoptimised sanitizer builds compile fastest and avoid g++ 12's false
+# maybe-uninitialized reports in the standard headers at -O2.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DGM_SANITIZE=ON -DGM_WERROR=ON -DGM_BUILD_BENCH=ON >/dev/null
 cmake --build build -j "$JOBS"
 ctest --test-dir build -j "$JOBS" --output-on-failure --timeout 300
 
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DGM_TSAN=ON -DGM_WERROR=ON -DGM_BUILD_BENCH=OFF >/dev/null
 cmake --build build-tsan -j "$JOBS" --target gm_threaded_tests
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -L threads -j "$JOBS" --output-on-failure \

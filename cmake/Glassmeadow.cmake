@@ -13,10 +13,18 @@ if(GM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(GM_LIBFUZZER)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
 if(GM_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+
+# Test programs labelled "threads"; test.sh builds this target again under
+# ThreadSanitizer and runs those tests there.
+add_custom_target(gm_threaded_tests)
 
 # gm_subsystem(<name> [DEPS <targets...>] [EXCLUDE <files...>])
 # A static library gm_<name> from every .cpp in the current folder; the src/ root is
@@ -30,6 +38,27 @@ function(gm_subsystem name)
   add_library(gm_${name} STATIC ${sources})
   target_include_directories(gm_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(gm_${name} PUBLIC ${ARG_DEPS} PRIVATE gm_options)
+endfunction()
+
+# gm_discover_tests(<target> LABELS <labels...>)
+# Registers every test case of a GoogleTest program with CTest and gives each all the
+# labels. The labels are set by a script that runs after discovery, since a list does not
+# survive gtest_discover_tests' property arguments. Programs labelled "threads" also join
+# gm_threaded_tests, which test.sh builds and runs again under ThreadSanitizer.
+function(gm_discover_tests target)
+  cmake_parse_arguments(ARG "" "" "LABELS" ${ARGN})
+  if("threads" IN_LIST ARG_LABELS)
+    add_dependencies(gm_threaded_tests ${target})
+  endif()
+  gtest_discover_tests(${target}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60)
+  set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+  file(WRITE ${labels_script}
+    "foreach(name IN LISTS ${target}_TESTS)\n"
+    "  set_tests_properties(\"\${name}\" PROPERTIES LABELS \"${ARG_LABELS}\")\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
 endfunction()
 
 # gm_test_folder([DEPS <targets...>] [LABELS <labels...>] [EXPORTS])
@@ -52,19 +81,9 @@ function(gm_test_folder)
     if(ARG_EXPORTS)
       set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
     endif()
-    if("threads" IN_LIST ARG_LABELS)
-      add_dependencies(gm_threaded_tests ${target})
-    endif()
-    gtest_discover_tests(${target}
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES LABELS "${prefix};${ARG_LABELS}"
-      DISCOVERY_TIMEOUT 60)
+    gm_discover_tests(${target} LABELS ${prefix} ${ARG_LABELS})
   endforeach()
 endfunction()
-
-# Test executables labelled "threads"; test.sh builds this target again under
-# ThreadSanitizer and runs those tests there.
-add_custom_target(gm_threaded_tests)
 
 # gm_bench(<name> <sources...> DEPS <targets...>)
 function(gm_bench name)
