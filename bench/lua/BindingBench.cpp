@@ -8,7 +8,8 @@
 #include "lua/State.h"
 
 // One call of a small engine function from Lua: published through the binding layer versus
-// registered as a plain C function. Each iteration runs a Lua loop of 1000 calls.
+// registered as a plain C function (with the runtime's own integer conversion, and with the
+// layer's rounding conversion). Each iteration runs a Lua loop of 1000 calls.
 
 namespace {
 
@@ -21,6 +22,14 @@ int add(int a, int b) {
 int rawAdd(lua_State* L) {
     int a = static_cast<int>(lua_tointeger(L, 1));
     int b = static_cast<int>(lua_tointeger(L, 2));
+    lua_pushnumber(L, add(a, b));
+    return 1;
+}
+
+// The same conversions as the layer's, without its holder, std::function and stack reset.
+int rawAddConverted(lua_State* L) {
+    int a = lua::Convert<int>::read(L, 1);
+    int b = lua::Convert<int>::read(L, 2);
     lua_pushnumber(L, add(a, b));
     return 1;
 }
@@ -53,5 +62,13 @@ void BM_RawCClosure(benchmark::State& state) {
     runLoop(state, lua.get());
 }
 BENCHMARK(BM_RawCClosure);
+
+void BM_RawCClosureSameConversions(benchmark::State& state) {
+    lua::State lua;
+    luaL_openlibs(lua.get());
+    lua_pushcclosure(lua.get(), &rawAddConverted, 0);
+    runLoop(state, lua.get());
+}
+BENCHMARK(BM_RawCClosureSameConversions);
 
 } // namespace
