@@ -29,7 +29,11 @@ LuaSource::LuaSource(qorc::ArrayContext* arrayContext, lua::ProtectedFunction fu
 LuaSource::~LuaSource() = default;
 
 void LuaSource::setFunction(lua::ProtectedFunction newFunction) {
-    function = std::move(newFunction);
+    // A reference that belongs to no state cannot be called: the source then holds nothing.
+    if (newFunction.getFunction().empty())
+        function.reset();
+    else
+        function = std::move(newFunction);
 }
 
 void LuaSource::unsetFunction() {

@@ -163,6 +163,8 @@ TEST_F(LuaSourceTest, WithoutFunctionEverythingFailsQuietly) {
     EXPECT_TRUE(source->getResourceList("", static_cast<fs::ListFlags>(1)).empty());
     res::LuaSource empty(nullptr);
     EXPECT_FALSE(empty.resourceExists("a"));
+    res::LuaSource unbound(nullptr, lua::ProtectedFunction());
+    EXPECT_EQ(load(unbound, "a"), "<false:kept>");
     EXPECT_EQ(logLines.take(), "");
 }
 
