@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <ctime>
 #include <exception>
 #include <filesystem>
@@ -50,20 +49,10 @@ bool listEntries(const std::string& path, std::vector<std::string>& out, bool re
     return true;
 }
 
-std::string oneDecimal(long double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
-    std::string text(buffer);
-    const std::size_t dot = text.find('.');
-    if (dot == std::string::npos) return text;
-    std::size_t end = text.find_last_not_of('0');
-    if (end <= dot) end = dot + 1;
-    return text.substr(0, end + 1);
-}
-
+// The rounded tenths are kept in 64 bits, so every byte count has an exact one-decimal text.
 std::string scaled(std::uint64_t bytes, long double divisor, const char* unit) {
-    const auto tenths = static_cast<std::int32_t>(static_cast<long double>(bytes) / divisor * 10 + 0.5L);
-    return oneDecimal(static_cast<long double>(tenths) / 10) + unit;
+    const auto tenths = static_cast<std::int64_t>(static_cast<long double>(bytes) / divisor * 10 + 0.5L);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + unit;
 }
 
 std::string twoDigits(long long value) { return fillStringWithChar(std::to_string(value), '0', 2); }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,9 @@ TEST(StringHelpers, ByteSizeString) {
                           {1'000'000, "1.0 MB"},
                           {999'999'999, "1000.0 MB"},
                           {1'000'000'000, "1.0 GB"},
-                          {2'500'000'000'000ULL, "2500.0 GB"}};
+                          {2'500'000'000'000ULL, "2500.0 GB"},
+                          {214'748'364'800'000'000ULL, "214748364.8 GB"},
+                          {UINT64_MAX, "18446744073.7 GB"}};
     for (const auto& c : cases) EXPECT_EQ(getByteSizeString(c.bytes), c.text) << c.bytes;
 }
 
