@@ -251,6 +251,14 @@ TEST(DataStreamTest, BulkDataAccess) {
     EXPECT_EQ(std::string(stream.getData(), 3), "xyz");
     stream.clear();
     EXPECT_EQ(stream.getDataSize(), 0u);
+
+    // Imported text is readable also when the stream was never opened.
+    DataStream fresh;
+    EXPECT_TRUE(fresh.importFromString("ab"));
+    unsigned char first = 0;
+    fresh >> first;
+    EXPECT_EQ(first, 'a');
+    EXPECT_TRUE(fresh.isValid());
 }
 
 TEST(DataStreamTest, WideStringsAreIgnored) {
