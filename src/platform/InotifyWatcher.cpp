@@ -99,7 +99,7 @@ void InotifyWatcher::removeTree(const std::string& relative) {
 }
 
 void InotifyWatcher::deliver(const Handler& handler, const std::string& relative, int kind, bool directory) const {
-    if (kind == KindRootChanged || (kind & kinds)) {
+    if (kind & kinds) {
         handler(WatchNotification{joinWatchPath(root, relative), kind, directory});
     }
 }

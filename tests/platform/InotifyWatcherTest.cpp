@@ -114,22 +114,41 @@ TEST(InotifyWatcher, FolderMovedOutStopsReporting) {
     EXPECT_TRUE(drain(watcher).notes.empty());
 }
 
-TEST(InotifyWatcher, QueueOverflowReportsRootChange) {
-    WatchDir dir;
-    platform::InotifyWatcher watcher;
-    watcher.watch(dir.path(), allKinds, true);
-    {
-        std::ofstream a(dir.path("a")), b(dir.path("b"));
-        // Alternating files so that the kernel cannot merge neighbouring events.
-        for (int i = 0; i < 20000; ++i) {
-            (i % 2 ? a : b) << 'x' << std::flush;
+namespace {
+
+// More notifications than the kernel queues for one watcher.
+int overflowingWriteCount() {
+    long limit = 16384;
+    std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> limit;
+    return static_cast<int>(limit) + 4096;
+}
+
+}  // namespace
+
+TEST(InotifyWatcher, QueueOverflowReportsRootChangeOnlyWhenRequested) {
+    struct Case {
+        int kinds;
+        bool rootChangeExpected;
+    };
+    for (const Case& c : {Case{allKinds, true}, Case{platform::KindModified, false}}) {
+        WatchDir dir;
+        platform::InotifyWatcher watcher;
+        watcher.watch(dir.path(), c.kinds, true);
+        {
+            std::ofstream a(dir.path("a")), b(dir.path("b"));
+            // Alternating files so that the kernel cannot merge neighbouring events.
+            const int writes = overflowingWriteCount();
+            for (int i = 0; i < writes; ++i) {
+                (i % 2 ? a : b) << 'x' << std::flush;
+            }
         }
-    }
-    Collected got = drain(watcher);
-    ASSERT_TRUE(got.has(dir.path(), platform::KindRootChanged));
-    for (const auto& n : got.notes) {
-        if (n.kind == platform::KindRootChanged) {
-            EXPECT_TRUE(n.directory);
+        Collected got = drain(watcher);
+        EXPECT_EQ(got.has(dir.path(), platform::KindRootChanged), c.rootChangeExpected) << c.kinds;
+        for (const auto& n : got.notes) {
+            EXPECT_NE(n.kind & c.kinds, 0) << n.path;
+            if (n.kind == platform::KindRootChanged) {
+                EXPECT_TRUE(n.directory);
+            }
         }
     }
 }
