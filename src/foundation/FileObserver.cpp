@@ -38,7 +38,9 @@ bool FileObserver::poll() {
     observer.process();
     DirectoryObserver::Event event;
     while (observer.pollEvent(event)) {
-        if (event.path == targetFile) {
+        // A change of the watched folder itself means notifications were lost (queue
+        // overflow): the file may have changed too.
+        if (event.path == targetFile || event.path == observer.getWatchedDirectory()) {
             observer.clearQueue();
             return true;
         }

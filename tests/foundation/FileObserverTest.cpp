@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "foundation/FileObserver.h"
+#include "platform/FakeFileWatcher.h"
 #include "platform/WatchTestHelpers.h"
 
 TEST(FileObserver, ReportsOnlyItsOwnFile) {
@@ -50,4 +51,23 @@ TEST(FileObserver, BackslashesAndEmptyTarget) {
     observer.setTargetFile("");
     EXPECT_EQ(observer.getTargetFile(), dir.path("sub/a.txt"));
     EXPECT_FALSE(observer.poll());  // stopped: nothing was watched
+}
+
+// Notifications lost to a queue overflow arrive as one change of the folder itself.
+TEST(FileObserver, LostNotificationsCountAsChangeOfFile) {
+    auto state = std::make_shared<platform::FakeFileWatcher::State>();
+    fs::FileObserver observer("dir/config.json", platform::FakeFileWatcher::factory(state));
+    struct Case {
+        int kind;
+        std::string path;
+        bool directory;
+        bool reported;
+    };
+    for (const Case& c : {Case{platform::KindRootChanged, "dir", true, true},
+                          Case{platform::KindModified, "dir/other.json", false, false},
+                          Case{platform::KindCreated, "dir/sub", true, false},
+                          Case{platform::KindModified, "dir/config.json", false, true}}) {
+        state->pending.push_back({c.path, c.kind, c.directory});
+        EXPECT_EQ(observer.poll(), c.reported) << c.path;
+    }
 }
