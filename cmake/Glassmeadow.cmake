@@ -14,7 +14,10 @@ if(GM_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(GM_LIBFUZZER)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # RapidJSON's internal stack applies a zero offset to a null pointer, which clang's
+  # pointer-overflow check would report on every input.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=pointer-overflow
+                      -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(GM_TSAN)
