@@ -10,7 +10,9 @@ Bouncer& Bouncer::New(float start, float second, float third, int32_t periodValu
     thirdValue = third;
     period = periodValue;
     currentValue = start;
-    counter = RandomIntInRangeReplay(-periodValue, periodValue - 1, -1);
+    // -period and period-1 wrap in 32 bits, so no period (INT32_MIN included) overflows.
+    const uint32_t bits = static_cast<uint32_t>(periodValue);
+    counter = RandomIntInRangeReplay(static_cast<int32_t>(0u - bits), static_cast<int32_t>(bits - 1u), -1);
     direction = RandomIntInRangeReplay(0, 1, -1) == 0;
     return *this;
 }

@@ -127,6 +127,20 @@ TEST(Random, BouncerThenTwoDrawsCostsTwoSteps) {
     EXPECT_EQ(recorder.draws(), expected);
 }
 
+TEST(Random, BouncerPhaseRangeWrapsForExtremePeriods) {
+    const std::tuple<int32_t, int32_t, int32_t> table[] = {
+        {0, 0, -1}, {1, -1, 0}, {INT32_MAX, -INT32_MAX, INT32_MAX - 1}, {INT32_MIN, INT32_MIN, INT32_MAX}};
+    for (auto [period, lo, hi] : table) {
+        RandomStateGuard guard(1234, -1);
+        DrawRecorder recorder;
+        Bouncer bouncer;
+        bouncer.New(0.0f, 0.0f, 0.0f, period);
+        ASSERT_EQ(recorder.ranges().size(), 2u);
+        EXPECT_EQ(recorder.ranges()[0], std::make_pair(lo, hi)) << period;
+        EXPECT_EQ(bouncer.counter, recorder.draws()[0].result);
+    }
+}
+
 TEST(Random, RecorderLogsSavedVariants) {
     RandomStateGuard guard(1234, -1);
     DrawRecorder recorder;
