@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "levellib/host/GameAssert.h"
 #include "levellib/host/GenerationParameters.h"
 #include "levellib/host/HostLevelGame.h"
 #include "levellib/host/Print.h"
@@ -14,9 +15,17 @@
 namespace ossar {
 
 namespace {
+void reportError(const String& text) {
+    try {
+        PrintMessage(u"OssarLevel error: " + text);
+    } catch (...) {
+        // Nothing more can be reported.
+    }
+}
+
 void reportError(const std::string& text) {
     try {
-        PrintMessage("OssarLevel error: " + text);
+        reportError(widen(text));
     } catch (...) {
         // Nothing more can be reported.
     }
@@ -184,6 +193,9 @@ void LevelGenerator::runGeneration(const OssarLevel_GenerationParameters& params
     std::unique_ptr<LevelDataRecord> record;
     try {
         record = game_.generate(params);
+    } catch (const GameError& e) {
+        // The game's own text, not its UTF-8 form widened byte by byte.
+        reportError(u"An exception was thrown during level generation: " + e.text());
     } catch (const std::exception& e) {
         reportError(std::string("An exception was thrown during level generation: ") + e.what());
     } catch (...) {

@@ -36,7 +36,7 @@ public:
         changed_.wait(lock, [&] { return unlimited_ || permits_ > 0; });
         if (!unlimited_) --permits_;
         if (params.runFlags == kThrowError) throw std::runtime_error("broken floor");
-        if (params.runFlags == kFailAssert) GameAssert(false, u"weights");
+        if (params.runFlags == kFailAssert) GameAssert(false, u"weights \u00e9");
         auto record = std::make_unique<LevelDataRecord>();
         record->view.bossNumber = static_cast<uint8_t>(id);
         record->publish();
@@ -177,7 +177,7 @@ TEST_F(LevelGeneratorTest, ErrorsEndTheRequestWithAnEmptyLevel) {
     EXPECT_NE(text.find("OssarLevel error: An exception was thrown during level generation: broken floor\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("OssarLevel error: An exception was thrown during level generation: Assertion failed! weights\n"),
+    EXPECT_NE(text.find("OssarLevel error: An exception was thrown during level generation: Assertion failed! weights \xc3\xa9\n"),
               std::string::npos)
         << text;
 }
