@@ -43,6 +43,8 @@ extern const char16_t* const kDefaultSettingsText;
 
 class GameData {
 public:
+    // A new text holding the built-in settings document.
+    static String GetDefaultSaveText() { return kDefaultSettingsText; }
     static String GetDefaultMod();
     static bool GetEnableBossIntros();
     static int32_t GetPlayerMaxHealth();

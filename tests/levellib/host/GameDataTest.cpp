@@ -35,6 +35,8 @@ TEST_F(GameDataTest, DefaultDocumentAndDefaults) {
     EXPECT_EQ(GameData::GetNumDiamonds(), 0);
     EXPECT_EQ(GameData::GetDefaultMod(), u"");
     EXPECT_EQ(GameData::GetAudioLatency(), 0);
+    EXPECT_EQ(GameData::GetDefaultSaveText(),
+              u"<bonewaltzer><player v=\"2\"></player><game></game><npc></npc></bonewaltzer>");
 }
 
 TEST_F(GameDataTest, NumberedAttributeNames) {
