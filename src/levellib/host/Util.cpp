@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "levellib/host/GameData.h"
+
 namespace ossar {
 
 namespace {
@@ -79,6 +81,11 @@ bool IsTileWithinView(int32_t tileX, int32_t tileY, float cameraX, float cameraY
     if (outsideAxis(dy, viewHeight)) return false;
     const float dx = static_cast<float>(tileX) - cameraX / kTile;
     return !outsideAxis(dx, viewWidth);
+}
+
+bool IsTileWithinView(int32_t tileX, int32_t tileY, float cameraX, float cameraY) {
+    const GameDataStatics& statics = gameDataStatics();
+    return IsTileWithinView(tileX, tileY, cameraX, cameraY, statics.viewWidth, statics.viewHeight);
 }
 
 bool SegmentIntersectsTile(float x1, float y1, float x2, float y2, float tileX, float tileY) {

@@ -41,6 +41,8 @@ float Min(float a, float b);
 // A view of viewWidth x viewHeight pixels centred on the camera, widened by one tile.
 bool IsTileWithinView(int32_t tileX, int32_t tileY, float cameraX, float cameraY, int32_t viewWidth,
                       int32_t viewHeight);
+// The same with the view size of the last screen-size update.
+bool IsTileWithinView(int32_t tileX, int32_t tileY, float cameraX, float cameraY);
 bool SegmentIntersectsTile(float x1, float y1, float x2, float y2, float tileX, float tileY);
 
 bool IsRunFlagSet(int32_t runFlags, int32_t bit);
