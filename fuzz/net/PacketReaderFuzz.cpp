@@ -1,8 +1,8 @@
 // Any datagram decodes without fault; a datagram that decodes as a packet encodes back
-// to the very bytes it was read from (trailing bytes aside).
+// to the very bytes it was read from (trailing bytes aside), zeros standing in for the
+// bytes of a payload cut short by the end of the datagram.
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -15,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (packet.index() == 0)
         return 0;
     const std::vector<char> encoded = qor::net::encodePacket(packet);
-    if (encoded.size() > size || !std::equal(encoded.begin(), encoded.end(), bytes))
-        std::abort();
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        if (encoded[i] != (i < size ? bytes[i] : '\0'))
+            std::abort();
+    }
     if (qor::net::decodePacket(encoded.data(), encoded.size()) != packet)
         std::abort();
     return 0;

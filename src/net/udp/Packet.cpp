@@ -63,20 +63,24 @@ unsigned short readUnsignedShort(DataStream& stream)
     return value;
 }
 
+// A length-prefixed block. One cut short by the end of the datagram keeps its declared
+// length (at most 65535 with the format's prefixes), zero bytes standing in for the
+// missing ones, so no byte of it ever comes from elsewhere.
+template <typename Bytes>
+Bytes readBlock(DataStream& stream)
+{
+    Bytes block(stream.extractIndexType(), '\0');
+    stream.extractData(block.data(), block.size());
+    return block;
+}
+
 Packet readConnect(DataStream& stream)
 {
     DataStream::IndexSizeChanger identitySize(stream, IdentityIndexSize);
-    PacketConnect packet;
-    stream >> packet.identity;
-    return packet;
+    return PacketConnect{readBlock<std::string>(stream)};
 }
 
-Packet readMessage(DataStream& stream)
-{
-    PacketMessage packet;
-    stream >> packet.message;
-    return packet;
-}
+Packet readMessage(DataStream& stream) { return PacketMessage{readBlock<std::vector<char>>(stream)}; }
 
 Packet readFragment(DataStream& stream)
 {
@@ -84,7 +88,7 @@ Packet readFragment(DataStream& stream)
     packet.messageID = readUnsignedShort(stream);
     packet.fragmentIndex = readUnsigned(stream);
     packet.fragmentCount = readUnsigned(stream);
-    stream >> packet.data;
+    packet.data = readBlock<std::vector<char>>(stream);
     return packet;
 }
 
@@ -93,7 +97,8 @@ Packet readFragmentAcknowledge(DataStream& stream)
     PacketMessageFragmentAcknowledge packet;
     packet.messageID = readUnsignedShort(stream);
     const unsigned count = stream.extractIndexType();
-    for (unsigned i = 0; i < count && stream.isValid(); ++i)
+    packet.fragmentIndices.reserve(count);
+    for (unsigned i = 0; i < count; ++i)
         packet.fragmentIndices.push_back(readUnsigned(stream));
     return packet;
 }
@@ -129,10 +134,10 @@ DataStream& operator>>(DataStream& stream, Packet& packet)
         return stream;
     signed char type = 0;
     stream >> type;
+    // A payload cut short by the end of the datagram is still read: its fields take the
+    // bytes present and zeros for the rest.
     Packet decoded = readPayload(stream, static_cast<unsigned char>(type));
-    // A payload cut short by the end of the datagram is no packet: it must not be
-    // taken with made-up bytes in place of the missing ones.
-    if (stream.isValid() && decoded.index() != 0)
+    if (decoded.index() != 0)
         packet = std::move(decoded);
     return stream;
 }

@@ -70,8 +70,9 @@ inline int getPacketType(const Packet& packet) { return static_cast<int>(packet.
 DataStream& operator<<(DataStream& stream, const Packet& packet);
 
 // Reads one packet. `packet` is left as it was (the caller sets it to PacketInvalid)
-// when the bytes are no packet: short header, wrong magic, unknown type, or a payload
-// cut short by the end of the data. Bytes after the payload are ignored. Never throws.
+// when the bytes are no packet: short header, wrong magic or unknown type. A payload cut
+// short by the end of the data is read with zeros in place of the missing bytes; a byte
+// block keeps its declared length. Bytes after the payload are ignored. Never throws.
 DataStream& operator>>(DataStream& stream, Packet& packet);
 
 // The packet as the bytes of one datagram.

@@ -103,17 +103,44 @@ TEST(PacketTest, BadDatagramsDecodeAsInvalid)
         {"type 0", concat(Magic, bytes({0}))},
         {"type 8", concat(Magic, bytes({8}))},
         {"type 255", concat(Magic, bytes({255, 0, 0, 0, 0}))},
-        {"ping cut short", concat(Magic, bytes({3, 1, 0, 0}))},
-        {"message longer than its data", concat(Magic, bytes({5, 10, 0, 1, 2, 3, 4}))},
-        {"message without length", concat(Magic, bytes({5, 1}))},
-        {"connect identity cut short", concat(Magic, bytes({1, 200, 'a', 'b'}))},
-        {"connect without length", concat(Magic, bytes({1}))},
-        {"fragment block cut short", concat(Magic, bytes({6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 1}))},
-        {"acknowledge list cut short", concat(Magic, bytes({7, 0, 0, 3, 0, 1, 0, 0, 0}))},
     };
     for (const auto& [name, datagram] : cases) {
         SCOPED_TRACE(name);
         EXPECT_EQ(getPacketType(decode(datagram)), 0);
+    }
+}
+
+std::vector<char> padded(std::vector<char> block, std::size_t length)
+{
+    block.resize(length, '\0');
+    return block;
+}
+
+// A payload cut short by the end of the datagram is read with the bytes present and
+// zeros for the rest; blocks keep their declared length.
+TEST(PacketTest, CutShortPayloadsReadZerosInPlaceOfMissingBytes)
+{
+    const std::vector<GoldenCase> cases = {
+        {"message longer than its data", PacketMessage{padded(bytes({1, 2, 3, 4}), 10)},
+         concat(Magic, bytes({5, 10, 0, 1, 2, 3, 4}))},
+        {"message of the longest length without data", PacketMessage{std::vector<char>(65535)},
+         concat(Magic, bytes({5, 0xFF, 0xFF}))},
+        {"message with half a length", PacketMessage{std::vector<char>(1)}, concat(Magic, bytes({5, 1}))},
+        {"message without length", PacketMessage{}, concat(Magic, bytes({5}))},
+        {"ping cut short", PacketPing{0x030201}, concat(Magic, bytes({3, 1, 2, 3}))},
+        {"ping response without ID", PacketPingResponse{0}, concat(Magic, bytes({4}))},
+        {"connect identity cut short", PacketConnect{std::string("ab") + std::string(198, '\0')},
+         concat(Magic, bytes({1, 200, 'a', 'b'}))},
+        {"connect without length", PacketConnect{}, concat(Magic, bytes({1}))},
+        {"fragment block cut short", PacketMessageFragment{0x0201, 0x06050403, 0x0A090807, padded(bytes({'z'}), 5)},
+         concat(Magic, bytes({6, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 5, 0, 'z'}))},
+        {"fragment header cut short", PacketMessageFragment{0x0201, 0x03, 0, {}}, concat(Magic, bytes({6, 1, 2, 3}))},
+        {"acknowledge list cut short", PacketMessageFragmentAcknowledge{0, {0x44332211, 0x6655, 0}},
+         concat(Magic, bytes({7, 0, 0, 3, 0, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66}))},
+    };
+    for (const GoldenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(decode(c.wire), c.packet);
     }
 }
 

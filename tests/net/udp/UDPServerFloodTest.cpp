@@ -32,8 +32,8 @@ std::vector<char> withHeader(int type, std::vector<char> payload)
     return datagram;
 }
 
-// One datagram that is no connect request: random bytes, a bad header, a connect whose
-// identity is cut short, or a well-formed packet of another type from a stranger.
+// One datagram that is no connect request: random bytes, a bad header, a message cut
+// short by the end of the datagram, or a well-formed packet of another type from a stranger.
 std::vector<char> garbage(std::mt19937& random)
 {
     auto randomBytes = [&](std::size_t count) {
@@ -47,10 +47,10 @@ std::vector<char> garbage(std::mt19937& random)
     case 1: return withHeader(0, randomBytes(random() % 8));
     case 2: return withHeader(8 + static_cast<int>(random() % 248), randomBytes(random() % 8));
     case 3: {
-        std::vector<char> cutShort = {static_cast<char>(20 + random() % 200)};
+        std::vector<char> cutShort = {static_cast<char>(20 + random() % 200), 0};
         auto partial = randomBytes(random() % 20);
         cutShort.insert(cutShort.end(), partial.begin(), partial.end());
-        return withHeader(1, cutShort);
+        return withHeader(5, cutShort);
     }
     case 4: return encodePacket(PacketDisconnect{});
     case 5: return encodePacket(PacketPing{static_cast<std::uint32_t>(random())});

@@ -100,6 +100,18 @@ TEST(UDPServerTest, NumbersClientsAndReservationsFromOneSequence)
     EXPECT_EQ(server.getClientIdentity(0), "peer");
 }
 
+TEST(UDPServerTest, IdentityCutShortByItsDatagramKeepsItsLengthWithZeros)
+{
+    UDPServer server(0);
+    RawPeer peer;
+    peer.sendBytes({'\x99', '\x90', '\x09', '\x00', 1, 10, 'a', 'b'}, server.getLocalPort());
+    EXPECT_TRUE(peer.receiveNext<PacketConnect>());
+    auto event = nextEvent(server);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->type, Event::Type::Connect);
+    EXPECT_EQ(server.getClientIdentity(event->clientID), std::string("ab") + std::string(8, '\0'));
+}
+
 TEST(UDPServerTest, RefusesTheClientBeyondTwoHundredFiftyUntilAPlaceIsFree)
 {
     UDPServer server(0);
