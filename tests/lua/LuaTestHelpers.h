@@ -41,6 +41,19 @@ T eval(lua_State* L, const std::string& code, const Args&... args) {
     return results.front().as<T>();
 }
 
+// Number of live registry references of L's state (slots of the registry's array part that
+// hold a value; free slots hold the number of the next free one).
+inline int liveReferences(lua_State* L) {
+    int count = 0;
+    lua_pushnil(L);
+    while (lua_next(L, LUA_REGISTRYINDEX) != 0) {
+        if (lua_type(L, -2) == LUA_TNUMBER && lua_tonumber(L, -2) > 0 && lua_type(L, -1) != LUA_TNUMBER)
+            ++count;
+        lua_pop(L, 1);
+    }
+    return count;
+}
+
 // A state with the standard libraries open.
 class LuaTest : public ::testing::Test {
 protected:

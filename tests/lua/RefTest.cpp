@@ -12,17 +12,7 @@ namespace {
 
 class RefTest : public luatest::LuaTest {
 protected:
-    // Number of live registry references (slots of the registry's array part in use).
-    int liveReferences() {
-        int count = 0;
-        lua_pushnil(L);
-        while (lua_next(L, LUA_REGISTRYINDEX) != 0) {
-            if (lua_type(L, -2) == LUA_TNUMBER && lua_tonumber(L, -2) > 0 && lua_type(L, -1) != LUA_TNUMBER)
-                ++count;
-            lua_pop(L, 1);
-        }
-        return count;
-    }
+    int liveReferences() { return luatest::liveReferences(L); }
 };
 
 TEST_F(RefTest, CopiesMovesAndResetsManageRegistrySlots) {

@@ -154,6 +154,27 @@ TEST_F(LuaSourceTest, FailuresReadingTheAnswerAreLogged) {
               "error|Error while listing virtual Lua resources in 'p': no length\n");
 }
 
+TEST_F(LuaSourceTest, RequestsAndReplacedFunctionsLeaveNoRegistryReferences) {
+    lua::Ref first = luatest::eval<lua::Ref>(L, "return function(r) r.data = 'a' r.exists = true r.resources = {'x'} end");
+    lua::Ref second = luatest::eval<lua::Ref>(L, "return function(r) error('fails') end");
+    int before = luatest::liveReferences(L);
+    {
+        res::LuaSource source(nullptr, lua::ProtectedFunction(first));
+        EXPECT_EQ(load(source, "a"), "a");
+        EXPECT_TRUE(source.resourceExists("a"));
+        EXPECT_EQ(source.getResourceList("", static_cast<fs::ListFlags>(1)).size(), 1u);
+        int holding = luatest::liveReferences(L);
+        source.setFunction(lua::ProtectedFunction(second));
+        EXPECT_EQ(load(source, "a"), "<false:kept>");
+        EXPECT_EQ(luatest::liveReferences(L), holding);
+        source.unsetFunction();
+        EXPECT_EQ(luatest::liveReferences(L), before);
+        source.setFunction(lua::ProtectedFunction(first));
+    }
+    EXPECT_EQ(luatest::liveReferences(L), before);
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
 TEST_F(LuaSourceTest, WithoutFunctionEverythingFailsQuietly) {
     auto source = makeSource("return function(r) r.data = 'x' r.exists = true r.resources = {'a'} end");
     EXPECT_EQ(load(*source, "a"), "x");

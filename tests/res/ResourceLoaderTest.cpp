@@ -155,4 +155,22 @@ TEST_F(ResourceLoaderTest, FunctionSourceUsesTheLoadersArrayContext) {
     loader.removeOwnedSources(); // before the state closes
 }
 
+TEST_F(ResourceLoaderTest, FunctionSourcesReleaseTheirReferencesWhenReplacedOrRemoved) {
+    lua::State state;
+    luaL_openlibs(state.get());
+    lua_State* L = state.get();
+    lua::ProtectedFunction function(luatest::eval<lua::Ref>(L, "return function(r) r.data = r.name end"));
+    int before = luatest::liveReferences(L);
+    qor::ResourceLoader loader(root);
+    loader.addLuaFunctionSource("virtual", "v", 7, function);
+    int mounted = luatest::liveReferences(L);
+    EXPECT_GT(mounted, before);
+    loader.addLuaFunctionSource("virtual", "w", 7, function);
+    EXPECT_EQ(luatest::liveReferences(L), mounted);
+    EXPECT_EQ(load(root, "w/pix"), "pix");
+    EXPECT_EQ(load(root, "v/pix"), "<missing>");
+    loader.removeOwnedSources();
+    EXPECT_EQ(luatest::liveReferences(L), before);
+}
+
 } // namespace
