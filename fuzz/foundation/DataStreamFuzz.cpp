@@ -12,7 +12,7 @@ namespace {
 
 void readOneRecord(DataStream& stream, uint8_t kind) {
     switch (kind % 12) {
-    case 0: { bool v; stream >> v; break; }
+    case 0: { bool v = false; stream >> v; break; }
     case 1: { signed char v; stream >> v; break; }
     case 2: { unsigned short v; stream >> v; break; }
     case 3: { int v; stream >> v; break; }
