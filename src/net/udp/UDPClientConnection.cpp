@@ -57,7 +57,11 @@ void UDPClientConnection::sendPacket(const Packet& packet)
         return;
     log.trace("Sending packet type {} with {} bytes of data to {}:{}", getPacketType(packet), datagram->size(),
               serverAddress.toString(), serverPort);
-    const sf::Socket::Status result = socket.send(datagram->data(), datagram->size(), serverAddress, serverPort);
+    // An address that did not resolve reaches no one: the socket layer would take it as
+    // 0.0.0.0, that is this host, and bind a socket on the way.
+    const sf::Socket::Status result = serverAddress == sf::IpAddress::None
+                                          ? sf::Socket::Error
+                                          : socket.send(datagram->data(), datagram->size(), serverAddress, serverPort);
     if (result != sf::Socket::Done)
         log.trace("Socket returned status code {}", static_cast<int>(result));
 }

@@ -177,10 +177,15 @@ TEST(UDPClientTest, DestroyingADisconnectedClientSendsNothing)
     EXPECT_TRUE(capture.contains("Ignoring disconnect attempt, already disconnected"));
 }
 
-TEST(UDPClientTest, InvalidAddressEndsAtOnceWithTheErrorReason)
+TEST(UDPClientTest, InvalidAddressEndsAtOnceWithTheErrorReasonAndSendsNothing)
 {
-    UDPClient client(sf::IpAddress::None, 1234, "c");
+    LogCapture capture("UDPClientConnection");
+    RawPeer local;
+    UDPClient client(sf::IpAddress::None, local.getPort(), "c");
     EXPECT_EQ(client.getStatus(), Status::Disconnected);
+    client.sendMessage({'m'}, MessageMode::Unreliable);
+    EXPECT_FALSE(local.receive(sf::milliseconds(100)));
+    EXPECT_TRUE(capture.contains("Socket returned status code 4"));
     EXPECT_FALSE(client.isClosed());
     Event event;
     ASSERT_TRUE(client.pollEvent(event));
