@@ -122,6 +122,20 @@ void checkArrayGrowth(const std::string& key, uint64_t size, uint64_t newSize) {
                 std::to_string(newSize) + " elements");
 }
 
+// Arrays and objects that a write makes along its path: one for each member or element
+// step, and one for the array of a length word.
+uint64_t nestingOfWrite(const std::vector<Component>& path) {
+    uint64_t depth = 0;
+    for (const auto& component : path) {
+        if (component.type != Component::Type::Key && component.type != Component::Type::Index) {
+            if (component.type == Component::Type::Length) ++depth;
+            break;
+        }
+        ++depth;
+    }
+    return depth;
+}
+
 uint64_t parseLength(const Value& value) {
     return std::strtoull(value.value.c_str(), nullptr, 10);
 }
@@ -314,6 +328,12 @@ void JSONConfig::checkGrowth(const std::string& key, const std::vector<PathCompo
 
 void JSONConfig::writePath(const std::string& key, const std::vector<PathComponent>& path, const Value& value) {
     using Type = PathComponent::Type;
+    // A deeper document could not be loaded again once saved, and its save would recurse
+    // once per level.
+    if (nestingOfWrite(path) > MAX_NESTING_DEPTH) {
+        throw Error("Config path \"" + key + "\" would nest arrays and objects deeper than " +
+                    std::to_string(MAX_NESTING_DEPTH) + " levels");
+    }
     checkGrowth(key, path, value);
     auto& allocator = document.GetAllocator();
     Node* node = &document;

@@ -18,7 +18,7 @@ class JSONConfig : public ConfigSource {
 public:
     static const std::string LENGTH_NODE;
     static const std::string LENGTH_SUFFIX;
-    // Deepest nesting of arrays and objects that a load accepts.
+    // Deepest nesting of arrays and objects that a load accepts and a write may make.
     static constexpr unsigned MAX_NESTING_DEPTH = 1000;
     // How far past an array's end a write may grow it.
     static constexpr uint64_t MAX_ARRAY_GROWTH = 65536;

@@ -209,6 +209,48 @@ TEST(JSONConfigWrite, HugeArrayIndicesAreRefused) {
     EXPECT_EQ(config.readValue("x[length]").value, std::to_string(2 * limit + 2));
 }
 
+TEST(JSONConfigWrite, WritesNestNoDeeperThanALoadAccepts) {
+    const unsigned depth = JSONConfig::MAX_NESTING_DEPTH;
+    auto members = [](unsigned count) {
+        std::string path = "a";
+        for (unsigned i = 1; i < count; ++i) path += ".a";
+        return path;
+    };
+    auto elements = [](unsigned count) {
+        std::string path;
+        for (unsigned i = 0; i < count; ++i) path += "[0]";
+        return path;
+    };
+    struct Case {
+        std::string path;
+        Value value;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {members(depth), {Value::Integer, "1"}, true},
+        {members(depth + 1), {Value::Integer, "1"}, false},
+        {elements(depth), {Value::String, "v"}, true},
+        {elements(depth + 1), {Value::String, "v"}, false},
+        {members(depth - 1) + "[length]", {Value::Integer, "2"}, true},
+        {members(depth) + "[length]", {Value::Integer, "2"}, false},
+        {members(depth) + "[keys].b.c", {Value::Integer, "2"}, true},
+        {elements(100 * depth), {Value::Integer, "1"}, false},
+    };
+    for (const auto& c : cases) {
+        Loaded config(R"({"keep":1})");
+        std::string error = errorText([&] { config.writeValue(c.path, c.value); });
+        if (c.accepted) {
+            EXPECT_EQ(error, "<no error>") << c.path.size();
+            Loaded reloaded(config.saveToString(JSONConfig::Indented));
+            EXPECT_EQ(reloaded.readValue(c.path), config.readValue(c.path)) << c.path.size();
+        } else {
+            EXPECT_EQ(error, "Config path \"" + c.path + "\" would nest arrays and objects deeper than 1000 levels")
+                << c.path.size();
+            EXPECT_EQ(config.saveToString(JSONConfig::Compact), R"({"keep":1})") << c.path.size();
+        }
+    }
+}
+
 TEST(JSONConfigLoad, AcceptsCommentsTrailingCommasAndByteOrderMark) {
     Loaded config("\xEF\xBB\xBF// settings\n{\"a\": [1, 2,], /* block */ \"b\": 3,}\n// end");
     EXPECT_EQ(config.readValue("a[length]").value, "2");
