@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,10 +86,21 @@ TEST(CompoundKeys, MissingColourAsksForTheLengthOnly) {
 }
 
 TEST(CompoundKeys, VectorsOfTwoNumbers) {
-    JsonStore store(R"({"size": [640, 360.5], "one": [640], "three": [1, 2, 3]})");
-    EXPECT_EQ(cfg::BasicVector2f<false>("size").onGet(store.config), sf::Vector2f(640.f, 360.5f));
-    EXPECT_EQ(cfg::BasicVector2f<false>("one").onGet(store.config), sf::Vector2f(0.f, 0.f));
-    EXPECT_EQ(cfg::BasicVector2f<false>("three").onGet(store.config), sf::Vector2f(0.f, 0.f));
+    JsonStore store(R"({"v": {"size": [640, 360.5], "one": [640], "three": [1, 2, 3], "text": "640x360",
+        "huge": [1e39, -1e39], "mixed": ["12", true], "holes": [null, {"x": 1}]}})");
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        sf::Vector2f expected;
+    };
+    const Case cases[] = {
+        {"v.size", {640.f, 360.5f}}, {"v.one", {0.f, 0.f}},     {"v.three", {0.f, 0.f}},
+        {"v.text", {0.f, 0.f}},      {"v.missing", {0.f, 0.f}}, {"v.huge", {infinity, -infinity}},
+        {"v.mixed", {12.f, 0.f}},    {"v.holes", {0.f, 0.f}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cfg::BasicVector2f<false>(c.name).onGet(store.config), c.expected) << c.name;
+    }
 }
 
 TEST(CompoundKeys, ListsFollowTheCurrentLengthWithTransientReads) {
