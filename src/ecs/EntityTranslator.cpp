@@ -5,16 +5,22 @@
 
 namespace ecs {
 
+namespace {
+// The target is checked before its list is taken: an unknown ID may lie beyond the slot table.
+uint32_t requireTargetType(const EntityManager& manager, uint32_t typeID) {
+    if (!manager.hasEntityDefinition(typeID)) {
+        throw Error("Attempt to translate entity to non-existent type (TypeID = " + std::to_string(typeID) + ")");
+    }
+    return typeID;
+}
+} // namespace
+
 EntityTranslator::EntityTranslator(EntityManager& manager, uint32_t oldTypeID, uint32_t newTypeID)
     : manager(manager),
       oldTypeID(oldTypeID),
-      newTypeID(newTypeID),
+      newTypeID(requireTargetType(manager, newTypeID)),
       oldList(manager.getEntityList(oldTypeID)),
-      newList(manager.getEntityList(newTypeID)) {
-    if (!manager.hasEntityDefinition(newTypeID)) {
-        throw Error("Attempt to translate entity to non-existent type (TypeID = " + std::to_string(newTypeID) + ")");
-    }
-}
+      newList(manager.getEntityList(this->newTypeID)) {}
 
 void EntityTranslator::translate(int64_t entityID) {
     if (!manager.entityExists(entityID)) {

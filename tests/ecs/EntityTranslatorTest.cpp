@@ -219,6 +219,8 @@ TEST(EntityTranslator, Errors) {
     const uint32_t b = registerType(manager, "B", {{"v", Type::Int32}});
     EXPECT_EQ(errorText([&] { EntityTranslator(manager, a, 5); }),
               "Attempt to translate entity to non-existent type (TypeID = 5)");
+    EXPECT_EQ(errorText([&] { EntityTranslator(manager, a, EntityManager::invalidID); }),
+              "Attempt to translate entity to non-existent type (TypeID = 4294967295)");
     const int64_t inB = manager.spawn(b);
     EntityTranslator translator(manager, a, b);
     EXPECT_EQ(errorText([&] { translator.translate(int64_t{99}); }),
