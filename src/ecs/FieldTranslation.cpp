@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "cfg/DataTypes.h"
+#include "cfg/Value.h"
 #include "ecs/EntityList.h"
 #include "ecs/FieldDefinition.h"
 #include "ecs/VariantUtils.h"
@@ -78,7 +80,7 @@ I read(const FieldSlot& field, uint32_t row) {
         case Type::Int16: return std::to_string(field.load<int16_t>(row));
         case Type::Int32: return std::to_string(field.load<int32_t>(row));
         case Type::Int64: return std::to_string(field.load<int64_t>(row));
-        case Type::Float: return varutils::formatDouble(field.load<double>(row));
+        case Type::Float: return cfg::formatFloat(field.load<double>(row));
         case Type::String: return field.text(row);
         default: break;
         }
@@ -104,8 +106,8 @@ void write(const FieldSlot& field, uint32_t row, const I& value) {
         case Type::Int8: return field.store(row, static_cast<int8_t>(varutils::readInt32(value)));
         case Type::Int16: return field.store(row, static_cast<int16_t>(varutils::readInt32(value)));
         case Type::Int32: return field.store(row, varutils::readInt32(value));
-        case Type::Int64: return field.store(row, varutils::readInt64(value));
-        case Type::Float: return field.store(row, varutils::readDouble(value));
+        case Type::Int64: return field.store(row, cfg::detail::IntKey::fromText(value));
+        case Type::Float: return field.store(row, cfg::detail::FloatKey::fromText(value));
         case Type::String: field.text(row) = value; return;
         default: break;
         }

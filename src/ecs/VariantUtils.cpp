@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <limits>
 
+#include "cfg/DataTypes.h"
+#include "cfg/Value.h"
 #include "ecs/EntityList.h"
 #include "foundation/Error.h"
 #include "foundation/Utilities.h"
@@ -26,30 +28,7 @@ int32_t readInt32(const std::string& text) {
     return static_cast<int32_t>(value);
 }
 
-int64_t readInt64(const std::string& text) {
-    return static_cast<int64_t>(std::strtoull(text.c_str(), nullptr, 10));
-}
-
-double readDouble(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
-
-std::string formatDouble(double value) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof(buffer), "%f", value);
-    std::string text(buffer);
-    const auto point = text.find('.');
-    if (point == std::string::npos) return text;
-    const auto lastKept = std::max(text.find_last_not_of('0'), point + 1);
-    text.erase(lastKept + 1);
-    return text;
-}
-
 namespace {
-
-std::string formatInteger(long long value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof(buffer), "%lld", value);
-    return buffer;
-}
 
 bool readBool(const std::string& text) { return equalsIgnoreCase(text, "true") || readInt32(text) != 0; }
 
@@ -61,8 +40,8 @@ Variant fromString(Type type, const std::string& text) {
     case Type::Int8: return Variant(static_cast<int8_t>(readInt32(text)));
     case Type::Int16: return Variant(static_cast<int16_t>(readInt32(text)));
     case Type::Int32: return Variant(readInt32(text));
-    case Type::Int64: return Variant(readInt64(text));
-    case Type::Float: return Variant(readDouble(text));
+    case Type::Int64: return Variant(cfg::detail::IntKey::fromText(text));
+    case Type::Float: return Variant(cfg::detail::FloatKey::fromText(text));
     case Type::String: return Variant(text);
     default: break;
     }
@@ -73,11 +52,11 @@ std::string toString(const Variant& value) {
     switch (value.index()) {
     case 0: return std::string();
     case 1: return std::get<bool>(value) ? "true" : "false";
-    case 2: return formatInteger(std::get<int8_t>(value));
-    case 3: return formatInteger(std::get<int16_t>(value));
-    case 4: return formatInteger(std::get<int32_t>(value));
-    case 5: return formatInteger(std::get<int64_t>(value));
-    case 6: return formatDouble(std::get<double>(value));
+    case 2: return cfg::formatInteger(std::get<int8_t>(value));
+    case 3: return cfg::formatInteger(std::get<int16_t>(value));
+    case 4: return cfg::formatInteger(std::get<int32_t>(value));
+    case 5: return cfg::formatInteger(std::get<int64_t>(value));
+    case 6: return cfg::formatFloat(std::get<double>(value));
     case 7: return std::get<std::string>(value);
     default: break;
     }

@@ -21,14 +21,9 @@ data::Variant convert(data::Variant value, data::Type type);
 void applyDefaultFieldValue(EntityList& list, uint32_t fieldID, const data::Variant& value);
 void applyDefaultConstantValue(EntityList& list, uint32_t fieldID, const data::Variant& value);
 
-// Text readers shared with field translation. Each reads a leading decimal number as the
-// C library does and yields 0 when there is none.
-// Saturates at the signed 32-bit range, as a 32-bit long would.
+// Reads a leading decimal number as the C library does (0 when there is none) and saturates
+// at the signed 32-bit range, as a 32-bit long would. Shared with field translation; the 64-bit
+// and floating-point text rules are the configuration store's (cfg/DataTypes.h, cfg/Value.h).
 int32_t readInt32(const std::string& text);
-// Unsigned 64-bit reading (a minus sign negates modulo 2^64), bits taken as signed.
-int64_t readInt64(const std::string& text);
-double readDouble(const std::string& text);
-// "%f", then trailing zeros cut down to one digit after the point.
-std::string formatDouble(double value);
 
 } // namespace ecs::varutils
