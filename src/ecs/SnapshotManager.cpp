@@ -29,7 +29,9 @@ int32_t SnapshotManager::createSnapshot() {
     snapshot->entityLists.resize(linked.entityTypes.size());
     for (std::size_t i = 0; i < linked.entityTypes.size(); ++i) {
         const auto& [data, occupied] = linked.entityTypes[i];
-        if (occupied && data.active && data.entityList.getLiveEntityCount() > 0) {
+        // Inactive types are copied too: their entities stay addressable by ID, and the ID map
+        // put back by a restore must match their rows.
+        if (occupied && data.entityList.getLiveEntityCount() > 0) {
             snapshot->entityLists[i] = std::make_unique<EntityList>(data.entityList);
         }
     }
@@ -45,8 +47,8 @@ void SnapshotManager::restoreSnapshot(int32_t id) {
                     std::to_string(typeCount) + ")");
     }
     for (std::size_t i = 0; i < typeCount; ++i) {
-        const auto& [data, occupied] = linked.entityTypes[i];
-        if (snapshot.entityLists[i] && !(occupied && data.active)) {
+        const bool occupied = linked.entityTypes[i].second;
+        if (snapshot.entityLists[i] && !occupied) {
             throw Error("Inconsistent snapshot (invalid entity type " + std::to_string(i) + " has snapshot data)");
         }
     }
@@ -62,7 +64,7 @@ void SnapshotManager::restoreSnapshot(int32_t id) {
     linked.idMap.swap(idMap);
     for (std::size_t i = 0; i < typeCount; ++i) {
         auto& [data, occupied] = linked.entityTypes[i];
-        if (!occupied || !data.active) continue;
+        if (!occupied) continue;
         if (snapshot.entityLists[i]) {
             data.entityList = std::move(lists[i]);
             data.entityList.manager = &linked;

@@ -101,18 +101,18 @@ TEST_F(Snapshots, FailedRestoreChangesNothing) {
     manager.spawn(typeB);
     const int32_t snapshot = snapshots.createSnapshot();
     manager.despawn(a);
-    const int64_t later = manager.spawn(typeB);
-    // A snapshot holding data for a type that is no longer active cannot be restored.
+    const int64_t later = manager.spawn(typeA);
+    // A snapshot holding data for a type that is no longer registered cannot be restored.
     auto broken = std::make_unique<SnapshotManager::Snapshot>();
     broken->idCounter = 1;
-    // Switching type B off below raises the schema version by one.
+    // Unregistering type B below raises the schema version by one.
     broken->schemaVersion = manager.getSchemaVersion() + 1;
     broken->entityLists.resize(2);
     broken->entityLists[typeB] = std::make_unique<EntityList>(manager.getEntityList(typeB));
     broken->entityLists[typeA] = std::make_unique<EntityList>(manager.getEntityList(typeA));
     const int32_t brokenID = snapshots.allocateSnapshot(std::move(broken));
     EXPECT_EQ(brokenID, 1);
-    manager.setEntityTypeActive(typeB, false);
+    manager.unregisterEntityDefinition(typeB);
     ASSERT_TRUE(snapshots.isSnapshotValid(brokenID));
 
     EXPECT_EQ(errorText([&] { snapshots.restoreSnapshot(brokenID); }),
@@ -122,8 +122,8 @@ TEST_F(Snapshots, FailedRestoreChangesNothing) {
     EXPECT_EQ(manager.spawn(typeA), later + 1);
 
     EXPECT_FALSE(snapshots.isSnapshotValid(snapshot));
-    manager.setEntityTypeActive(typeB, true);
     registerType(manager, "C", {{"x", Type::Int8}});
+    registerType(manager, "D", {{"x", Type::Int8}});
     auto mismatch = std::make_unique<SnapshotManager::Snapshot>();
     mismatch->schemaVersion = manager.getSchemaVersion();
     mismatch->entityLists.resize(2);
@@ -132,13 +132,22 @@ TEST_F(Snapshots, FailedRestoreChangesNothing) {
     EXPECT_TRUE(manager.entityExists(later));
 }
 
-TEST_F(Snapshots, InactiveTypesAreNotCopied) {
-    manager.spawn(typeB);
+TEST_F(Snapshots, InactiveTypesAreRestoredToo) {
+    // A switched-off type keeps its entities, addressable by ID; after a restore the ID map must
+    // still name their rows.
+    const int64_t b = manager.spawn(typeB);
     manager.setEntityTypeActive(typeB, false);
     const int32_t snapshot = snapshots.createSnapshot();
-    EXPECT_FALSE(snapshots.getSnapshot(snapshot)->entityLists[typeB]);
+    EXPECT_TRUE(snapshots.getSnapshot(snapshot)->entityLists[typeB]);
+    manager.despawn(b);
+    const int64_t later = manager.spawn(typeB);
     snapshots.restoreSnapshot(snapshot);
-    EXPECT_EQ(manager.getEntityList(typeB).getLiveEntityCount(), 1u);
+    const EntityList& list = manager.getEntityList(typeB);
+    EXPECT_EQ(list.getLiveEntityCount(), 1u);
+    EXPECT_EQ(list.getEntityID(manager.getEntityListIndex(b)), b);
+    EXPECT_FALSE(manager.entityExists(later));
+    manager.despawn(b);
+    EXPECT_EQ(list.getLiveEntityCount(), 0u);
 }
 
 TEST_F(Snapshots, StreamsAreNotImplemented) {
