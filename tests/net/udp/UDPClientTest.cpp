@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,39 @@ TEST(UDPClientTest, ResendsConnectEachIntervalAndTimesOutWhenTheServerStaysSilen
         EXPECT_FALSE(pair.server.hasReceived<PacketDisconnect>());
     }
     EXPECT_TRUE(capture.contains("Connection timed out after 30 seconds"));
+}
+
+TEST(UDPClientTest, ADatagramFromTheServerThatIsNoPacketStillRestartsTheTimeOut)
+{
+    LogCapture connectionLog("Connection");
+    LogCapture clientLog("UDPClientConnection");
+    ClientAndServer pair;
+    auto connect = pair.server.receive();
+    ASSERT_TRUE(connect);
+    pair.clock.advance(DefaultTimeout - sf::seconds(1));
+    pair.server.sendBytes({'n', 'o'}, connect->senderPort);
+    ASSERT_TRUE(waitUntil([&] { return connectionLog.contains("Unknown packet type received: 0"); }));
+    pair.clock.advance(sf::seconds(2));
+
+    // A stranger's datagram restarts nothing; once the client has logged a second one, it
+    // has finished the pass that read the first, time-out check included.
+    RawPeer stranger;
+    const std::string strangerLine = "Packet arrived from unknown source (127.0.0.1:" +
+                                     std::to_string(stranger.getPort()) + ")";
+    auto strangerLines = [&] {
+        const auto lines = clientLog.lines();
+        return std::count(lines.begin(), lines.end(), strangerLine);
+    };
+    for (long expected = 1; expected <= 2; ++expected) {
+        stranger.send(PacketMessage{}, connect->senderPort);
+        ASSERT_TRUE(waitUntil([&] { return strangerLines() == expected; }));
+    }
+    EXPECT_EQ(pair.client.getStatus(), Status::Connecting);
+
+    pair.clock.advance(DefaultTimeout);
+    auto event = nextEvent(pair.client);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->disconnectType, Event::DisconnectType::Timeout);
 }
 
 TEST(UDPClientTest, ExchangesMessagesAsSingleDatagramsWhateverTheMode)
