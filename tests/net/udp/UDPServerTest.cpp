@@ -114,6 +114,7 @@ TEST(UDPServerTest, IdentityCutShortByItsDatagramKeepsItsLengthWithZeros)
 
 TEST(UDPServerTest, RefusesTheClientBeyondTwoHundredFiftyUntilAPlaceIsFree)
 {
+    LogCapture capture("UDPServer");
     UDPServer server(0);
     std::vector<std::unique_ptr<RawPeer>> peers;
     for (int i = 0; i < 250; ++i) {
@@ -125,6 +126,7 @@ TEST(UDPServerTest, RefusesTheClientBeyondTwoHundredFiftyUntilAPlaceIsFree)
     syncWithServer(server, *peers.front());
     EXPECT_FALSE(late.receive(sf::Time::Zero));
     EXPECT_EQ(server.getConnectedClients().size(), 250u);
+    EXPECT_TRUE(capture.contains("Ignoring connection attempt (connection limit reached)"));
 
     server.disconnectClient(0);
     auto disconnected = nextEvent(server);
@@ -260,7 +262,9 @@ TEST(UDPServerTest, UnknownClientIDsAreIgnored)
 
 TEST(UDPServerTest, AnOccupiedPortIsAnError)
 {
+    LogCapture capture("UDPServer");
     UDPServer first(0);
+    EXPECT_TRUE(capture.contains("Hosting server on UDP port 0"));
     const unsigned short port = first.getLocalPort();
     try {
         UDPServer second(port);
