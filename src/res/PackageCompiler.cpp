@@ -71,7 +71,11 @@ void PackageCompiler::log(Logger::Level level, std::string message) { logCallbac
 
 bool PackageCompiler::readSourceFile(const std::string& name, Logger::Level failureLevel,
                                      std::vector<char>& bytes) {
-    std::ifstream file(sourcePath + "/" + name, std::ios::binary);
+    const std::string path = sourcePath + "/" + name;
+    // Only regular files are read: a folder opens with a meaningless size, a named pipe
+    // would block the build until some writer appeared.
+    std::ifstream file;
+    if (isRegularFile(path)) file.open(path, std::ios::binary);
     file.seekg(0, std::ios::end);
     const std::streamoff size = file.tellg();
     file.seekg(0, std::ios::beg);

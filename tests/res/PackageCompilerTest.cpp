@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "res/PackageHelpers.h"
 
 namespace res {
@@ -51,26 +53,41 @@ TEST(PackageCompiler, ProgressLogAndFinalOrder) {
     }
 }
 
-TEST(PackageCompiler, StrictAndPermissiveWithAMissingFile) {
-    struct Case {
+TEST(PackageCompiler, StrictAndPermissiveWithAnUnreadableEntry) {
+    struct Mode {
         bool permissive;
         bool succeeds;
         int failureLevel;
     };
-    for (const Case c : {Case{false, false, 4}, Case{true, true, 3}}) {
-        PackageBuilder builder({{"a.txt", "a"}, {"b.txt", "b"}});
-        const std::string path = builder.build("out.gmp", c.permissive, {"missing.txt"});
-        EXPECT_EQ(!path.empty(), c.succeeds);
-        EXPECT_NE(std::find(builder.messages.begin(), builder.messages.end(),
-                            std::make_pair(c.failureLevel, std::string("Failed to open file 'missing.txt' for reading"))),
-                  builder.messages.end());
-        std::vector<std::string> left;
-        listFiles(builder.folder.path, left);
-        if (c.succeeds) {
-            EXPECT_EQ(readU32(readFileToString(path), 4), 2u) << "count covers the added files only";
-            EXPECT_EQ(left, std::vector<std::string>{"out.gmp"}) << "no temporary file stays behind";
-        } else {
-            EXPECT_TRUE(left.empty()) << "no package and no temporary file";
+    // Names that are no readable file: a missing one, a folder and a named pipe (which
+    // would block a reader until a writer appeared).
+    struct Entry {
+        std::string name;
+        void (*make)(const std::string& path);
+    };
+    const Entry entries[] = {
+        {"missing.txt", [](const std::string&) {}},
+        {"folder", [](const std::string& path) { ASSERT_TRUE(createDirectory(path)); }},
+        {"pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const Mode c : {Mode{false, false, 4}, Mode{true, true, 3}}) {
+        for (const Entry& entry : entries) {
+            SCOPED_TRACE(entry.name + (c.permissive ? " permissive" : " strict"));
+            PackageBuilder builder({{"a.txt", "a"}, {"b.txt", "b"}});
+            ASSERT_TRUE(createDirectory(builder.folder / "src"));
+            entry.make(builder.folder / ("src/" + entry.name));
+            const std::string path = builder.build("out.gmp", c.permissive, {entry.name});
+            EXPECT_EQ(!path.empty(), c.succeeds);
+            const auto failure = std::make_pair(c.failureLevel, "Failed to open file '" + entry.name + "' for reading");
+            EXPECT_NE(std::find(builder.messages.begin(), builder.messages.end(), failure), builder.messages.end());
+            std::vector<std::string> left;
+            listFiles(builder.folder.path, left);
+            if (c.succeeds) {
+                EXPECT_EQ(readU32(readFileToString(path), 4), 2u) << "count covers the added files only";
+                EXPECT_EQ(left, std::vector<std::string>{"out.gmp"}) << "no temporary file stays behind";
+            } else {
+                EXPECT_TRUE(left.empty()) << "no package and no temporary file";
+            }
         }
     }
 }
