@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "foundation/Clipboard.h"
@@ -22,4 +23,12 @@ TEST(Clipboard, TextRoundTripEndsAtNul) {
     EXPECT_EQ(getClipboardText(), text);
     setClipboardText(text + std::string("\0def", 4));
     EXPECT_EQ(getClipboardText(), text);
+}
+
+// Every probe closes its connection; when it was the server's last client the server
+// resets and refuses the next connection for a moment. The probe must ride that out.
+TEST(Clipboard, DisplayProbeSurvivesServerResets) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(platform::displayAvailable()) << i;
 }
