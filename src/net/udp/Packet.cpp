@@ -96,10 +96,14 @@ Packet readFragmentAcknowledge(DataStream& stream)
 {
     PacketMessageFragmentAcknowledge packet;
     packet.messageID = readUnsignedShort(stream);
-    const unsigned count = stream.extractIndexType();
-    packet.fragmentIndices.reserve(count);
-    for (unsigned i = 0; i < count; ++i)
-        packet.fragmentIndices.push_back(readUnsigned(stream));
+    // Values beyond the end of the datagram are zero; only those present are read, so a
+    // short datagram declaring a long list costs no more than the zeroing.
+    packet.fragmentIndices.assign(stream.extractIndexType(), 0);
+    for (unsigned& value : packet.fragmentIndices) {
+        if (!stream.hasMoreData())
+            break;
+        stream >> value;
+    }
     return packet;
 }
 
