@@ -70,6 +70,9 @@ ProcessResult SpawnProcessRunner::run(const std::vector<std::string>& arguments,
     } else {
         posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     }
+    // The program (and whatever it starts, such as a browser) gets none of our other
+    // descriptors: sockets and files opened without close-on-exec would outlive us there.
+    posix_spawn_file_actions_addclosefrom_np(actions.get(), STDERR_FILENO + 1);
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);

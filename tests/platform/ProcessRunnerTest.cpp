@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -38,4 +41,21 @@ TEST(SpawnProcessRunner, CancelEndsRunningPrograms) {
     worker.join();
     EXPECT_TRUE(result.started);
     EXPECT_EQ(result.exitCode, -1);
+}
+
+TEST(SpawnProcessRunner, ProgramInheritsOnlyStandardDescriptors) {
+    const int inheritable = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(inheritable, 3);
+    platform::SpawnProcessRunner runner;
+    struct Case {
+        std::string fd;
+        int exitCode;
+    };
+    for (const Case& c : {Case{std::to_string(inheritable), 1}, Case{"1", 0}, Case{"2", 0}}) {
+        for (bool capture : {false, true}) {
+            auto result = runner.run({"test", "-e", "/proc/self/fd/" + c.fd}, capture);
+            EXPECT_EQ(result.exitCode, c.exitCode) << c.fd << " " << capture;
+        }
+    }
+    ::close(inheritable);
 }
