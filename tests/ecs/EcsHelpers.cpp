@@ -6,19 +6,19 @@
 
 namespace ecs::test {
 
-FieldDefinition makeField(const FieldSpec& spec) {
+FieldDefinition makeField(const FieldSpec& wanted) {
     FieldDefinition field;
-    field.setName(spec.name);
-    field.setDataType(spec.type);
-    field.setMutability(spec.mutability);
-    field.setDefaultValue(spec.defaultValue);
+    field.setName(wanted.name);
+    field.setDataType(wanted.type);
+    field.setMutability(wanted.mutability);
+    field.setDefaultValue(wanted.defaultValue);
     return field;
 }
 
 ComponentDefinition makeComponent(const std::string& name, std::initializer_list<FieldSpec> fields) {
     ComponentDefinition component;
     component.setName(name);
-    for (const auto& spec : fields) component.addField(makeField(spec));
+    for (const auto& wanted : fields) component.addField(makeField(wanted));
     return component;
 }
 

@@ -20,7 +20,7 @@ struct FieldSpec {
     data::Variant defaultValue = {};
 };
 
-FieldDefinition makeField(const FieldSpec& spec);
+FieldDefinition makeField(const FieldSpec& wanted);
 ComponentDefinition makeComponent(const std::string& name, std::initializer_list<FieldSpec> fields);
 EntityDefinition makeEntity(const std::string& name, std::initializer_list<uint32_t> componentIDs);
 
