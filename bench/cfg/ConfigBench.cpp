@@ -14,9 +14,7 @@ namespace {
 
 constexpr int KEY_COUNT = 16;
 
-std::string keyName(int i) {
-    return "qor.bench.setting" + std::to_string(i);
-}
+std::string keyName(int i) { return "qor.bench.setting" + std::to_string(i); }
 
 std::shared_ptr<cfg::JSONConfig> makeDocument() {
     auto json = std::make_shared<cfg::JSONConfig>();

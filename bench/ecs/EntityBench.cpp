@@ -31,7 +31,7 @@ ecs::ComponentDefinition mixedComponent(bool withExtraField) {
     ecs::ComponentDefinition component;
     component.setName("Mixed");
     const std::pair<const char*, Type> fields[] = {
-        {"alive", Type::Bool},    {"visible", Type::Bool}, {"team", Type::Int8},  {"level", Type::Int16},
+        {"alive", Type::Bool},   {"visible", Type::Bool}, {"team", Type::Int8},   {"level", Type::Int16},
         {"health", Type::Int32}, {"armour", Type::Int32}, {"owner", Type::Int64}, {"speed", Type::Float},
     };
     for (const auto& [name, type] : fields) {
@@ -62,9 +62,9 @@ void spawnMany(ecs::EntityManager& manager, uint32_t type, uint32_t count) {
 }
 
 void perEntity(benchmark::State& state, uint32_t entities) {
-    state.counters["per_entity"] = benchmark::Counter(static_cast<double>(entities),
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+    state.counters["per_entity"] =
+        benchmark::Counter(static_cast<double>(entities),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Times work on a manager that setup prepared; building and freeing the manager are not timed.
@@ -112,8 +112,10 @@ void BM_IterateRows(benchmark::State& state) {
     ecs::EntityList& list = manager.getEntityList(type);
     const auto& storage = list.getFieldStorage();
     const uint32_t component = manager.lookupComponentID("Mixed");
-    const auto health = static_cast<uint32_t>(storage.resolveField(manager.lookupFieldID(component, "health")));
-    const auto armour = static_cast<uint32_t>(storage.resolveField(manager.lookupFieldID(component, "armour")));
+    const auto health =
+        static_cast<uint32_t>(storage.resolveField(manager.lookupFieldID(component, "health")));
+    const auto armour =
+        static_cast<uint32_t>(storage.resolveField(manager.lookupFieldID(component, "armour")));
     const auto speed = static_cast<uint32_t>(storage.resolveField(manager.lookupFieldID(component, "speed")));
     const uint32_t rowBytes = list.getFieldDataObjectByteCount();
     for (auto _ : state) {
@@ -184,7 +186,7 @@ void BM_TranslateToNewVersion(benchmark::State& state) {
     perEntity(state, snapshotEntities);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_SpawnRows)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SpawnPlainVector)->Unit(benchmark::kMillisecond)->Iterations(5);

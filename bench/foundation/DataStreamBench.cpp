@@ -1,8 +1,8 @@
+#include <benchmark/benchmark.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "foundation/DataStream.h"
 
@@ -28,8 +28,7 @@ BENCHMARK(rawWriteScalars);
 void streamWriteScalars(benchmark::State& state) {
     for (auto _ : state) {
         DataStream stream;
-        for (int i = 0; i < valueCount; ++i)
-            stream << i;
+        for (int i = 0; i < valueCount; ++i) stream << i;
         benchmark::DoNotOptimize(stream.getData());
     }
     state.SetBytesProcessed(state.iterations() * valueCount * sizeof(int));
@@ -38,8 +37,7 @@ BENCHMARK(streamWriteScalars);
 
 std::vector<char> encodedInts() {
     DataStream stream;
-    for (int i = 0; i < valueCount; ++i)
-        stream << i;
+    for (int i = 0; i < valueCount; ++i) stream << i;
     std::vector<char> bytes;
     stream.exportToVector(bytes);
     return bytes;
@@ -99,8 +97,7 @@ BENCHMARK(rawWriteStrings);
 void streamWriteStrings(benchmark::State& state) {
     for (auto _ : state) {
         DataStream stream;
-        for (int i = 0; i < stringCount; ++i)
-            stream << sampleText;
+        for (int i = 0; i < stringCount; ++i) stream << sampleText;
         benchmark::DoNotOptimize(stream.getData());
     }
     state.SetBytesProcessed(state.iterations() * stringCount * (4 + sampleText.size()));
@@ -109,8 +106,7 @@ BENCHMARK(streamWriteStrings);
 
 std::vector<char> encodedStrings() {
     DataStream stream;
-    for (int i = 0; i < stringCount; ++i)
-        stream << sampleText;
+    for (int i = 0; i < stringCount; ++i) stream << sampleText;
     std::vector<char> bytes;
     stream.exportToVector(bytes);
     return bytes;
@@ -151,4 +147,4 @@ void streamReadStrings(benchmark::State& state) {
 }
 BENCHMARK(streamReadStrings);
 
-} // namespace
+}  // namespace

@@ -1,6 +1,6 @@
-#include <string>
-
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "foundation/Hash.h"
 
@@ -8,8 +8,7 @@ namespace {
 
 std::string sampleBytes(std::size_t size) {
     std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>('a' + i % 26);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i % 26);
     return bytes;
 }
 
@@ -29,4 +28,4 @@ void hash64(benchmark::State& state) {
 }
 BENCHMARK(hash64)->Arg(32)->Arg(4096);
 
-} // namespace
+}  // namespace

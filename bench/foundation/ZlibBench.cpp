@@ -1,8 +1,8 @@
-#include <cstring>
-#include <string>
-
 #include <benchmark/benchmark.h>
 #include <zlib.h>
+
+#include <cstring>
+#include <string>
 
 #include "foundation/Zlib.h"
 
@@ -17,7 +17,8 @@ const std::string& sampleContent() {
         uint32_t state = 7;
         while (text.size() < 256 * 1024) {
             state = state * 1664525u + 1013904223u;
-            text += "entity " + std::to_string(state % 1000) + " position " + std::to_string(state >> 20) + "\n";
+            text +=
+                "entity " + std::to_string(state % 1000) + " position " + std::to_string(state >> 20) + "\n";
         }
         return text;
     }();
@@ -29,8 +30,8 @@ void rawCompress(benchmark::State& state) {
     std::string output(compressBound(input.size()), '\0');
     for (auto _ : state) {
         uLongf size = output.size();
-        compress2(reinterpret_cast<Bytef*>(output.data()), &size, reinterpret_cast<const Bytef*>(input.data()),
-                  input.size(), level);
+        compress2(reinterpret_cast<Bytef*>(output.data()), &size,
+                  reinterpret_cast<const Bytef*>(input.data()), input.size(), level);
         benchmark::DoNotOptimize(size);
     }
     state.SetBytesProcessed(state.iterations() * input.size());
@@ -50,13 +51,13 @@ void rawDecompress(benchmark::State& state) {
     const std::string& input = sampleContent();
     std::string packed(compressBound(input.size()), '\0');
     uLongf packedSize = packed.size();
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(input.data()),
-              input.size(), level);
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+              reinterpret_cast<const Bytef*>(input.data()), input.size(), level);
     std::string output(input.size(), '\0');
     for (auto _ : state) {
         uLongf size = output.size();
-        uncompress(reinterpret_cast<Bytef*>(output.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
-                   packedSize);
+        uncompress(reinterpret_cast<Bytef*>(output.data()), &size,
+                   reinterpret_cast<const Bytef*>(packed.data()), packedSize);
         benchmark::DoNotOptimize(size);
     }
     state.SetBytesProcessed(state.iterations() * input.size());
@@ -74,4 +75,4 @@ void blockDecompress(benchmark::State& state) {
 }
 BENCHMARK(blockDecompress);
 
-} // namespace
+}  // namespace

@@ -50,7 +50,8 @@ String gameDataText(int items) {
     String text = u"<?xml version=\"1.0\"?>\n<bonewaltzer>\n  <items>\n";
     for (int i = 0; i < items; ++i) {
         text += u"    <item_" + fromInt(i) + u" slot=\"weapon\" coinCost=\"" + fromInt(i) +
-                u"\" diamondCost=\"2\" chestChance=\"3\">Item text " + fromInt(i) + u"</item_" + fromInt(i) + u">\n";
+                u"\" diamondCost=\"2\" chestChance=\"3\">Item text " + fromInt(i) + u"</item_" + fromInt(i) +
+                u">\n";
     }
     return text + u"  </items>\n</bonewaltzer>\n";
 }

@@ -1,8 +1,8 @@
-#include <functional>
-#include <string>
-
 #include <benchmark/benchmark.h>
+
+#include <functional>
 #include <lua.hpp>
+#include <string>
 
 #include "lua/Function.h"
 #include "lua/State.h"
@@ -15,9 +15,7 @@ namespace {
 
 constexpr const char* loop = "local f = ... local s = 0 for i = 1, 1000 do s = s + f(i, 2.5) end return s";
 
-int add(int a, int b) {
-    return a + b;
-}
+int add(int a, int b) { return a + b; }
 
 int rawAdd(lua_State* L) {
     int a = static_cast<int>(lua_tointeger(L, 1));
@@ -71,4 +69,4 @@ void BM_RawCClosureSameConversions(benchmark::State& state) {
 }
 BENCHMARK(BM_RawCClosureSameConversions);
 
-} // namespace
+}  // namespace

@@ -1,16 +1,16 @@
 // The UDP transport against ENet (unreliable, sequenced packets) on loopback: round trips
 // per second and messages per second, both run side by side in one program.
+#include <benchmark/benchmark.h>
+#include <enet/enet.h>
+
+#include <SFML/Network/IpAddress.hpp>
+#include <SFML/System/Clock.hpp>
 #include <atomic>
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
-
-#include <benchmark/benchmark.h>
-#include <enet/enet.h>
-#include <SFML/Network/IpAddress.hpp>
-#include <SFML/System/Clock.hpp>
 
 #include "net/udp/UDPClient.h"
 #include "net/udp/UDPServer.h"
@@ -24,12 +24,10 @@ const sf::Time LossWait = sf::milliseconds(500);
 constexpr int Batch = 32;
 
 template <typename Poll>
-bool spinUntil(Poll poll, sf::Time wait = LossWait)
-{
+bool spinUntil(Poll poll, sf::Time wait = LossWait) {
     sf::Clock clock;
     while (!poll()) {
-        if (clock.getElapsedTime() > wait)
-            return false;
+        if (clock.getElapsedTime() > wait) return false;
     }
     return true;
 }
@@ -40,34 +38,24 @@ struct UdpPair {
     qor::net::UDPClient client{sf::IpAddress::LocalHost, server.getLocalPort(), "bench"};
     int clientID = -1;
 
-    UdpPair()
-    {
+    UdpPair() {
         Event event;
         const bool connected = spinUntil(
             [&] {
-                if (server.pollEvent(event) && event.type == Event::Type::Connect)
-                    clientID = event.clientID;
+                if (server.pollEvent(event) && event.type == Event::Type::Connect) clientID = event.clientID;
                 return clientID >= 0 && client.getStatus() == qor::net::Status::Connected;
             },
             sf::seconds(5));
         while (client.pollEvent(event)) {
         }
-        if (!connected)
-            throw std::runtime_error("UDP transport did not connect");
+        if (!connected) throw std::runtime_error("UDP transport did not connect");
     }
 
-    bool serverReceive(Event& event)
-    {
-        return server.pollEvent(event) && event.type == Event::Type::Message;
-    }
-    bool clientReceive(Event& event)
-    {
-        return client.pollEvent(event) && event.type == Event::Type::Message;
-    }
+    bool serverReceive(Event& event) { return server.pollEvent(event) && event.type == Event::Type::Message; }
+    bool clientReceive(Event& event) { return client.pollEvent(event) && event.type == Event::Type::Message; }
 };
 
-void UdpRoundTrip(benchmark::State& state)
-{
+void UdpRoundTrip(benchmark::State& state) {
     UdpPair pair;
     const std::vector<char> payload(static_cast<std::size_t>(state.range(0)), 'p');
     Event event;
@@ -83,24 +71,22 @@ void UdpRoundTrip(benchmark::State& state)
             break;
         }
     }
-    state.counters["round_trips_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["round_trips_per_s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void UdpMessages(benchmark::State& state)
-{
+void UdpMessages(benchmark::State& state) {
     UdpPair pair;
     const std::vector<char> payload(static_cast<std::size_t>(state.range(0)), 'p');
     Event event;
     std::int64_t delivered = 0;
     std::int64_t sent = 0;
     for (auto _ : state) {
-        for (int i = 0; i < Batch; ++i)
-            pair.client.sendMessage(payload, MessageMode::Unreliable);
+        for (int i = 0; i < Batch; ++i) pair.client.sendMessage(payload, MessageMode::Unreliable);
         sent += Batch;
         int received = 0;
         spinUntil([&] {
-            while (pair.serverReceive(event))
-                ++received;
+            while (pair.serverReceive(event)) ++received;
             return received == Batch;
         });
         delivered += received;
@@ -118,18 +104,15 @@ struct EnetPair {
     ENetPeer* toServer = nullptr;
     ENetPeer* toClient = nullptr;
 
-    EnetPair()
-    {
+    EnetPair() {
         static const bool initialised = enet_initialize() == 0;
-        if (!initialised)
-            throw std::runtime_error("ENet did not initialise");
+        if (!initialised) throw std::runtime_error("ENet did not initialise");
         ENetAddress address{};
         enet_address_set_host_ip(&address, "127.0.0.1");
         address.port = 0;
         server = enet_host_create(&address, 1, 1, 0, 0);
         client = enet_host_create(nullptr, 1, 1, 0, 0);
-        if (!server || !client)
-            throw std::runtime_error("ENet host not created");
+        if (!server || !client) throw std::runtime_error("ENet host not created");
         address.port = server->address.port;
         toServer = enet_host_connect(client, &address, 1, 0);
         ENetEvent event;
@@ -138,42 +121,35 @@ struct EnetPair {
                 while (enet_host_service(client, &event, 0) > 0) {
                 }
                 while (enet_host_service(server, &event, 0) > 0) {
-                    if (event.type == ENET_EVENT_TYPE_CONNECT)
-                        toClient = event.peer;
+                    if (event.type == ENET_EVENT_TYPE_CONNECT) toClient = event.peer;
                 }
                 return toClient && toServer->state == ENET_PEER_STATE_CONNECTED;
             },
             sf::seconds(5));
-        if (!connected)
-            throw std::runtime_error("ENet did not connect");
+        if (!connected) throw std::runtime_error("ENet did not connect");
     }
 
-    ~EnetPair()
-    {
+    ~EnetPair() {
         enet_host_destroy(client);
         enet_host_destroy(server);
     }
 
-    static void send(ENetPeer* peer, ENetHost* host, const void* data, std::size_t size)
-    {
+    static void send(ENetPeer* peer, ENetHost* host, const void* data, std::size_t size) {
         enet_peer_send(peer, 0, enet_packet_create(data, size, 0));
         enet_host_flush(host);
     }
 
     // Services the host once; answers the size of a received packet, or -1.
-    static long receive(ENetHost* host, std::vector<char>& into)
-    {
+    static long receive(ENetHost* host, std::vector<char>& into) {
         ENetEvent event;
-        if (enet_host_service(host, &event, 0) <= 0 || event.type != ENET_EVENT_TYPE_RECEIVE)
-            return -1;
+        if (enet_host_service(host, &event, 0) <= 0 || event.type != ENET_EVENT_TYPE_RECEIVE) return -1;
         into.assign(event.packet->data, event.packet->data + event.packet->dataLength);
         enet_packet_destroy(event.packet);
         return static_cast<long>(into.size());
     }
 };
 
-void EnetRoundTrip(benchmark::State& state)
-{
+void EnetRoundTrip(benchmark::State& state) {
     EnetPair pair;
     const std::vector<char> payload(static_cast<std::size_t>(state.range(0)), 'p');
     std::vector<char> buffer;
@@ -189,13 +165,13 @@ void EnetRoundTrip(benchmark::State& state)
             break;
         }
     }
-    state.counters["round_trips_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["round_trips_per_s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // ENet with its server host on a thread of its own that echoes every packet: the same
 // hand-over between threads that the UDP transport's socket threads make.
-void EnetThreadedRoundTrip(benchmark::State& state)
-{
+void EnetThreadedRoundTrip(benchmark::State& state) {
     EnetPair pair;
     std::atomic<bool> running{true};
     std::thread echo([&] {
@@ -218,11 +194,11 @@ void EnetThreadedRoundTrip(benchmark::State& state)
     }
     running = false;
     echo.join();
-    state.counters["round_trips_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["round_trips_per_s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void EnetMessages(benchmark::State& state)
-{
+void EnetMessages(benchmark::State& state) {
     EnetPair pair;
     const std::vector<char> payload(static_cast<std::size_t>(state.range(0)), 'p');
     std::vector<char> buffer;
@@ -235,8 +211,7 @@ void EnetMessages(benchmark::State& state)
         sent += Batch;
         int received = 0;
         spinUntil([&] {
-            while (EnetPair::receive(pair.server, buffer) >= 0)
-                ++received;
+            while (EnetPair::receive(pair.server, buffer) >= 0) ++received;
             return received == Batch;
         });
         delivered += received;
@@ -249,7 +224,7 @@ void EnetMessages(benchmark::State& state)
     state.counters["lost"] = double(sent - delivered);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(UdpRoundTrip)->Arg(64)->UseRealTime();
 BENCHMARK(EnetRoundTrip)->Arg(64)->UseRealTime();

@@ -1,4 +1,6 @@
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -6,9 +8,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
-#include <zlib.h>
 
 #include "foundation/Utilities.h"
 #include "res/DirectorySource.h"
@@ -24,11 +23,12 @@ constexpr int compileSubset = 100;
 // in a folder tree, plus the package compiled from them. Built once per process.
 struct Corpus {
     Corpus() {
-        root = (std::filesystem::temp_directory_path() / ("gm-pkg-bench-" + std::to_string(getpid()))).string();
+        root =
+            (std::filesystem::temp_directory_path() / ("gm-pkg-bench-" + std::to_string(getpid()))).string();
         std::filesystem::remove_all(root);
         std::mt19937 random(12345);
         std::uniform_real_distribution<double> logSize(std::log(1024.0), std::log(1024.0 * 1024.0));
-        const std::vector<std::string> words{"alpha ", "beta ", "gamma ", "delta ", "tile ", "sprite ",
+        const std::vector<std::string> words{"alpha ",    "beta ", "gamma ", "delta ",  "tile ", "sprite ",
                                              "function ", "end\n", "local ", "return ", "0x3f ", "= "};
         for (int i = 0; i < fileCount; ++i) {
             const std::string name = "dir" + std::to_string(i % 10) + "/file" + std::to_string(i) + ".dat";
@@ -89,13 +89,12 @@ void BM_ReadAllThroughDirectorySource(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAllThroughDirectorySource)->Unit(benchmark::kMillisecond);
 
-std::vector<std::string> subset() {
-    return {corpus().names.begin(), corpus().names.begin() + compileSubset};
-}
+std::vector<std::string> subset() { return {corpus().names.begin(), corpus().names.begin() + compileSubset}; }
 
 void BM_CompileSubset(benchmark::State& state) {
     std::int64_t bytes = 0;
-    for (const auto& name : subset()) bytes += static_cast<std::int64_t>(readFileToString(corpus().root + "/src/" + name).size());
+    for (const auto& name : subset())
+        bytes += static_cast<std::int64_t>(readFileToString(corpus().root + "/src/" + name).size());
     for (auto _ : state) {
         res::PackageCompiler compiler;
         compiler.setSourcePath(corpus().root + "/src");
@@ -120,7 +119,8 @@ void BM_RawZlibLevel8Subset(benchmark::State& state) {
         for (const auto& content : contents) {
             uLongf room = compressBound(content.size());
             output.resize(room);
-            compress2(output.data(), &room, reinterpret_cast<const Bytef*>(content.data()), content.size(), 8);
+            compress2(output.data(), &room, reinterpret_cast<const Bytef*>(content.data()), content.size(),
+                      8);
             benchmark::DoNotOptimize(output.data());
         }
     }

@@ -1,12 +1,11 @@
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "foundation/Utilities.h"
 #include "res/DirectorySource.h"
@@ -18,7 +17,8 @@ namespace {
 // so a lookup asks every source.
 struct Tree {
     explicit Tree(int sources) {
-        root = (std::filesystem::temp_directory_path() / ("gm-res-bench-" + std::to_string(getpid()))).string();
+        root =
+            (std::filesystem::temp_directory_path() / ("gm-res-bench-" + std::to_string(getpid()))).string();
         std::filesystem::remove_all(root);
         for (int i = 0; i < sources; ++i) {
             const std::string folder = root + "/s" + std::to_string(i);

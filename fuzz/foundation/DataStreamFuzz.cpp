@@ -12,38 +12,73 @@ namespace {
 
 void readOneRecord(DataStream& stream, uint8_t kind) {
     switch (kind % 12) {
-    case 0: { bool v = false; stream >> v; break; }
-    case 1: { signed char v; stream >> v; break; }
-    case 2: { unsigned short v; stream >> v; break; }
-    case 3: { int v; stream >> v; break; }
-    case 4: { float v; stream >> v; break; }
-    case 5: { unsigned long long v; stream >> v; break; }
-    case 6: { double v; stream >> v; break; }
-    case 7: {
-        std::string v;
-        stream >> v;
-        if (v.size() > stream.getDataSize())
-            __builtin_trap();
-        break;
-    }
-    case 8: {
-        std::vector<char> v(3);
-        stream >> v;
-        if (v.size() > stream.getDataSize())
-            __builtin_trap();
-        break;
-    }
-    case 9: { long long v; stream >> nt::VIntWrapper<long long>(v); break; }
-    case 10: { unsigned int v; stream >> nt::VIntWrapper<unsigned int>(v); break; }
-    default: stream.extractIndexType(); break;
+        case 0: {
+            bool v = false;
+            stream >> v;
+            break;
+        }
+        case 1: {
+            signed char v;
+            stream >> v;
+            break;
+        }
+        case 2: {
+            unsigned short v;
+            stream >> v;
+            break;
+        }
+        case 3: {
+            int v;
+            stream >> v;
+            break;
+        }
+        case 4: {
+            float v;
+            stream >> v;
+            break;
+        }
+        case 5: {
+            unsigned long long v;
+            stream >> v;
+            break;
+        }
+        case 6: {
+            double v;
+            stream >> v;
+            break;
+        }
+        case 7: {
+            std::string v;
+            stream >> v;
+            if (v.size() > stream.getDataSize()) __builtin_trap();
+            break;
+        }
+        case 8: {
+            std::vector<char> v(3);
+            stream >> v;
+            if (v.size() > stream.getDataSize()) __builtin_trap();
+            break;
+        }
+        case 9: {
+            long long v;
+            stream >> nt::VIntWrapper<long long>(v);
+            break;
+        }
+        case 10: {
+            unsigned int v;
+            stream >> nt::VIntWrapper<unsigned int>(v);
+            break;
+        }
+        default:
+            stream.extractIndexType();
+            break;
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0)
-        return 0;
+    if (size == 0) return 0;
     static const uint8_t indexSizes[] = {1, 2, 4};
     DataStream stream;
     stream.openMemory(data + 1, size - 1);

@@ -10,12 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     std::string block = input;
     if (!zu::decompress(block)) {
-        if (block != input)
-            __builtin_trap();
+        if (block != input) __builtin_trap();
         return 0;
     }
     std::string again = block;
-    if (!zu::compress(again, 6) || !zu::decompress(again) || again != block)
-        __builtin_trap();
+    if (!zu::compress(again, 6) || !zu::decompress(again) || again != block) __builtin_trap();
     return 0;
 }

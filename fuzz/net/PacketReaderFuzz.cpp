@@ -8,18 +8,14 @@
 
 #include "net/udp/Packet.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* bytes = reinterpret_cast<const char*>(data);
     const qor::net::Packet packet = qor::net::decodePacket(bytes, size);
-    if (packet.index() == 0)
-        return 0;
+    if (packet.index() == 0) return 0;
     const std::vector<char> encoded = qor::net::encodePacket(packet);
     for (std::size_t i = 0; i < encoded.size(); ++i) {
-        if (encoded[i] != (i < size ? bytes[i] : '\0'))
-            std::abort();
+        if (encoded[i] != (i < size ? bytes[i] : '\0')) std::abort();
     }
-    if (qor::net::decodePacket(encoded.data(), encoded.size()) != packet)
-        std::abort();
+    if (qor::net::decodePacket(encoded.data(), encoded.size()) != packet) std::abort();
     return 0;
 }

@@ -1,4 +1,6 @@
 // Opens arbitrary bytes as a package, then looks names up, walks every entry and reads it.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -6,15 +8,14 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "res/Package.h"
 
 namespace {
 
 const std::string& scratchFile() {
     static const std::string path =
-        (std::filesystem::temp_directory_path() / ("gm-fuzz-package-" + std::to_string(getpid()) + ".gmp")).string();
+        (std::filesystem::temp_directory_path() / ("gm-fuzz-package-" + std::to_string(getpid()) + ".gmp"))
+            .string();
     return path;
 }
 

@@ -5,13 +5,14 @@
 namespace cfg {
 
 namespace {
-sf::Uint8 channel(int64_t value) {
-    return static_cast<sf::Uint8>(static_cast<uint64_t>(value) & 0xFFu);
-}
+sf::Uint8 channel(int64_t value) { return static_cast<sf::Uint8>(static_cast<uint64_t>(value) & 0xFFu); }
 }  // namespace
 
 BasicColor<false>::BasicColor(const std::string& base)
-    : PrimitiveType(base + "[length]"), red(base + "[0]"), green(base + "[1]"), blue(base + "[2]"),
+    : PrimitiveType(base + "[length]"),
+      red(base + "[0]"),
+      green(base + "[1]"),
+      blue(base + "[2]"),
       alpha(base + "[3]") {}
 
 sf::Color BasicColor<false>::onGet(const Config& config) const {

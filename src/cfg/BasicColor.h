@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string>
-
 #include <SFML/Graphics/Color.hpp>
+#include <string>
 
 #include "cfg/Config.h"
 

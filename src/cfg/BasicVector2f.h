@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string>
-
 #include <SFML/System/Vector2.hpp>
+#include <string>
 
 #include "cfg/Config.h"
 

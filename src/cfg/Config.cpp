@@ -14,17 +14,11 @@ void Config::setConfigSource(std::shared_ptr<ConfigSource> newSource) {
     source = sourceSet ? std::move(newSource) : std::make_shared<NullConfig>();
 }
 
-ConfigSource* Config::getConfigSource() const {
-    return sourceSet ? source.get() : nullptr;
-}
+ConfigSource* Config::getConfigSource() const { return sourceSet ? source.get() : nullptr; }
 
-void Config::setMissingKeyFunction(MissingKeyFunction function) {
-    missingKeyFunction = std::move(function);
-}
+void Config::setMissingKeyFunction(MissingKeyFunction function) { missingKeyFunction = std::move(function); }
 
-Config::MissingKeyFunction Config::getMissingKeyFunction() const {
-    return missingKeyFunction;
-}
+Config::MissingKeyFunction Config::getMissingKeyFunction() const { return missingKeyFunction; }
 
 Value Config::readRaw(const std::string& name) const {
     Value value = source->readValue(name);

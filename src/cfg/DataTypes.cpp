@@ -14,8 +14,6 @@ int64_t IntKey::fromText(const std::string& text) {
     return static_cast<int64_t>(std::strtoull(text.c_str(), nullptr, 10));
 }
 
-double FloatKey::fromText(const std::string& text) {
-    return std::strtod(text.c_str(), nullptr);
-}
+double FloatKey::fromText(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
 }  // namespace cfg::detail

@@ -1,8 +1,5 @@
 #include "cfg/JSONConfig.h"
 
-#include <cmath>
-#include <cstdlib>
-
 #include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
@@ -10,6 +7,9 @@
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include <cmath>
+#include <cstdlib>
 
 #include "foundation/Error.h"
 #include "foundation/Utilities.h"
@@ -94,8 +94,12 @@ public:
     bool RawNumber(const char* str, rapidjson::SizeType length, bool copy) {
         return document.RawNumber(str, length, copy);
     }
-    bool String(const char* str, rapidjson::SizeType length, bool copy) { return document.String(str, length, copy); }
-    bool Key(const char* str, rapidjson::SizeType length, bool copy) { return document.Key(str, length, copy); }
+    bool String(const char* str, rapidjson::SizeType length, bool copy) {
+        return document.String(str, length, copy);
+    }
+    bool Key(const char* str, rapidjson::SizeType length, bool copy) {
+        return document.Key(str, length, copy);
+    }
     bool StartObject() { return enter() && document.StartObject(); }
     bool EndObject(rapidjson::SizeType count) { return leave() && document.EndObject(count); }
     bool StartArray() { return enter() && document.StartArray(); }
@@ -136,13 +140,9 @@ uint64_t nestingOfWrite(const std::vector<Component>& path) {
     return depth;
 }
 
-uint64_t parseLength(const Value& value) {
-    return std::strtoull(value.value.c_str(), nullptr, 10);
-}
+uint64_t parseLength(const Value& value) { return std::strtoull(value.value.c_str(), nullptr, 10); }
 
-uint64_t arraySize(const rapidjson::Value& node) {
-    return node.IsArray() ? node.Size() : 0;
-}
+uint64_t arraySize(const rapidjson::Value& node) { return node.IsArray() ? node.Size() : 0; }
 
 rapidjson::Value nameRef(const std::string& name) {
     return rapidjson::Value(rapidjson::StringRef(name.data(), static_cast<rapidjson::SizeType>(name.size())));
@@ -184,9 +184,7 @@ void JSONConfig::loadFromMemory(const void* data, size_t size) {
                 std::to_string(static_cast<unsigned>(reader.GetErrorOffset())) + "]");
 }
 
-void JSONConfig::loadFromString(const std::string& text) {
-    loadFromMemory(text.data(), text.size());
-}
+void JSONConfig::loadFromString(const std::string& text) { loadFromMemory(text.data(), text.size()); }
 
 std::string JSONConfig::saveToString(Style style) const {
     rapidjson::StringBuffer buffer;
@@ -201,9 +199,7 @@ std::string JSONConfig::saveToString(Style style) const {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-Value JSONConfig::readValue(const std::string& key) const {
-    return readPath(getPathComponents(key));
-}
+Value JSONConfig::readValue(const std::string& key) const { return readPath(getPathComponents(key)); }
 
 void JSONConfig::writeValue(const std::string& key, Value value) {
     writePath(key, getPathComponents(key), value);
@@ -282,7 +278,8 @@ Value JSONConfig::readPath(const std::vector<PathComponent>& path) const {
                 node = &(*node)[component.index];
                 break;
             case Type::Length:
-                if (keysMode && node->IsObject()) return Value{Value::Integer, formatUnsigned(node->MemberCount())};
+                if (keysMode && node->IsObject())
+                    return Value{Value::Integer, formatUnsigned(node->MemberCount())};
                 if (!keysMode && node->IsArray()) return Value{Value::Integer, formatUnsigned(node->Size())};
                 return Value{};
             case Type::Keys:
@@ -297,7 +294,8 @@ Value JSONConfig::readPath(const std::vector<PathComponent>& path) const {
     return getNodeValue(*node);
 }
 
-void JSONConfig::checkGrowth(const std::string& key, const std::vector<PathComponent>& path, const Value& value) const {
+void JSONConfig::checkGrowth(const std::string& key, const std::vector<PathComponent>& path,
+                             const Value& value) const {
     using Type = PathComponent::Type;
     const Node* node = &document;
     for (const auto& component : path) {
@@ -326,7 +324,8 @@ void JSONConfig::checkGrowth(const std::string& key, const std::vector<PathCompo
     }
 }
 
-void JSONConfig::writePath(const std::string& key, const std::vector<PathComponent>& path, const Value& value) {
+void JSONConfig::writePath(const std::string& key, const std::vector<PathComponent>& path,
+                           const Value& value) {
     using Type = PathComponent::Type;
     // A deeper document could not be loaded again once saved, and its save would recurse
     // once per level.
@@ -343,8 +342,8 @@ void JSONConfig::writePath(const std::string& key, const std::vector<PathCompone
                 if (!node->IsObject()) node->SetObject();
                 auto member = node->FindMember(nameRef(component.name));
                 if (member == node->MemberEnd()) {
-                    node->AddMember(Node(component.name.data(), static_cast<rapidjson::SizeType>(component.name.size()),
-                                         allocator),
+                    node->AddMember(Node(component.name.data(),
+                                         static_cast<rapidjson::SizeType>(component.name.size()), allocator),
                                     Node(), allocator);
                     member = node->MemberEnd() - 1;
                 }

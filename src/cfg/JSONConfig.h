@@ -1,11 +1,11 @@
 #pragma once
 
+#include <rapidjson/document.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <rapidjson/document.h>
 
 #include "cfg/ConfigSource.h"
 
@@ -60,7 +60,8 @@ private:
     Value readPath(const std::vector<PathComponent>& path) const;
     void writePath(const std::string& key, const std::vector<PathComponent>& path, const Value& value);
     // Refuses, before anything changes, a write that would grow an array far past its end.
-    void checkGrowth(const std::string& key, const std::vector<PathComponent>& path, const Value& value) const;
+    void checkGrowth(const std::string& key, const std::vector<PathComponent>& path,
+                     const Value& value) const;
     void setArrayLength(Node& node, const Value& value);
 
     rapidjson::Document document;

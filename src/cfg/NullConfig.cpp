@@ -2,9 +2,7 @@
 
 namespace cfg {
 
-Value NullConfig::readValue(const std::string&) const {
-    return Value{Value::Blank, {}};
-}
+Value NullConfig::readValue(const std::string&) const { return Value{Value::Blank, {}}; }
 
 void NullConfig::writeValue(const std::string&, Value) {}
 

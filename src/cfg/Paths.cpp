@@ -40,9 +40,12 @@ std::string getConfigFileName(const std::string& name) {
 
 std::string getConfigFileName(ConfigFile kind) {
     switch (kind) {
-    case Game: return getConfigFileName(std::string("game"));
-    case ModelEditor: return getConfigFileName(std::string("modeleditor"));
-    default: return getConfigFileName("config" + std::to_string(static_cast<int>(kind)));
+        case Game:
+            return getConfigFileName(std::string("game"));
+        case ModelEditor:
+            return getConfigFileName(std::string("modeleditor"));
+        default:
+            return getConfigFileName("config" + std::to_string(static_cast<int>(kind)));
     }
 }
 
@@ -56,11 +59,15 @@ std::string getExecutablePath() {
 
 std::string getDataPath(int kind) {
     switch (kind) {
-    case 0:
-    case 1: return getMainPath();
-    case 2: return getExecutablePath();
-    case 3: return ".";
-    default: return {};
+        case 0:
+        case 1:
+            return getMainPath();
+        case 2:
+            return getExecutablePath();
+        case 3:
+            return ".";
+        default:
+            return {};
     }
 }
 

@@ -5,9 +5,7 @@
 
 namespace cfg {
 
-std::string formatInteger(int64_t number) {
-    return std::to_string(static_cast<long long>(number));
-}
+std::string formatInteger(int64_t number) { return std::to_string(static_cast<long long>(number)); }
 
 std::string formatUnsigned(uint64_t number) {
     return std::to_string(static_cast<unsigned long long>(number));
@@ -26,12 +24,8 @@ std::string formatFloat(double number) {
     return text.substr(0, lastDigit + 1);
 }
 
-Value makeIntegerValue(int64_t number) {
-    return Value{Value::Integer, formatInteger(number)};
-}
+Value makeIntegerValue(int64_t number) { return Value{Value::Integer, formatInteger(number)}; }
 
-Value makeStringValue(std::string text) {
-    return Value{Value::String, std::move(text)};
-}
+Value makeStringValue(std::string text) { return Value{Value::String, std::move(text)}; }
 
 }  // namespace cfg

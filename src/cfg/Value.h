@@ -9,13 +9,13 @@ namespace cfg {
 // A default-made value is the empty value (no value here).
 struct Value {
     enum Type : int32_t {
-        Empty = 0,    // no value: absent key, JSON null, array or object read as a value
-        Blank = 1,    // present but without content (the null source's answer)
+        Empty = 0,  // no value: absent key, JSON null, array or object read as a value
+        Blank = 1,  // present but without content (the null source's answer)
         String = 2,
         Bool = 3,
         Integer = 4,
         Float = 5,
-        Array = 6,    // node type codes only
+        Array = 6,  // node type codes only
         Object = 7,
     };
 

@@ -16,7 +16,7 @@ void shrinkVector(std::vector<T>& vector) noexcept {
         // Keeping the spare memory is harmless.
     }
 }
-} // namespace
+}  // namespace
 
 BinaryStorage::BinaryStorage(uint32_t objectByteCount, uint32_t stringsPerObject)
     : objectByteCount(objectByteCount == 0 ? 1 : objectByteCount), stringsPerObject(stringsPerObject) {}
@@ -38,13 +38,15 @@ void BinaryStorage::copyFrom(const BinaryStorage& source, uint32_t sourceIndex, 
                              uint32_t count) {
     const uint64_t sourceEnd = uint64_t{sourceIndex} + count;
     const uint64_t destinationEnd = uint64_t{destinationIndex} + count;
-    if (source.objectByteCount != objectByteCount) throw Error(copyErrorPrefix + "Object byte count mismatch");
-    if (source.stringsPerObject != stringsPerObject) throw Error(copyErrorPrefix + "Object string count mismatch");
+    if (source.objectByteCount != objectByteCount)
+        throw Error(copyErrorPrefix + "Object byte count mismatch");
+    if (source.stringsPerObject != stringsPerObject)
+        throw Error(copyErrorPrefix + "Object string count mismatch");
     if (sourceEnd > source.capacity) throw Error(copyErrorPrefix + "Source out of range");
     if (destinationEnd > capacity) throw Error(copyErrorPrefix + "Destination out of range");
     if (&source == this && sourceIndex < destinationEnd && destinationIndex < sourceEnd) {
-        throw Error(copyErrorPrefix + "Source and destination range overlap [" + std::to_string(sourceIndex) + ";" +
-                    std::to_string(sourceEnd) + "] [" + std::to_string(destinationIndex) + ";" +
+        throw Error(copyErrorPrefix + "Source and destination range overlap [" + std::to_string(sourceIndex) +
+                    ";" + std::to_string(sourceEnd) + "] [" + std::to_string(destinationIndex) + ";" +
                     std::to_string(destinationEnd) + "] ");
     }
     if (count == 0) return;

@@ -37,7 +37,8 @@ public:
 
     // Copies count objects of source from sourceIndex over this storage's objects from
     // destinationIndex. Raises Error, copying nothing, on any mismatch or bad range.
-    void copyFrom(const BinaryStorage& source, uint32_t sourceIndex, uint32_t destinationIndex, uint32_t count);
+    void copyFrom(const BinaryStorage& source, uint32_t sourceIndex, uint32_t destinationIndex,
+                  uint32_t count);
 
 private:
     uint32_t objectByteCount = 1;

@@ -11,4 +11,4 @@ void ComponentDefinition::assignFieldID(uint32_t index, uint32_t id) {
     if (index < fields.size()) fields[index].setID(id);
 }
 
-} // namespace ecs
+}  // namespace ecs

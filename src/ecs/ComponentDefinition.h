@@ -26,4 +26,4 @@ private:
     std::vector<FieldDefinition> fields;
 };
 
-} // namespace ecs
+}  // namespace ecs

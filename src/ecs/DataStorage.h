@@ -19,10 +19,12 @@ public:
         return fieldID < fieldOffsets.size() ? fieldOffsets[fieldID] : -1;
     }
     // Copies one object within this storage.
-    void copy(uint32_t sourceIndex, uint32_t destinationIndex) { copyFrom(*this, sourceIndex, destinationIndex, 1); }
+    void copy(uint32_t sourceIndex, uint32_t destinationIndex) {
+        copyFrom(*this, sourceIndex, destinationIndex, 1);
+    }
 
 private:
     std::vector<int32_t> fieldOffsets;
 };
 
-} // namespace ecs
+}  // namespace ecs

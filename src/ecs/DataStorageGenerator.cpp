@@ -7,16 +7,22 @@ namespace ecs {
 namespace {
 uint32_t bitSize(data::Type type) {
     switch (type) {
-    case data::Type::Bool: return 1;
-    case data::Type::Int8: return 8;
-    case data::Type::Int16: return 16;
-    case data::Type::Int32: return 32;
-    case data::Type::Int64:
-    case data::Type::Float: return 64;
-    default: return 0;
+        case data::Type::Bool:
+            return 1;
+        case data::Type::Int8:
+            return 8;
+        case data::Type::Int16:
+            return 16;
+        case data::Type::Int32:
+            return 32;
+        case data::Type::Int64:
+        case data::Type::Float:
+            return 64;
+        default:
+            return 0;
     }
 }
-} // namespace
+}  // namespace
 
 uint32_t DataStorageGenerator::reserveField(data::Type type) {
     if (type == data::Type::String) return stringCount++;
@@ -56,4 +62,4 @@ DataStorage DataStorageGenerator::generateDataStorage() const {
     return DataStorage(fieldOffsets, rowBytes, stringCount);
 }
 
-} // namespace ecs
+}  // namespace ecs

@@ -28,4 +28,4 @@ private:
     std::vector<int32_t> fieldOffsets;
 };
 
-} // namespace ecs
+}  // namespace ecs

@@ -46,7 +46,7 @@ bool CaseInsensitiveComparator::operator()(const std::string& a, const std::stri
     }
     return a.size() < b.size();
 }
-} // namespace priv
+}  // namespace priv
 
 const FieldType::SpecialTypeMap& FieldType::getSpecialFieldTypes() {
     static const SpecialTypeMap types{
@@ -56,4 +56,4 @@ const FieldType::SpecialTypeMap& FieldType::getSpecialFieldTypes() {
     return types;
 }
 
-} // namespace ecs::data
+}  // namespace ecs::data

@@ -52,7 +52,7 @@ namespace priv {
 struct CaseInsensitiveComparator {
     bool operator()(const std::string& a, const std::string& b) const;
 };
-} // namespace priv
+}  // namespace priv
 
 struct FieldType {
     Type dataType = Type::Int32;
@@ -68,4 +68,4 @@ struct FieldType {
 // One field value outside the rows. The alternative index is the Type value plus 1.
 using Variant = std::variant<std::monostate, bool, int8_t, int16_t, int32_t, int64_t, double, std::string>;
 
-} // namespace ecs::data
+}  // namespace ecs::data

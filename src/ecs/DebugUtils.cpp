@@ -32,19 +32,28 @@ void logFields(Logger& log, const EntityManager& manager, const std::vector<Fiel
         int64_t firstBit = 8 * offset;
         int64_t bitCount = 8;
         switch (entry.type) {
-        case data::Type::Bool: firstBit = offset, bitCount = 1; break;
-        case data::Type::Int16: bitCount = 16; break;
-        case data::Type::Int32: bitCount = 32; break;
-        case data::Type::Int64:
-        case data::Type::Float: bitCount = 64; break;
-        default: break;
+            case data::Type::Bool:
+                firstBit = offset, bitCount = 1;
+                break;
+            case data::Type::Int16:
+                bitCount = 16;
+                break;
+            case data::Type::Int32:
+                bitCount = 32;
+                break;
+            case data::Type::Int64:
+            case data::Type::Float:
+                bitCount = 64;
+                break;
+            default:
+                break;
         }
-        log.debug("{}.{} : {} [{}~{}]", component.getName(), field.getName(), data::getTypeInfo(entry.type).name,
-                  firstBit, firstBit + bitCount);
+        log.debug("{}.{} : {} [{}~{}]", component.getName(), field.getName(),
+                  data::getTypeInfo(entry.type).name, firstBit, firstBit + bitCount);
     }
 }
 
-} // namespace
+}  // namespace
 
 void dumpStorageLayout(const EntityManager& manager, uint32_t typeID) {
     Logger log("ECSDebug", Logger::Level::debug);
@@ -76,4 +85,4 @@ void dumpStorageLayout(const EntityManager& manager, uint32_t typeID) {
     logFields(log, manager, constants);
 }
 
-} // namespace ecs::debug
+}  // namespace ecs::debug

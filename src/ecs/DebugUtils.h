@@ -12,4 +12,4 @@ namespace ecs::debug {
 // rows and in its constants, as bit ranges. Raises Error for an ID beyond the type slots.
 void dumpStorageLayout(const EntityManager& manager, uint32_t typeID);
 
-} // namespace ecs::debug
+}  // namespace ecs::debug

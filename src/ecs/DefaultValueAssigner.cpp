@@ -5,7 +5,8 @@
 
 namespace ecs {
 
-void DefaultValueAssigner::assignComponentDefaults(const ComponentDefinition& component, uint32_t componentID) {
+void DefaultValueAssigner::assignComponentDefaults(const ComponentDefinition& component,
+                                                   uint32_t componentID) {
     for (uint32_t i = 0; i < component.getFieldCount(); ++i) assignFieldDefault(component, componentID, i);
 }
 
@@ -22,4 +23,4 @@ void DefaultValueAssigner::assignFieldDefault(const ComponentDefinition& compone
     }
 }
 
-} // namespace ecs
+}  // namespace ecs

@@ -22,4 +22,4 @@ private:
     EntityList& list;
 };
 
-} // namespace ecs
+}  // namespace ecs

@@ -150,15 +150,18 @@ void DefinitionLoader::validateComponentFields(ComponentDefinition& definition) 
         } else if (!data::getTypeInfo(type).valid) {
             logger.warn("Field '{}' in component '{}' has invalid type.", name, component);
         } else if (type == data::Type::LegacyTable && mutability != data::Mutability::Constant) {
-            logger.warn("Field '{}' in component '{}' with type '{}' must be constant.", name, component, typeName);
+            logger.warn("Field '{}' in component '{}' with type '{}' must be constant.", name, component,
+                        typeName);
         } else if (type == data::Type::RefList && mutability == data::Mutability::Modifier) {
-            logger.warn("Field '{}' in component '{}' with type '{}' must be mutable.", name, component, typeName);
+            logger.warn("Field '{}' in component '{}' with type '{}' must be mutable.", name, component,
+                        typeName);
         } else if (type == data::Type::RefList && mutability == data::Mutability::Constant) {
-            logger.warn("Field '{}' in component '{}' with type '{}' must not be constant.", name, component, typeName);
+            logger.warn("Field '{}' in component '{}' with type '{}' must not be constant.", name, component,
+                        typeName);
         } else if (mutability != data::Mutability::Direct && mutability != data::Mutability::Modifier &&
                    mutability != data::Mutability::Constant) {
-            logger.warn("Field '{}' in component '{}' with type '{}' has unknown mutability.", name, component,
-                        typeName);
+            logger.warn("Field '{}' in component '{}' with type '{}' has unknown mutability.", name,
+                        component, typeName);
         } else {
             accepted.insert(name);
             valid.addField(field);
@@ -167,7 +170,8 @@ void DefinitionLoader::validateComponentFields(ComponentDefinition& definition) 
     definition = std::move(valid);
 }
 
-void DefinitionLoader::claimOwnership(const DefinitionKind& kind, const std::string& name, uint32_t schemaID) {
+void DefinitionLoader::claimOwnership(const DefinitionKind& kind, const std::string& name,
+                                      uint32_t schemaID) {
     auto [entry, added] = kind.owners.emplace(name, schemaID);
     if (added || entry->second == schemaID) return;
     logger.warn(fmt::runtime(kind.duplicateOwner), name, getSchemaNameByID(entry->second));
@@ -204,7 +208,8 @@ void DefinitionLoader::registerComponents(const std::string& schemaName) {
     logger.debug("Done registering components from '{}'.", schemaName);
 }
 
-void DefinitionLoader::registerComponent(ComponentDefinition definition, SchemaFile& file, IDSet& previousIDs) {
+void DefinitionLoader::registerComponent(ComponentDefinition definition, SchemaFile& file,
+                                         IDSet& previousIDs) {
     const std::string name = definition.getName();
     claimOwnership(componentKind(), name, file.schemaID);
     validateComponentFields(definition);
@@ -272,7 +277,8 @@ void DefinitionLoader::registerEntity(const cfgdetail::EntityDefinitionData& dat
     }
 }
 
-void DefinitionLoader::addEntityComponents(EntityDefinition& definition, const cfgdetail::EntityDefinitionData& data) {
+void DefinitionLoader::addEntityComponents(EntityDefinition& definition,
+                                           const cfgdetail::EntityDefinitionData& data) {
     for (const auto& component : data.components) {
         const uint32_t componentID = manager->lookupComponentID(component);
         if (componentID == NONE) {
@@ -287,27 +293,30 @@ void DefinitionLoader::addEntityComponents(EntityDefinition& definition, const c
     }
 }
 
-void DefinitionLoader::addEntityDefaults(EntityDefinition& definition, const cfgdetail::EntityDefinitionData& data) {
+void DefinitionLoader::addEntityDefaults(EntityDefinition& definition,
+                                         const cfgdetail::EntityDefinitionData& data) {
     for (const auto& entry : data.defaults) {
         const uint32_t componentID = manager->lookupComponentID(entry.component);
         if (componentID == NONE) {
-            logger.warn("Entity '{}' sets a default value for field '{}' in non-existent component '{}'.", data.name,
-                        entry.field, entry.component);
+            logger.warn("Entity '{}' sets a default value for field '{}' in non-existent component '{}'.",
+                        data.name, entry.field, entry.component);
             continue;
         }
         if (!definition.hasComponent(componentID)) {
-            logger.warn("Entity '{}' sets a default value for component '{}', which it does not contain.", data.name,
-                        entry.component);
+            logger.warn("Entity '{}' sets a default value for component '{}', which it does not contain.",
+                        data.name, entry.component);
         }
         const uint32_t fieldID = manager->lookupFieldID(componentID, entry.field);
         if (fieldID == NONE) {
-            logger.warn("Entity '{}' sets a default value for non-existent field '{}' in component '{}'.", data.name,
-                        entry.field, entry.component);
+            logger.warn("Entity '{}' sets a default value for non-existent field '{}' in component '{}'.",
+                        data.name, entry.field, entry.component);
             continue;
         }
-        data::Variant value = varutils::fromString(manager->getFieldDefinition(fieldID).getDataType(), entry.value);
+        data::Variant value =
+            varutils::fromString(manager->getFieldDefinition(fieldID).getDataType(), entry.value);
         const auto fieldIndex = static_cast<uint32_t>(manager->getFieldIndex(fieldID));
-        definition.addDefaultValue(EntityDefinition::DefaultValueKey(componentID, fieldIndex), std::move(value));
+        definition.addDefaultValue(EntityDefinition::DefaultValueKey(componentID, fieldIndex),
+                                   std::move(value));
     }
 }
 
@@ -355,13 +364,15 @@ void DefinitionLoader::addCurrentDefaults(EntityDefinition& definition, const En
         const uint32_t fieldID = manager->lookupFieldID(componentID, fieldName);
         const int32_t fieldIndex = manager->getFieldIndex(fieldID);
         if (fieldIndex == -1) {
-            logger.warn("Field '{}' in defaults for entity '{}' no longer exists in component '{}'.", fieldName,
-                        old.getName(), key.componentID);
+            logger.warn("Field '{}' in defaults for entity '{}' no longer exists in component '{}'.",
+                        fieldName, old.getName(), key.componentID);
             continue;
         }
-        data::Variant converted = varutils::convert(value, manager->getFieldDefinition(fieldID).getDataType());
-        definition.addDefaultValue(EntityDefinition::DefaultValueKey(componentID, static_cast<uint32_t>(fieldIndex)),
-                                   std::move(converted));
+        data::Variant converted =
+            varutils::convert(value, manager->getFieldDefinition(fieldID).getDataType());
+        definition.addDefaultValue(
+            EntityDefinition::DefaultValueKey(componentID, static_cast<uint32_t>(fieldIndex)),
+            std::move(converted));
     }
 }
 

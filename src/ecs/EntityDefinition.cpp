@@ -28,4 +28,4 @@ data::Variant EntityDefinition::getDefaultValue(const DefaultValueKey& key) cons
 
 void EntityDefinition::removeDefaultValue(const DefaultValueKey& key) { defaultValues.erase(key); }
 
-} // namespace ecs
+}  // namespace ecs

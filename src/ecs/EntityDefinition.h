@@ -46,4 +46,4 @@ private:
     DefaultValueMap defaultValues;
 };
 
-} // namespace ecs
+}  // namespace ecs

@@ -49,7 +49,8 @@ void EntityManager::swapEntityIDs(int64_t a, int64_t b) {
     const std::string ids = std::to_string(a) + ", " + std::to_string(b) + ")";
     if (a == 0 || b == 0) throw Error("Attempt to swap null entity (IDs = " + ids);
     // An ID the counter has not reached yet would be handed out again by a later spawn.
-    if (a > idCounter || b > idCounter) throw Error("Attempt to swap to an entity ID that was never issued (IDs = " + ids);
+    if (a > idCounter || b > idCounter)
+        throw Error("Attempt to swap to an entity ID that was never issued (IDs = " + ids);
     const auto itA = idMap.find(a);
     const auto itB = idMap.find(b);
     if (itA != idMap.end() && itB != idMap.end()) {
@@ -74,7 +75,9 @@ uint32_t EntityManager::getEntityListIndex(int64_t id) const {
     return findEntity(id, "Attempt to access index of non-existent entity (ID = ").entityListIndex;
 }
 
-void EntityManager::checkEntityAccessImpl(int64_t id) const { findEntity(id, "Invalid entity requested (ID = "); }
+void EntityManager::checkEntityAccessImpl(int64_t id) const {
+    findEntity(id, "Invalid entity requested (ID = ");
+}
 
 void EntityManager::resetAll() {
     for (auto& [data, isOccupied] : entityTypes) {
@@ -84,4 +87,4 @@ void EntityManager::resetAll() {
     idCounter = 0;
 }
 
-} // namespace ecs
+}  // namespace ecs

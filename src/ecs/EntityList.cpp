@@ -15,7 +15,7 @@ const std::string accessError = "Attempt to access invalid entity list";
 void writeID(DataStorage& storage, uint32_t row, int64_t id) {
     std::memcpy(storage.getObjectPointer(row), &id, sizeof(id));
 }
-} // namespace
+}  // namespace
 
 EntityList::EntityList(EntityManager* manager, EntityDefinition definition)
     : manager(manager), definition(std::move(definition)) {
@@ -40,7 +40,8 @@ void EntityList::generateStorageLayout() {
     constantStorage.setCapacity(1);
 }
 
-void EntityList::layoutComponent(uint32_t componentID, DataStorageGenerator& fields, DataStorageGenerator& constants) {
+void EntityList::layoutComponent(uint32_t componentID, DataStorageGenerator& fields,
+                                 DataStorageGenerator& constants) {
     // Component IDs that are not registered contribute nothing to the layout.
     if (manager == nullptr || !manager->hasComponentDefinition(componentID)) return;
     const ComponentDefinition& component = manager->getComponentDefinition(componentID);
@@ -49,36 +50,41 @@ void EntityList::layoutComponent(uint32_t componentID, DataStorageGenerator& fie
         const FieldDefinition& field = component.getField(i);
         const data::Type type = field.getDataType();
         switch (field.getMutability()) {
-        case data::Mutability::Constant:
-            if (type == data::Type::RefList) {
-                throw std::runtime_error(prefix + field.getName() + " with type RefList must be mutable.");
-            }
-            if (type == data::Type::LegacyTable) {
-                constants.registerFieldOffset(field.getID(), static_cast<uint32_t>(constantTables.size()));
-                DataStorageGenerator table;
-                const auto& columns = field.getTableColumnTypes();
-                for (uint32_t column = 0; column < columns.size(); ++column) table.addField(column, columns[column]);
-                constantTables.push_back(table.generateDataStorage());
-            } else {
-                constants.addField(field.getID(), type);
-            }
-            break;
-        case data::Mutability::Direct:
-        case data::Mutability::Modifier:
-            if (type == data::Type::RefList) {
-                if (field.getMutability() != data::Mutability::Direct) {
-                    throw std::runtime_error(prefix + field.getName() + " with type RefList must be mutable.");
+            case data::Mutability::Constant:
+                if (type == data::Type::RefList) {
+                    throw std::runtime_error(prefix + field.getName() +
+                                             " with type RefList must be mutable.");
                 }
-                fields.registerFieldOffset(field.getID(), refListsPerRow++);
-            } else if (type == data::Type::LegacyTable) {
-                throw std::runtime_error(prefix + field.getName() + " with type Table must be constant.");
-            } else {
-                fields.addField(field.getID(), type);
-            }
-            break;
-        default:
-            throw Error("Unexpected mutability " + std::to_string(static_cast<int32_t>(field.getMutability())) +
-                        " in entity definition " + definition.getName());
+                if (type == data::Type::LegacyTable) {
+                    constants.registerFieldOffset(field.getID(),
+                                                  static_cast<uint32_t>(constantTables.size()));
+                    DataStorageGenerator table;
+                    const auto& columns = field.getTableColumnTypes();
+                    for (uint32_t column = 0; column < columns.size(); ++column)
+                        table.addField(column, columns[column]);
+                    constantTables.push_back(table.generateDataStorage());
+                } else {
+                    constants.addField(field.getID(), type);
+                }
+                break;
+            case data::Mutability::Direct:
+            case data::Mutability::Modifier:
+                if (type == data::Type::RefList) {
+                    if (field.getMutability() != data::Mutability::Direct) {
+                        throw std::runtime_error(prefix + field.getName() +
+                                                 " with type RefList must be mutable.");
+                    }
+                    fields.registerFieldOffset(field.getID(), refListsPerRow++);
+                } else if (type == data::Type::LegacyTable) {
+                    throw std::runtime_error(prefix + field.getName() + " with type Table must be constant.");
+                } else {
+                    fields.addField(field.getID(), type);
+                }
+                break;
+            default:
+                throw Error("Unexpected mutability " +
+                            std::to_string(static_cast<int32_t>(field.getMutability())) +
+                            " in entity definition " + definition.getName());
         }
     }
 }
@@ -167,4 +173,4 @@ void EntityList::checkFieldResolveImpl(uint32_t fieldID, data::Type type, bool c
     }
 }
 
-} // namespace ecs
+}  // namespace ecs

@@ -77,8 +77,12 @@ public:
     uint32_t getRefListsPerRow() const { return refListsPerRow; }
 
     RefList& getRefList(uint32_t row, RefListOffset offset) { return refLists[refListIndex(row, offset)]; }
-    const RefList& getRefList(uint32_t row, RefListOffset offset) const { return refLists[refListIndex(row, offset)]; }
-    DataStorage& getConstantTable(TableOffset offset) { return constantTables[static_cast<std::size_t>(offset.value)]; }
+    const RefList& getRefList(uint32_t row, RefListOffset offset) const {
+        return refLists[refListIndex(row, offset)];
+    }
+    DataStorage& getConstantTable(TableOffset offset) {
+        return constantTables[static_cast<std::size_t>(offset.value)];
+    }
     const DataStorage& getConstantTable(TableOffset offset) const {
         return constantTables[static_cast<std::size_t>(offset.value)];
     }
@@ -100,8 +104,7 @@ private:
         return std::size_t{row} * refListsPerRow + static_cast<std::size_t>(offset.value);
     }
     void checkManager() const;
-    void layoutComponent(uint32_t componentID, DataStorageGenerator& fields,
-                         DataStorageGenerator& constants);
+    void layoutComponent(uint32_t componentID, DataStorageGenerator& fields, DataStorageGenerator& constants);
 
     EntityManager* manager = nullptr;
     EntityDefinition definition;
@@ -114,4 +117,4 @@ private:
     std::vector<DataStorage> constantTables;
 };
 
-} // namespace ecs
+}  // namespace ecs

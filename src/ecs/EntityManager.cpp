@@ -12,7 +12,7 @@ template <typename Table>
 bool occupied(const Table& table, uint32_t id) {
     return id < table.size() && table[id].second;
 }
-} // namespace
+}  // namespace
 
 EntityManager::EntityManager() = default;
 
@@ -86,7 +86,9 @@ const EntityDefinition& EntityManager::getEntityDefinition(uint32_t typeID) cons
     return entityTypes[typeID].first.entityList.getDefinition();
 }
 
-bool EntityManager::hasComponentDefinition(uint32_t componentID) const { return occupied(components, componentID); }
+bool EntityManager::hasComponentDefinition(uint32_t componentID) const {
+    return occupied(components, componentID);
+}
 
 const ComponentDefinition& EntityManager::getComponentDefinition(uint32_t componentID) const {
     return components[componentID].first.definition;
@@ -151,7 +153,8 @@ void EntityManager::addToSortedEntityTypeIDList(std::vector<uint32_t>& list, uin
 }
 
 void EntityManager::removeFromSortedEntityTypeIDList(std::vector<uint32_t>& list, uint32_t typeID) const {
-    removeFromSortedVector(list, typeID, [this](uint32_t a, uint32_t b) { return compareEntityTypeIDs(a, b); });
+    removeFromSortedVector(list, typeID,
+                           [this](uint32_t a, uint32_t b) { return compareEntityTypeIDs(a, b); });
 }
 
 void EntityManager::checkEntityListAccessImpl(uint32_t typeID) const {
@@ -174,7 +177,8 @@ void EntityManager::checkFieldAccessImpl(uint32_t fieldID) const {
 
 uint32_t EntityManager::registerComponentDefinition(ComponentDefinition definition) {
     const uint32_t existing = lookupComponentID(definition.getName());
-    if (hasComponentDefinition(existing) && components[existing].first.definition == definition) return existing;
+    if (hasComponentDefinition(existing) && components[existing].first.definition == definition)
+        return existing;
 
     ++schemaVersion;
     ++componentCount;
@@ -191,12 +195,14 @@ uint32_t EntityManager::registerComponentDefinition(ComponentDefinition definiti
 
 void EntityManager::unregisterComponentDefinition(uint32_t componentID) {
     if (!hasComponentDefinition(componentID)) {
-        throw Error("Attempt to unregister non-existent component type (ID = " + std::to_string(componentID) + ")");
+        throw Error("Attempt to unregister non-existent component type (ID = " + std::to_string(componentID) +
+                    ")");
     }
     ++schemaVersion;
     --componentCount;
     const ComponentDefinition& definition = components[componentID].first.definition;
-    for (uint32_t i = 0; i < definition.getFieldCount(); ++i) unregisterFieldMapping(definition.getField(i).getID());
+    for (uint32_t i = 0; i < definition.getFieldCount(); ++i)
+        unregisterFieldMapping(definition.getField(i).getID());
     inactiveComponents.erase(componentID);
     removeMatchingMapEntry(componentNames, definition.getName(), componentID);
     components[componentID] = {ComponentData(), false};
@@ -240,7 +246,8 @@ void EntityManager::unregisterEntityDefinition(uint32_t typeID) {
     const uint32_t despawned = despawnAll(typeID);
     const EntityDefinition& definition = getEntityDefinition(typeID);
     if (despawned > 0) {
-        logger.info("Despawned {} entities upon removal of entity type '{}'", despawned, definition.getName());
+        logger.info("Despawned {} entities upon removal of entity type '{}'", despawned,
+                    definition.getName());
     }
     ++schemaVersion;
     --entityTypeCount;
@@ -315,4 +322,4 @@ void EntityManager::unregisterFieldMapping(uint32_t fieldID) {
     fields[fieldID].second = false;
 }
 
-} // namespace ecs
+}  // namespace ecs

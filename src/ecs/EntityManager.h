@@ -156,4 +156,4 @@ void removeFromSortedVector(std::vector<T>& list, const T& value, Compare compar
     if (it != list.end() && !compare(value, *it)) list.erase(it);
 }
 
-} // namespace ecs
+}  // namespace ecs

@@ -9,11 +9,12 @@ namespace {
 // The target is checked before its list is taken: an unknown ID may lie beyond the slot table.
 uint32_t requireTargetType(const EntityManager& manager, uint32_t typeID) {
     if (!manager.hasEntityDefinition(typeID)) {
-        throw Error("Attempt to translate entity to non-existent type (TypeID = " + std::to_string(typeID) + ")");
+        throw Error("Attempt to translate entity to non-existent type (TypeID = " + std::to_string(typeID) +
+                    ")");
     }
     return typeID;
 }
-} // namespace
+}  // namespace
 
 EntityTranslator::EntityTranslator(EntityManager& manager, uint32_t oldTypeID, uint32_t newTypeID)
     : manager(manager),
@@ -27,7 +28,8 @@ void EntityTranslator::translate(int64_t entityID) {
         throw Error("Attempt to translate non-existent entity (EntityID = " + std::to_string(entityID) + ")");
     }
     if (manager.getEntityType(entityID) != oldTypeID) {
-        throw Error("Attempt to translate entity of mismatching type (EntityID = " + std::to_string(entityID) + ")");
+        throw Error(
+            "Attempt to translate entity of mismatching type (EntityID = " + std::to_string(entityID) + ")");
     }
     checkConversions();
     const int64_t temporaryID = manager.spawn(newTypeID);
@@ -59,17 +61,19 @@ void EntityTranslator::translateAll() {
 }
 
 void EntityTranslator::translate(const std::vector<translation::EntityIndexPair>& pairs) {
-    forEachSharedComponent([&](const ComponentDefinition& oldComponent, const ComponentDefinition& newComponent) {
-        translateComponent(pairs, oldComponent, newComponent);
-    });
+    forEachSharedComponent(
+        [&](const ComponentDefinition& oldComponent, const ComponentDefinition& newComponent) {
+            translateComponent(pairs, oldComponent, newComponent);
+        });
 }
 
 void EntityTranslator::translateComponent(const std::vector<translation::EntityIndexPair>& pairs,
                                           const ComponentDefinition& oldComponent,
                                           const ComponentDefinition& newComponent) {
-    forEachSharedField(oldComponent, newComponent, [&](const FieldDefinition& oldField, const FieldDefinition& newField) {
-        translation::impl::translateField({oldList, newList, pairs, oldField, newField});
-    });
+    forEachSharedField(oldComponent, newComponent,
+                       [&](const FieldDefinition& oldField, const FieldDefinition& newField) {
+                           translation::impl::translateField({oldList, newList, pairs, oldField, newField});
+                       });
 }
 
 void EntityTranslator::forEachSharedComponent(const ComponentVisitor& visit) const {
@@ -90,7 +94,8 @@ void EntityTranslator::forEachSharedComponent(const ComponentVisitor& visit) con
 }
 
 void EntityTranslator::forEachSharedField(const ComponentDefinition& oldComponent,
-                                          const ComponentDefinition& newComponent, const FieldVisitor& visit) const {
+                                          const ComponentDefinition& newComponent,
+                                          const FieldVisitor& visit) const {
     for (uint32_t i = 0; i < oldComponent.getFieldCount(); ++i) {
         const FieldDefinition& oldField = oldComponent.getField(i);
         if (oldField.getMutability() == data::Mutability::Constant) continue;
@@ -107,13 +112,16 @@ void EntityTranslator::forEachSharedField(const ComponentDefinition& oldComponen
 }
 
 void EntityTranslator::checkConversions() const {
-    forEachSharedComponent([&](const ComponentDefinition& oldComponent, const ComponentDefinition& newComponent) {
-        forEachSharedField(oldComponent, newComponent, [](const FieldDefinition& oldField, const FieldDefinition& newField) {
-            if (auto error = translation::conversionError(oldField.getDataType(), newField.getDataType())) {
-                throw Error(*error);
-            }
-        });
+    forEachSharedComponent([&](const ComponentDefinition& oldComponent,
+                               const ComponentDefinition& newComponent) {
+        forEachSharedField(
+            oldComponent, newComponent, [](const FieldDefinition& oldField, const FieldDefinition& newField) {
+                if (auto error =
+                        translation::conversionError(oldField.getDataType(), newField.getDataType())) {
+                    throw Error(*error);
+                }
+            });
     });
 }
 
-} // namespace ecs
+}  // namespace ecs

@@ -24,12 +24,14 @@ public:
     // field cannot be converted; a type translated into itself is left alone.
     void translateAll();
     void translate(const std::vector<translation::EntityIndexPair>& pairs);
-    void translateComponent(const std::vector<translation::EntityIndexPair>& pairs, const ComponentDefinition& oldComponent,
-                            const ComponentDefinition& newComponent);
+    void translateComponent(const std::vector<translation::EntityIndexPair>& pairs,
+                            const ComponentDefinition& oldComponent, const ComponentDefinition& newComponent);
 
 private:
-    using FieldVisitor = std::function<void(const FieldDefinition& oldField, const FieldDefinition& newField)>;
-    using ComponentVisitor = std::function<void(const ComponentDefinition& oldComponent, const ComponentDefinition& newComponent)>;
+    using FieldVisitor =
+        std::function<void(const FieldDefinition& oldField, const FieldDefinition& newField)>;
+    using ComponentVisitor =
+        std::function<void(const ComponentDefinition& oldComponent, const ComponentDefinition& newComponent)>;
 
     void forEachSharedComponent(const ComponentVisitor& visit) const;
     void forEachSharedField(const ComponentDefinition& oldComponent, const ComponentDefinition& newComponent,
@@ -44,4 +46,4 @@ private:
     EntityList& newList;
 };
 
-} // namespace ecs
+}  // namespace ecs

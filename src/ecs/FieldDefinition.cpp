@@ -8,4 +8,4 @@ bool FieldDefinition::operator==(const FieldDefinition& other) const {
            tableColumnTypes == other.tableColumnTypes;
 }
 
-} // namespace ecs
+}  // namespace ecs

@@ -44,4 +44,4 @@ private:
     std::vector<data::Type> tableColumnTypes;
 };
 
-} // namespace ecs
+}  // namespace ecs

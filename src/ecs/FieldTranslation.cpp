@@ -38,11 +38,13 @@ struct FieldSlot {
         return list.getFieldDataPointer() + std::size_t{row} * list.getFieldDataObjectByteCount() + offset;
     }
     bool readBit(uint32_t row) const {
-        const uint8_t byte = list.getFieldDataPointer()[std::size_t{row} * list.getFieldDataObjectByteCount() + offset / 8];
+        const uint8_t byte =
+            list.getFieldDataPointer()[std::size_t{row} * list.getFieldDataObjectByteCount() + offset / 8];
         return ((byte >> (offset % 8)) & 1u) != 0;
     }
     void writeBit(uint32_t row, bool value) const {
-        uint8_t& byte = list.getFieldDataPointer()[std::size_t{row} * list.getFieldDataObjectByteCount() + offset / 8];
+        uint8_t& byte =
+            list.getFieldDataPointer()[std::size_t{row} * list.getFieldDataObjectByteCount() + offset / 8];
         const auto mask = static_cast<uint8_t>(1u << (offset % 8));
         byte = static_cast<uint8_t>(value ? (byte | mask) : (byte & ~mask));
     }
@@ -75,24 +77,39 @@ template <typename I>
 I read(const FieldSlot& field, uint32_t row) {
     if constexpr (std::is_same_v<I, std::string>) {
         switch (field.type) {
-        case Type::Bool: return field.readBit(row) ? "1" : "0";
-        case Type::Int8: return std::to_string(field.load<int8_t>(row));
-        case Type::Int16: return std::to_string(field.load<int16_t>(row));
-        case Type::Int32: return std::to_string(field.load<int32_t>(row));
-        case Type::Int64: return std::to_string(field.load<int64_t>(row));
-        case Type::Float: return cfg::formatFloat(field.load<double>(row));
-        case Type::String: return field.text(row);
-        default: break;
+            case Type::Bool:
+                return field.readBit(row) ? "1" : "0";
+            case Type::Int8:
+                return std::to_string(field.load<int8_t>(row));
+            case Type::Int16:
+                return std::to_string(field.load<int16_t>(row));
+            case Type::Int32:
+                return std::to_string(field.load<int32_t>(row));
+            case Type::Int64:
+                return std::to_string(field.load<int64_t>(row));
+            case Type::Float:
+                return cfg::formatFloat(field.load<double>(row));
+            case Type::String:
+                return field.text(row);
+            default:
+                break;
         }
     } else {
         switch (field.type) {
-        case Type::Bool: return field.readBit(row) ? 1 : 0;
-        case Type::Int8: return field.load<int8_t>(row);
-        case Type::Int16: return field.load<int16_t>(row);
-        case Type::Int32: return field.load<int32_t>(row);
-        case Type::Int64: return static_cast<I>(field.load<int64_t>(row));
-        case Type::Float: return truncate<I>(field.load<double>(row));
-        default: break;
+            case Type::Bool:
+                return field.readBit(row) ? 1 : 0;
+            case Type::Int8:
+                return field.load<int8_t>(row);
+            case Type::Int16:
+                return field.load<int16_t>(row);
+            case Type::Int32:
+                return field.load<int32_t>(row);
+            case Type::Int64:
+                return static_cast<I>(field.load<int64_t>(row));
+            case Type::Float:
+                return truncate<I>(field.load<double>(row));
+            default:
+                break;
         }
     }
     throw Error(std::string("Can't translate ") + typeName(field.type) + " to " + intermediateName<I>());
@@ -102,24 +119,40 @@ template <typename I>
 void write(const FieldSlot& field, uint32_t row, const I& value) {
     if constexpr (std::is_same_v<I, std::string>) {
         switch (field.type) {
-        case Type::Bool: return field.writeBit(row, varutils::readInt32(value) != 0);
-        case Type::Int8: return field.store(row, static_cast<int8_t>(varutils::readInt32(value)));
-        case Type::Int16: return field.store(row, static_cast<int16_t>(varutils::readInt32(value)));
-        case Type::Int32: return field.store(row, varutils::readInt32(value));
-        case Type::Int64: return field.store(row, cfg::detail::IntKey::fromText(value));
-        case Type::Float: return field.store(row, cfg::detail::FloatKey::fromText(value));
-        case Type::String: field.text(row) = value; return;
-        default: break;
+            case Type::Bool:
+                return field.writeBit(row, varutils::readInt32(value) != 0);
+            case Type::Int8:
+                return field.store(row, static_cast<int8_t>(varutils::readInt32(value)));
+            case Type::Int16:
+                return field.store(row, static_cast<int16_t>(varutils::readInt32(value)));
+            case Type::Int32:
+                return field.store(row, varutils::readInt32(value));
+            case Type::Int64:
+                return field.store(row, cfg::detail::IntKey::fromText(value));
+            case Type::Float:
+                return field.store(row, cfg::detail::FloatKey::fromText(value));
+            case Type::String:
+                field.text(row) = value;
+                return;
+            default:
+                break;
         }
     } else {
         switch (field.type) {
-        case Type::Bool: return field.writeBit(row, value != 0);
-        case Type::Int8: return field.store(row, static_cast<int8_t>(value));
-        case Type::Int16: return field.store(row, static_cast<int16_t>(value));
-        case Type::Int32: return field.store(row, static_cast<int32_t>(value));
-        case Type::Int64: return field.store(row, static_cast<int64_t>(value));
-        case Type::Float: return field.store(row, static_cast<double>(value));
-        default: break;
+            case Type::Bool:
+                return field.writeBit(row, value != 0);
+            case Type::Int8:
+                return field.store(row, static_cast<int8_t>(value));
+            case Type::Int16:
+                return field.store(row, static_cast<int16_t>(value));
+            case Type::Int32:
+                return field.store(row, static_cast<int32_t>(value));
+            case Type::Int64:
+                return field.store(row, static_cast<int64_t>(value));
+            case Type::Float:
+                return field.store(row, static_cast<double>(value));
+            default:
+                break;
         }
     }
     throw Error(std::string("Can't assign ") + intermediateName<I>() + " to " + typeName(field.type));
@@ -148,7 +181,7 @@ void copyRefLists(const TranslationTask& task) {
     for (const auto& pair : task.pairs) to.refs(pair.newIndex) = from.refs(pair.oldIndex);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> conversionError(Type from, Type to) {
     if (from == to) {
@@ -184,7 +217,8 @@ template <typename Intermediate>
 void translateConvertField(const TranslationTask& task) {
     const FieldSlot from = oldSlot(task);
     const FieldSlot to = newSlot(task);
-    for (const auto& pair : task.pairs) write<Intermediate>(to, pair.newIndex, read<Intermediate>(from, pair.oldIndex));
+    for (const auto& pair : task.pairs)
+        write<Intermediate>(to, pair.newIndex, read<Intermediate>(from, pair.oldIndex));
 }
 template void translateConvertField<std::string>(const TranslationTask&);
 template void translateConvertField<int64_t>(const TranslationTask&);
@@ -195,15 +229,23 @@ void translateField(const TranslationTask& task) {
     const Type to = task.newField.getDataType();
     if (from == to) {
         switch (from) {
-        case Type::Bool: return translateExactField<bool>(task);
-        case Type::String: return translateExactField<std::string>(task);
-        case Type::Int8: return copyBytes<int8_t>(task);
-        case Type::Int16: return copyBytes<int16_t>(task);
-        case Type::Int32: return copyBytes<int32_t>(task);
-        case Type::Int64:
-        case Type::Float: return copyBytes<int64_t>(task);
-        case Type::RefList: return copyRefLists(task);
-        default: throw Error(std::string("Can't translate field type ") + typeName(from));
+            case Type::Bool:
+                return translateExactField<bool>(task);
+            case Type::String:
+                return translateExactField<std::string>(task);
+            case Type::Int8:
+                return copyBytes<int8_t>(task);
+            case Type::Int16:
+                return copyBytes<int16_t>(task);
+            case Type::Int32:
+                return copyBytes<int32_t>(task);
+            case Type::Int64:
+            case Type::Float:
+                return copyBytes<int64_t>(task);
+            case Type::RefList:
+                return copyRefLists(task);
+            default:
+                throw Error(std::string("Can't translate field type ") + typeName(from));
         }
     }
     if (from == Type::String || to == Type::String) return translateConvertField<std::string>(task);
@@ -211,5 +253,5 @@ void translateField(const TranslationTask& task) {
     translateConvertField<int32_t>(task);
 }
 
-} // namespace impl
-} // namespace ecs::translation
+}  // namespace impl
+}  // namespace ecs::translation

@@ -10,7 +10,7 @@
 namespace ecs {
 class EntityList;
 class FieldDefinition;
-} // namespace ecs
+}  // namespace ecs
 
 namespace ecs::translation {
 
@@ -42,5 +42,5 @@ void translateExactField(const TranslationTask& task);
 template <typename Intermediate>
 void translateConvertField(const TranslationTask& task);
 
-} // namespace impl
-} // namespace ecs::translation
+}  // namespace impl
+}  // namespace ecs::translation

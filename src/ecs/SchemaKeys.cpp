@@ -17,11 +17,13 @@ std::string readText(const cfg::Config& config, const std::string& path) {
 
 data::FieldType stringToFieldType(const std::string& text) {
     static const std::array<data::Type, 9> storageTypes{
-        data::Type::Bool,  data::Type::Int8,   data::Type::Int16,   data::Type::Int32,       data::Type::Int64,
-        data::Type::Float, data::Type::String, data::Type::RefList, data::Type::LegacyTable,
+        data::Type::Bool,   data::Type::Int8,    data::Type::Int16,
+        data::Type::Int32,  data::Type::Int64,   data::Type::Float,
+        data::Type::String, data::Type::RefList, data::Type::LegacyTable,
     };
     for (data::Type type : storageTypes) {
-        if (equalsIgnoreCase(text, data::getTypeInfo(type).name)) return data::FieldType{type, data::Semantics::Plain};
+        if (equalsIgnoreCase(text, data::getTypeInfo(type).name))
+            return data::FieldType{type, data::Semantics::Plain};
     }
     const auto& special = data::FieldType::getSpecialFieldTypes();
     auto found = special.find(text);
@@ -32,8 +34,11 @@ data::FieldType stringToFieldType(const std::string& text) {
 namespace cfgdetail {
 
 FieldDefinitionKey::FieldDefinitionKey(const std::string& path)
-    : namePath(path + ".name"), typePath(path + ".type"), mutabilityPath(path + ".mutability"),
-      defaultPath(path + ".default"), importancePath(path + ".importance") {}
+    : namePath(path + ".name"),
+      typePath(path + ".type"),
+      mutabilityPath(path + ".mutability"),
+      defaultPath(path + ".default"),
+      importancePath(path + ".importance") {}
 
 FieldDefinition FieldDefinitionKey::onGet(const cfg::Config& config) const {
     FieldDefinition field;
@@ -72,8 +77,10 @@ EntityFieldDefaultValue EntityFieldDefaultValueKey::onGet(const cfg::Config& con
 }
 
 EntityDefinitionKey::EntityDefinitionKey(const std::string& path)
-    : namePath(path + ".name"), componentsPath(path + ".components"),
-      componentsLengthPath(componentsPath + "[length]"), defaultsPath(path + ".defaults"),
+    : namePath(path + ".name"),
+      componentsPath(path + ".components"),
+      componentsLengthPath(componentsPath + "[length]"),
+      defaultsPath(path + ".defaults"),
       defaultsLengthPath(defaultsPath + "[length]") {}
 
 EntityDefinitionData EntityDefinitionKey::onGet(const cfg::Config& config) const {

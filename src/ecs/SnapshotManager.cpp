@@ -6,14 +6,16 @@
 namespace ecs {
 
 EntityManager& SnapshotManager::linkedManager(const char* action) const {
-    if (manager == nullptr) throw Error(std::string("Failed to ") + action + " snapshot: no entity manager linked");
+    if (manager == nullptr)
+        throw Error(std::string("Failed to ") + action + " snapshot: no entity manager linked");
     return *manager;
 }
 
 const SnapshotManager::Snapshot& SnapshotManager::findSnapshot(int32_t id, const char* action) const {
     const EntityManager& linked = linkedManager(action);
     const Snapshot* snapshot = getSnapshot(id);
-    if (snapshot == nullptr) throw Error(std::string("Failed to ") + action + " snapshot: invalid snapshot ID");
+    if (snapshot == nullptr)
+        throw Error(std::string("Failed to ") + action + " snapshot: invalid snapshot ID");
     if (snapshot->schemaVersion != linked.schemaVersion) {
         throw Error(std::string("Failed to ") + action + " snapshot: entity schema has changed");
     }
@@ -43,13 +45,14 @@ void SnapshotManager::restoreSnapshot(int32_t id) {
     const Snapshot& snapshot = findSnapshot(id, "restore");
     const std::size_t typeCount = linked.entityTypes.size();
     if (snapshot.entityLists.size() != typeCount) {
-        throw Error("Snapshot entity list size mismatch (" + std::to_string(snapshot.entityLists.size()) + " vs " +
-                    std::to_string(typeCount) + ")");
+        throw Error("Snapshot entity list size mismatch (" + std::to_string(snapshot.entityLists.size()) +
+                    " vs " + std::to_string(typeCount) + ")");
     }
     for (std::size_t i = 0; i < typeCount; ++i) {
         const bool occupied = linked.entityTypes[i].second;
         if (snapshot.entityLists[i] && !occupied) {
-            throw Error("Inconsistent snapshot (invalid entity type " + std::to_string(i) + " has snapshot data)");
+            throw Error("Inconsistent snapshot (invalid entity type " + std::to_string(i) +
+                        " has snapshot data)");
         }
     }
 
@@ -119,4 +122,4 @@ void SnapshotManager::deserializeSnapshot(DataStream& stream) {
     throw Error("Failed to deserialize snapshot: not yet implemented");
 }
 
-} // namespace ecs
+}  // namespace ecs

@@ -52,4 +52,4 @@ private:
     Logger logger{"SnapshotManager"};
 };
 
-} // namespace ecs
+}  // namespace ecs

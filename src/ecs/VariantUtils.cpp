@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <type_traits>
 #include <limits>
+#include <type_traits>
 
 #include "cfg/DataTypes.h"
 #include "cfg/Value.h"
@@ -32,33 +32,50 @@ namespace {
 
 bool readBool(const std::string& text) { return equalsIgnoreCase(text, "true") || readInt32(text) != 0; }
 
-} // namespace
+}  // namespace
 
 Variant fromString(Type type, const std::string& text) {
     switch (type) {
-    case Type::Bool: return Variant(readBool(text));
-    case Type::Int8: return Variant(static_cast<int8_t>(readInt32(text)));
-    case Type::Int16: return Variant(static_cast<int16_t>(readInt32(text)));
-    case Type::Int32: return Variant(readInt32(text));
-    case Type::Int64: return Variant(cfg::detail::IntKey::fromText(text));
-    case Type::Float: return Variant(cfg::detail::FloatKey::fromText(text));
-    case Type::String: return Variant(text);
-    default: break;
+        case Type::Bool:
+            return Variant(readBool(text));
+        case Type::Int8:
+            return Variant(static_cast<int8_t>(readInt32(text)));
+        case Type::Int16:
+            return Variant(static_cast<int16_t>(readInt32(text)));
+        case Type::Int32:
+            return Variant(readInt32(text));
+        case Type::Int64:
+            return Variant(cfg::detail::IntKey::fromText(text));
+        case Type::Float:
+            return Variant(cfg::detail::FloatKey::fromText(text));
+        case Type::String:
+            return Variant(text);
+        default:
+            break;
     }
     throw Error(std::string("Can't create ") + data::getTypeInfo(type).name + " from string");
 }
 
 std::string toString(const Variant& value) {
     switch (value.index()) {
-    case 0: return std::string();
-    case 1: return std::get<bool>(value) ? "true" : "false";
-    case 2: return cfg::formatInteger(std::get<int8_t>(value));
-    case 3: return cfg::formatInteger(std::get<int16_t>(value));
-    case 4: return cfg::formatInteger(std::get<int32_t>(value));
-    case 5: return cfg::formatInteger(std::get<int64_t>(value));
-    case 6: return cfg::formatFloat(std::get<double>(value));
-    case 7: return std::get<std::string>(value);
-    default: break;
+        case 0:
+            return std::string();
+        case 1:
+            return std::get<bool>(value) ? "true" : "false";
+        case 2:
+            return cfg::formatInteger(std::get<int8_t>(value));
+        case 3:
+            return cfg::formatInteger(std::get<int16_t>(value));
+        case 4:
+            return cfg::formatInteger(std::get<int32_t>(value));
+        case 5:
+            return cfg::formatInteger(std::get<int64_t>(value));
+        case 6:
+            return cfg::formatFloat(std::get<double>(value));
+        case 7:
+            return std::get<std::string>(value);
+        default:
+            break;
     }
     // Only a variant left without any alternative gets here; its index reads as -1.
     const auto type = static_cast<Type>(static_cast<int32_t>(value.index()) - 1);
@@ -93,13 +110,14 @@ void writeValue(ecs::DataStorage& storage, int32_t position, const Variant& valu
         [&](const auto& number) {
             using T = std::decay_t<decltype(number)>;
             if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
-                if (uint64_t{pos} + sizeof(T) <= storage.getObjectByteCount()) std::memcpy(object + pos, &number, sizeof(T));
+                if (uint64_t{pos} + sizeof(T) <= storage.getObjectByteCount())
+                    std::memcpy(object + pos, &number, sizeof(T));
             }
         },
         value);
 }
 
-} // namespace
+}  // namespace
 
 void applyDefaultFieldValue(EntityList& list, uint32_t fieldID, const Variant& value) {
     auto& storage = list.getFieldStorage();
@@ -111,4 +129,4 @@ void applyDefaultConstantValue(EntityList& list, uint32_t fieldID, const Variant
     writeValue(storage, storage.resolveField(fieldID), value);
 }
 
-} // namespace ecs::varutils
+}  // namespace ecs::varutils

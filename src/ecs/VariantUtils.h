@@ -26,4 +26,4 @@ void applyDefaultConstantValue(EntityList& list, uint32_t fieldID, const data::V
 // and floating-point text rules are the configuration store's (cfg/DataTypes.h, cfg/Value.h).
 int32_t readInt32(const std::string& text);
 
-} // namespace ecs::varutils
+}  // namespace ecs::varutils

@@ -31,8 +31,7 @@ public:
         Handle(int id, std::weak_ptr<CallbackManager*> manager) : id(id), manager(std::move(manager)) {}
 
         void remove() const {
-            if (Token locked = manager.lock())
-                (*locked)->removeCallback(id);
+            if (Token locked = manager.lock()) (*locked)->removeCallback(id);
         }
         int getId() const { return id; }
 
@@ -82,8 +81,9 @@ public:
 
     Handle addCallback(Callback callback, int mask, int order) {
         const int id = nextId++;
-        auto position = std::upper_bound(callbacks.begin(), callbacks.end(), order,
-                                         [](int value, const CallbackStruct& entry) { return value < entry.order; });
+        auto position =
+            std::upper_bound(callbacks.begin(), callbacks.end(), order,
+                             [](int value, const CallbackStruct& entry) { return value < entry.order; });
         callbacks.insert(position, CallbackStruct{std::move(callback), mask, order, id});
         return Handle(id, token);
     }
@@ -91,16 +91,14 @@ public:
     void removeCallback(int id) {
         auto found = std::find_if(callbacks.begin(), callbacks.end(),
                                   [id](const CallbackStruct& entry) { return entry.id == id; });
-        if (found != callbacks.end())
-            callbacks.erase(found);
+        if (found != callbacks.end()) callbacks.erase(found);
     }
 
     // Callbacks may add or remove entries while they run: the firing walks a copy.
     void fireCallback(int mask, Args... args) const {
         const std::vector<CallbackStruct> snapshot = callbacks;
         for (const CallbackStruct& entry : snapshot) {
-            if (entry.mask & mask)
-                entry.callback(args...);
+            if (entry.mask & mask) entry.callback(args...);
         }
     }
 

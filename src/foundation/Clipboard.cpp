@@ -4,4 +4,6 @@
 
 std::string getClipboardText() { return platform::systemClipboard().getText(); }
 
-void setClipboardText(const std::string& text) { platform::systemClipboard().setText(text.substr(0, text.find('\0'))); }
+void setClipboardText(const std::string& text) {
+    platform::systemClipboard().setText(text.substr(0, text.find('\0')));
+}

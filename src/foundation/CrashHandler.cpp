@@ -1,13 +1,13 @@
 #include "foundation/CrashHandler.h"
 
+#include <execinfo.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-
-#include <execinfo.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "foundation/Utilities.h"
 
@@ -23,12 +23,18 @@ alignas(16) char alternateStack[64 * 1024];
 
 const char* signalName(int signal) {
     switch (signal) {
-    case SIGSEGV: return "SIGSEGV (segmentation fault)";
-    case SIGBUS: return "SIGBUS (bus error)";
-    case SIGILL: return "SIGILL (illegal instruction)";
-    case SIGFPE: return "SIGFPE (arithmetic error)";
-    case SIGABRT: return "SIGABRT (abort)";
-    default: return "unknown signal";
+        case SIGSEGV:
+            return "SIGSEGV (segmentation fault)";
+        case SIGBUS:
+            return "SIGBUS (bus error)";
+        case SIGILL:
+            return "SIGILL (illegal instruction)";
+        case SIGFPE:
+            return "SIGFPE (arithmetic error)";
+        case SIGABRT:
+            return "SIGABRT (abort)";
+        default:
+            return "unknown signal";
     }
 }
 
@@ -59,23 +65,21 @@ void installAlternateStack() {
     ::sigaltstack(&stack, nullptr);
 }
 
-} // namespace
+}  // namespace
 
 void CrashHandler::init(const std::string& fileName) {
-    if (fileName.empty() || fileName.size() >= sizeof(reportPath))
-        return;
+    if (fileName.empty() || fileName.size() >= sizeof(reportPath)) return;
     dumpFileName = fileName;
     std::memcpy(reportPath, fileName.c_str(), fileName.size() + 1);
     // The first backtrace loads the unwinder; do it now rather than inside the handler.
     void* warmUp[1];
     ::backtrace(warmUp, 1);
     installAlternateStack();
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = onFatalSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND | SA_ONSTACK;
-    for (int signal : fatalSignals)
-        ::sigaction(signal, &action, nullptr);
+    for (int signal : fatalSignals) ::sigaction(signal, &action, nullptr);
 }
 
 bool CrashHandler::dumpExists() { return !dumpFileName.empty() && fileExists(dumpFileName); }

@@ -1,17 +1,21 @@
 #include "foundation/DataStream.h"
-#include "foundation/Utilities.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
+#include "foundation/Utilities.h"
+
 namespace {
 
 uint64_t maxLengthFor(uint8_t indexSize) {
     switch (indexSize) {
-    case 1: return 0xFF;
-    case 2: return 0xFFFF;
-    default: return 0xFFFFFFFF;
+        case 1:
+            return 0xFF;
+        case 2:
+            return 0xFFFF;
+        default:
+            return 0xFFFFFFFF;
     }
 }
 
@@ -22,7 +26,7 @@ std::streamoff toStreamOffset(uint64_t value) {
     return static_cast<std::streamoff>(std::min(value, limit));
 }
 
-} // namespace
+}  // namespace
 
 template <typename List>
 void DataStream::writeList(const List& value) {
@@ -73,8 +77,7 @@ DataStream::DataStream(const DataStream& other) : DataStream() { copyFrom(other)
 DataStream::DataStream(DataStream&& other) noexcept = default;
 
 DataStream& DataStream::operator=(const DataStream& other) {
-    if (this != &other)
-        copyFrom(other);
+    if (this != &other) copyFrom(other);
     return *this;
 }
 
@@ -87,8 +90,7 @@ void DataStream::copyFrom(const DataStream& other) {
     fileName = other.fileName;
     indexSize = other.indexSize;
     if (other.fileMode && !other.writable) {
-        if (openInFile(other.fileName, true))
-            position = other.position;
+        if (openInFile(other.fileName, true)) position = other.position;
         return;
     }
     if (other.fileMode) {
@@ -106,12 +108,9 @@ void DataStream::copyFrom(const DataStream& other) {
 }
 
 void DataStream::reset(bool flushFirst) {
-    if (flushFirst)
-        writePendingBuffer();
-    if (!file)
-        file = std::make_unique<std::fstream>();
-    if (file->is_open())
-        file->close();
+    if (flushFirst) writePendingBuffer();
+    if (!file) file = std::make_unique<std::fstream>();
+    if (file->is_open()) file->close();
     file->clear();
     fileMode = false;
     writable = false;
@@ -124,8 +123,7 @@ void DataStream::reset(bool flushFirst) {
 }
 
 void DataStream::writePendingBuffer() {
-    if (data.empty() || !open || !fileMode || !writable || !buffered || !file)
-        return;
+    if (data.empty() || !open || !fileMode || !writable || !buffered || !file) return;
     file->clear();
     file->seekp(toStreamOffset(bufferStart));
     file->write(data.data(), static_cast<std::streamsize>(data.size()));
@@ -152,11 +150,9 @@ bool DataStream::openMemory(const void* bytes, uint64_t size) {
 bool DataStream::openInFile(const std::string& name, bool bufferedFlag) {
     reset(true);
     fileName = name;
-    if (!isRegularFile(name))
-        return false;
+    if (!isRegularFile(name)) return false;
     file->open(name, std::ios::in | std::ios::binary);
-    if (!file->is_open())
-        return false;
+    if (!file->is_open()) return false;
     fileMode = true;
     open = true;
     buffered = bufferedFlag;
@@ -170,8 +166,7 @@ bool DataStream::openOutFile(const std::string& name, bool bufferedFlag) {
     reset(true);
     fileName = name;
     file->open(name, std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!file->is_open())
-        return false;
+    if (!file->is_open()) return false;
     fileMode = true;
     writable = true;
     open = true;
@@ -208,10 +203,8 @@ void DataStream::writeBytes(const void* bytes, uint64_t size) {
         const uint64_t end = position + size;
         // A write that would reach beyond what memory can address is dropped.
         if (end >= position && end <= data.max_size()) {
-            if (end > data.size())
-                data.resize(end);
-            if (size > 0)
-                std::memcpy(data.data() + position, bytes, size);
+            if (end > data.size()) data.resize(end);
+            if (size > 0) std::memcpy(data.data() + position, bytes, size);
         }
     }
     position += size;
@@ -240,21 +233,18 @@ void DataStream::addData(const void* bytes, uint64_t size) {
         reset(false);
         open = true;
     }
-    if (bytes && size > 0)
-        writeBytes(bytes, size);
+    if (bytes && size > 0) writeBytes(bytes, size);
 }
 
 bool DataStream::extractData(void* target, uint64_t size) {
-    if (!target || size == 0)
-        return false;
+    if (!target || size == 0) return false;
     const bool copied = hasMoreData();
     readBytes(target, size);
     return copied;
 }
 
 void DataStream::rewriteFile(const void* bytes, uint64_t size) {
-    if (openOutFile(fileName, true) && bytes && size > 0)
-        writeBytes(bytes, size);
+    if (openOutFile(fileName, true) && bytes && size > 0) writeBytes(bytes, size);
 }
 
 void DataStream::setData(const void* bytes, uint64_t size) {
@@ -281,8 +271,7 @@ bool DataStream::exportToVector(std::vector<char>& target) {
 }
 
 const char* DataStream::getData() {
-    if (!fileMode)
-        return data.data();
+    if (!fileMode) return data.data();
     if (fileDataCache.empty() && fileSize > 0) {
         fileDataCache.resize(fileSize);
         readFileAt(0, fileDataCache.data(), fileDataCache.size());
@@ -291,15 +280,13 @@ const char* DataStream::getData() {
 }
 
 void DataStream::setIndexSize(uint8_t size) {
-    if (!isValidIndexSize(size))
-        throw SizerException();
+    if (!isValidIndexSize(size)) throw SizerException();
     indexSize = size;
 }
 
 void DataStream::checkListSize(uint64_t length) const {
     const uint64_t maximum = maxLengthFor(indexSize);
-    if (length > maximum)
-        throw ListSizeException(length, maximum);
+    if (length > maximum) throw ListSizeException(length, maximum);
 }
 
 void DataStream::addIndexType(uint32_t length) {
@@ -313,7 +300,9 @@ uint32_t DataStream::extractIndexType() {
     return length;
 }
 
-DataStream& DataStream::operator<<(bool value) { return writeValue(static_cast<unsigned char>(value ? 1 : 0)); }
+DataStream& DataStream::operator<<(bool value) {
+    return writeValue(static_cast<unsigned char>(value ? 1 : 0));
+}
 
 DataStream& DataStream::operator>>(bool& value) {
     unsigned char byte = value ? 1 : 0;

@@ -9,7 +9,7 @@ const std::chrono::steady_clock::time_point debugClock = std::chrono::steady_clo
 std::ofstream debugFile;
 bool logOpen = false;
 
-} // namespace
+}  // namespace
 
 void writeDebugOutput(const std::string& text) {
     if (!logOpen) {

@@ -28,14 +28,21 @@ int watcherKinds(int mask) {
 DirectoryObserver::Event::Type eventType(int kind) {
     using E = DirectoryObserver::Event;
     switch (kind) {
-    case platform::KindCreated: return E::Created;
-    case platform::KindRemoved: return E::Removed;
-    case platform::KindModified:
-    case platform::KindRootChanged: return E::Modified;
-    case platform::KindAttributes: return E::AttributesChanged;
-    case platform::KindRenamedOld: return E::RenamedOld;
-    case platform::KindRenamedNew: return E::RenamedNew;
-    default: return static_cast<E::Type>(0);
+        case platform::KindCreated:
+            return E::Created;
+        case platform::KindRemoved:
+            return E::Removed;
+        case platform::KindModified:
+        case platform::KindRootChanged:
+            return E::Modified;
+        case platform::KindAttributes:
+            return E::AttributesChanged;
+        case platform::KindRenamedOld:
+            return E::RenamedOld;
+        case platform::KindRenamedNew:
+            return E::RenamedNew;
+        default:
+            return static_cast<E::Type>(0);
     }
 }
 
@@ -68,7 +75,8 @@ private:
 DirectoryObserver::DirectoryObserver() : DirectoryObserver(platform::createFileWatcher) {}
 
 DirectoryObserver::DirectoryObserver(platform::FileWatcherFactory watcherFactory, TimeSource timeSource)
-    : watcherFactory(std::move(watcherFactory)), now(timeSource ? std::move(timeSource) : TimeSource(steadyNow)) {}
+    : watcherFactory(std::move(watcherFactory)),
+      now(timeSource ? std::move(timeSource) : TimeSource(steadyNow)) {}
 
 DirectoryObserver::~DirectoryObserver() { stopWatching(); }
 
@@ -107,10 +115,12 @@ void DirectoryObserver::startWatching() {
         return;
     }
     try {
-        watcher = std::make_unique<WatcherImpl>(*this, watcherFactory(), watchedDirectory, eventMask, recursiveFlag);
+        watcher = std::make_unique<WatcherImpl>(*this, watcherFactory(), watchedDirectory, eventMask,
+                                                recursiveFlag);
         watching = true;
     } catch (const std::exception& e) {
-        log.error("Error occurred while creating directory observer for '{}': {}", watchedDirectory, e.what());
+        log.error("Error occurred while creating directory observer for '{}': {}", watchedDirectory,
+                  e.what());
         watcher.reset();
     }
 }
@@ -152,7 +162,8 @@ bool DirectoryObserver::isCoalescedEventExpired(const EventCoalescenceTimer& tim
     if (!coalescence.enabled) return true;
     const sf::Time current = now();
     if (coalescence.maximum > sf::Time::Zero && current - timer.created >= coalescence.maximum) return true;
-    if (coalescence.interval > sf::Time::Zero && current - timer.lastSeen >= coalescence.interval) return true;
+    if (coalescence.interval > sf::Time::Zero && current - timer.lastSeen >= coalescence.interval)
+        return true;
     return false;
 }
 

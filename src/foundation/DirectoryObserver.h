@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/System/Time.hpp>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -7,8 +8,6 @@
 #include <queue>
 #include <string>
 #include <unordered_map>
-
-#include <SFML/System/Time.hpp>
 
 #include "foundation/Logger.h"
 #include "platform/FileWatcher.h"

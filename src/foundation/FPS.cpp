@@ -19,8 +19,7 @@ void FpsCounter::reset() {
 
 void FpsCounter::tick() {
     const sf::Time frameTime = clock.restart();
-    if (static_cast<unsigned int>(index) >= sampleSize)
-        index = 0;
+    if (static_cast<unsigned int>(index) >= sampleSize) index = 0;
     sf::Time old = sf::Time::Zero;
     if (static_cast<std::size_t>(index) < frameTimes.size())
         old = frameTimes[index];

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include <SFML/System/Time.hpp>
+#include <vector>
 
 #include "foundation/TimeSource.h"
 

@@ -105,7 +105,9 @@ void FileChooser::clear() {
     if (!isOpen()) cleared = true;
 }
 
-const std::string& FileChooser::getSelectedFile() const { return isDone() ? result->files.back() : emptyPath; }
+const std::string& FileChooser::getSelectedFile() const {
+    return isDone() ? result->files.back() : emptyPath;
+}
 
 const std::vector<std::string>& FileChooser::getSelectedFiles() const {
     return isDone() ? result->files : emptyPaths;

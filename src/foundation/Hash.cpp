@@ -1,10 +1,10 @@
 #include "foundation/Hash.h"
 
-#include <algorithm>
-#include <vector>
+#include <blake2.h>
 
 #include <SFML/System/InputStream.hpp>
-#include <blake2.h>
+#include <algorithm>
+#include <vector>
 
 namespace hash {
 
@@ -24,13 +24,12 @@ std::string finish(blake2s_state& state) {
 
 // Feeds exactly `size` bytes; false when the stream delivers fewer.
 bool feed(sf::InputStream& stream, blake2s_state& state, std::vector<uint8_t>& chunk, int64_t size) {
-    if (stream.read(chunk.data(), size) != size)
-        return false;
+    if (stream.read(chunk.data(), size) != size) return false;
     blake2s_update(&state, chunk.data(), static_cast<std::size_t>(size));
     return true;
 }
 
-} // namespace
+}  // namespace
 
 uint32_t dataHash32(const void* data, uint32_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
@@ -54,20 +53,17 @@ uint64_t dataHash64(const void* data, uint32_t size) {
 }
 
 std::string computeBlake256(sf::InputStream& stream) {
-    if (stream.seek(0) != 0)
-        return {};
+    if (stream.seek(0) != 0) return {};
     blake2s_state state;
     blake2s_init(&state, BLAKE2S_OUTBYTES);
     const int64_t size = stream.getSize();
-    if (size <= 0)
-        return finish(state);
+    if (size <= 0) return finish(state);
     const int64_t chunkSize = std::min(size, maxChunkSize);
     std::vector<uint8_t> chunk(static_cast<std::size_t>(chunkSize), 0);
     for (int64_t done = 0; done < size; done += chunkSize) {
-        if (!feed(stream, state, chunk, std::min(chunkSize, size - done)))
-            return {};
+        if (!feed(stream, state, chunk, std::min(chunkSize, size - done))) return {};
     }
     return finish(state);
 }
 
-} // namespace hash
+}  // namespace hash

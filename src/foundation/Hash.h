@@ -18,4 +18,4 @@ uint64_t dataHash64(const void* data, uint32_t size);
 // cannot be rewound or ends before its stated size gives an empty string.
 std::string computeBlake256(sf::InputStream& stream);
 
-} // namespace hash
+}  // namespace hash

@@ -45,15 +45,22 @@ LocalStorage& LocalStorage::getInstance(Path path) {
     return instances[static_cast<std::size_t>(path)];
 }
 
-std::string LocalStorage::getSpecialPath(Path path) { return getSpecialPath(path, platform::systemUserFolders()); }
+std::string LocalStorage::getSpecialPath(Path path) {
+    return getSpecialPath(path, platform::systemUserFolders());
+}
 
 std::string LocalStorage::getSpecialPath(Path path, const platform::UserFolders& folders) {
     switch (path) {
-    case UserProfile: return underFolder(folders.profile(), "");
-    case AppData: return underFolder(folders.roamingData(), "");
-    case LocalAppData: return underFolder(folders.localData(), "");
-    case LocalCache: return underFolder(folders.localData(), "/cache");
-    default: return {};
+        case UserProfile:
+            return underFolder(folders.profile(), "");
+        case AppData:
+            return underFolder(folders.roamingData(), "");
+        case LocalAppData:
+            return underFolder(folders.localData(), "");
+        case LocalCache:
+            return underFolder(folders.localData(), "/cache");
+        default:
+            return {};
     }
 }
 
@@ -72,9 +79,7 @@ bool LocalStorage::checkPath(std::string& path) const {
     return true;
 }
 
-std::string LocalStorage::resolve(std::string path) const {
-    return checkPath(path) ? path : std::string();
-}
+std::string LocalStorage::resolve(std::string path) const { return checkPath(path) ? path : std::string(); }
 
 template <typename Operation>
 bool LocalStorage::onResolved(const std::string& path, Operation operation) const {
@@ -95,7 +100,8 @@ bool LocalStorage::isDirectory(const std::string& path) const {
 }
 
 bool LocalStorage::createDirectory(const std::string& path, bool withParents) const {
-    return onResolved(path, [withParents](const std::string& p) { return ::createDirectory(p, withParents); });
+    return onResolved(path,
+                      [withParents](const std::string& p) { return ::createDirectory(p, withParents); });
 }
 
 bool LocalStorage::deleteFile(const std::string& path) const {

@@ -63,7 +63,8 @@ public:
     std::vector<std::string> list(const std::string& folder, ListFlags flags) const;
 
     std::unique_ptr<DirectoryObserver> observeDirectory(const std::string& folder) const;
-    std::unique_ptr<DirectoryObserver> observeDirectory(const std::string& folder, int eventMask, bool recursive) const;
+    std::unique_ptr<DirectoryObserver> observeDirectory(const std::string& folder, int eventMask,
+                                                        bool recursive) const;
     std::unique_ptr<FileObserver> observeFile(const std::string& path) const;
 
     DataStream openInputStream(const std::string& path) const;

@@ -1,13 +1,13 @@
 #include "foundation/Logger.h"
 
-#include <mutex>
-
 #include <spdlog/details/registry.h>
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/ansicolor_sink.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
+
+#include <mutex>
 
 Logger::Level Logger::consoleLevel = Logger::Level::info;
 Logger::Level Logger::fileLevel = Logger::Level::info;
@@ -26,7 +26,7 @@ std::mutex& creationMutex() {
     return mutex;
 }
 
-} // namespace
+}  // namespace
 
 Logger::Logger(const std::string& name) : Logger(name, Level::debug) {}
 
@@ -34,8 +34,7 @@ Logger::Logger(const std::string& name, Level level) {
     std::shared_ptr<spdlog::logger> root = getRootLogger();
     std::lock_guard lock(creationMutex());
     logger = spdlog::get(name);
-    if (logger)
-        return;
+    if (logger) return;
     logger = root->clone(name);
     logger->set_level(toSpdLevel(level));
     spdlog::register_logger(logger);
@@ -45,21 +44,18 @@ Logger::~Logger() = default;
 
 spdlog::level::level_enum Logger::toSpdLevel(Level level) {
     int value = static_cast<int>(level);
-    if (value < 0 || value > static_cast<int>(Level::off))
-        value = static_cast<int>(Level::info);
+    if (value < 0 || value > static_cast<int>(Level::off)) value = static_cast<int>(Level::info);
     return static_cast<spdlog::level::level_enum>(value);
 }
 
 void Logger::setConsoleLoggingLevel(Level level) {
-    if (level == consoleLevel)
-        return;
+    if (level == consoleLevel) return;
     consoleLevel = level;
     consoleSink(getRootLogger())->set_level(toSpdLevel(level));
 }
 
 void Logger::setFileLoggingLevel(Level level) {
-    if (level == fileLevel)
-        return;
+    if (level == fileLevel) return;
     fileLevel = level;
     fileSink(getRootLogger())->set_level(toSpdLevel(level));
 }
@@ -75,15 +71,13 @@ const char* Logger::getLevelName(Level level) {
 const std::string& Logger::getLogFileName() { return outputFileName; }
 
 void Logger::setLogFileName(const std::string& fileName) {
-    if (fileName == outputFileName)
-        return;
+    if (fileName == outputFileName) return;
     getRootLogger();
     // The name is stored only once the file is open, so a failed attempt can be retried.
     spdlog::sink_ptr sink = createFileSink(fileName);
     outputFileName = fileName;
     spdlog::apply_all([&sink](const std::shared_ptr<spdlog::logger>& each) {
-        if (each->sinks().size() > fileSlot)
-            fileSink(each) = sink;
+        if (each->sinks().size() > fileSlot) fileSink(each) = sink;
     });
 }
 
@@ -104,8 +98,7 @@ spdlog::sink_ptr& Logger::fileSink(const std::shared_ptr<spdlog::logger>& logger
 
 std::shared_ptr<spdlog::logger> Logger::createRootLogger() {
     std::lock_guard lock(creationMutex());
-    if (std::shared_ptr<spdlog::logger> existing = spdlog::get(rootName))
-        return existing;
+    if (std::shared_ptr<spdlog::logger> existing = spdlog::get(rootName)) return existing;
     spdlog::sinks_init_list sinks{createConsoleSink(), createFileSink(outputFileName)};
     auto root = std::make_shared<spdlog::logger>(rootName, sinks);
     root->set_formatter(createFormatter());

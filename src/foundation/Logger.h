@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <utility>
-
 #include <fmt/format.h>
 #include <spdlog/logger.h>
 #include <spdlog/sinks/sink.h>
+
+#include <memory>
+#include <string>
+#include <utility>
 
 // A named logger. Every named logger shares the two output channels of the root
 // logger "Root": slot 0 the coloured console, slot 1 the log file (or a sink that
@@ -34,42 +34,54 @@ public:
         log(Level::trace, format, std::forward<Args>(args)...);
     }
     template <typename T>
-    void trace(const T& message) { log(Level::trace, message); }
+    void trace(const T& message) {
+        log(Level::trace, message);
+    }
 
     template <typename... Args>
     void debug(fmt::format_string<Args...> format, Args&&... args) {
         log(Level::debug, format, std::forward<Args>(args)...);
     }
     template <typename T>
-    void debug(const T& message) { log(Level::debug, message); }
+    void debug(const T& message) {
+        log(Level::debug, message);
+    }
 
     template <typename... Args>
     void info(fmt::format_string<Args...> format, Args&&... args) {
         log(Level::info, format, std::forward<Args>(args)...);
     }
     template <typename T>
-    void info(const T& message) { log(Level::info, message); }
+    void info(const T& message) {
+        log(Level::info, message);
+    }
 
     template <typename... Args>
     void warn(fmt::format_string<Args...> format, Args&&... args) {
         log(Level::warning, format, std::forward<Args>(args)...);
     }
     template <typename T>
-    void warn(const T& message) { log(Level::warning, message); }
+    void warn(const T& message) {
+        log(Level::warning, message);
+    }
 
     template <typename... Args>
     void error(fmt::format_string<Args...> format, Args&&... args) {
         log(Level::error, format, std::forward<Args>(args)...);
     }
     template <typename T>
-    void error(const T& message) { log(Level::error, message); }
+    void error(const T& message) {
+        log(Level::error, message);
+    }
 
     template <typename... Args>
     void critical(fmt::format_string<Args...> format, Args&&... args) {
         log(Level::critical, format, std::forward<Args>(args)...);
     }
     template <typename T>
-    void critical(const T& message) { log(Level::critical, message); }
+    void critical(const T& message) {
+        log(Level::critical, message);
+    }
 
     // The shared spdlog logger behind this object.
     const std::shared_ptr<spdlog::logger>& getSpdLogger() const { return logger; }

@@ -16,8 +16,7 @@ int64_t unmapSigned(uint64_t value) {
 
 uint32_t getVLength(uint64_t value) {
     uint32_t length = 1;
-    while (value >>= 7)
-        ++length;
+    while (value >>= 7) ++length;
     return length;
 }
 
@@ -29,8 +28,7 @@ uint8_t nextVByte(uint64_t& value) {
 
 bool attachVByte(uint64_t& value, uint8_t byte, uint32_t index) {
     const uint32_t shift = 7 * index;
-    if (shift < 64)
-        value |= static_cast<uint64_t>(byte & 0x7F) << shift;
+    if (shift < 64) value |= static_cast<uint64_t>(byte & 0x7F) << shift;
     return (byte & 0x80) != 0;
 }
 
@@ -48,10 +46,9 @@ uint64_t extractVInt(DataStream& stream) {
     for (uint32_t index = 0; index < maxVIntLength; ++index) {
         unsigned char byte = 0;
         stream >> byte;
-        if (!attachVByte(value, byte, index))
-            break;
+        if (!attachVByte(value, byte, index)) break;
     }
     return value;
 }
 
-} // namespace nt::priv
+}  // namespace nt::priv

@@ -24,7 +24,7 @@ uint64_t extractVInt(DataStream& stream);
 
 template <typename T>
 concept VIntType = std::is_same_v<T, long long> || std::is_same_v<T, unsigned long long> ||
-                   std::is_same_v<T, int> || std::is_same_v<T, unsigned int>;
+    std::is_same_v<T, int> || std::is_same_v<T, unsigned int>;
 
 template <VIntType T>
 uint64_t toWire(T value) {
@@ -42,7 +42,7 @@ T fromWire(uint64_t value) {
         return static_cast<T>(value);
 }
 
-} // namespace priv
+}  // namespace priv
 
 // Refers to a variable, for reading into it and for writing it.
 template <priv::VIntType T>
@@ -76,4 +76,4 @@ DataStream& operator>>(DataStream& stream, VIntWrapper<T> wrapper) {
     return stream;
 }
 
-} // namespace nt
+}  // namespace nt

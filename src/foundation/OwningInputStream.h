@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include <SFML/System/MemoryInputStream.hpp>
+#include <vector>
 
 // An input stream over bytes that it owns; the resource sources hand these out.
 class OwningMemoryStream : public sf::MemoryInputStream {

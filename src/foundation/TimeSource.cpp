@@ -1,8 +1,7 @@
 #include "foundation/TimeSource.h"
 
-#include <chrono>
-
 #include <SFML/System/Sleep.hpp>
+#include <chrono>
 
 namespace {
 
@@ -15,7 +14,7 @@ public:
     void sleep(sf::Time duration) override { sf::sleep(duration); }
 };
 
-} // namespace
+}  // namespace
 
 TimeSource& TimeSource::system() {
     static SystemTimeSource source;

@@ -3,8 +3,7 @@
 Timer::Timer(sf::Time step, TimeSource& source) : clock(source), mark(clock.getElapsedTime()), step(step) {}
 
 bool Timer::tick() {
-    if (clock.getElapsedTime() - mark < step)
-        return false;
+    if (clock.getElapsedTime() - mark < step) return false;
     mark += step;
     return true;
 }
@@ -18,7 +17,9 @@ void Timer::setTime(sf::Time newStep) {
     reset();
 }
 
-float Timer::getCurrentRatio() const { return (clock.getElapsedTime() - mark).asSeconds() / step.asSeconds(); }
+float Timer::getCurrentRatio() const {
+    return (clock.getElapsedTime() - mark).asSeconds() / step.asSeconds();
+}
 
 FramerateTimer::FramerateTimer(sf::Time frameTime, TimeSource& source)
     : clock(source), deadline(clock.getElapsedTime() + frameTime), frameTime(frameTime) {}
@@ -40,7 +41,8 @@ void FramerateTimer::setFrameTime(sf::Time newFrameTime) {
     reset();
 }
 
-Countdown::Countdown(sf::Time duration, TimeSource& source) : clock(source), deadline(clock.getElapsedTime() + duration) {}
+Countdown::Countdown(sf::Time duration, TimeSource& source)
+    : clock(source), deadline(clock.getElapsedTime() + duration) {}
 
 void Countdown::restart(sf::Time duration) { deadline = clock.getElapsedTime() + duration; }
 
@@ -56,15 +58,13 @@ bool Countdown::expired() const { return clock.getElapsedTime() >= deadline; }
 Stopwatch::Stopwatch(TimeSource& source) : clock(source) {}
 
 void Stopwatch::start() {
-    if (running)
-        return;
+    if (running) return;
     running = true;
     clock.restart();
 }
 
 void Stopwatch::stop() {
-    if (!running)
-        return;
+    if (!running) return;
     accumulated += clock.getElapsedTime();
     running = false;
 }

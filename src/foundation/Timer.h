@@ -25,7 +25,8 @@ private:
 // Sleeps away the rest of each frame; an overrun frame restarts the rhythm from now.
 class FramerateTimer {
 public:
-    explicit FramerateTimer(sf::Time frameTime = sf::microseconds(16666), TimeSource& source = TimeSource::system());
+    explicit FramerateTimer(sf::Time frameTime = sf::microseconds(16666),
+                            TimeSource& source = TimeSource::system());
 
     void tick();
     void reset();

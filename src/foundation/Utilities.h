@@ -2,7 +2,6 @@
 
 #include <SFML/System/Time.hpp>
 #include <SFML/System/Vector2.hpp>
-
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -43,8 +42,7 @@ bool stringStartsWith(const std::string& text, const std::string& prefix);
 bool stringEndsWith(const std::string& text, const std::string& suffix);
 std::string joinString(const std::vector<std::string>& items, const std::string& separator);
 // delimiters is a set of single characters; a trailing delimiter never yields an empty piece.
-std::vector<std::string> splitString(std::string text, const std::string& delimiters,
-                                     bool dropEmpty = false);
+std::vector<std::string> splitString(std::string text, const std::string& delimiters, bool dropEmpty = false);
 std::string fillStringWithChar(std::string text, char fill, unsigned width);
 std::string getTimeString();
 std::string getByteSizeString(std::uint64_t bytes);

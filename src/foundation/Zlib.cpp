@@ -1,10 +1,10 @@
 #include "foundation/Zlib.h"
 
+#include <zlib.h>
+
 #include <cstdint>
 #include <cstring>
 #include <limits>
-
-#include <zlib.h>
 
 namespace zu {
 
@@ -19,16 +19,14 @@ constexpr uint64_t expansionSlack = 1024;
 template <typename Bytes>
 bool compressBytes(Bytes& data, int level) {
     const uint64_t length = data.size();
-    if (length > std::numeric_limits<uint32_t>::max())
-        return false;
+    if (length > std::numeric_limits<uint32_t>::max()) return false;
     Bytes output(length + length / 10 + 16, '\0');
     const auto stated = static_cast<uint32_t>(length);
     std::memcpy(output.data(), &stated, headerSize);
     uLongf room = output.size() - headerSize;
     const int result = compress2(reinterpret_cast<Bytef*>(output.data() + headerSize), &room,
                                  reinterpret_cast<const Bytef*>(data.data()), length, level);
-    if (result != Z_OK)
-        return false;
+    if (result != Z_OK) return false;
     output.resize(headerSize + room);
     data = std::move(output);
     return true;
@@ -36,13 +34,11 @@ bool compressBytes(Bytes& data, int level) {
 
 template <typename Bytes>
 bool decompressBytes(Bytes& data) {
-    if (data.size() < headerSize)
-        return false;
+    if (data.size() < headerSize) return false;
     uint32_t stated = 0;
     std::memcpy(&stated, data.data(), headerSize);
     const uint64_t payload = data.size() - headerSize;
-    if (stated > payload * maxExpansion + expansionSlack)
-        return false;
+    if (stated > payload * maxExpansion + expansionSlack) return false;
     Bytes output(stated, '\0');
     uLongf produced = stated;
     // A non-null destination even for an empty result, so zlib can tell "no room" apart.
@@ -50,17 +46,16 @@ bool decompressBytes(Bytes& data) {
     Bytef* target = stated > 0 ? reinterpret_cast<Bytef*>(output.data()) : &emptyTarget;
     const int result = uncompress(target, &produced, reinterpret_cast<const Bytef*>(data.data() + headerSize),
                                   static_cast<uLong>(payload));
-    if (result != Z_OK || produced != stated)
-        return false;
+    if (result != Z_OK || produced != stated) return false;
     data = std::move(output);
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool compress(std::string& data, int level) { return compressBytes(data, level); }
 bool compress(std::vector<char>& data, int level) { return compressBytes(data, level); }
 bool decompress(std::string& data) { return decompressBytes(data); }
 bool decompress(std::vector<char>& data) { return decompressBytes(data); }
 
-} // namespace zu
+}  // namespace zu

@@ -13,4 +13,4 @@ bool compress(std::vector<char>& data, int level);
 bool decompress(std::string& data);
 bool decompress(std::vector<char>& data);
 
-} // namespace zu
+}  // namespace zu

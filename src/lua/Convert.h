@@ -2,12 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <lua.hpp>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
-
-#include <lua.hpp>
 
 #include "lua/ThisState.h"
 
@@ -27,12 +26,10 @@ inline std::uint32_t lowBits32(lua_Number integral) {
     constexpr lua_Number twoTo63 = 9223372036854775808.0;
     if (integral > -twoTo63 && integral < twoTo63)
         return static_cast<std::uint32_t>(static_cast<std::int64_t>(integral));
-    if (!std::isfinite(integral))
-        return 0;
+    if (!std::isfinite(integral)) return 0;
     constexpr lua_Number twoTo32 = 4294967296.0;
     lua_Number rest = std::fmod(integral, twoTo32);
-    if (rest < 0)
-        rest += twoTo32;
+    if (rest < 0) rest += twoTo32;
     return static_cast<std::uint32_t>(rest);
 }
 
@@ -115,9 +112,8 @@ struct Convert<std::string> {
             const char* text = lua_tolstring(L, index, &length);
             return std::string(text, length);
         }
-        if (type != LUA_TNUMBER)
-            return {};
-        lua_pushvalue(L, index); // converted on a copy, the argument stays a number
+        if (type != LUA_TNUMBER) return {};
+        lua_pushvalue(L, index);  // converted on a copy, the argument stays a number
         std::size_t length = 0;
         const char* text = lua_tolstring(L, -1, &length);
         std::string result(text, length);
@@ -164,8 +160,7 @@ struct OptionalPush {
 template <typename T>
 struct Convert<std::optional<T>> : OptionalPush<T> {
     static std::optional<T> read(lua_State* L, int index) {
-        if (lua_isnoneornil(L, index))
-            return std::nullopt;
+        if (lua_isnoneornil(L, index)) return std::nullopt;
         return Convert<T>::read(L, index);
     }
 };
@@ -174,8 +169,7 @@ struct Convert<std::optional<T>> : OptionalPush<T> {
 template <>
 struct Convert<std::optional<double>> : OptionalPush<double> {
     static std::optional<double> read(lua_State* L, int index) {
-        if (!lua_isnumber(L, index))
-            return std::nullopt;
+        if (!lua_isnumber(L, index)) return std::nullopt;
         return lua_tonumber(L, index);
     }
 };
@@ -203,4 +197,4 @@ struct Convert<std::tuple<T...>> {
     }
 };
 
-} // namespace lua
+}  // namespace lua

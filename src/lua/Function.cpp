@@ -13,8 +13,7 @@ int pushErrorMessage(lua_State* L, const char* message) {
 void pushHolderMetatable(lua_State* L, const void* key, lua_CFunction finalizer) {
     lua_pushlightuserdata(L, const_cast<void*>(key));
     lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_istable(L, -1))
-        return;
+    if (lua_istable(L, -1)) return;
     lua_pop(L, 1);
     rememberMainThread(L);
     lua_createtable(L, 0, 1);
@@ -25,4 +24,4 @@ void pushHolderMetatable(lua_State* L, const void* key, lua_CFunction finalizer)
     lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
-} // namespace lua::detail
+}  // namespace lua::detail

@@ -2,11 +2,10 @@
 
 #include <array>
 #include <functional>
+#include <lua.hpp>
 #include <new>
 #include <type_traits>
 #include <utility>
-
-#include <lua.hpp>
 
 #include "lua/Convert.h"
 
@@ -27,7 +26,8 @@ constexpr std::array<int, sizeof...(Args)> argumentPositions() {
 // Calls the function with the converted arguments, then replaces the call's stack by the
 // converted results; returns their number.
 template <typename R, typename... Args, std::size_t... I>
-int invoke([[maybe_unused]] lua_State* L, const std::function<R(Args...)>& function, std::index_sequence<I...>) {
+int invoke([[maybe_unused]] lua_State* L, const std::function<R(Args...)>& function,
+           std::index_sequence<I...>) {
     static constexpr std::array<int, sizeof...(Args)> positions = argumentPositions<Args...>();
     if constexpr (std::is_void_v<R>) {
         function(Convert<std::decay_t<Args>>::read(L, positions[I])...);
@@ -63,8 +63,7 @@ int callPublished(lua_State* L) {
     using Callable = std::function<R(Args...)>;
     const auto* function = static_cast<const Callable*>(lua_touserdata(L, lua_upvalueindex(1)));
     int results = guardedInvoke(L, *function);
-    if (results < 0)
-        return lua_error(L);
+    if (results < 0) return lua_error(L);
     return results;
 }
 
@@ -81,7 +80,7 @@ inline const char holderKey = 0;
 // Pushes the holder metatable with the given finalizer, creating it on first use.
 void pushHolderMetatable(lua_State* L, const void* key, lua_CFunction finalizer);
 
-} // namespace detail
+}  // namespace detail
 
 // Pushes the callable as an ordinary Lua function that owns a copy of it: the copy lives in
 // a full userdata, the function's upvalue, whose finalizer destroys it once the function is
@@ -90,8 +89,7 @@ void pushHolderMetatable(lua_State* L, const void* key, lua_CFunction finalizer)
 template <typename R, typename... Args>
 void pushFunction(lua_State* L, std::function<R(Args...)> function) {
     using Callable = std::function<R(Args...)>;
-    static_assert(alignof(Callable) <= 8,
-                  "userdata memory is 8-byte aligned");
+    static_assert(alignof(Callable) <= 8, "userdata memory is 8-byte aligned");
     detail::pushHolderMetatable(L, &detail::holderKey<Callable>, &detail::destroyCallable<Callable>);
     void* memory = lua_newuserdata(L, sizeof(Callable));
     new (memory) Callable(std::move(function));
@@ -108,4 +106,4 @@ struct Convert<std::function<R(Args...)>> {
     }
 };
 
-} // namespace lua
+}  // namespace lua

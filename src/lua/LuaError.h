@@ -19,4 +19,4 @@ public:
 // it, otherwise "(error object is a <type> value)".
 std::string errorValueText(lua_State* L, int index);
 
-} // namespace lua
+}  // namespace lua

@@ -9,18 +9,16 @@ namespace {
 
 const char defaultHandlerKey = 0;
 
-} // namespace
+}  // namespace
 
 Ref CallResult::getValue(std::size_t position) const {
     return position < values.size() ? values[position] : Ref();
 }
 
 std::string CallResult::getErrorText() const {
-    if (values.empty())
-        return {};
+    if (values.empty()) return {};
     int type = values.front().type();
-    if (type != LUA_TSTRING && type != LUA_TNUMBER)
-        return {};
+    if (type != LUA_TSTRING && type != LUA_TNUMBER) return {};
     return values.front().as<std::string>();
 }
 
@@ -28,16 +26,13 @@ ProtectedFunction::ProtectedFunction(Ref function, Ref handler)
     : function(std::move(function)), handler(std::move(handler)) {}
 
 ProtectedFunction::ProtectedFunction(Ref function) : function(std::move(function)) {
-    if (this->function.state())
-        handler = getDefaultMessageHandler(this->function.state());
+    if (this->function.state()) handler = getDefaultMessageHandler(this->function.state());
 }
 
 lua_State* ProtectedFunction::prepare(int arguments) const {
     lua_State* L = function.state();
-    if (!L)
-        throw Error("Attempt to call an empty function reference");
-    if (!lua_checkstack(L, arguments + LUA_MINSTACK))
-        throw LuaError("stack overflow");
+    if (!L) throw Error("Attempt to call an empty function reference");
+    if (!lua_checkstack(L, arguments + LUA_MINSTACK)) throw LuaError("stack overflow");
     return L;
 }
 
@@ -56,8 +51,7 @@ CallResult ProtectedFunction::run(lua_State* L, int arguments, int handlerIndex,
     int first = (handlerIndex != 0 ? handlerIndex : base) + 1;
     std::vector<Ref> values;
     values.reserve(static_cast<std::size_t>(lua_gettop(L) - first + 1));
-    for (int index = first; index <= lua_gettop(L); ++index)
-        values.emplace_back(L, index);
+    for (int index = first; index <= lua_gettop(L); ++index) values.emplace_back(L, index);
     return CallResult(status, std::move(values));
 }
 
@@ -73,4 +67,4 @@ Ref getDefaultMessageHandler(lua_State* L) {
     return Ref::pop(L);
 }
 
-} // namespace lua
+}  // namespace lua

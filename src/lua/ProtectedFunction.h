@@ -85,4 +85,4 @@ struct Convert<ProtectedFunction> {
     }
 };
 
-} // namespace lua
+}  // namespace lua

@@ -19,10 +19,8 @@ int assignValue(lua_State* L) {
 }
 
 bool isPlainTable(lua_State* L, int index) {
-    if (!lua_istable(L, index))
-        return false;
-    if (!lua_getmetatable(L, index))
-        return true;
+    if (!lua_istable(L, index)) return false;
+    if (!lua_getmetatable(L, index)) return true;
     lua_pop(L, 1);
     return false;
 }
@@ -49,12 +47,11 @@ void protectedRun(lua_State* L, lua_CFunction function, int arguments, int resul
     }
 }
 
-} // namespace
+}  // namespace
 
 Ref::Ref(lua_State* state, int index) : L(mainThread(state)) {
     lua_pushvalue(state, index);
-    if (state != L)
-        lua_xmove(state, L, 1);
+    if (state != L) lua_xmove(state, L, 1);
     ref = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
@@ -89,9 +86,7 @@ Ref& Ref::operator=(Ref&& other) noexcept {
     return *this;
 }
 
-Ref::~Ref() {
-    reset();
-}
+Ref::~Ref() { reset(); }
 
 Ref Ref::pop(lua_State* state) {
     Ref result(state, -1);
@@ -100,24 +95,20 @@ Ref Ref::pop(lua_State* state) {
 }
 
 void Ref::reset() noexcept {
-    if (L && ref != LUA_REFNIL && ref != LUA_NOREF)
-        luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    if (L && ref != LUA_REFNIL && ref != LUA_NOREF) luaL_unref(L, LUA_REGISTRYINDEX, ref);
     L = nullptr;
     ref = LUA_NOREF;
 }
 
 int Ref::type() const {
-    if (!L)
-        return LUA_TNIL;
+    if (!L) return LUA_TNIL;
     lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
     int result = lua_type(L, -1);
     lua_pop(L, 1);
     return result;
 }
 
-const char* Ref::typeName() const {
-    return lua_typename(L, type());
-}
+const char* Ref::typeName() const { return lua_typename(L, type()); }
 
 void Ref::push(lua_State* target) const {
     if (!L)
@@ -127,8 +118,7 @@ void Ref::push(lua_State* target) const {
 }
 
 lua_State* Ref::checkedState() const {
-    if (!L)
-        throw Error("Attempt to use an empty Lua reference");
+    if (!L) throw Error("Attempt to use an empty Lua reference");
     return L;
 }
 
@@ -157,4 +147,4 @@ Table Table::create(lua_State* L, int arraySlots, int recordSlots) {
     return Table(Ref::pop(L));
 }
 
-} // namespace lua
+}  // namespace lua

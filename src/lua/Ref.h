@@ -1,10 +1,9 @@
 #pragma once
 
+#include <lua.hpp>
 #include <optional>
 #include <string>
 #include <type_traits>
-
-#include <lua.hpp>
 
 #include "lua/Convert.h"
 #include "lua/StackGuard.h"
@@ -122,8 +121,7 @@ template <>
 struct Convert<std::optional<Table>> : OptionalPush<Table> {
     static std::optional<Table> read(lua_State* L, int index) {
         int type = lua_type(L, index);
-        if (type != LUA_TTABLE && type != LUA_TUSERDATA)
-            return std::nullopt;
+        if (type != LUA_TTABLE && type != LUA_TUSERDATA) return std::nullopt;
         return Table(L, index);
     }
 };
@@ -137,4 +135,4 @@ Ref makeRef(lua_State* L, const T& value) {
     return Ref(L, -1);
 }
 
-} // namespace lua
+}  // namespace lua

@@ -19,4 +19,4 @@ private:
     int top;
 };
 
-} // namespace lua
+}  // namespace lua

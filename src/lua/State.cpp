@@ -11,11 +11,9 @@ const char mainThreadKey = 0;
 
 // Called by LuaJIT for an error outside every protected call; throwing leaves the C frames
 // of the runtime, which carry unwind information on this platform.
-int panic(lua_State* L) {
-    throw LuaError(errorValueText(L, -1));
-}
+int panic(lua_State* L) { throw LuaError(errorValueText(L, -1)); }
 
-} // namespace
+}  // namespace
 
 std::string errorValueText(lua_State* L, int index) {
     int type = lua_type(L, index);
@@ -31,15 +29,12 @@ std::string errorValueText(lua_State* L, int index) {
 }
 
 State::State() : L(luaL_newstate()) {
-    if (!L)
-        throw Error("Failed to create a Lua state");
+    if (!L) throw Error("Failed to create a Lua state");
     lua_atpanic(L, &panic);
     rememberMainThread(L);
 }
 
-State::~State() {
-    lua_close(L);
-}
+State::~State() { lua_close(L); }
 
 void rememberMainThread(lua_State* L) {
     lua_pushlightuserdata(L, const_cast<char*>(&mainThreadKey));
@@ -53,8 +48,7 @@ void rememberMainThread(lua_State* L) {
 lua_State* mainThread(lua_State* L) {
     bool isMain = lua_pushthread(L) == 1;
     lua_pop(L, 1);
-    if (isMain)
-        return L;
+    if (isMain) return L;
     lua_pushlightuserdata(L, const_cast<char*>(&mainThreadKey));
     lua_rawget(L, LUA_REGISTRYINDEX);
     lua_State* main = lua_tothread(L, -1);
@@ -62,4 +56,4 @@ lua_State* mainThread(lua_State* L) {
     return main ? main : L;
 }
 
-} // namespace lua
+}  // namespace lua

@@ -27,4 +27,4 @@ void rememberMainThread(lua_State* L);
 // The main thread of L's state when known (L itself when L is the main thread), otherwise L.
 lua_State* mainThread(lua_State* L);
 
-} // namespace lua
+}  // namespace lua

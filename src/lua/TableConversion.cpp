@@ -28,27 +28,23 @@ lua_Number callLengthMetamethod(lua_State* L) {
     lua_pushnil(L);
     lua_pushcfunction(L, &callLength);
     lua_insert(L, -4);
-    if (lua_pcall(L, 3, 1, 0) != 0)
-        throw LuaError(errorValueText(L, -1));
+    if (lua_pcall(L, 3, 1, 0) != 0) throw LuaError(errorValueText(L, -1));
     return lua_tonumber(L, -1);
 }
 
 bool pushLengthMetamethod(lua_State* L, int index) {
-    if (!lua_getmetatable(L, index))
-        return false;
+    if (!lua_getmetatable(L, index)) return false;
     lua_pushliteral(L, "__len");
     lua_rawget(L, -2);
     lua_remove(L, -2);
-    if (!lua_isnil(L, -1))
-        return true;
+    if (!lua_isnil(L, -1)) return true;
     lua_pop(L, 1);
     return false;
 }
 
 std::size_t elementCount(lua_Number length) {
     lua_Number rounded = std::round(length);
-    if (!(rounded > 0))
-        return 0;
+    if (!(rounded > 0)) return 0;
     if (rounded >= static_cast<lua_Number>(std::numeric_limits<std::int32_t>::max()))
         throw LuaError("table too long to convert");
     return static_cast<std::size_t>(rounded);
@@ -63,26 +59,23 @@ void pushElement(lua_State* L, int index, int position, bool plain) {
     lua_pushcfunction(L, &indexValue);
     lua_pushvalue(L, index);
     lua_pushinteger(L, position);
-    if (lua_pcall(L, 2, 1, 0) != 0)
-        throw LuaError(errorValueText(L, -1));
+    if (lua_pcall(L, 2, 1, 0) != 0) throw LuaError(errorValueText(L, -1));
 }
 
 template <typename T>
 T readElement(lua_State* L, int index, const T& defaultValue) {
     if constexpr (std::is_same_v<T, std::string>) {
-        if (lua_type(L, index) != LUA_TSTRING)
-            return defaultValue;
+        if (lua_type(L, index) != LUA_TSTRING) return defaultValue;
         std::size_t length = 0;
         const char* text = lua_tolstring(L, index, &length);
         return std::string(text, length);
     } else {
-        if (!lua_isnumber(L, index))
-            return defaultValue;
+        if (!lua_isnumber(L, index)) return defaultValue;
         return static_cast<T>(lowBits32(std::trunc(lua_tonumber(L, index))));
     }
 }
 
-} // namespace
+}  // namespace
 
 lua_Number lengthOf(lua_State* L, int index) {
     StackGuard guard(L);
@@ -92,8 +85,7 @@ lua_Number lengthOf(lua_State* L, int index) {
         lua_pushvalue(L, absolute);
         return callLengthMetamethod(L);
     }
-    if (type == LUA_TTABLE || type == LUA_TSTRING)
-        return static_cast<lua_Number>(lua_objlen(L, absolute));
+    if (type == LUA_TTABLE || type == LUA_TSTRING) return static_cast<lua_Number>(lua_objlen(L, absolute));
     throw LuaError(std::string("attempt to get length of a ") + lua_typename(L, type) + " value");
 }
 
@@ -112,8 +104,7 @@ Table listToTable(const std::vector<T>& list, lua_State* L) {
 template <typename T>
 std::vector<T> tableToVector(const Table& table, const T& defaultValue) {
     lua_State* L = table.state();
-    if (!L)
-        throw LuaError("attempt to get length of a nil value");
+    if (!L) throw LuaError("attempt to get length of a nil value");
     StackGuard guard(L);
     table.push(L);
     int index = lua_gettop(L);
@@ -127,8 +118,7 @@ std::vector<T> tableToVector(const Table& table, const T& defaultValue) {
     bool plain = false;
     if (type == LUA_TTABLE) {
         plain = !lua_getmetatable(L, index);
-        if (!plain)
-            lua_pop(L, 1);
+        if (!plain) lua_pop(L, 1);
     }
     for (std::size_t i = 0; i < count; ++i) {
         pushElement(L, index, static_cast<int>(i + 1), plain);
@@ -145,4 +135,4 @@ template std::vector<int> tableToVector<int>(const Table&, const int&);
 template std::vector<unsigned int> tableToVector<unsigned int>(const Table&, const unsigned int&);
 template std::vector<std::string> tableToVector<std::string>(const Table&, const std::string&);
 
-} // namespace lua
+}  // namespace lua

@@ -24,4 +24,4 @@ std::vector<T> tableToVector(const Table& table, const T& defaultValue);
 // The length of the value at the stack index as tableToVector takes it (before rounding).
 lua_Number lengthOf(lua_State* L, int index);
 
-} // namespace lua
+}  // namespace lua

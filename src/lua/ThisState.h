@@ -12,4 +12,4 @@ struct ThisState {
     operator lua_State*() const { return L; }
 };
 
-} // namespace lua
+}  // namespace lua

@@ -2,12 +2,11 @@
 
 #include <X11/Xlib.h>
 
+#include <SFML/Window/Clipboard.hpp>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <thread>
-
-#include <SFML/Window/Clipboard.hpp>
 
 namespace platform {
 

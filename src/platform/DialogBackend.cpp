@@ -55,8 +55,9 @@ std::vector<std::string> ToolDialogBackend::zenityArguments(const DialogRequest&
     }
     if (request.type != DialogRequest::SelectFolder && !request.filterPatterns.empty()) {
         std::string patterns = joined(request.filterPatterns, " ");
-        args.push_back("--file-filter=" +
-                       (request.filterDescription.empty() ? patterns : request.filterDescription + " | " + patterns));
+        args.push_back("--file-filter=" + (request.filterDescription.empty()
+                                               ? patterns
+                                               : request.filterDescription + " | " + patterns));
     }
     return args;
 }
@@ -64,14 +65,21 @@ std::vector<std::string> ToolDialogBackend::zenityArguments(const DialogRequest&
 std::vector<std::string> ToolDialogBackend::kdialogArguments(const DialogRequest& request) {
     std::vector<std::string> args{"kdialog", "--title", request.title};
     switch (request.type) {
-    case DialogRequest::OpenFile: args.push_back("--getopenfilename"); break;
-    case DialogRequest::SaveFile: args.push_back("--getsavefilename"); break;
-    case DialogRequest::SelectFolder: args.push_back("--getexistingdirectory"); break;
+        case DialogRequest::OpenFile:
+            args.push_back("--getopenfilename");
+            break;
+        case DialogRequest::SaveFile:
+            args.push_back("--getsavefilename");
+            break;
+        case DialogRequest::SelectFolder:
+            args.push_back("--getexistingdirectory");
+            break;
     }
     args.push_back(positional(request.defaultPath));
     if (request.type != DialogRequest::SelectFolder && !request.filterPatterns.empty()) {
         std::string patterns = joined(request.filterPatterns, " ");
-        args.push_back(request.filterDescription.empty() ? patterns : patterns + "|" + request.filterDescription);
+        args.push_back(request.filterDescription.empty() ? patterns
+                                                         : patterns + "|" + request.filterDescription);
     }
     if (request.type == DialogRequest::OpenFile && request.multiSelect) {
         args.push_back("--multiple");

@@ -78,7 +78,8 @@ void InotifyWatcher::addTree(const std::string& relative, const Handler* announc
     std::error_code ec;
     stdfs::recursive_directory_iterator it(base, stdfs::directory_options::skip_permission_denied, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
-        const std::string child = joinWatchPath(relative, it->path().lexically_relative(base).generic_string());
+        const std::string child =
+            joinWatchPath(relative, it->path().lexically_relative(base).generic_string());
         std::error_code typeError;
         const bool isFolder = it->is_directory(typeError) && !it->is_symlink(typeError);
         if (isFolder) addWatch(child);
@@ -98,7 +99,8 @@ void InotifyWatcher::removeTree(const std::string& relative) {
     }
 }
 
-void InotifyWatcher::deliver(const Handler& handler, const std::string& relative, int kind, bool directory) const {
+void InotifyWatcher::deliver(const Handler& handler, const std::string& relative, int kind,
+                             bool directory) const {
     if (kind & kinds) {
         handler(WatchNotification{joinWatchPath(root, relative), kind, directory});
     }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <mutex>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <sys/types.h>
 
 namespace platform {
 
@@ -47,7 +47,9 @@ public:
     }
     void cancelAll() override {}
 
-    void answer(const std::string& program, ProcessResult result) { answers.emplace_back(program, std::move(result)); }
+    void answer(const std::string& program, ProcessResult result) {
+        answers.emplace_back(program, std::move(result));
+    }
 
     std::vector<std::vector<std::string>> calls;
 

@@ -49,7 +49,9 @@ std::string EnvironmentUserFolders::profile() const {
     return home.empty() ? passwordDatabaseHome() : home;
 }
 
-std::string EnvironmentUserFolders::roamingData() const { return underProfile(*this, "XDG_CONFIG_HOME", "/.config"); }
+std::string EnvironmentUserFolders::roamingData() const {
+    return underProfile(*this, "XDG_CONFIG_HOME", "/.config");
+}
 
 std::string EnvironmentUserFolders::localData() const {
     return underProfile(*this, "XDG_DATA_HOME", "/.local/share");

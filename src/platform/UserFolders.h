@@ -27,7 +27,9 @@ public:
 class FakeUserFolders : public UserFolders {
 public:
     FakeUserFolders(std::string profile, std::string roaming, std::string local)
-        : profileFolder(std::move(profile)), roamingFolder(std::move(roaming)), localFolder(std::move(local)) {}
+        : profileFolder(std::move(profile)),
+          roamingFolder(std::move(roaming)),
+          localFolder(std::move(local)) {}
     std::string profile() const override { return profileFolder; }
     std::string roamingData() const override { return roamingFolder; }
     std::string localData() const override { return localFolder; }

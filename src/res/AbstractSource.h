@@ -1,12 +1,11 @@
 #pragma once
 
+#include <SFML/System/InputStream.hpp>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <SFML/System/InputStream.hpp>
 
 #include "foundation/CallbackManager.h"
 #include "foundation/LocalStorage.h"

@@ -37,7 +37,8 @@ bool AsyncPackageCompiler::compile(const std::string& sourcePath, std::vector<st
         return false;
     }
     if (!isDirectory(sourcePath)) {
-        log.error("Cannot compile package '{}': source path '{}' is not a valid directory", packageName, sourcePath);
+        log.error("Cannot compile package '{}': source path '{}' is not a valid directory", packageName,
+                  sourcePath);
         return false;
     }
     log.info("Compiling resources from directory '{}' into package '{}'", sourcePath, packageName);
@@ -94,7 +95,8 @@ float AsyncPackageCompiler::getProgress(const std::string& packageName) const {
     return static_cast<float>(package->filesDone.load()) / static_cast<float>(total);
 }
 
-bool AsyncPackageCompiler::pollLogOutput(const std::string& packageName, Logger::Level& level, std::string& message) {
+bool AsyncPackageCompiler::pollLogOutput(const std::string& packageName, Logger::Level& level,
+                                         std::string& message) {
     Package* package = lookUpPackage(packageName);
     if (!package) return false;
     std::lock_guard lock(package->mutex);

@@ -36,7 +36,8 @@ public:
     AsyncPackageCompiler(const AsyncPackageCompiler&) = delete;
     AsyncPackageCompiler& operator=(const AsyncPackageCompiler&) = delete;
 
-    bool compile(const std::string& sourcePath, std::vector<std::string> files, const std::string& packageName);
+    bool compile(const std::string& sourcePath, std::vector<std::string> files,
+                 const std::string& packageName);
     int getStatus(const std::string& packageName) const;
     float getProgress(const std::string& packageName) const;
     bool pollLogOutput(const std::string& packageName, Logger::Level& level, std::string& message);

@@ -1,8 +1,7 @@
 #include "res/DirectorySource.h"
 
-#include <fstream>
-
 #include <SFML/System/FileInputStream.hpp>
+#include <fstream>
 
 #include "foundation/Utilities.h"
 
@@ -10,7 +9,9 @@ namespace res {
 
 DirectorySource::DirectorySource() { observer.setRecursive(true); }
 
-DirectorySource::DirectorySource(std::string directory) : DirectorySource() { setDirectory(std::move(directory)); }
+DirectorySource::DirectorySource(std::string directory) : DirectorySource() {
+    setDirectory(std::move(directory));
+}
 
 DirectorySource::~DirectorySource() { clearDirectoryObserver(); }
 

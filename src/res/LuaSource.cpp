@@ -13,8 +13,7 @@ namespace {
 template <typename Key, typename Value, typename... Rest>
 void setFields(const lua::Table& table, const Key& key, const Value& value, const Rest&... rest) {
     table.set(key, value);
-    if constexpr (sizeof...(Rest) > 0)
-        setFields(table, rest...);
+    if constexpr (sizeof...(Rest) > 0) setFields(table, rest...);
 }
 
 }  // namespace
@@ -36,9 +35,7 @@ void LuaSource::setFunction(lua::ProtectedFunction newFunction) {
         function = std::move(newFunction);
 }
 
-void LuaSource::unsetFunction() {
-    function.reset();
-}
+void LuaSource::unsetFunction() { function.reset(); }
 
 template <typename... Fields>
 lua::Table LuaSource::request(const char* event, const Fields&... fields) const {
@@ -49,23 +46,23 @@ lua::Table LuaSource::request(const char* event, const Fields&... fields) const 
 }
 
 bool LuaSource::loadResource(const std::string& name, std::vector<char>& data) {
-    if (!function)
-        return false;
+    if (!function) return false;
     try {
         lua::Ref answer = request("load", "name", name).get("data");
         switch (answer.type()) {
-        case LUA_TNIL:
-            return false;
-        case LUA_TSTRING: {
-            std::string bytes = answer.as<std::string>();
-            data.assign(bytes.begin(), bytes.end());
-            return true;
-        }
-        case LUA_TNUMBER:
-            return copyArray(name, answer, data);
-        default:
-            log.warn("Invalid data type '{}' returned for virtual Lua resource '{}'", answer.typeName(), name);
-            return false;
+            case LUA_TNIL:
+                return false;
+            case LUA_TSTRING: {
+                std::string bytes = answer.as<std::string>();
+                data.assign(bytes.begin(), bytes.end());
+                return true;
+            }
+            case LUA_TNUMBER:
+                return copyArray(name, answer, data);
+            default:
+                log.warn("Invalid data type '{}' returned for virtual Lua resource '{}'", answer.typeName(),
+                         name);
+                return false;
         }
     } catch (const std::exception& exception) {
         log.error("Error while loading virtual Lua resource '{}': {}", name, exception.what());
@@ -89,8 +86,7 @@ bool LuaSource::copyArray(const std::string& name, const lua::Ref& arrayID, std:
 }
 
 bool LuaSource::resourceExists(const std::string& name) const {
-    if (!function)
-        return false;
+    if (!function) return false;
     try {
         lua::Ref answer = request("check", "name", name).get("exists");
         return answer.type() == LUA_TBOOLEAN && answer.as<bool>();
@@ -101,12 +97,10 @@ bool LuaSource::resourceExists(const std::string& name) const {
 }
 
 std::vector<std::string> LuaSource::getResourceList(std::string path, fs::ListFlags flags) const {
-    if (!function)
-        return {};
+    if (!function) return {};
     try {
         lua::Ref answer = request("list", "path", path, "flags", static_cast<int>(flags)).get("resources");
-        if (answer.type() != LUA_TTABLE)
-            return {};
+        if (answer.type() != LUA_TTABLE) return {};
         return lua::tableToVector<std::string>(answer, std::string());
     } catch (const std::exception& exception) {
         log.error("Error while listing virtual Lua resources in '{}': {}", path, exception.what());

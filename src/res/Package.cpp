@@ -91,7 +91,8 @@ std::uint32_t Package::findContent(const std::string& name) const {
         const std::uint64_t position = stream.tell();
         RecordHeader header;
         if (!readRecordHeader(header)) return 0;
-        const bool matches = exact ? header.name == name : PackageFormat::fileNameToHashable(header.name) == stem;
+        const bool matches =
+            exact ? header.name == name : PackageFormat::fileNameToHashable(header.name) == stem;
         if (matches) return static_cast<std::uint32_t>(position);
         if (PackageFormat::nameHint(header.name) != hint) return 0;
         stream.seekOff(header.storedSize);
@@ -171,7 +172,8 @@ bool Package::updateHash() const {
         done += chunk;
     }
     std::vector<char> result(BLAKE2S_OUTBYTES);
-    if (blake2s_final(&state, reinterpret_cast<std::uint8_t*>(result.data()), result.size()) != 0) return false;
+    if (blake2s_final(&state, reinterpret_cast<std::uint8_t*>(result.data()), result.size()) != 0)
+        return false;
     digest = std::move(result);
     return true;
 }

@@ -1,14 +1,14 @@
 #include "res/PackageCompiler.h"
 
+#include <fmt/format.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-
-#include <fmt/format.h>
-#include <unistd.h>
 
 #include "foundation/DataStream.h"
 #include "foundation/Utilities.h"
@@ -67,7 +67,9 @@ PackageCompiler::PackageCompiler()
 
 PackageCompiler::~PackageCompiler() = default;
 
-void PackageCompiler::log(Logger::Level level, std::string message) { logCallback(level, std::move(message)); }
+void PackageCompiler::log(Logger::Level level, std::string message) {
+    logCallback(level, std::move(message));
+}
 
 bool PackageCompiler::readSourceFile(const std::string& name, Logger::Level failureLevel,
                                      std::vector<char>& bytes) {
@@ -128,12 +130,13 @@ bool PackageCompiler::compile() {
             return false;
         }
         const std::uint64_t uncompressedSize = bytes.size();
-        const bool compressed = uncompressedSize >= minCompressedSize && zu::compress(bytes, compressionLevel);
+        const bool compressed =
+            uncompressedSize >= minCompressedSize && zu::compress(bytes, compressionLevel);
         const std::uint64_t recordEnd = stream.tell() + 8 + name.size() + bytes.size();
         if (recordEnd > maxEntrySize) {
             // Entry offsets must fit the 32-bit hint index.
-            log(Logger::Level::error, fmt::format("Package file '{}' would exceed the maximum size ({})", packageFile,
-                                                  getByteSizeString(maxEntrySize)));
+            log(Logger::Level::error, fmt::format("Package file '{}' would exceed the maximum size ({})",
+                                                  packageFile, getByteSizeString(maxEntrySize)));
             stream.close();
             return false;
         }
@@ -142,8 +145,9 @@ bool PackageCompiler::compile() {
         stream << name << std::uint8_t{0} << static_cast<std::uint8_t>(compressed ? 1 : 0)
                << static_cast<std::uint32_t>(bytes.size());
         stream.addData(bytes.data(), bytes.size());
-        log(Logger::Level::info, fmt::format("Added file '{}' ({} to {})", name, getByteSizeString(uncompressedSize),
-                                             getByteSizeString(bytes.size())));
+        log(Logger::Level::info,
+            fmt::format("Added file '{}' ({} to {})", name, getByteSizeString(uncompressedSize),
+                        getByteSizeString(bytes.size())));
         ++added;
     }
 

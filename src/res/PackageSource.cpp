@@ -57,7 +57,8 @@ void PackageSource::buildLists() const {
     std::set<std::string> folders;
     for (bool more = package->firstContent(); more; more = package->nextContent()) {
         std::string name = normalizeResourceName(package->getContentId());
-        for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
+        for (std::size_t slash = name.find('/'); slash != std::string::npos;
+             slash = name.find('/', slash + 1)) {
             folders.insert(name.substr(0, slash));
         }
         fileList.push_back(std::move(name));

@@ -11,15 +11,14 @@ namespace qor {
 
 namespace {
 
-void applyCoalescence(res::AbstractSource& source, const fs::DirectoryObserver::CoalescenceSettings& settings) {
+void applyCoalescence(res::AbstractSource& source,
+                      const fs::DirectoryObserver::CoalescenceSettings& settings) {
     if (auto* directory = dynamic_cast<res::DirectorySource*>(&source)) {
         directory->setEventCoalescence(settings);
     } else if (auto* aggregator = dynamic_cast<res::SourceAggregator*>(&source)) {
-        for (const auto& child : aggregator->getSources())
-            applyCoalescence(*child, settings);
+        for (const auto& child : aggregator->getSources()) applyCoalescence(*child, settings);
     } else if (auto* prefixer = dynamic_cast<res::SourcePrefixer*>(&source)) {
-        if (prefixer->getSource())
-            applyCoalescence(*prefixer->getSource(), settings);
+        if (prefixer->getSource()) applyCoalescence(*prefixer->getSource(), settings);
     }
 }
 
@@ -27,14 +26,14 @@ void applyCoalescence(res::AbstractSource& source, const fs::DirectoryObserver::
 
 ResourceLoader::ResourceLoader(res::SourceAggregator& combinedSource) : combinedSource(combinedSource) {}
 
-ResourceLoader::~ResourceLoader() {
-    removeOwnedSources();
-}
+ResourceLoader::~ResourceLoader() { removeOwnedSources(); }
 
-void ResourceLoader::addDirectorySource(const std::string& name, const std::string& prefix, std::int32_t order,
-                                        const std::string& path, bool underExternalPath, bool pollChanges) {
+void ResourceLoader::addDirectorySource(const std::string& name, const std::string& prefix,
+                                        std::int32_t order, const std::string& path, bool underExternalPath,
+                                        bool pollChanges) {
     if (underExternalPath && externalAssetPath.empty())
-        throw Error("Cannot mount '" + path + "' under the external asset path: no external asset path is set");
+        throw Error("Cannot mount '" + path +
+                    "' under the external asset path: no external asset path is set");
     removeSource(name);
     std::string folder = underExternalPath ? externalAssetPath + "/" + path : path;
     auto directory = std::make_shared<res::DirectorySource>(folder);
@@ -47,12 +46,12 @@ void ResourceLoader::addPackageSource(const std::string& name, const std::string
                                       const std::string& packagePath) {
     removeSource(name);
     auto package = std::make_unique<res::Package>();
-    package->openFile(packagePath); // a package that does not open becomes an empty source
+    package->openFile(packagePath);  // a package that does not open becomes an empty source
     mountPrefixed(std::make_shared<res::PackageSource>(std::move(package)), prefix, order, name);
 }
 
-void ResourceLoader::addLuaFunctionSource(const std::string& name, const std::string& prefix, std::int32_t order,
-                                          const lua::ProtectedFunction& function) {
+void ResourceLoader::addLuaFunctionSource(const std::string& name, const std::string& prefix,
+                                          std::int32_t order, const lua::ProtectedFunction& function) {
     removeSource(name);
     mountPrefixed(std::make_shared<res::LuaSource>(arrayContext, function), prefix, order, name);
 }
@@ -73,13 +72,11 @@ bool ResourceLoader::hasSource(const std::string& name) const {
 }
 
 void ResourceLoader::removeSource(const std::string& name) {
-    if (auto source = combinedSource.lookUpSourceByLabel(name))
-        combinedSource.removeSource(*source);
+    if (auto source = combinedSource.lookUpSourceByLabel(name)) combinedSource.removeSource(*source);
 }
 
 void ResourceLoader::setSourceOrder(const std::string& name, std::int32_t order) {
-    if (auto source = combinedSource.lookUpSourceByLabel(name))
-        combinedSource.setSourceOrder(*source, order);
+    if (auto source = combinedSource.lookUpSourceByLabel(name)) combinedSource.setSourceOrder(*source, order);
 }
 
 std::int32_t ResourceLoader::getSourceOrder(const std::string& name) const {
@@ -88,8 +85,7 @@ std::int32_t ResourceLoader::getSourceOrder(const std::string& name) const {
 }
 
 void ResourceLoader::removeOwnedSources() {
-    for (const auto& [name, source] : ownedSources)
-        combinedSource.removeSource(*source);
+    for (const auto& [name, source] : ownedSources) combinedSource.removeSource(*source);
     ownedSources.clear();
 }
 
@@ -97,8 +93,7 @@ void ResourceLoader::removeAllSources() {
     std::shared_ptr<res::AbstractSource> assets = combinedSource.lookUpSourceByLabel("");
     combinedSource.clearSources();
     ownedSources.clear();
-    if (assets)
-        combinedSource.addSource(std::move(assets), 0, "");
+    if (assets) combinedSource.addSource(std::move(assets), 0, "");
 }
 
 void ResourceLoader::setAutoReloadCoalescence(const fs::DirectoryObserver::CoalescenceSettings& settings) {

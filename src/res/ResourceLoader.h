@@ -31,7 +31,9 @@ public:
     qorc::ArrayContext* getArrayContext() const { return arrayContext; }
     void setExternalAssetPath(std::string path) { externalAssetPath = std::move(path); }
     const std::string& getExternalAssetPath() const { return externalAssetPath; }
-    const fs::DirectoryObserver::CoalescenceSettings& getAutoReloadCoalescence() const { return autoReloadCoalescence; }
+    const fs::DirectoryObserver::CoalescenceSettings& getAutoReloadCoalescence() const {
+        return autoReloadCoalescence;
+    }
 
     // Each replaces a mounted source of the same name. A directory placed under the external
     // asset path while that path is empty is refused with Error; nothing changes then.
@@ -56,8 +58,8 @@ public:
     void setAutoReloadCoalescence(const fs::DirectoryObserver::CoalescenceSettings& settings);
 
 private:
-    void mountPrefixed(std::shared_ptr<res::AbstractSource> source, const std::string& prefix, std::int32_t order,
-                       const std::string& name);
+    void mountPrefixed(std::shared_ptr<res::AbstractSource> source, const std::string& prefix,
+                       std::int32_t order, const std::string& name);
 
     res::SourceAggregator& combinedSource;
     qorc::ArrayContext* arrayContext = nullptr;

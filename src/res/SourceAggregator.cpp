@@ -6,7 +6,8 @@ namespace res {
 
 SourceAggregator::~SourceAggregator() { sources.clear(); }
 
-void SourceAggregator::addSource(std::shared_ptr<AbstractSource> source, std::int32_t order, std::string label) {
+void SourceAggregator::addSource(std::shared_ptr<AbstractSource> source, std::int32_t order,
+                                 std::string label) {
     if (!source || hasSource(*source)) return;
     SourceEntry entry{source, order, std::move(label), {}};
     entry.handle = source->addCallback([this](ResourceEvent event) { fireEvent(std::move(event)); },
@@ -24,7 +25,9 @@ void SourceAggregator::clearSources() {
     while (!sources.empty()) sources.erase(sources.begin());
 }
 
-bool SourceAggregator::hasSource(const AbstractSource& source) const { return findSource(source) != sources.end(); }
+bool SourceAggregator::hasSource(const AbstractSource& source) const {
+    return findSource(source) != sources.end();
+}
 
 std::int32_t SourceAggregator::getSourceOrder(const AbstractSource& source) const {
     auto it = findSource(source);
@@ -106,7 +109,8 @@ void SourceAggregator::pollChanges() {
     for (const auto& source : getSources()) source->pollChanges();
 }
 
-std::vector<SourceAggregator::SourceEntry>::iterator SourceAggregator::findSource(const AbstractSource& source) {
+std::vector<SourceAggregator::SourceEntry>::iterator SourceAggregator::findSource(
+    const AbstractSource& source) {
     return std::find_if(sources.begin(), sources.end(),
                         [&](const SourceEntry& entry) { return entry.source.get() == &source; });
 }

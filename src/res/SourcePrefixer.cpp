@@ -28,12 +28,17 @@ void SourcePrefixer::setSource(std::shared_ptr<AbstractSource> newSource) {
         return;
     }
     handle = source->addCallback(
-        [this](ResourceEvent event) { fireEvent({event.type, prefix + event.name}); }, AllResourceEvents, 0);
+        [this](ResourceEvent event) {
+            fireEvent({event.type, prefix + event.name});
+        },
+        AllResourceEvents, 0);
 }
 
 bool SourcePrefixer::checkPrefix(const std::string& name) const { return stringStartsWith(name, prefix); }
 
-bool SourcePrefixer::checkPartialPrefix(const std::string& path) const { return stringStartsWith(prefix, path); }
+bool SourcePrefixer::checkPartialPrefix(const std::string& path) const {
+    return stringStartsWith(prefix, path);
+}
 
 std::string SourcePrefixer::removePrefix(std::string name) const {
     return name.size() <= prefix.size() ? std::string() : name.substr(prefix.size());
@@ -84,14 +89,15 @@ std::vector<std::string> SourcePrefixer::getResourceList(std::string path, fs::L
     return {};
 }
 
-std::vector<std::string> SourcePrefixer::listAboveMount(const std::string& folder, fs::ListFlags flags) const {
+std::vector<std::string> SourcePrefixer::listAboveMount(const std::string& folder,
+                                                        fs::ListFlags flags) const {
     const bool fullPath = hasListFlag(flags, fs::ListFlags::FullPath);
     const bool recursive = hasListFlag(flags, fs::ListFlags::Recursive);
     const std::string remainder = fullPath ? prefix : prefix.substr(folder.size());
     std::vector<std::string> names;
     if (hasListFlag(flags, fs::ListFlags::Directories)) {
-        for (std::size_t slash = remainder.find('/', fullPath ? folder.size() : 0); slash != std::string::npos;
-             slash = remainder.find('/', slash + 1)) {
+        for (std::size_t slash = remainder.find('/', fullPath ? folder.size() : 0);
+             slash != std::string::npos; slash = remainder.find('/', slash + 1)) {
             names.push_back(remainder.substr(0, slash));
             if (!recursive) break;
         }

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "cfg/JsonStore.h"
-#include "cfg/ValuePrinter.h"
 #include "cfg/BasicColor.h"
 #include "cfg/BasicList.h"
 #include "cfg/BasicVector2f.h"
 #include "cfg/JSONConfig.h"
+#include "cfg/JsonStore.h"
+#include "cfg/ValuePrinter.h"
 
 using cfg::Value;
 
@@ -41,10 +41,10 @@ TEST(CompoundKeys, ColoursByLengthAndChannelBits) {
         sf::Color expected;
     };
     const Case cases[] = {
-        {"c.red", sf::Color(255, 0, 0, 255)},    {"c.half", sf::Color(255, 0, 0, 128)},
-        {"c.short", sf::Color(0, 0, 0, 255)},    {"c.long", sf::Color(0, 0, 0, 255)},
-        {"c.text", sf::Color(0, 0, 0, 255)},     {"c.object", sf::Color(0, 0, 0, 255)},
-        {"c.missing", sf::Color(0, 0, 0, 255)},  {"c.wrap", sf::Color(0, 255, 44, 255)},
+        {"c.red", sf::Color(255, 0, 0, 255)},   {"c.half", sf::Color(255, 0, 0, 128)},
+        {"c.short", sf::Color(0, 0, 0, 255)},   {"c.long", sf::Color(0, 0, 0, 255)},
+        {"c.text", sf::Color(0, 0, 0, 255)},    {"c.object", sf::Color(0, 0, 0, 255)},
+        {"c.missing", sf::Color(0, 0, 0, 255)}, {"c.wrap", sf::Color(0, 255, 44, 255)},
         {"c.float", sf::Color(127, 12, 0, 7)},
     };
     for (const auto& c : cases) {

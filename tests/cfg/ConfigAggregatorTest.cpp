@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "cfg/ValuePrinter.h"
 #include "cfg/Config.h"
 #include "cfg/ConfigAggregator.h"
 #include "cfg/JSONConfig.h"
 #include "cfg/NullConfig.h"
+#include "cfg/ValuePrinter.h"
 #include "foundation/Error.h"
 
 using cfg::ConfigAggregator;

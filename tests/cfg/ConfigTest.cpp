@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "cfg/JsonStore.h"
-#include "cfg/ValuePrinter.h"
 #include "cfg/Config.h"
 #include "cfg/JSONConfig.h"
+#include "cfg/JsonStore.h"
 #include "cfg/NullConfig.h"
+#include "cfg/ValuePrinter.h"
 #include "foundation/Error.h"
 
 using cfg::Config;
@@ -65,9 +65,19 @@ TEST(ConfigKeys, RegistryHandsOutIdsInFirstUseOrder) {
 
 TEST(ConfigConversion, IntegerTexts) {
     const std::vector<std::pair<std::string, int64_t>> cases = {
-        {"-5", -5}, {"-1", -1}, {" 42", 42}, {"1.9", 1}, {"2.75", 2}, {"12abc", 12}, {"true", 0},
-        {"", 0}, {"0x10", 0}, {"18446744073709551615", -1}, {"99999999999999999999999", -1},
-        {"9223372036854775808", INT64_MIN}, {"+3", 3},
+        {"-5", -5},
+        {"-1", -1},
+        {" 42", 42},
+        {"1.9", 1},
+        {"2.75", 2},
+        {"12abc", 12},
+        {"true", 0},
+        {"", 0},
+        {"0x10", 0},
+        {"18446744073709551615", -1},
+        {"99999999999999999999999", -1},
+        {"9223372036854775808", INT64_MIN},
+        {"+3", 3},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(IntKey::fromText(text), expected) << text;
@@ -76,8 +86,9 @@ TEST(ConfigConversion, IntegerTexts) {
 
 TEST(ConfigConversion, BoolTexts) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"true", true}, {"false", false}, {"", false}, {"1", true}, {"2", true}, {"-1", true}, {"10", true},
-        {"0", false}, {"0.5", false}, {"yes", false}, {"True", false}, {"TRUE", false}, {" 3", true},
+        {"true", true},  {"false", false}, {"", false},  {"1", true},    {"2", true},
+        {"-1", true},    {"10", true},     {"0", false}, {"0.5", false}, {"yes", false},
+        {"True", false}, {"TRUE", false},  {" 3", true},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(BoolKey::fromText(text), expected) << text;
@@ -227,7 +238,8 @@ TEST(ConfigCache, UnsetClearsAndWritesTheEmptyValue) {
 
     store.config.unset("u.never.registered");
     EXPECT_EQ(CacheKey::lookUpKey("u.never.registered"), CacheKey::INVALID_ID);
-    EXPECT_EQ(store.json->saveToString(JSONConfig::Compact), R"({"u":{"a":null,"b":2,"never":{"registered":null}}})");
+    EXPECT_EQ(store.json->saveToString(JSONConfig::Compact),
+              R"({"u":{"a":null,"b":2,"never":{"registered":null}}})");
 }
 
 TEST(ConfigCache, SwitchingFormsKeepsCachedValues) {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "cfg/JSONConfig.h"
-#include "foundation/Error.h"
 #include "cfg/ValuePrinter.h"
+#include "foundation/Error.h"
 
 using cfg::JSONConfig;
 using cfg::Value;
@@ -85,7 +85,11 @@ TEST(JSONConfigPath, MalformedPathsRaiseTheirMessages) {
     JSONConfig config;
     for (const auto& c : cases) {
         EXPECT_EQ(errorText([&] { config.readValue(c.path); }), c.message) << c.path;
-        EXPECT_EQ(errorText([&] { config.writeValue(c.path, Value{Value::String, "v"}); }), c.message) << c.path;
+        EXPECT_EQ(errorText([&] {
+                      config.writeValue(c.path, Value{Value::String, "v"});
+                  }),
+                  c.message)
+            << c.path;
     }
     EXPECT_EQ(config.saveToString(JSONConfig::Compact), "null");
 }
@@ -194,11 +198,17 @@ TEST(JSONConfigWrite, WrittenValuesReadBackInTheirTextForm) {
 
 TEST(JSONConfigWrite, HugeArrayIndicesAreRefused) {
     Loaded config(R"({"x":[1,2]})");
-    EXPECT_EQ(errorText([&] { config.writeValue("x[999999999]", Value{Value::String, "v"}); }),
+    EXPECT_EQ(errorText([&] {
+                  config.writeValue("x[999999999]", Value{Value::String, "v"});
+              }),
               "Config path \"x[999999999]\" would grow an array from 2 to 1000000000 elements");
-    EXPECT_EQ(errorText([&] { config.writeValue("y[4294967295]", Value{Value::String, "v"}); }),
+    EXPECT_EQ(errorText([&] {
+                  config.writeValue("y[4294967295]", Value{Value::String, "v"});
+              }),
               "Config path \"y[4294967295]\" would grow an array from 0 to 4294967296 elements");
-    EXPECT_EQ(errorText([&] { config.writeValue("x[length]", Value{Value::Integer, "-1"}); }),
+    EXPECT_EQ(errorText([&] {
+                  config.writeValue("x[length]", Value{Value::Integer, "-1"});
+              }),
               "Config path \"x[length]\" would grow an array from 2 to 18446744073709551615 elements");
     EXPECT_EQ(config.saveToString(JSONConfig::Compact), R"({"x":[1,2]})");
 
@@ -244,7 +254,8 @@ TEST(JSONConfigWrite, WritesNestNoDeeperThanALoadAccepts) {
             Loaded reloaded(config.saveToString(JSONConfig::Indented));
             EXPECT_EQ(reloaded.readValue(c.path), config.readValue(c.path)) << c.path.size();
         } else {
-            EXPECT_EQ(error, "Config path \"" + c.path + "\" would nest arrays and objects deeper than 1000 levels")
+            EXPECT_EQ(error,
+                      "Config path \"" + c.path + "\" would nest arrays and objects deeper than 1000 levels")
                 << c.path.size();
             EXPECT_EQ(config.saveToString(JSONConfig::Compact), R"({"keep":1})") << c.path.size();
         }
@@ -264,10 +275,12 @@ TEST(JSONConfigLoad, ParseErrorsCarryTextAndByteOffset) {
     };
     const std::vector<Case> cases = {
         {"", "Error parsing JSON: The document is empty. [Error location: character 0]"},
-        {"{} {}", "Error parsing JSON: The document root must not be followed by other values. "
-                  "[Error location: character 3]"},
-        {"\xEF\xBB\xBF{\"a\" 1}", "Error parsing JSON: Missing a colon after a name of object member. "
-                                  "[Error location: character 8]"},
+        {"{} {}",
+         "Error parsing JSON: The document root must not be followed by other values. "
+         "[Error location: character 3]"},
+        {"\xEF\xBB\xBF{\"a\" 1}",
+         "Error parsing JSON: Missing a colon after a name of object member. "
+         "[Error location: character 8]"},
         {"[1,,]", "Error parsing JSON: Invalid value. [Error location: character 3]"},
     };
     for (const auto& c : cases) {
@@ -302,7 +315,9 @@ TEST(JSONConfigLoad, DeepNestingIsRefusedWithoutRecursingForever) {
 TEST(JSONConfigSave, IndentedAndCompactStyles) {
     Loaded config(R"({"a": [1, 2.50], "b": {"c": "d"}})");
     EXPECT_EQ(config.saveToString(JSONConfig::Compact), R"({"a":[1,2.5],"b":{"c":"d"}})");
-    EXPECT_EQ(config.saveToString(JSONConfig::Indented),
-              "{\n    \"a\": [\n        1,\n        2.5\n    ],\n    \"b\": {\n        \"c\": \"d\"\n    }\n}");
-    EXPECT_EQ(config.saveToString(static_cast<JSONConfig::Style>(7)), config.saveToString(JSONConfig::Compact));
+    EXPECT_EQ(
+        config.saveToString(JSONConfig::Indented),
+        "{\n    \"a\": [\n        1,\n        2.5\n    ],\n    \"b\": {\n        \"c\": \"d\"\n    }\n}");
+    EXPECT_EQ(config.saveToString(static_cast<JSONConfig::Style>(7)),
+              config.saveToString(JSONConfig::Compact));
 }

@@ -12,7 +12,7 @@ using test::errorText;
 
 namespace {
 const std::string prefix = "Error copying binary object buffer data: ";
-} // namespace
+}  // namespace
 
 TEST(DataStorageGenerator, WorkedExampleLayout) {
     DataStorageGenerator generator;
@@ -70,7 +70,8 @@ TEST(DataStorageGenerator, NumbersSitAtMultiplesOfTheirSize) {
 TEST(DataStorageGenerator, UnsupportedTypes) {
     DataStorageGenerator generator;
     EXPECT_EQ(errorText([&] { generator.reserveField(Type::RefList); }), "Unsupported field type RefList");
-    EXPECT_EQ(errorText([&] { generator.reserveField(Type::LegacyTable); }), "Unsupported field type LegacyTable");
+    EXPECT_EQ(errorText([&] { generator.reserveField(Type::LegacyTable); }),
+              "Unsupported field type LegacyTable");
     EXPECT_EQ(errorText([&] { generator.reserveField(Type::Invalid); }), "Unsupported field type Unknown");
     EXPECT_EQ(generator.generateDataStorage().getObjectByteCount(), 1u);
     EXPECT_EQ(generator.registerFieldOffset(5, 3), 3u);
@@ -134,7 +135,8 @@ TEST(DataStorage, CopyErrorsInOrder) {
     other.setCapacity(2);
     EXPECT_EQ(errorText([&] { small.copyFrom(other, 1, 9, 2); }), prefix + "Source out of range");
     EXPECT_EQ(errorText([&] { small.copyFrom(other, 0, 2, 2); }), prefix + "Destination out of range");
-    EXPECT_EQ(errorText([&] { small.copy(2, 2); }), prefix + "Source and destination range overlap [2;3] [2;3] ");
+    EXPECT_EQ(errorText([&] { small.copy(2, 2); }),
+              prefix + "Source and destination range overlap [2;3] [2;3] ");
     EXPECT_EQ(errorText([&] { small.copyFrom(small, 0, 1, 2); }),
               prefix + "Source and destination range overlap [0;2] [1;3] ");
     small.copyFrom(small, 0, 2, 1);

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
 
 #include <sstream>
-
-#include <spdlog/sinks/ostream_sink.h>
 
 #include "EcsHelpers.h"
 #include "ecs/DebugUtils.h"
@@ -29,7 +28,7 @@ private:
     Logger logger{"ECSDebug", Logger::Level::debug};
     std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink;
 };
-} // namespace
+}  // namespace
 
 TEST(DumpStorageLayout, SortsByOffsetAndSkipsText) {
     EntityManager manager;
@@ -44,24 +43,33 @@ TEST(DumpStorageLayout, SortsByOffsetAndSkipsText) {
     DumpCapture capture;
     debug::dumpStorageLayout(manager, type);
     // b sits at byte 12 (after the bit of a and the Int32 alignment), refs is ref list slot 0.
-    EXPECT_EQ(capture.text(), "Fields for Orc:\n"
-                              "OrcData.refs : RefList [0~8]\n"
-                              "OrcData.b : Int32 [96~128]\n"
-                              "OrcData.a : Bool [64~65]\n"
-                              "OrcData.c : Bool [65~66]\n"
-                              "Constants for Orc:\n"
-                              "OrcData.k : Int32 [0~32]\n"
-                              "OrcData.big : Float [64~128]\n");
+    EXPECT_EQ(capture.text(),
+              "Fields for Orc:\n"
+              "OrcData.refs : RefList [0~8]\n"
+              "OrcData.b : Int32 [96~128]\n"
+              "OrcData.a : Bool [64~65]\n"
+              "OrcData.c : Bool [65~66]\n"
+              "Constants for Orc:\n"
+              "OrcData.k : Int32 [0~32]\n"
+              "OrcData.big : Float [64~128]\n");
 }
 
 TEST(DumpStorageLayout, EqualOffsetsByFieldID) {
     EntityManager manager;
     // The Bool takes bit 72; the numbers fill bytes 8..71, so the last Int8 lands at byte 72.
     const uint32_t type = registerType(manager, "T",
-                                       {{"b8", Type::Int8}, {"flag", Type::Bool}, {"s16", Type::Int16},
-                                        {"s32", Type::Int32}, {"i0", Type::Int64}, {"i1", Type::Int64},
-                                        {"i2", Type::Int64}, {"i3", Type::Int64}, {"i4", Type::Int64},
-                                        {"i5", Type::Int64}, {"i6", Type::Int64}, {"late", Type::Int8}});
+                                       {{"b8", Type::Int8},
+                                        {"flag", Type::Bool},
+                                        {"s16", Type::Int16},
+                                        {"s32", Type::Int32},
+                                        {"i0", Type::Int64},
+                                        {"i1", Type::Int64},
+                                        {"i2", Type::Int64},
+                                        {"i3", Type::Int64},
+                                        {"i4", Type::Int64},
+                                        {"i5", Type::Int64},
+                                        {"i6", Type::Int64},
+                                        {"late", Type::Int8}});
     const DataStorage& storage = manager.getEntityList(type).getFieldStorage();
     ASSERT_EQ(storage.resolveField(fieldID(manager, "TData", "flag")), 72);
     ASSERT_EQ(storage.resolveField(fieldID(manager, "TData", "late")), 72);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
 
 #include <algorithm>
 #include <memory>
@@ -6,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include <spdlog/sinks/ostream_sink.h>
-
+#include "EcsHelpers.h"
 #include "ecs/DefinitionLoader.h"
 #include "ecs/EntityManager.h"
-#include "EcsHelpers.h"
 #include "foundation/Error.h"
 #include "foundation/Logger.h"
 
@@ -163,8 +162,11 @@ TEST_F(LoaderFixture, ChangedComponentTranslatesEntityTypesOfBothFilesKeepingIds
     ASSERT_EQ(manager.getEntityType(hero), newHero);
     ASSERT_EQ(manager.getEntityType(monster), newMonster);
     const uint32_t hp = ecs::test::fieldID(manager, "Health", "hp");
-    EXPECT_EQ(ecs::test::readField<int64_t>(manager.getEntityList(newHero), manager.getEntityListIndex(hero), hp), 42);
-    EXPECT_EQ(ecs::test::readField<int64_t>(manager.getEntityList(newMonster), manager.getEntityListIndex(monster), hp),
+    EXPECT_EQ(
+        ecs::test::readField<int64_t>(manager.getEntityList(newHero), manager.getEntityListIndex(hero), hp),
+        42);
+    EXPECT_EQ(ecs::test::readField<int64_t>(manager.getEntityList(newMonster),
+                                            manager.getEntityListIndex(monster), hp),
               7);
     const auto& monsterType = manager.getEntityDefinition(newMonster);
     EXPECT_EQ(monsterType.getDefaultValue({component("Health"), 1}), ecs::data::Variant(int64_t{7}));
@@ -176,11 +178,14 @@ TEST_F(LoaderFixture, DuplicateOwnershipAcrossFilesAndUnloadingTwice) {
     const char* second = R"({"components": [{"name": "C", "fields": [{"name": "b", "type": "Bool"}]}]})";
     loadAndRegister("first", first);
     loadAndRegister("second", second);
-    EXPECT_EQ(warnings(), (std::vector<std::string>{"Duplicate component definition 'C' (previously defined in 'first')."}));
+    EXPECT_EQ(
+        warnings(),
+        (std::vector<std::string>{"Duplicate component definition 'C' (previously defined in 'first')."}));
     const uint32_t current = component("C");
 
     loader.unload("first");
-    EXPECT_TRUE(logged("warning", "Component 'C' was loaded by differing schema 'second'; skipping deactivation."));
+    EXPECT_TRUE(
+        logged("warning", "Component 'C' was loaded by differing schema 'second'; skipping deactivation."));
     EXPECT_TRUE(manager.isComponentActive(current));
     EXPECT_FALSE(loader.isLoaded("first"));
 
@@ -266,13 +271,14 @@ TEST_F(LoaderFixture, EntityReferencesToMissingOrInactiveComponents) {
                      {"component": "Pos", "field": "x", "value": 1.5},
                      {"component": "Pos", "field": "x", "value": 9}]},
         {"name": "F", "components": ["Pos"], "defaults": [{"component": "Old", "field": "v", "value": 2}]}]})");
-    EXPECT_EQ(warnings(), (std::vector<std::string>{
-                              "Entity 'E' references non-existent component 'Ghost'.",
-                              "Entity 'E' references inactive component 'Old'.",
-                              "Entity 'E' sets a default value for field 'v' in non-existent component 'Nope'.",
-                              "Entity 'E' sets a default value for non-existent field 'y' in component 'Pos'.",
-                              "Entity 'F' sets a default value for component 'Old', which it does not contain.",
-                          }));
+    EXPECT_EQ(warnings(),
+              (std::vector<std::string>{
+                  "Entity 'E' references non-existent component 'Ghost'.",
+                  "Entity 'E' references inactive component 'Old'.",
+                  "Entity 'E' sets a default value for field 'v' in non-existent component 'Nope'.",
+                  "Entity 'E' sets a default value for non-existent field 'y' in component 'Pos'.",
+                  "Entity 'F' sets a default value for component 'Old', which it does not contain.",
+              }));
     const auto& e = manager.getEntityDefinition(entityType("E"));
     EXPECT_EQ(std::vector<uint32_t>(e.componentsBegin(), e.componentsEnd()),
               (std::vector<uint32_t>{component("Old"), component("Pos"), component("Pos")}));
@@ -295,8 +301,9 @@ TEST_F(LoaderFixture, DuplicateDefinitionsInOneFileLeaveTheLaterOneActive) {
 }
 
 TEST_F(LoaderFixture, RefListDefaultIsRefused) {
-    loader.loadFromJSON(R"({"components": [{"name": "R", "fields": [{"name": "r", "type": "RefList", "default": "x"}]}]})",
-                        "ref");
+    loader.loadFromJSON(
+        R"({"components": [{"name": "R", "fields": [{"name": "r", "type": "RefList", "default": "x"}]}]})",
+        "ref");
     EXPECT_EQ(errorText([&] { loader.registerComponents("ref"); }), "Can't create RefList from string");
     EXPECT_EQ(component("R"), NONE);
 }
@@ -321,8 +328,9 @@ TEST_F(LoaderFixture, FailedRegistrationKeepsWhatTheFileRegistered) {
     EXPECT_EQ(loader.getSchemaFile("file").entityTypeIDs, (DefinitionLoader::IDSet{a, b}));
 
     // A component default that cannot be converted fails while reading the list.
-    loader.loadFromJSON(R"({"components": [{"name": "C", "fields": [{"name": "refs", "type": "RefList", "default": "x"}]}]})",
-                        "file");
+    loader.loadFromJSON(
+        R"({"components": [{"name": "C", "fields": [{"name": "refs", "type": "RefList", "default": "x"}]}]})",
+        "file");
     EXPECT_THROW(loader.registerComponents("file"), Error);
     EXPECT_EQ(loader.getSchemaFile("file").componentIDs, (DefinitionLoader::IDSet{c}));
 

@@ -8,7 +8,8 @@ using data::Variant;
 using test::makeField;
 
 TEST(FieldDefinition, EqualityIgnoresOnlyTheID) {
-    const FieldDefinition base = makeField({"hp", Type::Int32, data::Mutability::Direct, Variant(int32_t{5})});
+    const FieldDefinition base =
+        makeField({"hp", Type::Int32, data::Mutability::Direct, Variant(int32_t{5})});
     FieldDefinition other = base;
     other.setID(42);
     EXPECT_EQ(base, other);

@@ -29,7 +29,8 @@ EntityDefinition makeEntity(const std::string& name, std::initializer_list<uint3
     return entity;
 }
 
-uint32_t registerType(EntityManager& manager, const std::string& name, std::initializer_list<FieldSpec> fields) {
+uint32_t registerType(EntityManager& manager, const std::string& name,
+                      std::initializer_list<FieldSpec> fields) {
     const uint32_t component = manager.registerComponentDefinition(makeComponent(name + "Data", fields));
     return manager.registerEntityDefinition(makeEntity(name, {component}));
 }
@@ -46,19 +47,22 @@ TwoTypes::TwoTypes()
 
 bool readBool(const EntityList& list, uint32_t row, uint32_t fieldID) {
     const auto bit = static_cast<uint32_t>(list.getFieldStorage().resolveField(fieldID));
-    const uint8_t byte = list.getFieldDataPointer()[std::size_t{row} * list.getFieldDataObjectByteCount() + bit / 8];
+    const uint8_t byte =
+        list.getFieldDataPointer()[std::size_t{row} * list.getFieldDataObjectByteCount() + bit / 8];
     return ((byte >> (bit % 8)) & 1) != 0;
 }
 
 void writeBool(EntityList& list, uint32_t row, uint32_t fieldID, bool value) {
     const auto bit = static_cast<uint32_t>(list.getFieldStorage().resolveField(fieldID));
-    uint8_t& byte = list.getFieldDataPointer()[std::size_t{row} * list.getFieldDataObjectByteCount() + bit / 8];
+    uint8_t& byte =
+        list.getFieldDataPointer()[std::size_t{row} * list.getFieldDataObjectByteCount() + bit / 8];
     const auto mask = static_cast<uint8_t>(1u << (bit % 8));
     byte = static_cast<uint8_t>(value ? (byte | mask) : (byte & ~mask));
 }
 
 std::string& stringField(EntityList& list, uint32_t row, uint32_t fieldID) {
-    return list.getFieldStorage().getString(row, static_cast<uint32_t>(list.getFieldStorage().resolveField(fieldID)));
+    return list.getFieldStorage().getString(
+        row, static_cast<uint32_t>(list.getFieldStorage().resolveField(fieldID)));
 }
 
 EntityList::RefList& refListField(EntityList& list, uint32_t row, uint32_t fieldID) {
@@ -87,4 +91,4 @@ uint32_t fieldID(const EntityManager& manager, const std::string& component, con
     return manager.lookupFieldID(manager.lookupComponentID(component), field);
 }
 
-} // namespace ecs::test
+}  // namespace ecs::test

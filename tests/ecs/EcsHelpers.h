@@ -25,7 +25,8 @@ ComponentDefinition makeComponent(const std::string& name, std::initializer_list
 EntityDefinition makeEntity(const std::string& name, std::initializer_list<uint32_t> componentIDs);
 
 // Registers one component and one entity type made of it; answers the entity type ID.
-uint32_t registerType(EntityManager& manager, const std::string& name, std::initializer_list<FieldSpec> fields);
+uint32_t registerType(EntityManager& manager, const std::string& name,
+                      std::initializer_list<FieldSpec> fields);
 
 // Two registered types: "A" (Int32 n with default 6, String s, RefList r) and "B" (Float f).
 struct TwoTypes {
@@ -44,15 +45,16 @@ template <typename T>
 T readField(const EntityList& list, uint32_t row, uint32_t fieldID) {
     T value{};
     const auto offset = list.getFieldStorage().resolveField(fieldID);
-    std::memcpy(&value, list.getFieldDataPointer() + std::size_t{row} * list.getFieldDataObjectByteCount() + offset,
+    std::memcpy(&value,
+                list.getFieldDataPointer() + std::size_t{row} * list.getFieldDataObjectByteCount() + offset,
                 sizeof(T));
     return value;
 }
 template <typename T>
 void writeField(EntityList& list, uint32_t row, uint32_t fieldID, T value) {
     const auto offset = list.getFieldStorage().resolveField(fieldID);
-    std::memcpy(list.getFieldDataPointer() + std::size_t{row} * list.getFieldDataObjectByteCount() + offset, &value,
-                sizeof(T));
+    std::memcpy(list.getFieldDataPointer() + std::size_t{row} * list.getFieldDataObjectByteCount() + offset,
+                &value, sizeof(T));
 }
 bool readBool(const EntityList& list, uint32_t row, uint32_t fieldID);
 void writeBool(EntityList& list, uint32_t row, uint32_t fieldID, bool value);
@@ -67,4 +69,4 @@ std::string runtimeErrorText(const std::function<void()>& action);
 // Field ID of a field of the named component, looked up by names.
 uint32_t fieldID(const EntityManager& manager, const std::string& component, const std::string& field);
 
-} // namespace ecs::test
+}  // namespace ecs::test

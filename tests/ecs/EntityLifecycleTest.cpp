@@ -12,7 +12,7 @@ class EntityLifecycle : public ::testing::Test, protected TwoTypes {
 protected:
     EntityList& listA = manager.getEntityList(typeA);
 };
-} // namespace
+}  // namespace
 
 TEST_F(EntityLifecycle, IDsCountFromOneAcrossTypes) {
     EXPECT_EQ(manager.spawn(typeA), 1);
@@ -31,7 +31,8 @@ TEST_F(EntityLifecycle, DespawnKeepsTheRowUntilCollection) {
     manager.spawn(typeA);
     manager.despawn(a);
     EXPECT_FALSE(manager.entityExists(a));
-    EXPECT_EQ(errorText([&] { manager.getEntityType(a); }), "Attempt to access type of non-existent entity (ID = 1)");
+    EXPECT_EQ(errorText([&] { manager.getEntityType(a); }),
+              "Attempt to access type of non-existent entity (ID = 1)");
     EXPECT_EQ(errorText([&] { manager.getEntityListIndex(-4); }),
               "Attempt to access index of non-existent entity (ID = -4)");
     EXPECT_EQ(errorText([&] { manager.despawn(a); }), "Attempt to despawn non-existent entity (ID = 1)");

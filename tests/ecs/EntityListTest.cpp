@@ -66,8 +66,8 @@ TEST(EntityList, RefListOnlyRow) {
 TEST(EntityList, RowLayoutFollowsComponentIDsThenFieldOrder) {
     EntityManager manager;
     const uint32_t second = manager.registerComponentDefinition(makeComponent("B", {{"i", Type::Int32}}));
-    const uint32_t first = manager.registerComponentDefinition(
-        makeComponent("A", {{"flag", Type::Bool}, {"small", Type::Int8}, {"mid", Type::Int16}, {"flag2", Type::Bool}}));
+    const uint32_t first = manager.registerComponentDefinition(makeComponent(
+        "A", {{"flag", Type::Bool}, {"small", Type::Int8}, {"mid", Type::Int16}, {"flag2", Type::Bool}}));
     ASSERT_LT(second, first);
     const uint32_t type = manager.registerEntityDefinition(makeEntity("E", {first, second}));
     const DataStorage& storage = manager.getEntityList(type).getFieldStorage();
@@ -82,12 +82,12 @@ TEST(EntityList, RowLayoutFollowsComponentIDsThenFieldOrder) {
 
 TEST(EntityList, DefaultsGoToPrototypeAndConstants) {
     EntityManager manager;
-    const uint32_t component = manager.registerComponentDefinition(makeComponent(
-        "C", {{"hp", Type::Int32, Mutability::Direct, Variant(int32_t{5})},
-              {"max", Type::Int32, Mutability::Constant, Variant(int32_t{7})},
-              {"name", Type::String, Mutability::Modifier, Variant(std::string("orc"))},
-              {"alive", Type::Bool, Mutability::Direct, Variant(true)},
-              {"speed", Type::Float}}));
+    const uint32_t component = manager.registerComponentDefinition(
+        makeComponent("C", {{"hp", Type::Int32, Mutability::Direct, Variant(int32_t{5})},
+                            {"max", Type::Int32, Mutability::Constant, Variant(int32_t{7})},
+                            {"name", Type::String, Mutability::Modifier, Variant(std::string("orc"))},
+                            {"alive", Type::Bool, Mutability::Direct, Variant(true)},
+                            {"speed", Type::Float}}));
     EntityDefinition entity = makeEntity("Orc", {component});
     entity.addDefaultValue({component, 0}, Variant(int32_t{9}));
     const uint32_t type = manager.registerEntityDefinition(entity);
@@ -127,7 +127,8 @@ TEST(EntityList, BoolDefaultLeavesNeighbourBitsAlone) {
 
 TEST(EntityList, RelocateCarriesBytesTextsAndRefLists) {
     EntityManager manager;
-    const uint32_t type = registerType(manager, "T", {{"n", Type::Int16}, {"s", Type::String}, {"r", Type::RefList}});
+    const uint32_t type =
+        registerType(manager, "T", {{"n", Type::Int16}, {"s", Type::String}, {"r", Type::RefList}});
     EntityList& list = manager.getEntityList(type);
     const uint32_t n = fieldID(manager, "TData", "n");
     const uint32_t s = fieldID(manager, "TData", "s");
@@ -148,7 +149,8 @@ TEST(EntityList, RelocateCarriesBytesTextsAndRefLists) {
 
 TEST(EntityList, DestroyAllKeepsPrototype) {
     EntityManager manager;
-    const uint32_t type = registerType(manager, "T", {{"x", Type::Int32, Mutability::Direct, Variant(int32_t{3})}});
+    const uint32_t type =
+        registerType(manager, "T", {{"x", Type::Int32, Mutability::Direct, Variant(int32_t{3})}});
     EntityList& list = manager.getEntityList(type);
     const uint32_t x = fieldID(manager, "TData", "x");
     list.setCapacity(3);
@@ -192,15 +194,17 @@ TEST(EntityList, LayoutErrors) {
     };
     for (const auto& c : cases) {
         EntityManager manager;
-        const uint32_t component = manager.registerComponentDefinition(makeComponent("C", {{"f", c.type, c.mutability}}));
+        const uint32_t component =
+            manager.registerComponentDefinition(makeComponent("C", {{"f", c.type, c.mutability}}));
         const uint32_t version = manager.getSchemaVersion();
-        EXPECT_EQ(runtimeErrorText([&] { manager.registerEntityDefinition(makeEntity("E", {component})); }), c.expected);
+        EXPECT_EQ(runtimeErrorText([&] { manager.registerEntityDefinition(makeEntity("E", {component})); }),
+                  c.expected);
         EXPECT_EQ(manager.getEntityTypeCount(), 0u);
         EXPECT_EQ(manager.getSchemaVersion(), version);
     }
     EntityManager manager;
-    const uint32_t component =
-        manager.registerComponentDefinition(makeComponent("C", {{"f", Type::Int8, static_cast<Mutability>(5)}}));
+    const uint32_t component = manager.registerComponentDefinition(
+        makeComponent("C", {{"f", Type::Int8, static_cast<Mutability>(5)}}));
     try {
         manager.registerEntityDefinition(makeEntity("E", {component}));
         FAIL() << "no error";
@@ -216,7 +220,8 @@ TEST(EntityList, ConstantLegacyTableGetsATable) {
     ComponentDefinition component = makeComponent("C", {{"x", Type::Int8, Mutability::Constant}});
     component.addField(table);
     const uint32_t componentID = manager.registerComponentDefinition(component);
-    EntityList& list = manager.getEntityList(manager.registerEntityDefinition(makeEntity("E", {componentID})));
+    EntityList& list =
+        manager.getEntityList(manager.registerEntityDefinition(makeEntity("E", {componentID})));
     const int32_t tableNumber = list.getConstantStorage().resolveField(fieldID(manager, "C", "t"));
     EXPECT_EQ(tableNumber, 0);
     const DataStorage& storage = list.getConstantTable(EntityList::TableOffset{tableNumber});
@@ -251,6 +256,7 @@ TEST(EntityList, FieldResolveChecks) {
     const EntityList invalid;
     EXPECT_EQ(runtimeErrorText([&] { invalid.checkFieldResolveImpl(n, Type::Int32, false); }),
               "Attempt to access invalid entity list");
-    EXPECT_EQ(runtimeErrorText([&] { invalid.checkRefListAccessImpl(0, 0); }), "Attempt to access invalid entity list");
+    EXPECT_EQ(runtimeErrorText([&] { invalid.checkRefListAccessImpl(0, 0); }),
+              "Attempt to access invalid entity list");
     EXPECT_NO_THROW(list.checkFieldAccessImpl(100, 100, Type::Bool));
 }

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
 
 #include <functional>
 #include <sstream>
-
-#include <spdlog/sinks/ostream_sink.h>
 
 #include "EcsHelpers.h"
 #include "foundation/Error.h"
@@ -16,7 +15,6 @@ using data::Variant;
 namespace {
 constexpr uint32_t none = EntityManager::invalidID;
 
-
 // Registers a component "<name>" with one Int32 field "v" and answers its ID.
 uint32_t addComponent(EntityManager& manager, const std::string& name, int32_t importance = 0) {
     ComponentDefinition component = makeComponent(name, {{"v", Type::Int32}});
@@ -27,7 +25,7 @@ uint32_t addComponent(EntityManager& manager, const std::string& name, int32_t i
     changed.addField(field);
     return manager.registerComponentDefinition(changed);
 }
-} // namespace
+}  // namespace
 
 TEST(EntityManager, EqualComponentKeepsIDAndVersion) {
     EntityManager manager;
@@ -96,7 +94,8 @@ TEST(EntityManager, IDsAreReusedLowestFirst) {
 
 TEST(EntityManager, FieldMappingsPointBack) {
     EntityManager manager;
-    const uint32_t c = manager.registerComponentDefinition(makeComponent("c", {{"a", Type::Bool}, {"b", Type::Float}}));
+    const uint32_t c =
+        manager.registerComponentDefinition(makeComponent("c", {{"a", Type::Bool}, {"b", Type::Float}}));
     const uint32_t b = manager.lookupFieldID(c, "b");
     EXPECT_EQ(manager.getFieldIndex(b), 1);
     EXPECT_EQ(manager.getFieldDefinition(b).getName(), "b");
@@ -205,11 +204,13 @@ TEST(EntityManager, DespawnAllAndUnregisterLogsCount) {
     manager.unregisterEntityDefinition(t);
     EXPECT_FALSE(manager.entityExists(b));
     manager.unregisterEntityDefinition(u);
-    EXPECT_EQ(out.str(), "Despawned 1 entities upon removal of entity type 'T'\n"
-                         "Despawned 1 entities upon removal of entity type 'U'\n");
+    EXPECT_EQ(out.str(),
+              "Despawned 1 entities upon removal of entity type 'T'\n"
+              "Despawned 1 entities upon removal of entity type 'U'\n");
     const uint32_t empty = registerType(manager, "E", {});
     manager.unregisterEntityDefinition(empty);
-    EXPECT_EQ(out.str().size(), 2 * std::string("Despawned 1 entities upon removal of entity type 'T'\n").size());
+    EXPECT_EQ(out.str().size(),
+              2 * std::string("Despawned 1 entities upon removal of entity type 'T'\n").size());
     Logger("EntityManager").getSpdLogger()->sinks().pop_back();
 
     const uint32_t v = registerType(manager, "V", {{"z", Type::Int8}});
@@ -227,14 +228,17 @@ TEST(EntityManager, AccessChecksAndErrors) {
     EXPECT_NO_THROW(manager.checkEntityListAccessImpl(t));
     EXPECT_NO_THROW(manager.checkComponentAccessImpl(0));
     EXPECT_NO_THROW(manager.checkFieldAccessImpl(0));
-    EXPECT_EQ(errorText([&] { manager.checkEntityListAccessImpl(1); }), "Invalid entity list requested (ID = 1)");
+    EXPECT_EQ(errorText([&] { manager.checkEntityListAccessImpl(1); }),
+              "Invalid entity list requested (ID = 1)");
     EXPECT_EQ(errorText([&] { manager.checkComponentAccessImpl(1); }),
               "Invalid component definition requested (ID = 1)");
-    EXPECT_EQ(errorText([&] { manager.checkFieldAccessImpl(1); }), "Invalid field definition requested (ID = 1)");
+    EXPECT_EQ(errorText([&] { manager.checkFieldAccessImpl(1); }),
+              "Invalid field definition requested (ID = 1)");
     EXPECT_EQ(errorText([&] { manager.unregisterComponentDefinition(4294967295u); }),
               "Attempt to unregister non-existent component type (ID = 4294967295)");
     manager.unregisterEntityDefinition(t);
-    EXPECT_EQ(errorText([&] { manager.checkEntityListAccessImpl(t); }), "Invalid entity list requested (ID = 0)");
+    EXPECT_EQ(errorText([&] { manager.checkEntityListAccessImpl(t); }),
+              "Invalid entity list requested (ID = 0)");
     EXPECT_EQ(errorText([&] { manager.unregisterEntityDefinition(t); }),
               "Attempt to unregister non-existent entity type (ID = 0)");
 }

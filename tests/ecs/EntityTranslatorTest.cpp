@@ -15,14 +15,22 @@ namespace {
 Variant readValue(EntityList& list, uint32_t row, const FieldDefinition& field) {
     const uint32_t id = field.getID();
     switch (field.getDataType()) {
-    case Type::Bool: return Variant(readBool(list, row, id));
-    case Type::Int8: return Variant(readField<int8_t>(list, row, id));
-    case Type::Int16: return Variant(readField<int16_t>(list, row, id));
-    case Type::Int32: return Variant(readField<int32_t>(list, row, id));
-    case Type::Int64: return Variant(readField<int64_t>(list, row, id));
-    case Type::Float: return Variant(readField<double>(list, row, id));
-    case Type::String: return Variant(stringField(list, row, id));
-    default: return Variant();
+        case Type::Bool:
+            return Variant(readBool(list, row, id));
+        case Type::Int8:
+            return Variant(readField<int8_t>(list, row, id));
+        case Type::Int16:
+            return Variant(readField<int16_t>(list, row, id));
+        case Type::Int32:
+            return Variant(readField<int32_t>(list, row, id));
+        case Type::Int64:
+            return Variant(readField<int64_t>(list, row, id));
+        case Type::Float:
+            return Variant(readField<double>(list, row, id));
+        case Type::String:
+            return Variant(stringField(list, row, id));
+        default:
+            return Variant();
     }
 }
 
@@ -38,7 +46,8 @@ struct TwoVersions {
         // A marker field keeps the new component version distinct even when the fields match.
         ComponentDefinition changed = makeComponent("C", newFields);
         changed.addField(makeField({"added", Type::Int16, Mutability::Direct, Variant(int16_t{77})}));
-        newType = manager.registerEntityDefinition(makeEntity("E", {manager.registerComponentDefinition(changed)}));
+        newType =
+            manager.registerEntityDefinition(makeEntity("E", {manager.registerComponentDefinition(changed)}));
     }
     const FieldDefinition& newField(const std::string& name) const {
         return manager.getFieldDefinition(manager.lookupFieldID(manager.lookupComponentID("C"), name));
@@ -48,7 +57,7 @@ struct TwoVersions {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(EntityTranslator, ConversionMatrixPairs) {
     struct Case {
@@ -86,7 +95,8 @@ TEST(EntityTranslator, ConversionMatrixPairs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(data::getTypeInfo(c.from).name) + " to " + data::getTypeInfo(c.to).name);
-        TwoVersions versions({{"x", c.from, Mutability::Direct, c.value}, {"pad", Type::Bool, Mutability::Direct, Variant(true)}},
+        TwoVersions versions({{"x", c.from, Mutability::Direct, c.value},
+                              {"pad", Type::Bool, Mutability::Direct, Variant(true)}},
                              {{"pad", Type::Bool}, {"x", c.to}});
         const int64_t id = versions.manager.spawn(versions.oldType);
         EntityTranslator(versions.manager, versions.oldType, versions.newType).translateAll();
@@ -96,9 +106,13 @@ TEST(EntityTranslator, ConversionMatrixPairs) {
 }
 
 TEST(EntityTranslator, TranslateAllKeepsIDsOrderAndDefaults) {
-    TwoVersions versions({{"hp", Type::Int32}, {"name", Type::String}, {"refs", Type::RefList},
+    TwoVersions versions({{"hp", Type::Int32},
+                          {"name", Type::String},
+                          {"refs", Type::RefList},
                           {"k", Type::Int32, Mutability::Constant, Variant(int32_t{1})}},
-                         {{"name", Type::String}, {"hp", Type::Int32}, {"refs", Type::RefList},
+                         {{"name", Type::String},
+                          {"hp", Type::Int32},
+                          {"refs", Type::RefList},
                           {"k", Type::Int32, Mutability::Constant, Variant(int32_t{2})}});
     EntityManager& manager = versions.manager;
     EntityList& oldList = manager.getEntityList(versions.oldType);
@@ -109,7 +123,8 @@ TEST(EntityTranslator, TranslateAllKeepsIDsOrderAndDefaults) {
         writeField<int32_t>(oldList, row, hp, static_cast<int32_t>(10 * row));
         stringField(oldList, row, manager.lookupFieldID(manager.lookupComponentID("C") - 1, "name")) =
             "e" + std::to_string(row);
-        refListField(oldList, row, manager.lookupFieldID(manager.lookupComponentID("C") - 1, "refs")) = {int64_t{row}};
+        refListField(oldList, row,
+                     manager.lookupFieldID(manager.lookupComponentID("C") - 1, "refs")) = {int64_t{row}};
     }
     manager.despawn(ids[1]);
     const uint32_t preexisting = manager.getEntityListIndex(manager.spawn(versions.newType));
@@ -131,7 +146,8 @@ TEST(EntityTranslator, TranslateAllKeepsIDsOrderAndDefaults) {
     EXPECT_EQ(manager.spawn(versions.newType), 7);
     int32_t constant = 0;
     std::memcpy(&constant,
-                newList.getConstantDataPointer() + newList.getConstantStorage().resolveField(versions.newField("k").getID()),
+                newList.getConstantDataPointer() +
+                    newList.getConstantStorage().resolveField(versions.newField("k").getID()),
                 sizeof(constant));
     EXPECT_EQ(constant, 2);
 }
@@ -158,12 +174,14 @@ TEST(EntityTranslator, ComponentsMatchByName) {
 }
 
 TEST(EntityTranslator, UnconvertibleFieldRefusesBeforeSpawning) {
-    TwoVersions versions({{"refs", Type::RefList}, {"n", Type::Int8}}, {{"refs", Type::Int32}, {"n", Type::Int8}});
+    TwoVersions versions({{"refs", Type::RefList}, {"n", Type::Int8}},
+                         {{"refs", Type::Int32}, {"n", Type::Int8}});
     EntityManager& manager = versions.manager;
     const int64_t a = manager.spawn(versions.oldType);
     const int64_t b = manager.spawn(versions.oldType);
-    EXPECT_EQ(errorText([&] { EntityTranslator(manager, versions.oldType, versions.newType).translateAll(); }),
-              "Can't translate RefList to Int32");
+    EXPECT_EQ(
+        errorText([&] { EntityTranslator(manager, versions.oldType, versions.newType).translateAll(); }),
+        "Can't translate RefList to Int32");
     EXPECT_EQ(errorText([&] { EntityTranslator(manager, versions.oldType, versions.newType).translate(a); }),
               "Can't translate RefList to Int32");
     EXPECT_EQ(manager.getEntityType(a), versions.oldType);
@@ -174,7 +192,8 @@ TEST(EntityTranslator, UnconvertibleFieldRefusesBeforeSpawning) {
     EXPECT_EQ(translation::conversionError(Type::String, Type::RefList), "Can't assign String to RefList");
     EXPECT_EQ(translation::conversionError(Type::Int64, Type::RefList), "Can't assign Int64 to RefList");
     EXPECT_EQ(translation::conversionError(Type::RefList, Type::Bool), "Can't translate RefList to Int32");
-    EXPECT_EQ(translation::conversionError(Type::LegacyTable, Type::LegacyTable), "Can't translate field type LegacyTable");
+    EXPECT_EQ(translation::conversionError(Type::LegacyTable, Type::LegacyTable),
+              "Can't translate field type LegacyTable");
     EXPECT_FALSE(translation::conversionError(Type::RefList, Type::RefList));
     EXPECT_FALSE(translation::conversionError(Type::String, Type::Bool));
 }

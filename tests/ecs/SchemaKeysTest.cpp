@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "EcsHelpers.h"
 #include "cfg/JsonStore.h"
 #include "ecs/SchemaKeys.h"
-#include "EcsHelpers.h"
 
 using ecs::data::FieldType;
 using ecs::data::Mutability;
@@ -18,7 +18,9 @@ namespace {
 // A schema document read as the schema loader reads it.
 struct SchemaDocument : cfg::test::JsonStore {
     using JsonStore::JsonStore;
-    std::vector<ecs::ComponentDefinition> components() const { return ecs::ComponentListKey("components").onGet(config); }
+    std::vector<ecs::ComponentDefinition> components() const {
+        return ecs::ComponentListKey("components").onGet(config);
+    }
     std::vector<ecs::cfgdetail::EntityDefinitionData> entities() const {
         return ecs::EntityListKey("entities").onGet(config);
     }
@@ -97,9 +99,11 @@ TEST(SchemaKeys, FieldMembersAndTheirDefaults) {
 }
 
 TEST(SchemaKeys, DefaultsWithoutTextFormAreRefused) {
-    SchemaDocument refList(R"({"components": [{"name": "C", "fields": [{"type": "RefList", "default": "x"}]}]})");
+    SchemaDocument refList(
+        R"({"components": [{"name": "C", "fields": [{"type": "RefList", "default": "x"}]}]})");
     EXPECT_EQ(ecs::test::errorText([&] { refList.components(); }), "Can't create RefList from string");
-    SchemaDocument unknown(R"({"components": [{"name": "C", "fields": [{"type": "float4", "default": 1}]}]})");
+    SchemaDocument unknown(
+        R"({"components": [{"name": "C", "fields": [{"type": "float4", "default": 1}]}]})");
     EXPECT_EQ(ecs::test::errorText([&] { unknown.components(); }), "Can't create Unknown from string");
 }
 
@@ -134,7 +138,7 @@ TEST(SchemaKeys, EntityTypesAsPlainTexts) {
     ASSERT_EQ(entities.size(), 2u);
     EXPECT_EQ(entities[0].name, "Player");
     EXPECT_EQ(entities[0].components, (std::vector<std::string>{"Pos", "7", "", "Health"}));
-    EXPECT_EQ(entities[0].defaults,
-              (std::vector<ecs::cfgdetail::EntityFieldDefaultValue>{{"Health", "hp", "10"}, {"", "", "true"}}));
+    EXPECT_EQ(entities[0].defaults, (std::vector<ecs::cfgdetail::EntityFieldDefaultValue>{
+                                        {"Health", "hp", "10"}, {"", "", "true"}}));
     EXPECT_EQ(entities[1], (ecs::cfgdetail::EntityDefinitionData{"Empty", {}, {}}));
 }

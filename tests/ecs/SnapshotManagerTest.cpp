@@ -16,7 +16,7 @@ protected:
 
     SnapshotManager snapshots;
 };
-} // namespace
+}  // namespace
 
 TEST_F(Snapshots, IDsAreReusedLowestFirst) {
     EXPECT_EQ(snapshots.createSnapshot(), 0);
@@ -93,7 +93,8 @@ TEST_F(Snapshots, SchemaChangeInvalidates) {
     EXPECT_NE(snapshots.getSnapshot(snapshot), nullptr);
     EXPECT_EQ(errorText([&] { snapshots.restoreSnapshot(snapshot); }),
               "Failed to restore snapshot: entity schema has changed");
-    EXPECT_EQ(errorText([&] { snapshots.restoreSnapshot(5); }), "Failed to restore snapshot: invalid snapshot ID");
+    EXPECT_EQ(errorText([&] { snapshots.restoreSnapshot(5); }),
+              "Failed to restore snapshot: invalid snapshot ID");
 }
 
 TEST_F(Snapshots, FailedRestoreChangesNothing) {
@@ -128,7 +129,8 @@ TEST_F(Snapshots, FailedRestoreChangesNothing) {
     mismatch->schemaVersion = manager.getSchemaVersion();
     mismatch->entityLists.resize(2);
     const int32_t mismatchID = snapshots.allocateSnapshot(std::move(mismatch));
-    EXPECT_EQ(errorText([&] { snapshots.restoreSnapshot(mismatchID); }), "Snapshot entity list size mismatch (2 vs 3)");
+    EXPECT_EQ(errorText([&] { snapshots.restoreSnapshot(mismatchID); }),
+              "Snapshot entity list size mismatch (2 vs 3)");
     EXPECT_TRUE(manager.entityExists(later));
 }
 
@@ -171,8 +173,10 @@ TEST_F(Snapshots, StreamsAreNotImplemented) {
 TEST(SnapshotManager, NoManagerLinked) {
     SnapshotManager snapshots;
     DataStream stream;
-    EXPECT_EQ(errorText([&] { snapshots.createSnapshot(); }), "Failed to create snapshot: no entity manager linked");
-    EXPECT_EQ(errorText([&] { snapshots.restoreSnapshot(0); }), "Failed to restore snapshot: no entity manager linked");
+    EXPECT_EQ(errorText([&] { snapshots.createSnapshot(); }),
+              "Failed to create snapshot: no entity manager linked");
+    EXPECT_EQ(errorText([&] { snapshots.restoreSnapshot(0); }),
+              "Failed to restore snapshot: no entity manager linked");
     EXPECT_EQ(errorText([&] { snapshots.serializeSnapshot(stream, 0); }),
               "Failed to serialize snapshot: no entity manager linked");
     EXPECT_EQ(errorText([&] { snapshots.deserializeSnapshot(stream); }),

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "EcsHelpers.h"
@@ -23,7 +22,7 @@ struct FromStringCase {
     Variant expected;
 };
 
-} // namespace
+}  // namespace
 
 TEST(VariantUtils, FromStringTable) {
     const std::vector<FromStringCase> cases = {
@@ -64,10 +63,13 @@ TEST(VariantUtils, FromStringTable) {
 }
 
 TEST(VariantUtils, FromStringRefusesTypesWithoutText) {
-    EXPECT_EQ(errorText([] { varutils::fromString(Type::RefList, "1"); }), "Can't create RefList from string");
-    EXPECT_EQ(errorText([] { varutils::fromString(Type::LegacyTable, ""); }), "Can't create LegacyTable from string");
+    EXPECT_EQ(errorText([] { varutils::fromString(Type::RefList, "1"); }),
+              "Can't create RefList from string");
+    EXPECT_EQ(errorText([] { varutils::fromString(Type::LegacyTable, ""); }),
+              "Can't create LegacyTable from string");
     EXPECT_EQ(errorText([] { varutils::fromString(Type::Invalid, ""); }), "Can't create Unknown from string");
-    EXPECT_EQ(errorText([] { varutils::fromString(static_cast<Type>(9), ""); }), "Can't create Unknown from string");
+    EXPECT_EQ(errorText([] { varutils::fromString(static_cast<Type>(9), ""); }),
+              "Can't create Unknown from string");
 }
 
 TEST(VariantUtils, ToStringTable) {

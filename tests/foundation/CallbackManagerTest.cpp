@@ -1,10 +1,10 @@
-#include "foundation/CallbackManager.h"
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-#include <gtest/gtest.h>
+#include "foundation/CallbackManager.h"
 
 namespace {
 
@@ -28,8 +28,7 @@ TEST(CallbackManagerTest, MasksSelectListeners) {
     CallbackManager<int> manager;
     int calls = 0;
     manager.addCallback([&](int value) { calls += value; }, 2, 0);
-    for (int mask : {1, 4})
-        manager.fireCallback(mask, 100);
+    for (int mask : {1, 4}) manager.fireCallback(mask, 100);
     EXPECT_EQ(calls, 0);
     manager.fireCallback(3, 7);
     EXPECT_EQ(calls, 7);
@@ -112,4 +111,4 @@ TEST(CallbackManagerTest, ErrorsLeaveTheFiring) {
     EXPECT_THROW(empty.fireCallback(1), std::bad_function_call);
 }
 
-} // namespace
+}  // namespace

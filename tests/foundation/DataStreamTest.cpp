@@ -1,10 +1,9 @@
-#include "foundation/DataStream.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 
-#include <gtest/gtest.h>
-
+#include "foundation/DataStream.h"
 #include "foundation/TempDir.h"
 
 namespace {
@@ -32,7 +31,8 @@ struct ScalarCase {
 
 template <typename T>
 ScalarCase scalar(const char* name, T value, Bytes expected) {
-    return {name, [value](DataStream& s) { s << value; }, std::move(expected), [value](DataStream& s) {
+    return {name, [value](DataStream& s) { s << value; }, std::move(expected),
+            [value](DataStream& s) {
                 T read{};
                 s >> read;
                 return read == value;
@@ -132,7 +132,8 @@ TEST(DataStreamTest, InvalidIndexSizeThrowsAndChangerRestores) {
         EXPECT_THROW(stream.setIndexSize(bad), DataStream::SizerException);
         EXPECT_EQ(stream.getIndexSize(), 4);
     }
-    EXPECT_STREQ(DataStream::SizerException().what(), "DataStream: Invalid indexing size: must be one of 1, 2 or 4.");
+    EXPECT_STREQ(DataStream::SizerException().what(),
+                 "DataStream: Invalid indexing size: must be one of 1, 2 or 4.");
     {
         DataStream::IndexSizeChanger changer(stream, 1);
         EXPECT_EQ(stream.getIndexSize(), 1);
@@ -327,7 +328,12 @@ TEST_F(DataStreamFileTest, WriteThenReadFile) {
 
 TEST_F(DataStreamFileTest, OversizedPrefixInFile) {
     const std::string name = dir.file("damaged.bin");
-    { std::ofstream(name, std::ios::binary) << std::string("\xF0\xFF\xFF\x7F" "ab", 6); }
+    {
+        std::ofstream(name, std::ios::binary) << std::string(
+            "\xF0\xFF\xFF\x7F"
+            "ab",
+            6);
+    }
     DataStream in;
     ASSERT_TRUE(in.openInFile(name));
     std::string text;
@@ -363,4 +369,4 @@ TEST_F(DataStreamFileTest, ClearAndSetDataRewriteWritableFile) {
     EXPECT_EQ(exported, "new");
 }
 
-} // namespace
+}  // namespace

@@ -1,10 +1,9 @@
-#include <csignal>
-#include <regex>
-
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include <csignal>
+#include <regex>
 
 #include "foundation/CrashHandler.h"
 #include "foundation/DebugLog.h"
@@ -58,4 +57,4 @@ TEST(DiagnosticsTest, DebugLogLinesAndLocations) {
     EXPECT_TRUE(std::regex_match(text, std::regex(R"(\[\d+\] a\.cpp12x\r\nsecond line\r\n)"))) << text;
 }
 
-} // namespace
+}  // namespace

@@ -50,7 +50,8 @@ struct RealObserver {
 
 // Observer over the fake watcher: the test injects notifications directly.
 struct FakeObserver {
-    std::shared_ptr<platform::FakeFileWatcher::State> state = std::make_shared<platform::FakeFileWatcher::State>();
+    std::shared_ptr<platform::FakeFileWatcher::State> state =
+        std::make_shared<platform::FakeFileWatcher::State>();
     sf::Time now;
     DirectoryObserver observer{platform::FakeFileWatcher::factory(state), [this] { return now; }};
 

@@ -1,10 +1,10 @@
-#include "foundation/Error.h"
-#include "foundation/StrError.h"
-#include "foundation/TypeInfo.h"
-
 #include <gtest/gtest.h>
 
 #include <typeinfo>
+
+#include "foundation/Error.h"
+#include "foundation/StrError.h"
+#include "foundation/TypeInfo.h"
 
 TEST(Error, WhatIsTextColonLineFeed) {
     struct Case {

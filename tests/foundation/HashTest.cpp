@@ -1,10 +1,10 @@
-#include "foundation/Hash.h"
-
-#include <cstring>
-
-#include <SFML/System/MemoryInputStream.hpp>
 #include <blake2.h>
 #include <gtest/gtest.h>
+
+#include <SFML/System/MemoryInputStream.hpp>
+#include <cstring>
+
+#include "foundation/Hash.h"
 
 namespace {
 
@@ -57,8 +57,7 @@ public:
         return count;
     }
     sf::Int64 seek(sf::Int64 target) override {
-        if (!seekable)
-            return -1;
+        if (!seekable) return -1;
         position = target;
         return target;
     }
@@ -79,16 +78,17 @@ std::string oneShotBlake(const std::string& data) {
 TEST(HashTest, BlakeOfStreams) {
     sf::MemoryInputStream empty;
     empty.open("", 0);
-    EXPECT_EQ(hex(hash::computeBlake256(empty)), "69217a3079908094e11121d042354a7c1f55b6482ca1a51e1b250dfd1ed0eef9");
+    EXPECT_EQ(hex(hash::computeBlake256(empty)),
+              "69217a3079908094e11121d042354a7c1f55b6482ca1a51e1b250dfd1ed0eef9");
 
     sf::MemoryInputStream abc;
     abc.open("abc", 3);
     abc.seek(2);
-    EXPECT_EQ(hex(hash::computeBlake256(abc)), "508c5e8c327c14e2e1a72ba34eeb452f37458b209ed63a294d999b4c86675982");
+    EXPECT_EQ(hex(hash::computeBlake256(abc)),
+              "508c5e8c327c14e2e1a72ba34eeb452f37458b209ed63a294d999b4c86675982");
 
     std::string big(200000, '\0');
-    for (std::size_t i = 0; i < big.size(); ++i)
-        big[i] = static_cast<char>(i * 7);
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
     sf::MemoryInputStream chunked;
     chunked.open(big.data(), big.size());
     EXPECT_EQ(hash::computeBlake256(chunked), oneShotBlake(big));
@@ -108,4 +108,4 @@ TEST(HashTest, BlakeOfFailingStreamIsEmpty) {
     EXPECT_EQ(hash::computeBlake256(whole), oneShotBlake(std::string(10, 'x')));
 }
 
-} // namespace
+}  // namespace

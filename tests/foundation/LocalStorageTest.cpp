@@ -70,7 +70,8 @@ TEST(LocalStorage, SpecialPathsFromUserFolders) {
     EXPECT_EQ(LocalStorage::getSpecialPath(LocalStorage::WorkingDirectory, folders), "");
     EXPECT_EQ(LocalStorage::getSpecialPath(LocalStorage::UserProfile, folders), "/home/u/Pulsevane");
     EXPECT_EQ(LocalStorage::getSpecialPath(LocalStorage::AppData, folders), "/home/u/.config/Pulsevane");
-    EXPECT_EQ(LocalStorage::getSpecialPath(LocalStorage::LocalAppData, folders), "/home/u/.local/share/Pulsevane");
+    EXPECT_EQ(LocalStorage::getSpecialPath(LocalStorage::LocalAppData, folders),
+              "/home/u/.local/share/Pulsevane");
     EXPECT_EQ(LocalStorage::getSpecialPath(LocalStorage::LocalCache, folders),
               "/home/u/.local/share/cache/Pulsevane");
     EXPECT_EQ(LocalStorage::getSpecialPath(static_cast<LocalStorage::Path>(7), folders), "");
@@ -114,7 +115,8 @@ TEST(LocalStorage, ListingFlags) {
     const LocalStorage storage(dir.path());
     using V = std::vector<std::string>;
     EXPECT_EQ(storage.list("top", flags(1 | 2 | 8)), (V{"a", "b", "c"}));
-    EXPECT_EQ(storage.list("top", flags(1 | 2 | 8 | 16)), (V{dir.path("top/a"), dir.path("top/b"), dir.path("top/c")}));
+    EXPECT_EQ(storage.list("top", flags(1 | 2 | 8 | 16)),
+              (V{dir.path("top/a"), dir.path("top/b"), dir.path("top/c")}));
     EXPECT_EQ(storage.list("top", flags(1 | 8 | 4)), (V{"a", "b", "c/d"}));
     EXPECT_EQ(storage.list("top", flags(2 | 8 | 4)), (V{"c", "c/deep"}));
     EXPECT_EQ(storage.list("/../top/", flags(2)), (V{"c"}));

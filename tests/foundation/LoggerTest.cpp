@@ -1,9 +1,8 @@
-#include "foundation/Logger.h"
+#include <gtest/gtest.h>
 
 #include <regex>
 
-#include <gtest/gtest.h>
-
+#include "foundation/Logger.h"
 #include "foundation/TempDir.h"
 
 namespace {
@@ -138,4 +137,4 @@ TEST_F(LoggerTest, NoFileMeansFlushDoesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path));
 }
 
-} // namespace
+}  // namespace

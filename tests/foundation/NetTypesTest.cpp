@@ -1,8 +1,8 @@
-#include "foundation/NetTypes.h"
+#include <gtest/gtest.h>
 
 #include <limits>
 
-#include <gtest/gtest.h>
+#include "foundation/NetTypes.h"
 
 namespace {
 
@@ -45,7 +45,12 @@ TEST(NetTypesTest, UnsignedEncodings) {
 
 TEST(NetTypesTest, SignedEncodingsZigZag) {
     const std::pair<long long, Bytes> cases[] = {
-        {0, {0x00}}, {-1, {0x01}}, {1, {0x02}}, {-2, {0x03}}, {64, {0x80, 0x01}}, {-65, {0x81, 0x01}},
+        {0, {0x00}},
+        {-1, {0x01}},
+        {1, {0x02}},
+        {-2, {0x03}},
+        {64, {0x80, 0x01}},
+        {-65, {0x81, 0x01}},
         {std::numeric_limits<long long>::min(), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}},
     };
     for (const auto& [value, bytes] : cases) {
@@ -86,4 +91,4 @@ TEST(NetTypesTest, ReadAndWriteThroughVariableWrapper) {
     EXPECT_EQ(read, value);
 }
 
-} // namespace
+}  // namespace

@@ -1,6 +1,6 @@
-#include <iostream>
-
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 #include "foundation/NullOutput.h"
 #include "foundation/OwningInputStream.h"
@@ -45,8 +45,7 @@ TEST(StreamsTest, NullOutputSwallowsEverything) {
     nullout.write(million.data(), static_cast<std::streamsize>(million.size()));
     EXPECT_TRUE(nullout.good());
     NullOutputStream local;
-    for (int i = 0; i < 1000; ++i)
-        local.put('y');
+    for (int i = 0; i < 1000; ++i) local.put('y');
     EXPECT_TRUE(local.good());
 }
 
@@ -64,4 +63,4 @@ TEST(StreamsTest, ConversionScratchStreams) {
     EXPECT_EQ(StringStream::Cout.str(), "");
 }
 
-} // namespace
+}  // namespace

@@ -1,11 +1,11 @@
-#include "foundation/StringUtils.h"
-#include "foundation/Utilities.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "foundation/StringUtils.h"
+#include "foundation/Utilities.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ TEST(StringHelpers, EqualsIgnoreCase) {
         std::string a, b;
         bool equal;
     };
-    const Case cases[] = {{"Int32", "iNT32", true}, {"", "", true},      {"abc", "abcd", false},
-                          {"abc", "abd", false},   {"[", "{", false}, {"\xc4", "\xe4", false}};
+    const Case cases[] = {{"Int32", "iNT32", true}, {"", "", true},    {"abc", "abcd", false},
+                          {"abc", "abd", false},    {"[", "{", false}, {"\xc4", "\xe4", false}};
     for (const auto& c : cases) EXPECT_EQ(equalsIgnoreCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
 }
 
@@ -35,9 +35,9 @@ TEST(StringHelpers, StartsAndEndsWith) {
         std::string text, affix;
         bool starts, ends;
     };
-    const Case cases[] = {{"", "", true, true},          {"abc", "", true, true}, {"abc", "ab", true, false},
-                          {"abc", "bc", false, true},     {"ab", "abc", false, false},
-                          {"abc", "abc", true, true}};
+    const Case cases[] = {{"", "", true, true},        {"abc", "", true, true},
+                          {"abc", "ab", true, false},  {"abc", "bc", false, true},
+                          {"ab", "abc", false, false}, {"abc", "abc", true, true}};
     for (const auto& c : cases) {
         EXPECT_EQ(stringStartsWith(c.text, c.affix), c.starts) << c.text << " / " << c.affix;
         EXPECT_EQ(stringEndsWith(c.text, c.affix), c.ends) << c.text << " / " << c.affix;
@@ -109,26 +109,21 @@ TEST(StringHelpers, SfTimeStrings) {
         sf::Time time;
         const char* precise;
     };
-    const Case precise[] = {{sf::microseconds(500), "500us"},
-                            {sf::microseconds(-2'000'000), "-2000000us"},
-                            {sf::milliseconds(1), "1.00ms"},
-                            {sf::milliseconds(250), "250.00ms"},
-                            {sf::microseconds(1'006), "1.01ms"},
-                            {sf::seconds(1), "1.00s"},
-                            {sf::milliseconds(1500), "1.50s"},
-                            {sf::milliseconds(59'999), "60.00s"},
-                            {sf::milliseconds(65'250), "1:05.25"},
-                            {sf::seconds(60), "1:00.00"},
-                            {sf::seconds(3600), "1:00:00"},
-                            {sf::seconds(3725), "1:02:05"}};
+    const Case precise[] = {
+        {sf::microseconds(500), "500us"},      {sf::microseconds(-2'000'000), "-2000000us"},
+        {sf::milliseconds(1), "1.00ms"},       {sf::milliseconds(250), "250.00ms"},
+        {sf::microseconds(1'006), "1.01ms"},   {sf::seconds(1), "1.00s"},
+        {sf::milliseconds(1500), "1.50s"},     {sf::milliseconds(59'999), "60.00s"},
+        {sf::milliseconds(65'250), "1:05.25"}, {sf::seconds(60), "1:00.00"},
+        {sf::seconds(3600), "1:00:00"},        {sf::seconds(3725), "1:02:05"}};
     for (const auto& c : precise) EXPECT_EQ(getSfTimeString(c.time), c.precise) << c.time.asMicroseconds();
 
     struct RoughCase {
         float seconds;
         const char* rough;
     };
-    const RoughCase rough[] = {{59, "0:59"},        {125, "2:05"},        {3599, "59:59"},
-                               {3600, "1:00:00"},   {3725, "1:02:05"},   {90'000, "25:00:00"}};
+    const RoughCase rough[] = {{59, "0:59"},      {125, "2:05"},     {3599, "59:59"},
+                               {3600, "1:00:00"}, {3725, "1:02:05"}, {90'000, "25:00:00"}};
     for (const auto& c : rough) EXPECT_EQ(getRoughSfTimeString(sf::seconds(c.seconds)), c.rough) << c.seconds;
 }
 
@@ -145,7 +140,8 @@ TEST(StringHelpers, PointInPoly) {
                           {&square, {0.5f, -1}, false},  {&concave, {2, 2}, false},
                           {&concave, {2, 0.5f}, true},   {&concave, {0.5f, 3}, true},
                           {&empty, {0, 0}, false}};
-    for (const auto& c : cases) EXPECT_EQ(pointInPoly(*c.polygon, c.point), c.inside) << c.point.x << "," << c.point.y;
+    for (const auto& c : cases)
+        EXPECT_EQ(pointInPoly(*c.polygon, c.point), c.inside) << c.point.x << "," << c.point.y;
 }
 
 TEST(StringUtils, Replace) {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 // A fresh folder under the system's temporary folder, removed again at the end of the test.
 class TempDir {

@@ -1,9 +1,8 @@
-#include "foundation/Timer.h"
-
 #include <gtest/gtest.h>
 
 #include "foundation/FPS.h"
 #include "foundation/FakeTimeSource.h"
+#include "foundation/Timer.h"
 
 namespace {
 
@@ -125,4 +124,4 @@ TEST_F(TimerTest, FpsCounterSlidingWindow) {
     EXPECT_GT(counter.getFPSi(), 1000000);
 }
 
-} // namespace
+}  // namespace

@@ -1,11 +1,11 @@
-#include "foundation/Utilities.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <unistd.h>
+
+#include "foundation/Utilities.h"
 
 namespace {
 
@@ -47,9 +47,10 @@ TEST(PathText, JoinPaths) {
     struct Case {
         std::string first, second, expected;
     };
-    const Case cases[] = {{"a", "b", "a/b"},   {"a/", "b", "a/b"}, {"a", "/b", "a/b"}, {"a/", "/b", "a//b"},
-                          {"", "b", "b"},      {"a\\", "b", "a\\/b"}, {"a", "", "a"}};
-    for (const auto& c : cases) EXPECT_EQ(joinPaths(c.first, c.second), c.expected) << c.first << " + " << c.second;
+    const Case cases[] = {{"a", "b", "a/b"}, {"a/", "b", "a/b"},    {"a", "/b", "a/b"}, {"a/", "/b", "a//b"},
+                          {"", "b", "b"},    {"a\\", "b", "a\\/b"}, {"a", "", "a"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(joinPaths(c.first, c.second), c.expected) << c.first << " + " << c.second;
 }
 
 class FileHelpers : public ::testing::Test {
@@ -74,7 +75,8 @@ TEST_F(FileHelpers, ExistenceTests) {
         std::string path;
         bool exists, regular, folder;
     };
-    const Case cases[] = {{at("f"), true, true, false}, {root, true, false, true}, {at("missing"), false, false, false}};
+    const Case cases[] = {
+        {at("f"), true, true, false}, {root, true, false, true}, {at("missing"), false, false, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(fileExists(c.path), c.exists) << c.path;
         EXPECT_EQ(isRegularFile(c.path), c.regular) << c.path;
@@ -135,7 +137,8 @@ TEST_F(FileHelpers, DeleteDirectoryThatCannotBeFullyRemoved) {
     if (geteuid() == 0) GTEST_SKIP() << "root ignores permissions";
     ASSERT_TRUE(createDirectory(at("d/locked"), true));
     ASSERT_TRUE(writeStringToFile(at("d/locked/f"), "x"));
-    std::filesystem::permissions(at("d/locked"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(at("d/locked"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_FALSE(deleteDirectory(at("d"), true));
     std::filesystem::permissions(at("d/locked"), std::filesystem::perms::owner_all);
 }

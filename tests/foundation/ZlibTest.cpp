@@ -1,9 +1,9 @@
-#include "foundation/Zlib.h"
+#include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstring>
 
-#include <gtest/gtest.h>
-#include <zlib.h>
+#include "foundation/Zlib.h"
 
 namespace {
 
@@ -16,15 +16,15 @@ std::string withStatedLength(uint32_t length, const std::string& stream) {
 std::string rawZlib(const std::string& text, int level = 6) {
     uLongf size = compressBound(text.size());
     std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()), text.size(), level);
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+              text.size(), level);
     out.resize(size);
     return out;
 }
 
 TEST(ZlibTest, RoundTripsStringsAndVectorsAtEveryLevel) {
     std::string text;
-    for (int i = 0; i < 5000; ++i)
-        text += "line " + std::to_string(i % 97) + "\n";
+    for (int i = 0; i < 5000; ++i) text += "line " + std::to_string(i % 97) + "\n";
     for (int level = -1; level <= 9; ++level) {
         std::string packed = text;
         ASSERT_TRUE(zu::compress(packed, level)) << level;
@@ -74,11 +74,11 @@ TEST(ZlibTest, BadBlocksFailAndStayUnchanged) {
     damaged[damaged.size() / 2] ^= 0x55;
     const std::string cases[] = {
         "abc",
-        withStatedLength(18, good),              // one more than the real length
-        withStatedLength(16, good),              // one less
-        withStatedLength(17, damaged),           // corrupt stream
-        withStatedLength(17, good.substr(0, 8)), // cut off
-        withStatedLength(0xFFFFFFFFu, good),     // absurd length: refused before allocating
+        withStatedLength(18, good),               // one more than the real length
+        withStatedLength(16, good),               // one less
+        withStatedLength(17, damaged),            // corrupt stream
+        withStatedLength(17, good.substr(0, 8)),  // cut off
+        withStatedLength(0xFFFFFFFFu, good),      // absurd length: refused before allocating
         withStatedLength(0, good),
     };
     ASSERT_EQ(withStatedLength(17, good).size(), good.size() + 4);
@@ -101,4 +101,4 @@ TEST(ZlibTest, InvalidLevelFails) {
     EXPECT_EQ(text, "data");
 }
 
-} // namespace
+}  // namespace

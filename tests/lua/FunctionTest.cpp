@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -5,12 +7,10 @@
 #include <string>
 #include <tuple>
 
-#include <gtest/gtest.h>
-
 #include "foundation/Error.h"
 #include "lua/Function.h"
-#include "lua/TableConversion.h"
 #include "lua/LuaTestHelpers.h"
+#include "lua/TableConversion.h"
 
 namespace {
 
@@ -32,10 +32,22 @@ TEST_F(FunctionTest, IntegerArgumentsRoundHalfAwayFromZeroAndWrapTo32Bits) {
     int received = 12345;
     publish("f", std::function<void(int)>([&](int value) { received = value; }));
     const IntegerCase cases[] = {
-        {"2.5", 3},         {"-2.5", -3},       {"2.4", 2},      {"'7'", 7},   {"' 12 '", 12},
-        {"true", 0},        {"", 0},            {"nil", 0},      {"{}", 0},    {"'x'", 0},
-        {"4294967296", 0},  {"4294967295", -1}, {"2^31", -2147483647 - 1},      {"0/0", 0},
-        {"1/0", 0},         {"2^64 + 2^12", 4096},
+        {"2.5", 3},
+        {"-2.5", -3},
+        {"2.4", 2},
+        {"'7'", 7},
+        {"' 12 '", 12},
+        {"true", 0},
+        {"", 0},
+        {"nil", 0},
+        {"{}", 0},
+        {"'x'", 0},
+        {"4294967296", 0},
+        {"4294967295", -1},
+        {"2^31", -2147483647 - 1},
+        {"0/0", 0},
+        {"1/0", 0},
+        {"2^64 + 2^12", 4096},
     };
     for (const IntegerCase& c : cases) {
         received = 12345;
@@ -68,7 +80,8 @@ TEST_F(FunctionTest, StringBoolAndDoubleArguments) {
                 number = d;
             }));
     const TextCase cases[] = {
-        {"12", "12"}, {"2.5", "2.5"}, {"nil", ""}, {"{}", ""}, {"true", ""}, {"'a\\0b'", std::string("a\0b", 3)},
+        {"12", "12"}, {"2.5", "2.5"}, {"nil", ""},
+        {"{}", ""},   {"true", ""},   {"'a\\0b'", std::string("a\0b", 3)},
     };
     for (const TextCase& c : cases) {
         luatest::run(L, std::string("f(") + c.argument + ")");
@@ -134,14 +147,18 @@ TEST_F(FunctionTest, CallingStateIsTheCallingCoroutine) {
 
 TEST_F(FunctionTest, ResultCounts) {
     publish("none", std::function<void()>([] {}));
-    publish("absent", std::function<std::optional<std::tuple<std::string, std::string>>()>([] { return std::nullopt; }));
+    publish("absent", std::function<std::optional<std::tuple<std::string, std::string>>()>(
+                          [] { return std::nullopt; }));
     publish("present", std::function<std::optional<std::tuple<std::string, int>>()>(
                            [] { return std::make_tuple(std::string("a"), 7); }));
     publish("pair", std::function<std::pair<int, int>()>([] { return std::make_pair(1, 2); }));
-    publish("triple", std::function<std::tuple<int, int, int>(std::string)>([](std::string) { return std::make_tuple(1, 2, 3); }));
+    publish("triple", std::function<std::tuple<int, int, int>(std::string)>(
+                          [](std::string) { return std::make_tuple(1, 2, 3); }));
     publish("empty", std::function<lua::Ref()>([] { return lua::Ref(); }));
     EXPECT_EQ(luatest::eval<int>(L, "return select('#', none(1, 2))"), 0);
-    EXPECT_EQ(luatest::eval<std::string>(L, "local n, v = select('#', absent()), absent() return n .. type(v)"), "1nil");
+    EXPECT_EQ(
+        luatest::eval<std::string>(L, "local n, v = select('#', absent()), absent() return n .. type(v)"),
+        "1nil");
     EXPECT_EQ(luatest::eval<std::string>(L, "return table.concat({present()}, ',')"), "a,7");
     EXPECT_EQ(luatest::eval<int>(L, "return select('#', pair())"), 2);
     EXPECT_EQ(luatest::eval<std::string>(L, "return table.concat({triple('x')}, ',')"), "1,2,3");
@@ -188,13 +205,13 @@ TEST_F(FunctionTest, StandardExceptionsAndCStringsBecomeLuaErrors) {
 }
 
 TEST_F(FunctionTest, LuaErrorsRaisedInsideKeepTheirText) {
-    publish("f", std::function<int(lua::Table)>([](lua::Table t) {
-                return static_cast<int>(lua::tableToVector<int>(t, 0).size());
-            }));
+    publish("f", std::function<int(lua::Table)>(
+                     [](lua::Table t) { return static_cast<int>(lua::tableToVector<int>(t, 0).size()); }));
     EXPECT_EQ(luatest::eval<std::string>(L, "local ok, e = pcall(f, 5) return e"),
               "attempt to get length of a number value");
-    EXPECT_EQ(luatest::eval<std::string>(
-                  L, "local ok, e = pcall(f, setmetatable({}, {__len = function() error('no length', 0) end})) return e"),
+    EXPECT_EQ(luatest::eval<std::string>(L,
+                                         "local ok, e = pcall(f, setmetatable({}, {__len = function() "
+                                         "error('no length', 0) end})) return e"),
               "no length");
 }
 
@@ -220,4 +237,4 @@ TEST(FunctionStateTest, ClosingTheStateDestroysEveryCallable) {
     EXPECT_EQ(token.use_count(), 1);
 }
 
-} // namespace
+}  // namespace

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <lua.hpp>
 
 #include "lua/ProtectedFunction.h"
 #include "lua/State.h"
@@ -63,4 +63,4 @@ protected:
     lua_State* L = state.get();
 };
 
-} // namespace luatest
+}  // namespace luatest

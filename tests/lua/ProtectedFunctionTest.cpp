@@ -1,18 +1,19 @@
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "foundation/Error.h"
 #include "lua/Function.h"
-#include "lua/ProtectedFunction.h"
 #include "lua/LuaTestHelpers.h"
+#include "lua/ProtectedFunction.h"
 
 namespace {
 
 class ProtectedFunctionTest : public luatest::LuaTest {};
 
 TEST_F(ProtectedFunctionTest, CallsWithArgumentsAndCollectsResults) {
-    lua::ProtectedFunction f(luatest::eval<lua::Ref>(L, "return function(a, b, c) return a .. b, c, nil end"));
+    lua::ProtectedFunction f(
+        luatest::eval<lua::Ref>(L, "return function(a, b, c) return a .. b, c, nil end"));
     lua::CallResult result = f("x", 2, std::string("y"));
     ASSERT_TRUE(result.ok());
     ASSERT_EQ(result.getValues().size(), 3u);
@@ -31,7 +32,8 @@ TEST_F(ProtectedFunctionTest, ErrorsPassThroughTheMessageHandler) {
     EXPECT_EQ(plain.getErrorText(), "bad");
     lua::CallResult handled = lua::ProtectedFunction(function, handler).call();
     EXPECT_EQ(handled.getErrorText(), "handled: bad");
-    lua::CallResult table = lua::ProtectedFunction(luatest::eval<lua::Ref>(L, "return function() error({}) end")).call();
+    lua::CallResult table =
+        lua::ProtectedFunction(luatest::eval<lua::Ref>(L, "return function() error({}) end")).call();
     EXPECT_FALSE(table.ok());
     EXPECT_EQ(table.getErrorText(), "");
     EXPECT_EQ(lua_gettop(L), 0);
@@ -39,11 +41,13 @@ TEST_F(ProtectedFunctionTest, ErrorsPassThroughTheMessageHandler) {
 
 TEST_F(ProtectedFunctionTest, FunctionsFromLuaArgumentsCarryTheDefaultHandler) {
     lua::ProtectedFunction kept;
-    lua::pushFunction(L, std::function<void(lua::ProtectedFunction)>([&](lua::ProtectedFunction f) { kept = f; }));
+    lua::pushFunction(
+        L, std::function<void(lua::ProtectedFunction)>([&](lua::ProtectedFunction f) { kept = f; }));
     lua_setglobal(L, "keep");
     luatest::run(L, "keep(function() error('first', 0) end)");
     EXPECT_FALSE(kept.getHandler().valid());
-    lua::setDefaultMessageHandler(L, luatest::eval<lua::Ref>(L, "return function(m) return '<' .. m .. '>' end"));
+    lua::setDefaultMessageHandler(
+        L, luatest::eval<lua::Ref>(L, "return function(m) return '<' .. m .. '>' end"));
     luatest::run(L, "keep(function() error('second', 0) end)");
     EXPECT_EQ(kept.call().getErrorText(), "<second>");
     lua::setDefaultMessageHandler(L, lua::Ref());
@@ -56,4 +60,4 @@ TEST_F(ProtectedFunctionTest, EmptyFunctionThrows) {
     EXPECT_THROW(empty.call(), Error);
 }
 
-} // namespace
+}  // namespace

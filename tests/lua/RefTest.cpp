@@ -1,12 +1,12 @@
-#include <string>
-
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "foundation/Error.h"
-#include "lua/LuaError.h"
 #include "lua/Function.h"
-#include "lua/Ref.h"
+#include "lua/LuaError.h"
 #include "lua/LuaTestHelpers.h"
+#include "lua/Ref.h"
 
 namespace {
 
@@ -84,4 +84,4 @@ TEST_F(RefTest, ReferenceMadeInACoroutineOutlivesIt) {
     EXPECT_EQ(kept.get<int>("answer"), 42);
 }
 
-} // namespace
+}  // namespace

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <string>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "lua/LuaError.h"
 #include "lua/State.h"
@@ -39,4 +39,4 @@ TEST(StateTest, MainThreadIsFoundFromACoroutine) {
     EXPECT_EQ(lua::mainThread(L), L);
 }
 
-} // namespace
+}  // namespace

@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "lua/LuaError.h"
-#include "lua/TableConversion.h"
 #include "lua/LuaTestHelpers.h"
+#include "lua/TableConversion.h"
 
 namespace {
 
@@ -42,15 +42,20 @@ TEST_F(TableConversionTest, ElementsConvertOrFallBackToTheDefault) {
 }
 
 TEST_F(TableConversionTest, LengthMetamethodIsHonoured) {
-    EXPECT_EQ(convert<int>("setmetatable({}, {__len = function() return 2 end, __index = function(_, i) return i * 10 end})", 0),
-              (std::vector<int>{10, 20}));
-    EXPECT_EQ(convert<int>("setmetatable({1, 2, 3}, {__len = function() return 1.5 end})", 0), (std::vector<int>{1, 2}));
-    EXPECT_EQ(convert<int>("setmetatable({5}, {__len = function() return 3 end})", 0), (std::vector<int>{5, 0, 0}));
+    EXPECT_EQ(
+        convert<int>(
+            "setmetatable({}, {__len = function() return 2 end, __index = function(_, i) return i * 10 end})",
+            0),
+        (std::vector<int>{10, 20}));
+    EXPECT_EQ(convert<int>("setmetatable({1, 2, 3}, {__len = function() return 1.5 end})", 0),
+              (std::vector<int>{1, 2}));
+    EXPECT_EQ(convert<int>("setmetatable({5}, {__len = function() return 3 end})", 0),
+              (std::vector<int>{5, 0, 0}));
     EXPECT_TRUE(convert<int>("setmetatable({1}, {__len = function() return -4 end})", 0).empty());
-    EXPECT_EQ(convert<std::string>(
-                  "(function() local u = newproxy(true) local m = getmetatable(u) "
-                  "m.__len = function() return 2 end m.__index = function(_, i) return 'u' .. i end return u end)()",
-                  std::string()),
+    EXPECT_EQ(convert<std::string>("(function() local u = newproxy(true) local m = getmetatable(u) "
+                                   "m.__len = function() return 2 end m.__index = function(_, i) return 'u' "
+                                   ".. i end return u end)()",
+                                   std::string()),
               (std::vector<std::string>{"u1", "u2"}));
 }
 
@@ -72,4 +77,4 @@ TEST_F(TableConversionTest, ValuesWithoutALengthRaiseTheLengthError) {
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
-} // namespace
+}  // namespace

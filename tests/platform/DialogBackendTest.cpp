@@ -32,24 +32,26 @@ struct Backend {
 TEST(ToolDialogBackend, ZenityArguments) {
     using B = platform::ToolDialogBackend;
     EXPECT_EQ(B::zenityArguments(request(DialogRequest::OpenFile, true)),
-              (Args{"zenity", "--file-selection", "--title=Pick", "--filename=-dir/x", "--multiple", "--separator=|",
-                    "--file-filter=Images | *.png *.jpg"}));
+              (Args{"zenity", "--file-selection", "--title=Pick", "--filename=-dir/x", "--multiple",
+                    "--separator=|", "--file-filter=Images | *.png *.jpg"}));
     EXPECT_EQ(B::zenityArguments(request(DialogRequest::SaveFile, true)),
               (Args{"zenity", "--file-selection", "--title=Pick", "--save", "--filename=-dir/x",
                     "--file-filter=Images | *.png *.jpg"}));
     DialogRequest folder = request(DialogRequest::SelectFolder);
     folder.defaultPath.clear();
-    EXPECT_EQ(B::zenityArguments(folder), (Args{"zenity", "--file-selection", "--title=Pick", "--directory"}));
+    EXPECT_EQ(B::zenityArguments(folder),
+              (Args{"zenity", "--file-selection", "--title=Pick", "--directory"}));
 }
 
 TEST(ToolDialogBackend, KdialogArguments) {
     using B = platform::ToolDialogBackend;
     EXPECT_EQ(B::kdialogArguments(request(DialogRequest::OpenFile, true)),
-              (Args{"kdialog", "--title", "Pick", "--getopenfilename", "./-dir/x", "*.png *.jpg|Images", "--multiple",
-                    "--separate-output"}));
+              (Args{"kdialog", "--title", "Pick", "--getopenfilename", "./-dir/x", "*.png *.jpg|Images",
+                    "--multiple", "--separate-output"}));
     DialogRequest folder = request(DialogRequest::SelectFolder);
     folder.defaultPath.clear();
-    EXPECT_EQ(B::kdialogArguments(folder), (Args{"kdialog", "--title", "Pick", "--getexistingdirectory", "."}));
+    EXPECT_EQ(B::kdialogArguments(folder),
+              (Args{"kdialog", "--title", "Pick", "--getexistingdirectory", "."}));
 }
 
 TEST(ToolDialogBackend, ZenityAnswerAndCancel) {

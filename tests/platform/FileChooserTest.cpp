@@ -158,8 +158,8 @@ TEST(FileChooser, RealBackendPassesArgumentVectorToTool) {
     chooser.wait();
     while (chooser.isOpen()) {
     }
-    EXPECT_EQ(chooser.getSelectedFiles(), (Files{"--file-selection", "--title=a; touch x $(id) 'q'", "--multiple",
-                                                 "--separator=", "", "end"}));
+    EXPECT_EQ(chooser.getSelectedFiles(), (Files{"--file-selection", "--title=a; touch x $(id) 'q'",
+                                                 "--multiple", "--separator=", "", "end"}));
 
     std::filesystem::remove(bin.path("zenity"));
     bin.write("zenity", "#!/bin/sh\nexit 1\n");

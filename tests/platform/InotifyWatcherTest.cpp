@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/InotifyWatcher.h"
 #include "foundation/TempDir.h"
+#include "platform/InotifyWatcher.h"
 #include "platform/WatchTestHelpers.h"
 
 using platform::WatchNotification;

@@ -16,5 +16,7 @@ public:
         std::ofstream out(path(relative), std::ios::binary | std::ios::app);
         out << text;
     }
-    void makeFolder(const std::string& relative) const { std::filesystem::create_directories(path(relative)); }
+    void makeFolder(const std::string& relative) const {
+        std::filesystem::create_directories(path(relative));
+    }
 };

@@ -1,9 +1,8 @@
-#include "res/AbstractSource.h"
-#include "res/Resource.h"
-
 #include <gtest/gtest.h>
 
+#include "res/AbstractSource.h"
 #include "res/MemorySource.h"
+#include "res/Resource.h"
 
 namespace res {
 namespace {
@@ -29,7 +28,8 @@ TEST(NormalizeResourceName, Table) {
         {"$x\\\\y", "$x\\\\y"},
         {"Mixed/Case.PNG", "Mixed/Case.PNG"},
     };
-    for (const auto& c : cases) EXPECT_EQ(normalizeResourceName(c.input), c.expected) << "'" << c.input << "'";
+    for (const auto& c : cases)
+        EXPECT_EQ(normalizeResourceName(c.input), c.expected) << "'" << c.input << "'";
 }
 
 TEST(AbstractSource, CallbackMaskSelectsEventTypes) {

@@ -1,6 +1,3 @@
-#include "res/DirectorySource.h"
-#include "res/SourcePrefixer.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,7 +5,9 @@
 #include <thread>
 
 #include "foundation/Utilities.h"
+#include "res/DirectorySource.h"
 #include "res/MemorySource.h"
+#include "res/SourcePrefixer.h"
 #include "res/TempFolder.h"
 
 namespace res {
@@ -41,11 +40,25 @@ TEST(DirectorySourceNames, RefusedNames) {
         bool refused;
     };
     const Case cases[] = {
-        {"..", true},         {"../x", true},     {"a/..", true},         {"a/../b", true},
-        {"..\\x", true},      {"a\\..\\b", true}, {"a\\..", true},        {"//..//x", true},
-        {"/../x", true},      {"a//..//b", true}, {std::string("a\0b", 3), true},
-        {"$/../x", true},     {"a/..b", false},   {"..a", false},         {"./a", false},
-        {"a/b..", false},     {"...", false},     {"/etc/passwd", false}, {"$packageHash", false},
+        {"..", true},
+        {"../x", true},
+        {"a/..", true},
+        {"a/../b", true},
+        {"..\\x", true},
+        {"a\\..\\b", true},
+        {"a\\..", true},
+        {"//..//x", true},
+        {"/../x", true},
+        {"a//..//b", true},
+        {std::string("a\0b", 3), true},
+        {"$/../x", true},
+        {"a/..b", false},
+        {"..a", false},
+        {"./a", false},
+        {"a/b..", false},
+        {"...", false},
+        {"/etc/passwd", false},
+        {"$packageHash", false},
         {"", false},
     };
     for (const auto& c : cases) {
@@ -121,7 +134,9 @@ TEST_F(DirectorySourceTest, ListingsPutFilesBeforeFolders) {
         {"", Files | Sorted, {"a.txt"}},
         {"", Dirs | Sorted, {"img", "sub"}},
         {"", Files | Dirs | Sorted | Full, {"a.txt", "img", "sub"}},
-        {"", Files | Dirs | Recursive | Sorted, {"a.txt", "img/b.png", "img/deep/c.png", "sub/x.png", "img", "img/deep", "sub"}},
+        {"",
+         Files | Dirs | Recursive | Sorted,
+         {"a.txt", "img/b.png", "img/deep/c.png", "sub/x.png", "img", "img/deep", "sub"}},
         {"img", Files | Dirs | Recursive | Sorted, {"b.png", "deep/c.png", "deep"}},
         {"img", Files | Dirs | Recursive | Sorted | Full, {"img/b.png", "img/deep/c.png", "img/deep"}},
         {"/img/", Files | Sorted | Full, {"img/b.png"}},
@@ -131,7 +146,8 @@ TEST_F(DirectorySourceTest, ListingsPutFilesBeforeFolders) {
         {"", 0, {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(source.getResourceList(c.path, flags(c.bits)), c.expected) << "'" << c.path << "' " << c.bits;
+        EXPECT_EQ(source.getResourceList(c.path, flags(c.bits)), c.expected)
+            << "'" << c.path << "' " << c.bits;
     }
 }
 
@@ -168,10 +184,15 @@ TEST(DirectorySourceEvents, ConvertEventType) {
         E::Type observed;
         int expected;
     };
-    const Case cases[] = {{E::Created, 4}, {E::Removed, 8},           {E::Modified, 1},
-                          {E::RenamedOld, 8}, {E::RenamedNew, 4},     {E::AttributesChanged, 0},
+    const Case cases[] = {{E::Created, 4},
+                          {E::Removed, 8},
+                          {E::Modified, 1},
+                          {E::RenamedOld, 8},
+                          {E::RenamedNew, 4},
+                          {E::AttributesChanged, 0},
                           {static_cast<E::Type>(0), 0}};
-    for (const auto& c : cases) EXPECT_EQ(DirectorySource::convertEventType(c.observed), c.expected) << c.observed;
+    for (const auto& c : cases)
+        EXPECT_EQ(DirectorySource::convertEventType(c.observed), c.expected) << c.observed;
 }
 
 // Polls until at least `count` events arrived or a generous bound passed.

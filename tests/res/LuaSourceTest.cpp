@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
 
 #include "foundation/Logger.h"
 #include "lua/LuaTestHelpers.h"
@@ -37,7 +37,8 @@ private:
 class LuaSourceTest : public luatest::LuaTest {
 protected:
     // A source over the function the chunk returns.
-    std::unique_ptr<res::LuaSource> makeSource(const std::string& chunk, qorc::ArrayContext* context = nullptr) {
+    std::unique_ptr<res::LuaSource> makeSource(const std::string& chunk,
+                                               qorc::ArrayContext* context = nullptr) {
         lua::ProtectedFunction function(luatest::eval<lua::Ref>(L, chunk));
         return std::make_unique<res::LuaSource>(context, function);
     }
@@ -63,7 +64,8 @@ TEST_F(LuaSourceTest, RequestsCarryEventAndArgumentsAndAreIndependent) {
     )");
     EXPECT_EQ(load(*source, "a/b.txt"), "abc");
     EXPECT_FALSE(source->resourceExists("a/b.txt"));
-    EXPECT_EQ(source->getResourceList("sub/", static_cast<fs::ListFlags>(29)), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(source->getResourceList("sub/", static_cast<fs::ListFlags>(29)),
+              (std::vector<std::string>{"x", "y"}));
     EXPECT_EQ(luatest::eval<std::string>(L, "return table.concat(seen, ';')"),
               "load,a/b.txt,nil,nil;check,a/b.txt,nil,nil;list,nil,sub/,29");
     EXPECT_EQ(logLines.take(), "");
@@ -90,7 +92,8 @@ TEST_F(LuaSourceTest, DataAsStringOrArrayID) {
         {"nil", "<false:kept>", ""},
         {"42", "<false:kept>", "warning|Invalid array returned for virtual Lua resource 'r'\n"},
         {"{}", "<false:kept>", "warning|Invalid data type 'table' returned for virtual Lua resource 'r'\n"},
-        {"true", "<false:kept>", "warning|Invalid data type 'boolean' returned for virtual Lua resource 'r'\n"},
+        {"true", "<false:kept>",
+         "warning|Invalid data type 'boolean' returned for virtual Lua resource 'r'\n"},
     };
     for (const DataCase& c : cases) {
         auto source = makeSource(std::string("return function(r) r.data = ") + c.answer + " end", &context);
@@ -107,7 +110,8 @@ TEST_F(LuaSourceTest, ArrayIDWithoutArrayContextIsRefused) {
 }
 
 TEST_F(LuaSourceTest, OnlyABooleanExistsAnswerCounts) {
-    const std::pair<const char*, bool> cases[] = {{"true", true}, {"false", false}, {"1", false}, {"'true'", false}};
+    const std::pair<const char*, bool> cases[] = {
+        {"true", true}, {"false", false}, {"1", false}, {"'true'", false}};
     for (const auto& [answer, expected] : cases) {
         auto source = makeSource(std::string("return function(r) r.exists = ") + answer + " end");
         EXPECT_EQ(source->resourceExists("x"), expected) << answer;
@@ -155,7 +159,8 @@ TEST_F(LuaSourceTest, FailuresReadingTheAnswerAreLogged) {
 }
 
 TEST_F(LuaSourceTest, RequestsAndReplacedFunctionsLeaveNoRegistryReferences) {
-    lua::Ref first = luatest::eval<lua::Ref>(L, "return function(r) r.data = 'a' r.exists = true r.resources = {'x'} end");
+    lua::Ref first =
+        luatest::eval<lua::Ref>(L, "return function(r) r.data = 'a' r.exists = true r.resources = {'x'} end");
     lua::Ref second = luatest::eval<lua::Ref>(L, "return function(r) error('fails') end");
     int before = luatest::liveReferences(L);
     {
@@ -189,4 +194,4 @@ TEST_F(LuaSourceTest, WithoutFunctionEverythingFailsQuietly) {
     EXPECT_EQ(logLines.take(), "");
 }
 
-} // namespace
+}  // namespace

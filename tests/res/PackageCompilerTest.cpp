@@ -1,10 +1,8 @@
-#include "res/PackageCompiler.h"
-#include "res/Package.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
+#include "res/Package.h"
+#include "res/PackageCompiler.h"
 #include "res/PackageHelpers.h"
 
 namespace res {
@@ -78,8 +76,10 @@ TEST(PackageCompiler, StrictAndPermissiveWithAnUnreadableEntry) {
             entry.make(builder.folder / ("src/" + entry.name));
             const std::string path = builder.build("out.gmp", c.permissive, {entry.name});
             EXPECT_EQ(!path.empty(), c.succeeds);
-            const auto failure = std::make_pair(c.failureLevel, "Failed to open file '" + entry.name + "' for reading");
-            EXPECT_NE(std::find(builder.messages.begin(), builder.messages.end(), failure), builder.messages.end());
+            const auto failure =
+                std::make_pair(c.failureLevel, "Failed to open file '" + entry.name + "' for reading");
+            EXPECT_NE(std::find(builder.messages.begin(), builder.messages.end(), failure),
+                      builder.messages.end());
             std::vector<std::string> left;
             listFiles(builder.folder.path, left);
             if (c.succeeds) {

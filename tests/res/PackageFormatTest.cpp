@@ -1,10 +1,9 @@
-#include "res/PackageFormat.h"
-#include "res/PackageCompiler.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "res/PackageCompiler.h"
+#include "res/PackageFormat.h"
 #include "res/PackageHelpers.h"
 
 namespace res {
@@ -43,8 +42,10 @@ TEST(PackageFormat, HashCompareOrdersByHintThenHash) {
     for (int i = 0; i < 200; ++i) names.push_back("n" + std::to_string(i) + ".txt");
     std::sort(names.begin(), names.end(), hashCompare);
     for (std::size_t i = 1; i < names.size(); ++i) {
-        const auto previous = std::make_pair(PackageFormat::nameHint(names[i - 1]), PackageFormat::nameHash(names[i - 1]));
-        const auto current = std::make_pair(PackageFormat::nameHint(names[i]), PackageFormat::nameHash(names[i]));
+        const auto previous =
+            std::make_pair(PackageFormat::nameHint(names[i - 1]), PackageFormat::nameHash(names[i - 1]));
+        const auto current =
+            std::make_pair(PackageFormat::nameHint(names[i]), PackageFormat::nameHash(names[i]));
         EXPECT_LE(previous, current) << names[i - 1] << " / " << names[i];
     }
     EXPECT_FALSE(hashCompare("sprite.png", "sprite.json"));
@@ -75,7 +76,8 @@ TEST(PackageLayout, RecordsIndexAndCompressionThreshold) {
     ASSERT_EQ(records.size(), 6u);
     EXPECT_EQ(readU32(bytes, 4), 6u);
     EXPECT_EQ(records.front().offset, 1032u) << "the first record follows the header";
-    EXPECT_EQ(records.back().offset + 8 + records.back().name.size() + records.back().storedSize, bytes.size())
+    EXPECT_EQ(records.back().offset + 8 + records.back().name.size() + records.back().storedSize,
+              bytes.size())
         << "no trailer, no padding";
 
     std::map<std::string, testing::RawRecord> byName;
@@ -97,7 +99,8 @@ TEST(PackageLayout, RecordsIndexAndCompressionThreshold) {
         auto& slot = expectedIndex[PackageFormat::nameHint(records[i].name)];
         if (slot == 0) slot = records[i].offset;
     }
-    for (int hint = 0; hint < 256; ++hint) EXPECT_EQ(readU32(bytes, 8 + 4 * hint), expectedIndex[hint]) << hint;
+    for (int hint = 0; hint < 256; ++hint)
+        EXPECT_EQ(readU32(bytes, 8 + 4 * hint), expectedIndex[hint]) << hint;
 
     // Names sharing a stem lie next to each other in one bucket.
     const auto sprite = std::find_if(records.begin(), records.end(),

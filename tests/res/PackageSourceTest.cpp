@@ -1,10 +1,9 @@
-#include "res/PackageSource.h"
-#include "res/SourcePrefixer.h"
-
 #include <gtest/gtest.h>
 
 #include "res/MemorySource.h"
 #include "res/PackageHelpers.h"
+#include "res/PackageSource.h"
+#include "res/SourcePrefixer.h"
 
 namespace res {
 namespace {
@@ -54,7 +53,8 @@ TEST_F(PackageSourceTest, Listings) {
         {"zzz", Files | Dirs | Recursive, {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(source.getResourceList(c.path, flags(c.bits)), c.expected) << "'" << c.path << "' " << c.bits;
+        EXPECT_EQ(source.getResourceList(c.path, flags(c.bits)), c.expected)
+            << "'" << c.path << "' " << c.bits;
     }
 }
 

@@ -1,10 +1,9 @@
-#include "res/Package.h"
-#include "res/PackageFormat.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "res/Package.h"
+#include "res/PackageFormat.h"
 #include "res/PackageHelpers.h"
 
 namespace res {
@@ -26,10 +25,10 @@ protected:
     }
 
     PackageBuilder builder{{"sprite.png", "png"},
-                            {"sprite.json", "json"},
-                            {"levels.old/start", "start"},
-                            {"scripts/main.lua", std::string(500, 'l')},
-                            {"big.bin", std::string(5000, 'b')}};
+                           {"sprite.json", "json"},
+                           {"levels.old/start", "start"},
+                           {"scripts/main.lua", std::string(500, 'l')},
+                           {"big.bin", std::string(5000, 'b')}};
     std::string path;
     Package package;
 };
@@ -86,7 +85,8 @@ TEST_F(PackageReader, ContentIsInflatedAndCanBeAcquired) {
 TEST_F(PackageReader, WalkVisitsEveryRecordInFileOrder) {
     const auto records = parseRecords(readFileToString(path));
     std::vector<std::string> walked;
-    for (bool more = package.firstContent(); more; more = package.nextContent()) walked.push_back(package.getContentId());
+    for (bool more = package.firstContent(); more; more = package.nextContent())
+        walked.push_back(package.getContentId());
     ASSERT_EQ(walked.size(), records.size());
     for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(walked[i], records[i].name);
     EXPECT_EQ(package.getContentCount(), 5u);
@@ -147,7 +147,9 @@ TEST(PackageReaderEdges, OpenRefusesNonPackages) {
     struct Case {
         std::string label, bytes;
     };
-    const Case cases[] = {{"bad magic", badMagic}, {"short header", good.substr(0, 1000)}, {"empty", ""},
+    const Case cases[] = {{"bad magic", badMagic},
+                          {"short header", good.substr(0, 1000)},
+                          {"empty", ""},
                           {"magic only", "GMP0"}};
     Package package;
     for (const auto& c : cases) {

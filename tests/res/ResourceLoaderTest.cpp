@@ -1,16 +1,16 @@
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "foundation/Error.h"
 #include "lua/LuaTestHelpers.h"
 #include "res/DirectorySource.h"
+#include "res/MemorySource.h"
 #include "res/ResourceLoader.h"
 #include "res/SourcePrefixer.h"
-#include "res/MemorySource.h"
 #include "res/TempFolder.h"
 #include "scripting/data/ArrayContext.h"
 
@@ -32,13 +32,13 @@ protected:
 
     std::vector<std::string> labels() const {
         std::vector<std::string> result;
-        for (const auto& source : root.getSources())
-            result.push_back(root.getSourceLabel(*source));
+        for (const auto& source : root.getSources()) result.push_back(root.getSourceLabel(*source));
         return result;
     }
 
     res::SourceAggregator root;
-    std::shared_ptr<MemorySource> assets = std::make_shared<MemorySource>(std::map<std::string, std::string>{{"a.txt", "asset"}});
+    std::shared_ptr<MemorySource> assets =
+        std::make_shared<MemorySource>(std::map<std::string, std::string>{{"a.txt", "asset"}});
     TempFolder folder;
 };
 
@@ -75,7 +75,7 @@ TEST_F(ResourceLoaderTest, RemovingOwnedSourcesLeavesOthersAlone) {
         EXPECT_EQ(labels(), (std::vector<std::string>{"", "foreign"}));
         loader.addSource(std::make_shared<MemorySource>(), 3, "three");
     }
-    EXPECT_EQ(labels(), (std::vector<std::string>{"", "foreign"})); // the destructor removed "three"
+    EXPECT_EQ(labels(), (std::vector<std::string>{"", "foreign"}));  // the destructor removed "three"
 }
 
 TEST_F(ResourceLoaderTest, RemovedAssetsAreNotPutBack) {
@@ -152,7 +152,7 @@ TEST_F(ResourceLoaderTest, FunctionSourceUsesTheLoadersArrayContext) {
     loader.addLuaFunctionSource("virtual", "v", 7, function);
     EXPECT_EQ(load(root, "v/pix"), std::string("\0z\0", 3));
     EXPECT_EQ(load(root, "pix"), "<missing>");
-    loader.removeOwnedSources(); // before the state closes
+    loader.removeOwnedSources();  // before the state closes
 }
 
 TEST_F(ResourceLoaderTest, FunctionSourcesReleaseTheirReferencesWhenReplacedOrRemoved) {
@@ -173,4 +173,4 @@ TEST_F(ResourceLoaderTest, FunctionSourcesReleaseTheirReferencesWhenReplacedOrRe
     EXPECT_EQ(luatest::liveReferences(L), before);
 }
 
-} // namespace
+}  // namespace

@@ -1,8 +1,7 @@
-#include "res/SourceAggregator.h"
-
 #include <gtest/gtest.h>
 
 #include "res/MemorySource.h"
+#include "res/SourceAggregator.h"
 
 namespace res {
 namespace {
@@ -113,13 +112,16 @@ TEST(SourceAggregator, LookupsAskChildrenInOrder) {
 }
 
 TEST(SourceAggregator, ListingsAreMergedSortedAndUnique) {
-    auto ba = std::make_shared<MemorySource>(std::map<std::string, std::string>{}, std::vector<std::string>{"b", "a"});
-    auto ac = std::make_shared<MemorySource>(std::map<std::string, std::string>{}, std::vector<std::string>{"a", "c"});
+    auto ba = std::make_shared<MemorySource>(std::map<std::string, std::string>{},
+                                             std::vector<std::string>{"b", "a"});
+    auto ac = std::make_shared<MemorySource>(std::map<std::string, std::string>{},
+                                             std::vector<std::string>{"a", "c"});
     SourceAggregator aggregator;
     aggregator.addSource(ba, 0);
     aggregator.addSource(ac, 1);
     for (int bits : {1, 2, 3, 1 | 4, 2 | 8, 1 | 2 | 4 | 8 | 16}) {
-        EXPECT_EQ(aggregator.getResourceList("dir", flags(bits)), (std::vector<std::string>{"a", "b", "c"})) << bits;
+        EXPECT_EQ(aggregator.getResourceList("dir", flags(bits)), (std::vector<std::string>{"a", "b", "c"}))
+            << bits;
         EXPECT_EQ(ac->lastListPath, "dir");
         EXPECT_EQ(ac->lastListFlags, bits) << "flags pass through unchanged";
     }

@@ -1,8 +1,7 @@
-#include "res/SourcePrefixer.h"
-
 #include <gtest/gtest.h>
 
 #include "res/MemorySource.h"
+#include "res/SourcePrefixer.h"
 
 namespace res {
 namespace {
@@ -26,8 +25,8 @@ TEST(SourcePrefixer, PrefixForms) {
     struct Case {
         std::string input, expected;
     };
-    const Case cases[] = {{"", ""},          {"/", ""},          {"mods", "mods/"}, {"mods/", "mods/"},
-                          {"/mods", "mods/"}, {"mods\\", "mods/"}, {"a//b", "a/b/"}, {"a/b//", "a/b/"}};
+    const Case cases[] = {{"", ""},           {"/", ""},           {"mods", "mods/"}, {"mods/", "mods/"},
+                          {"/mods", "mods/"}, {"mods\\", "mods/"}, {"a//b", "a/b/"},  {"a/b//", "a/b/"}};
     for (const auto& c : cases) {
         prefixer.setPrefix(c.input);
         EXPECT_EQ(prefixer.getPrefix(), c.expected) << "'" << c.input << "'";
@@ -40,9 +39,10 @@ TEST(SourcePrefixer, NamesUnderThePrefixReachTheWrappedSource) {
         std::string name;
         bool found;
     };
-    const Case cases[] = {{"mods/a.png", true}, {"/mods/a.png", true}, {"mods//a.png", true},
-                          {"mods\\a.png", true}, {"mods/$packageHash", true}, {"mods", false},
-                          {"modsx/a.png", false}, {"a.png", false},       {"$packageHash", false}};
+    const Case cases[] = {
+        {"mods/a.png", true},        {"/mods/a.png", true}, {"mods//a.png", true},  {"mods\\a.png", true},
+        {"mods/$packageHash", true}, {"mods", false},       {"modsx/a.png", false}, {"a.png", false},
+        {"$packageHash", false}};
     for (const auto& c : cases) {
         EXPECT_EQ(prefixer.resourceExists(c.name), c.found) << c.name;
         EXPECT_EQ(load(prefixer, c.name) != "<missing>", c.found) << c.name;

@@ -11,7 +11,9 @@ const char16_t* const kDefaultSettingsText =
     u"<bonewaltzer><player v=\"2\"></player><game></game><npc></npc></bonewaltzer>";
 
 namespace {
-XMLNode* orNullNode(const Ref<XMLDoc>& doc) { return doc ? static_cast<XMLNode*>(doc.get()) : DetachedNullNode(); }
+XMLNode* orNullNode(const Ref<XMLDoc>& doc) {
+    return doc ? static_cast<XMLNode*>(doc.get()) : DetachedNullNode();
+}
 
 XMLNode* settings(std::u16string_view element) { return orNullNode(settingsDocument())->GetChild(element); }
 XMLNode* gameDataRoot() { return orNullNode(gameDataDocument()); }
@@ -60,21 +62,29 @@ void ResetGameDataStatics() {
 }
 
 String GameData::GetDefaultMod() { return settings(u"game")->GetAttribute(u"defaultMod"); }
-bool GameData::GetEnableBossIntros() { return settings(u"game")->GetAttributeBool(u"enableBossIntros", true); }
+bool GameData::GetEnableBossIntros() {
+    return settings(u"game")->GetAttributeBool(u"enableBossIntros", true);
+}
 int32_t GameData::GetPlayerMaxHealth() { return settings(u"player")->GetAttributeInt(u"maxHealth", 9); }
 int32_t GameData::GetKeybinding(int32_t a, int32_t b) {
     return settings(u"game")->GetAttributeInt(numbered(u"keybinding", a) + u"_" + fromInt(b), -1);
 }
-bool GameData::GetCharUnlocked(int32_t n) { return settings(u"game")->GetAttributeBool(numbered(u"charUnlocked", n)); }
+bool GameData::GetCharUnlocked(int32_t n) {
+    return settings(u"game")->GetAttributeBool(numbered(u"charUnlocked", n));
+}
 bool GameData::GetZone2Unlocked(int32_t n) {
-    return settings(u"game")->GetAttributeBool(n != 0 ? numbered(u"Zone2Unlocked", n) : String(u"Zone2Unlocked"));
+    return settings(u"game")->GetAttributeBool(n != 0 ? numbered(u"Zone2Unlocked", n)
+                                                      : String(u"Zone2Unlocked"));
 }
 bool GameData::GetZone3Unlocked(int32_t n) {
-    return settings(u"game")->GetAttributeBool(n != 0 ? numbered(u"Zone3Unlocked", n) : String(u"Zone3Unlocked"));
+    return settings(u"game")->GetAttributeBool(n != 0 ? numbered(u"Zone3Unlocked", n)
+                                                      : String(u"Zone3Unlocked"));
 }
 bool GameData::GetDLCPlayed() { return settings(u"game")->GetAttributeBool(u"DLCPlayed"); }
 bool GameData::GetShownVudivireIntro() { return settings(u"game")->GetAttributeBool(u"shownVudivireIntro"); }
-bool GameData::GetShownSeizureWarning() { return settings(u"game")->GetAttributeBool(u"shownSeizureWarning"); }
+bool GameData::GetShownSeizureWarning() {
+    return settings(u"game")->GetAttributeBool(u"shownSeizureWarning");
+}
 bool GameData::GetFullscreen() { return settings(u"game")->GetAttributeBool(u"fullscreen"); }
 bool GameData::GetEnableVsync() { return settings(u"game")->GetAttributeBool(u"enableVsync"); }
 bool GameData::GetUseChoral() { return settings(u"game")->GetAttributeBool(u"useChoral"); }
@@ -93,15 +103,21 @@ int32_t GameData::GetAutocalibration() {
 }
 int32_t GameData::GetViewMultiplier() { return settings(u"game")->GetAttributeInt(u"viewMultiplier"); }
 int32_t GameData::GetResolutionW() { return settings(u"game")->GetAttributeInt(u"resolutionW"); }
-int32_t GameData::GetNumPendingSpawnItems() { return settings(u"game")->GetAttributeInt(u"numPendingSpawnItemsV2"); }
-int32_t GameData::GetSkinNum(int32_t n) { return settings(u"game")->GetAttributeInt(numbered(u"skinNum", n)); }
+int32_t GameData::GetNumPendingSpawnItems() {
+    return settings(u"game")->GetAttributeInt(u"numPendingSpawnItemsV2");
+}
+int32_t GameData::GetSkinNum(int32_t n) {
+    return settings(u"game")->GetAttributeInt(numbered(u"skinNum", n));
+}
 int32_t GameData::GetNumDiamonds() { return settings(u"player")->GetAttributeInt(u"numDiamonds"); }
 int32_t GameData::GetDefaultCharacter() {
     const int32_t character = settings(u"game")->GetAttributeInt(u"defaultCharacterV2");
     return character >= 0 && character <= 13 ? character : 0;
 }
 
-void GameData::SetEnableBossIntros(bool value) { settings(u"game")->SetAttributeBool(u"enableBossIntros", value); }
+void GameData::SetEnableBossIntros(bool value) {
+    settings(u"game")->SetAttributeBool(u"enableBossIntros", value);
+}
 void GameData::SetCharUnlocked(int32_t n, bool value) {
     settings(u"game")->SetAttributeBool(numbered(u"charUnlocked", n), value);
 }
@@ -126,7 +142,9 @@ void GameData::AddPendingSpawnItem(std::u16string_view name) {
 }
 
 namespace {
-Ref<XMLDoc> parseDefaultSettings(XMLError& error) { return ParseXML(kDefaultSettingsText, &error, kXMLTidyText); }
+Ref<XMLDoc> parseDefaultSettings(XMLError& error) {
+    return ParseXML(kDefaultSettingsText, &error, kXMLTidyText);
+}
 
 void removeLegacyAttributes() {
     XMLNode* player = settings(u"player");
@@ -165,7 +183,8 @@ bool LoadPlayerDataXML(bool loadCloudSave) {
         saveTextFile(u"data/save_data_OLD" + version + u".xml", doc->Export(1));
         settingsDocument() = parseDefaultSettings(error);
     }
-    if (!settingsDocument() && error.error) ShutdownWithError(u"GAMEDATA XML PARSE ERROR: " + error.ToString());
+    if (!settingsDocument() && error.error)
+        ShutdownWithError(u"GAMEDATA XML PARSE ERROR: " + error.ToString());
     statics.settingsLoaded = true;
     removeLegacyAttributes();
     return statics.freshSave;

@@ -13,7 +13,8 @@ template <class T>
 class GameStack {
 public:
     void Push(T value) {
-        if (count_ == static_cast<int32_t>(slots_.size())) slots_.resize(static_cast<size_t>(count_) * 2 + 10);
+        if (count_ == static_cast<int32_t>(slots_.size()))
+            slots_.resize(static_cast<size_t>(count_) * 2 + 10);
         slots_[static_cast<size_t>(count_++)] = std::move(value);
     }
     // The elements of `values` from `start`, `count` of them (all to the end when count < 0).
@@ -38,14 +39,17 @@ public:
     const T* end() const { return slots_.data() + count_; }
 
 protected:
-    void swapSlots(int32_t a, int32_t b) { std::swap(slots_[static_cast<size_t>(a)], slots_[static_cast<size_t>(b)]); }
+    void swapSlots(int32_t a, int32_t b) {
+        std::swap(slots_[static_cast<size_t>(a)], slots_[static_cast<size_t>(b)]);
+    }
     T takeTop() {
         T top = std::move(slots_[static_cast<size_t>(--count_)]);
         slots_[static_cast<size_t>(count_)] = T{};
         return top;
     }
     void removeAt(int32_t index) {
-        for (int32_t i = index; i + 1 < count_; ++i) slots_[static_cast<size_t>(i)] = std::move(slots_[static_cast<size_t>(i) + 1]);
+        for (int32_t i = index; i + 1 < count_; ++i)
+            slots_[static_cast<size_t>(i)] = std::move(slots_[static_cast<size_t>(i) + 1]);
         slots_[static_cast<size_t>(--count_)] = T{};
     }
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <map>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "levellib/host/Point.h"
 

@@ -63,7 +63,8 @@ int LevelGenerator::generateLevel(const OssarLevel_GenerationParameters* params)
         return -1;
     }
     std::string refusal;
-    std::shared_ptr<GenerationParametersWrapper> request = GenerationParametersWrapper::Copy(*params, refusal);
+    std::shared_ptr<GenerationParametersWrapper> request =
+        GenerationParametersWrapper::Copy(*params, refusal);
     if (!request) {
         reportError("generateLevel refused: " + refusal);
         return -1;
@@ -113,7 +114,8 @@ void LevelGenerator::cleanUp() {
 
 int32_t LevelGenerator::getLevelStatus(int slot) {
     std::lock_guard lock(mutex_);
-    return inTable(slot, results_.size()) ? results_[static_cast<size_t>(slot)].status : LevelResultSlot::kFree;
+    return inTable(slot, results_.size()) ? results_[static_cast<size_t>(slot)].status
+                                          : LevelResultSlot::kFree;
 }
 
 const LevelDataRecord* LevelGenerator::getLevelRecord(int slot) {
@@ -124,9 +126,11 @@ const LevelDataRecord* LevelGenerator::getLevelRecord(int slot) {
 int32_t LevelGenerator::waitForLevel(int slot) {
     std::unique_lock lock(mutex_);
     readySignal_.wait(lock, [&] {
-        return !inTable(slot, results_.size()) || results_[static_cast<size_t>(slot)].status != LevelResultSlot::kPending;
+        return !inTable(slot, results_.size()) ||
+               results_[static_cast<size_t>(slot)].status != LevelResultSlot::kPending;
     });
-    return inTable(slot, results_.size()) ? results_[static_cast<size_t>(slot)].status : LevelResultSlot::kFree;
+    return inTable(slot, results_.size()) ? results_[static_cast<size_t>(slot)].status
+                                          : LevelResultSlot::kFree;
 }
 
 size_t LevelGenerator::slotCount() {
@@ -213,9 +217,10 @@ void LevelGenerator::storeResult(Reservation reservation, std::unique_ptr<LevelD
     std::unique_ptr<LevelDataRecord> dropped;
     {
         std::lock_guard lock(mutex_);
-        const bool current = inTable(reservation.slot, results_.size()) &&
-                             results_[static_cast<size_t>(reservation.slot)].ticket == reservation.ticket &&
-                             results_[static_cast<size_t>(reservation.slot)].status == LevelResultSlot::kPending;
+        const bool current =
+            inTable(reservation.slot, results_.size()) &&
+            results_[static_cast<size_t>(reservation.slot)].ticket == reservation.ticket &&
+            results_[static_cast<size_t>(reservation.slot)].status == LevelResultSlot::kPending;
         if (!current) {
             dropped = std::move(record);  // the slot was freed while pending
         } else {

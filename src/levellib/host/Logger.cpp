@@ -36,7 +36,7 @@ String Logger::GetDateString(bool numericMonth) { return FormatDate(localNow(), 
 
 String Logger::GetMonthName(int32_t index, bool longForm) {
     static const char16_t* const kShort[12] = {u"JAN", u"FEB", u"MAR", u"APR", u"MAY", u"JUN",
-                                              u"JUL", u"AUG", u"SEP", u"OCT", u"NOV", u"DEC"};
+                                               u"JUL", u"AUG", u"SEP", u"OCT", u"NOV", u"DEC"};
     if (index < 0 || index > 11) return String();
     if (!longForm) return kShort[index];
     return u"|" + fromInt(2009 + index) + u"|" + kShort[index] + u"|";

@@ -21,7 +21,9 @@ class ManualMilliClock final : public MilliClock {
 public:
     int32_t milliseconds() const override { return now_; }
     void set(int32_t now) { now_ = now; }
-    void advance(int32_t ms) { now_ = static_cast<int32_t>(static_cast<uint32_t>(now_) + static_cast<uint32_t>(ms)); }
+    void advance(int32_t ms) {
+        now_ = static_cast<int32_t>(static_cast<uint32_t>(now_) + static_cast<uint32_t>(ms));
+    }
 
 private:
     int32_t now_ = 0;

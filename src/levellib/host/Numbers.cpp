@@ -1,9 +1,10 @@
 #include "levellib/host/Numbers.h"
 
+#include <locale.h>
+
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
-#include <locale.h>
 
 namespace ossar {
 

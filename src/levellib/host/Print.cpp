@@ -30,7 +30,9 @@ void PrintMessage(const String& text) {
     }
 }
 
-void PrintMessage(const char* text) { PrintMessage(widen(text ? std::string_view(text) : std::string_view())); }
+void PrintMessage(const char* text) {
+    PrintMessage(widen(text ? std::string_view(text) : std::string_view()));
+}
 
 void PrintMessage(const std::string& text) { PrintMessage(widen(text)); }
 

@@ -14,7 +14,8 @@ uint32_t stepFrom(uint32_t start) {
 uint32_t currentStep() { return stepFrom(static_cast<uint32_t>(randomState().randomSeed)); }
 
 float fraction(uint32_t v) {
-    if (DrawObserver* o = randomState().observer) o->onDraw(DrawObserver::Kind::Fraction, 0, 0, static_cast<int32_t>(v));
+    if (DrawObserver* o = randomState().observer)
+        o->onDraw(DrawObserver::Kind::Fraction, 0, 0, static_cast<int32_t>(v));
     return static_cast<float>(v) / kTwoPow24;
 }
 
@@ -61,7 +62,9 @@ int32_t RandomIntInRange(int32_t lo, int32_t hi) { return drawSaved(lo, hi, true
 
 bool RandomBool() { return RandomIntInRange(0, 1) == 0; }
 
-int32_t RandomIntInRangeSaved(int32_t lo, int32_t hi, bool useSavedSeed) { return drawSaved(lo, hi, useSavedSeed); }
+int32_t RandomIntInRangeSaved(int32_t lo, int32_t hi, bool useSavedSeed) {
+    return drawSaved(lo, hi, useSavedSeed);
+}
 
 int32_t RandomIntSaved(int32_t max, bool useSavedSeed) { return drawSaved(0, max, useSavedSeed); }
 

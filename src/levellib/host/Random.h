@@ -26,7 +26,8 @@ RandomState& randomState();
 
 constexpr uint32_t lcgNext(uint32_t state) { return state * 1664525u + 1013904223u; }
 
-// The integer a 24-bit draw v gives for [lo, hi], clamped as the game does (lo > hi gives lo, or hi when v is 0).
+// The integer a 24-bit draw v gives for [lo, hi], clamped as the game does (lo > hi gives lo, or hi when v is
+// 0).
 int32_t rangeFromDraw(uint32_t v, int32_t lo, int32_t hi);
 
 // One step from the pending saved seed (consumed) or the current seed; returns the 24-bit draw.

@@ -13,8 +13,8 @@ struct Step {
     int32_t dx, dy;
     const char16_t* name;
 };
-constexpr Step kSteps[8] = {{1, 0, u"DIR_RIGHT"},  {0, 1, u"DIR_DOWN"},      {-1, 0, u"DIR_LEFT"},
-                            {0, -1, u"DIR_UP"},    {1, 1, u"DIR_DOWNRIGHT"}, {-1, 1, u"DIR_DOWNLEFT"},
+constexpr Step kSteps[8] = {{1, 0, u"DIR_RIGHT"},    {0, 1, u"DIR_DOWN"},      {-1, 0, u"DIR_LEFT"},
+                            {0, -1, u"DIR_UP"},      {1, 1, u"DIR_DOWNRIGHT"}, {-1, 1, u"DIR_DOWNLEFT"},
                             {-1, -1, u"DIR_UPLEFT"}, {1, -1, u"DIR_UPRIGHT"}};
 constexpr float kTile = 24.0f;
 

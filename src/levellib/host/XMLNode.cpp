@@ -21,20 +21,17 @@ XMLAttributeQuery parseQuery(std::u16string_view text) {
     return query;
 }
 
-Ref<XMLNode::NodeList> orNew(Ref<XMLNode::NodeList> list) {
-    return list ? list : New<XMLNode::NodeList>();
-}
+Ref<XMLNode::NodeList> orNew(Ref<XMLNode::NodeList> list) { return list ? list : New<XMLNode::NodeList>(); }
 
 std::string lowBytesPrefix(const String& value, size_t limit) {
     return narrowLowBytes(std::u16string_view(value).substr(0, limit));
 }
 }  // namespace
 
-XMLNode* XMLNode::nullNode() const {
-    return document_ ? document_->NullNode() : DetachedNullNode();
-}
+XMLNode* XMLNode::nullNode() const { return document_ ? document_->NullNode() : DetachedNullNode(); }
 
-XMLNode* XMLNode::findChild(std::u16string_view name, std::u16string_view query, bool useQuery, bool includeText) {
+XMLNode* XMLNode::findChild(std::u16string_view name, std::u16string_view query, bool useQuery,
+                            bool includeText) {
     const String lowered = toLower(name);
     XMLAttributeQuery parsed;
     if (useQuery) parsed.Parse(query);
@@ -47,7 +44,9 @@ XMLNode* XMLNode::findChild(std::u16string_view name, std::u16string_view query,
     return nullNode();
 }
 
-XMLNode* XMLNode::GetChild(std::u16string_view name, bool includeText) { return findChild(name, {}, false, includeText); }
+XMLNode* XMLNode::GetChild(std::u16string_view name, bool includeText) {
+    return findChild(name, {}, false, includeText);
+}
 
 XMLNode* XMLNode::GetChildMatching(std::u16string_view name, std::u16string_view query, bool includeText) {
     return findChild(name, query, true, includeText);
@@ -157,7 +156,9 @@ void XMLNode::SetAttribute(std::u16string_view name, const String& value) {
 
 void XMLNode::SetAttributeInt(std::u16string_view name, int32_t value) { SetAttribute(name, fromInt(value)); }
 
-void XMLNode::SetAttributeBool(std::u16string_view name, bool value) { SetAttribute(name, value ? u"1" : u"0"); }
+void XMLNode::SetAttributeBool(std::u16string_view name, bool value) {
+    SetAttribute(name, value ? u"1" : u"0");
+}
 
 void XMLNode::SetAttributeFloat(std::u16string_view name, float value) {
     SetAttribute(name, widen(formatFloat17(static_cast<double>(value))));
@@ -184,7 +185,8 @@ void XMLNode::linkChild(XMLNode* child) {
 
 void XMLNode::unlinkChild(XMLNode* child) { children_.erase(child->childLink_); }
 
-XMLNode* XMLNode::AddChild(std::u16string_view name, std::u16string_view attributeQuery, std::u16string_view value) {
+XMLNode* XMLNode::AddChild(std::u16string_view name, std::u16string_view attributeQuery,
+                           std::u16string_view value) {
     if (!accepts()) return nullptr;
     XMLNode* child = newChildElement(name);
     child->AddText(value);
@@ -231,7 +233,8 @@ XMLNode* XMLNode::AddChildCopy(XMLNode* source, bool deep) {
             continue;
         }
         XMLNode* element = target->newChildElement(src->name_);
-        for (const auto& [key, attribute] : src->attributes_) element->SetAttribute(attribute.name, attribute.value);
+        for (const auto& [key, attribute] : src->attributes_)
+            element->SetAttribute(attribute.name, attribute.value);
         target->linkChild(element);
         if (!deep) element->AddText(src->value_);
         made[i] = element;
@@ -323,7 +326,8 @@ String XMLNode::Export(int32_t options) const {
         }
         if (indent) out.append(depth, u'\t');
         out += u"<" + node->name_;
-        for (const auto& [key, attribute] : node->attributes_) out += u" " + attribute.name + u"=\"" + attribute.value + u"\"";
+        for (const auto& [key, attribute] : node->attributes_)
+            out += u" " + attribute.name + u"=\"" + attribute.value + u"\"";
         if (node->hasElementChild()) {
             out += u">";
             if (lineFeeds) out += u"\n";

@@ -39,12 +39,13 @@ public:
     bool HasChildren(bool includeText = false) const;
     XMLNode* GetChildAtPath(std::u16string_view relativePath);
     XMLNode* GetChildAtPathMatching(std::u16string_view relativePath, std::u16string_view query);
-    Ref<NodeList> GetChildren(std::u16string_view name, Ref<NodeList> list = nullptr, bool includeText = false);
+    Ref<NodeList> GetChildren(std::u16string_view name, Ref<NodeList> list = nullptr,
+                              bool includeText = false);
     Ref<NodeList> GetAllChildren(Ref<NodeList> list = nullptr, bool includeText = false);
     Ref<NodeList> GetChildElements();
     // An empty name matches every name (but an empty name and query add nothing).
-    Ref<NodeList> GetChildrenMatching(std::u16string_view name, std::u16string_view query, Ref<NodeList> list = nullptr,
-                                      bool includeText = false);
+    Ref<NodeList> GetChildrenMatching(std::u16string_view name, std::u16string_view query,
+                                      Ref<NodeList> list = nullptr, bool includeText = false);
     const String& GetName() const { return name_; }
     const String& GetValue() const { return value_; }
 

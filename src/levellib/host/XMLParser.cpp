@@ -283,7 +283,8 @@ private:
             case State::Name:
                 if (token_.empty()) return;
                 if (endTag_) {
-                    if (open_.empty() || toLower(token_) != open_.back()->GetLowerName()) fail(u"mismatched end tag", 1);
+                    if (open_.empty() || toLower(token_) != open_.back()->GetLowerName())
+                        fail(u"mismatched end tag", 1);
                     state_ = State::Closing;
                 } else {
                     createElement(completing);

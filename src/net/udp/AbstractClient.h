@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include <SFML/System/Time.hpp>
+#include <vector>
 
 #include "net/udp/Event.h"
 
@@ -32,4 +31,4 @@ public:
     virtual bool isMessageModeSupported(MessageMode mode) const = 0;
 };
 
-} // namespace qor::net
+}  // namespace qor::net

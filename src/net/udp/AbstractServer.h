@@ -1,9 +1,8 @@
 #pragma once
 
+#include <SFML/System/Time.hpp>
 #include <string>
 #include <vector>
-
-#include <SFML/System/Time.hpp>
 
 #include "net/udp/Event.h"
 
@@ -34,4 +33,4 @@ public:
     virtual bool isMessageModeSupported(int clientID, MessageMode mode) const = 0;
 };
 
-} // namespace qor::net
+}  // namespace qor::net

@@ -8,9 +8,7 @@
 namespace qor::net {
 
 AbstractUDPConnection::AbstractUDPConnection(TimeSource& source)
-    : latencyMeasurer(source), timeout(DefaultTimeout, source)
-{
-}
+    : latencyMeasurer(source), timeout(DefaultTimeout, source) {}
 
 sf::Time AbstractUDPConnection::getLatency() const { return sf::microseconds(latencyMicroseconds.load()); }
 
@@ -20,10 +18,11 @@ bool AbstractUDPConnection::timeoutExpired() const { return timeout.expired(); }
 
 void AbstractUDPConnection::measurePing() { sendPacket(PacketPing{latencyMeasurer.startMeasure()}); }
 
-void AbstractUDPConnection::sendMessage(std::vector<char> message) { sendPacket(PacketMessage{std::move(message)}); }
+void AbstractUDPConnection::sendMessage(std::vector<char> message) {
+    sendPacket(PacketMessage{std::move(message)});
+}
 
-void AbstractUDPConnection::disconnect(Event::DisconnectType reason)
-{
+void AbstractUDPConnection::disconnect(Event::DisconnectType reason) {
     const Status current = getStatus();
     if (current == Status::Disconnected) {
         log.trace("Ignoring disconnect attempt, already disconnected");
@@ -39,8 +38,7 @@ void AbstractUDPConnection::disconnect(Event::DisconnectType reason)
     pushEvent(Event::disconnect(reason));
 }
 
-void AbstractUDPConnection::handlePacket(const Packet& packet)
-{
+void AbstractUDPConnection::handlePacket(const Packet& packet) {
     log.trace("Handling packet...");
     resetTimeout();
     if (const auto* connect = std::get_if<PacketConnect>(&packet))
@@ -57,8 +55,7 @@ void AbstractUDPConnection::handlePacket(const Packet& packet)
         log.debug("Unknown packet type received: {}", getPacketType(packet));
 }
 
-void AbstractUDPConnection::handle(const PacketConnect&)
-{
+void AbstractUDPConnection::handle(const PacketConnect&) {
     const Status current = getStatus();
     if (current == Status::Connecting) {
         log.trace("First connection packet received.");
@@ -70,20 +67,17 @@ void AbstractUDPConnection::handle(const PacketConnect&)
     }
 }
 
-void AbstractUDPConnection::handle(const PacketDisconnect&)
-{
+void AbstractUDPConnection::handle(const PacketDisconnect&) {
     log.trace("Disconnect packet received.");
     disconnect(Event::DisconnectType::Remote);
 }
 
-void AbstractUDPConnection::handle(const PacketPing& packet)
-{
+void AbstractUDPConnection::handle(const PacketPing& packet) {
     log.trace("Ping packet received, sending response");
     sendPacket(PacketPingResponse{packet.pingID});
 }
 
-void AbstractUDPConnection::handle(const PacketPingResponse& packet)
-{
+void AbstractUDPConnection::handle(const PacketPingResponse& packet) {
     if (!latencyMeasurer.stopMeasure(packet.pingID)) {
         log.trace("Invalid ping response packet received, ignoring");
         return;
@@ -93,10 +87,9 @@ void AbstractUDPConnection::handle(const PacketPingResponse& packet)
     log.trace("Ping response packet received: {} ms", microseconds / 1000.0);
 }
 
-void AbstractUDPConnection::handle(const PacketMessage& packet)
-{
+void AbstractUDPConnection::handle(const PacketMessage& packet) {
     log.trace("Message packet received (size = {})", packet.message.size());
     pushEvent(Event::messageOf(packet.message));
 }
 
-} // namespace qor::net
+}  // namespace qor::net

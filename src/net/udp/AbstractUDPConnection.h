@@ -1,10 +1,9 @@
 #pragma once
 
+#include <SFML/System/Time.hpp>
 #include <atomic>
 #include <cstdint>
 #include <vector>
-
-#include <SFML/System/Time.hpp>
 
 #include "foundation/Logger.h"
 #include "foundation/Timer.h"
@@ -59,4 +58,4 @@ private:
     Logger log{"Connection"};
 };
 
-} // namespace qor::net
+}  // namespace qor::net

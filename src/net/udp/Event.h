@@ -45,21 +45,18 @@ struct Event {
 
     static Event connect() { return Event{Type::Connect, -1, DisconnectType::None, {}}; }
     static Event disconnect(DisconnectType reason) { return Event{Type::Disconnect, -1, reason, {}}; }
-    static Event messageOf(std::vector<char> bytes)
-    {
+    static Event messageOf(std::vector<char> bytes) {
         return Event{Type::Message, -1, DisconnectType::None, std::move(bytes)};
     }
 };
 
 // Moves the oldest event of the queue into `event`; false, leaving `event` as it was,
 // when the queue is empty.
-inline bool takeOldestEvent(std::deque<Event>& queue, Event& event)
-{
-    if (queue.empty())
-        return false;
+inline bool takeOldestEvent(std::deque<Event>& queue, Event& event) {
+    if (queue.empty()) return false;
     event = std::move(queue.front());
     queue.pop_front();
     return true;
 }
 
-} // namespace qor::net
+}  // namespace qor::net

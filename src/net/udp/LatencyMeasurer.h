@@ -1,10 +1,9 @@
 #pragma once
 
+#include <SFML/System/Time.hpp>
 #include <cstdint>
 #include <map>
 #include <random>
-
-#include <SFML/System/Time.hpp>
 
 #include "foundation/TimeSource.h"
 
@@ -28,4 +27,4 @@ private:
     sf::Time latency = sf::Time::Zero;
 };
 
-} // namespace qor::net
+}  // namespace qor::net

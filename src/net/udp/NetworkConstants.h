@@ -11,4 +11,4 @@ inline const sf::Time DefaultPingInterval = sf::milliseconds(500);
 // How often a connecting client resends its connect packet.
 inline const sf::Time DefaultConnectInterval = sf::milliseconds(500);
 
-} // namespace qor::net
+}  // namespace qor::net

@@ -13,51 +13,45 @@ namespace {
 constexpr unsigned char PayloadIndexSize = 2;
 constexpr unsigned char IdentityIndexSize = 1;
 
-void writePayload(DataStream& stream, const PacketInvalid&)
-{
+void writePayload(DataStream& stream, const PacketInvalid&) {
     throw Error("An invalid packet has no encoding");
 }
 
-void writePayload(DataStream& stream, const PacketConnect& packet)
-{
+void writePayload(DataStream& stream, const PacketConnect& packet) {
     DataStream::IndexSizeChanger identitySize(stream, IdentityIndexSize);
     stream << packet.identity;
 }
 
 void writePayload(DataStream&, const PacketDisconnect&) {}
 
-void writePayload(DataStream& stream, const PacketPing& packet) { stream << static_cast<unsigned>(packet.pingID); }
+void writePayload(DataStream& stream, const PacketPing& packet) {
+    stream << static_cast<unsigned>(packet.pingID);
+}
 
-void writePayload(DataStream& stream, const PacketPingResponse& packet)
-{
+void writePayload(DataStream& stream, const PacketPingResponse& packet) {
     stream << static_cast<unsigned>(packet.pingID);
 }
 
 void writePayload(DataStream& stream, const PacketMessage& packet) { stream << packet.message; }
 
-void writePayload(DataStream& stream, const PacketMessageFragment& packet)
-{
+void writePayload(DataStream& stream, const PacketMessageFragment& packet) {
     stream << static_cast<unsigned short>(packet.messageID) << static_cast<unsigned>(packet.fragmentIndex)
            << static_cast<unsigned>(packet.fragmentCount) << packet.data;
 }
 
-void writePayload(DataStream& stream, const PacketMessageFragmentAcknowledge& packet)
-{
+void writePayload(DataStream& stream, const PacketMessageFragmentAcknowledge& packet) {
     stream << static_cast<unsigned short>(packet.messageID);
     stream.addIndexType(static_cast<unsigned>(packet.fragmentIndices.size()));
-    for (unsigned index : packet.fragmentIndices)
-        stream << index;
+    for (unsigned index : packet.fragmentIndices) stream << index;
 }
 
-unsigned readUnsigned(DataStream& stream)
-{
+unsigned readUnsigned(DataStream& stream) {
     unsigned value = 0;
     stream >> value;
     return value;
 }
 
-unsigned short readUnsignedShort(DataStream& stream)
-{
+unsigned short readUnsignedShort(DataStream& stream) {
     unsigned short value = 0;
     stream >> value;
     return value;
@@ -67,23 +61,20 @@ unsigned short readUnsignedShort(DataStream& stream)
 // length (at most 65535 with the format's prefixes), zero bytes standing in for the
 // missing ones, so no byte of it ever comes from elsewhere.
 template <typename Bytes>
-Bytes readBlock(DataStream& stream)
-{
+Bytes readBlock(DataStream& stream) {
     Bytes block(stream.extractIndexType(), '\0');
     stream.extractData(block.data(), block.size());
     return block;
 }
 
-Packet readConnect(DataStream& stream)
-{
+Packet readConnect(DataStream& stream) {
     DataStream::IndexSizeChanger identitySize(stream, IdentityIndexSize);
     return PacketConnect{readBlock<std::string>(stream)};
 }
 
 Packet readMessage(DataStream& stream) { return PacketMessage{readBlock<std::vector<char>>(stream)}; }
 
-Packet readFragment(DataStream& stream)
-{
+Packet readFragment(DataStream& stream) {
     PacketMessageFragment packet;
     packet.messageID = readUnsignedShort(stream);
     packet.fragmentIndex = readUnsigned(stream);
@@ -92,62 +83,62 @@ Packet readFragment(DataStream& stream)
     return packet;
 }
 
-Packet readFragmentAcknowledge(DataStream& stream)
-{
+Packet readFragmentAcknowledge(DataStream& stream) {
     PacketMessageFragmentAcknowledge packet;
     packet.messageID = readUnsignedShort(stream);
     // Values beyond the end of the datagram are zero; only those present are read, so a
     // short datagram declaring a long list costs no more than the zeroing.
     packet.fragmentIndices.assign(stream.extractIndexType(), 0);
     for (unsigned& value : packet.fragmentIndices) {
-        if (!stream.hasMoreData())
-            break;
+        if (!stream.hasMoreData()) break;
         stream >> value;
     }
     return packet;
 }
 
-Packet readPayload(DataStream& stream, unsigned char type)
-{
+Packet readPayload(DataStream& stream, unsigned char type) {
     switch (type) {
-    case 1: return readConnect(stream);
-    case 2: return PacketDisconnect{};
-    case 3: return PacketPing{readUnsigned(stream)};
-    case 4: return PacketPingResponse{readUnsigned(stream)};
-    case 5: return readMessage(stream);
-    case 6: return readFragment(stream);
-    case 7: return readFragmentAcknowledge(stream);
-    default: return PacketInvalid{};
+        case 1:
+            return readConnect(stream);
+        case 2:
+            return PacketDisconnect{};
+        case 3:
+            return PacketPing{readUnsigned(stream)};
+        case 4:
+            return PacketPingResponse{readUnsigned(stream)};
+        case 5:
+            return readMessage(stream);
+        case 6:
+            return readFragment(stream);
+        case 7:
+            return readFragmentAcknowledge(stream);
+        default:
+            return PacketInvalid{};
     }
 }
 
-} // namespace
+}  // namespace
 
-DataStream& operator<<(DataStream& stream, const Packet& packet)
-{
+DataStream& operator<<(DataStream& stream, const Packet& packet) {
     stream.setIndexSize(PayloadIndexSize);
     stream << static_cast<unsigned>(PacketMagic) << static_cast<signed char>(packet.index());
     std::visit([&stream](const auto& alternative) { writePayload(stream, alternative); }, packet);
     return stream;
 }
 
-DataStream& operator>>(DataStream& stream, Packet& packet)
-{
+DataStream& operator>>(DataStream& stream, Packet& packet) {
     stream.setIndexSize(PayloadIndexSize);
-    if (readUnsigned(stream) != PacketMagic)
-        return stream;
+    if (readUnsigned(stream) != PacketMagic) return stream;
     signed char type = 0;
     stream >> type;
     // A payload cut short by the end of the datagram is still read: its fields take the
     // bytes present and zeros for the rest.
     Packet decoded = readPayload(stream, static_cast<unsigned char>(type));
-    if (decoded.index() != 0)
-        packet = std::move(decoded);
+    if (decoded.index() != 0) packet = std::move(decoded);
     return stream;
 }
 
-std::vector<char> encodePacket(const Packet& packet)
-{
+std::vector<char> encodePacket(const Packet& packet) {
     DataStream stream;
     stream.openMemory(nullptr, 0);
     stream << packet;
@@ -155,8 +146,7 @@ std::vector<char> encodePacket(const Packet& packet)
     return std::vector<char>(data, data + stream.getDataSize());
 }
 
-Packet decodePacket(const char* data, std::size_t size)
-{
+Packet decodePacket(const char* data, std::size_t size) {
     DataStream stream;
     stream.openMemory(data, size);
     Packet packet = PacketInvalid{};
@@ -164,4 +154,4 @@ Packet decodePacket(const char* data, std::size_t size)
     return packet;
 }
 
-} // namespace qor::net
+}  // namespace qor::net

@@ -16,7 +16,7 @@ struct PacketInvalid {
 };
 
 struct PacketConnect {
-    std::string identity; // at most 255 bytes
+    std::string identity;  // at most 255 bytes
     bool operator==(const PacketConnect&) const = default;
 };
 
@@ -80,4 +80,4 @@ std::vector<char> encodePacket(const Packet& packet);
 // The packet held by one received datagram; PacketInvalid when it holds none.
 Packet decodePacket(const char* data, std::size_t size);
 
-} // namespace qor::net
+}  // namespace qor::net

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <SFML/Network/IpAddress.hpp>
 #include <string>
 #include <vector>
-
-#include <SFML/Network/IpAddress.hpp>
 
 #include "net/udp/AbstractClient.h"
 #include "net/udp/UDPClientConnection.h"
@@ -34,4 +33,4 @@ private:
     UDPClientConnection connection;
 };
 
-} // namespace qor::net
+}  // namespace qor::net

@@ -13,15 +13,19 @@ namespace {
 constexpr std::size_t ReceiveBufferSize = 65536;
 const sf::Time SelectorWait = sf::milliseconds(100);
 
-} // namespace
+}  // namespace
 
 UDPClientConnection::UDPClientConnection(sf::IpAddress address, unsigned short port, std::string identityText,
                                          TimeSource& source)
-    : AbstractUDPConnection(source), serverAddress(address), serverPort(port), identity(std::move(identityText)),
-      pingTimer(DefaultPingInterval, source), connectTimer(DefaultConnectInterval, source)
-{
+    : AbstractUDPConnection(source),
+      serverAddress(address),
+      serverPort(port),
+      identity(std::move(identityText)),
+      pingTimer(DefaultPingInterval, source),
+      connectTimer(DefaultConnectInterval, source) {
     if (identity.size() > IdentityMaxLength) {
-        log.warn("Identity exceeds maximum allowed length ({} > {} bytes)", identity.size(), IdentityMaxLength);
+        log.warn("Identity exceeds maximum allowed length ({} > {} bytes)", identity.size(),
+                 IdentityMaxLength);
         identity.resize(IdentityMaxLength);
     }
     setStatus(Status::Connecting);
@@ -38,72 +42,60 @@ UDPClientConnection::UDPClientConnection(sf::IpAddress address, unsigned short p
     socketThread = std::thread(&UDPClientConnection::run, this);
 }
 
-UDPClientConnection::~UDPClientConnection()
-{
+UDPClientConnection::~UDPClientConnection() {
     {
         auto lock = acquireLock();
         disconnect(Event::DisconnectType::Local);
         setStatus(Status::Disconnected);
     }
-    if (socketThread.joinable())
-        socketThread.join();
+    if (socketThread.joinable()) socketThread.join();
 }
 
-void UDPClientConnection::sendPacket(const Packet& packet)
-{
+void UDPClientConnection::sendPacket(const Packet& packet) {
     auto lock = acquireLock();
     const auto datagram = encodeDatagram(packet, log);
-    if (!datagram)
-        return;
-    log.trace("Sending packet type {} with {} bytes of data to {}:{}", getPacketType(packet), datagram->size(),
-              serverAddress.toString(), serverPort);
+    if (!datagram) return;
+    log.trace("Sending packet type {} with {} bytes of data to {}:{}", getPacketType(packet),
+              datagram->size(), serverAddress.toString(), serverPort);
     // An address that did not resolve reaches no one: the socket layer would take it as
     // 0.0.0.0, that is this host, and bind a socket on the way.
-    const sf::Socket::Status result = serverAddress == sf::IpAddress::None
-                                          ? sf::Socket::Error
-                                          : socket.send(datagram->data(), datagram->size(), serverAddress, serverPort);
-    if (result != sf::Socket::Done)
-        log.trace("Socket returned status code {}", static_cast<int>(result));
+    const sf::Socket::Status result =
+        serverAddress == sf::IpAddress::None
+            ? sf::Socket::Error
+            : socket.send(datagram->data(), datagram->size(), serverAddress, serverPort);
+    if (result != sf::Socket::Done) log.trace("Socket returned status code {}", static_cast<int>(result));
 }
 
-void UDPClientConnection::pushEvent(Event event)
-{
+void UDPClientConnection::pushEvent(Event event) {
     auto lock = acquireLock();
     events.push_back(std::move(event));
 }
 
-bool UDPClientConnection::pollEvent(Event& event)
-{
+bool UDPClientConnection::pollEvent(Event& event) {
     auto lock = acquireLock();
     return takeOldestEvent(events, event);
 }
 
-bool UDPClientConnection::isClosed() const
-{
-    if (getStatus() != Status::Disconnected)
-        return false;
+bool UDPClientConnection::isClosed() const {
+    if (getStatus() != Status::Disconnected) return false;
     auto lock = acquireLock();
     return events.empty();
 }
 
-std::unique_lock<std::recursive_mutex> UDPClientConnection::acquireLock() const
-{
+std::unique_lock<std::recursive_mutex> UDPClientConnection::acquireLock() const {
     return std::unique_lock<std::recursive_mutex>(mutex);
 }
 
-void UDPClientConnection::run()
-{
+void UDPClientConnection::run() {
     resetTimeout();
     pingTimer.setTime(DefaultPingInterval);
     pingTimer.resetHigh();
     connectTimer.setTime(DefaultConnectInterval);
     connectTimer.resetHigh();
-    while (getStatus() != Status::Disconnected)
-        runPass();
+    while (getStatus() != Status::Disconnected) runPass();
 }
 
-void UDPClientConnection::runPass()
-{
+void UDPClientConnection::runPass() {
     if (getStatus() == Status::Connecting && connectTimer.tick()) {
         log.trace("Sending connect packet...");
         sendPacket(PacketConnect{identity});
@@ -113,8 +105,7 @@ void UDPClientConnection::runPass()
         auto lock = acquireLock();
         receiveDatagram();
     }
-    if (getStatus() == Status::Connected && pingTimer.tick())
-        measurePing();
+    if (getStatus() == Status::Connected && pingTimer.tick()) measurePing();
     if (timeoutExpired()) {
         log.debug("Connection timed out after {} seconds", static_cast<int>(DefaultTimeout.asSeconds()));
         auto lock = acquireLock();
@@ -122,12 +113,12 @@ void UDPClientConnection::runPass()
     }
 }
 
-void UDPClientConnection::receiveDatagram()
-{
+void UDPClientConnection::receiveDatagram() {
     std::size_t received = 0;
     sf::IpAddress sender;
     unsigned short senderPort = 0;
-    if (socket.receive(receiveBuffer.data(), receiveBuffer.size(), received, sender, senderPort) != sf::Socket::Done)
+    if (socket.receive(receiveBuffer.data(), receiveBuffer.size(), received, sender, senderPort) !=
+        sf::Socket::Done)
         return;
     if (sender != serverAddress || senderPort != serverPort) {
         log.trace("Packet arrived from unknown source ({}:{})", sender.toString(), senderPort);
@@ -137,4 +128,4 @@ void UDPClientConnection::receiveDatagram()
     handlePacket(decodePacket(receiveBuffer.data(), received));
 }
 
-} // namespace qor::net
+}  // namespace qor::net

@@ -1,14 +1,13 @@
 #pragma once
 
+#include <SFML/Network/IpAddress.hpp>
+#include <SFML/Network/SocketSelector.hpp>
+#include <SFML/Network/UdpSocket.hpp>
 #include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <SFML/Network/IpAddress.hpp>
-#include <SFML/Network/SocketSelector.hpp>
-#include <SFML/Network/UdpSocket.hpp>
 
 #include "foundation/Logger.h"
 #include "foundation/Timer.h"
@@ -58,4 +57,4 @@ private:
     std::vector<char> receiveBuffer;
 };
 
-} // namespace qor::net
+}  // namespace qor::net

@@ -6,8 +6,7 @@
 
 namespace qor::net {
 
-std::optional<std::vector<char>> encodeDatagram(const Packet& packet, Logger& log)
-{
+std::optional<std::vector<char>> encodeDatagram(const Packet& packet, Logger& log) {
     std::vector<char> datagram = encodePacket(packet);
     if (datagram.size() > sf::UdpSocket::MaxDatagramSize) {
         log.warn("Packet type {} of {} bytes exceeds the maximum datagram size of {} bytes, not sent",
@@ -17,4 +16,4 @@ std::optional<std::vector<char>> encodeDatagram(const Packet& packet, Logger& lo
     return datagram;
 }
 
-} // namespace qor::net
+}  // namespace qor::net

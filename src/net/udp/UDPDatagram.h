@@ -14,4 +14,4 @@ namespace qor::net {
 // not fit its prefix raises the data stream's list-size exception.
 std::optional<std::vector<char>> encodeDatagram(const Packet& packet, Logger& log);
 
-} // namespace qor::net
+}  // namespace qor::net

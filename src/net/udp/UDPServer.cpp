@@ -14,19 +14,19 @@ namespace {
 constexpr std::size_t ReceiveBufferSize = 65536;
 const sf::Time SelectorWait = sf::milliseconds(100);
 
-} // namespace
+}  // namespace
 
-UDPServer::Client::Client(UDPServer& server, int clientID, sf::IpAddress senderAddress, unsigned short senderPort,
-                          std::string connectIdentity, TimeSource& source)
-    : connection(server, clientID, source), address(senderAddress), port(senderPort),
+UDPServer::Client::Client(UDPServer& server, int clientID, sf::IpAddress senderAddress,
+                          unsigned short senderPort, std::string connectIdentity, TimeSource& source)
+    : connection(server, clientID, source),
+      address(senderAddress),
+      port(senderPort),
       pingTimer(DefaultPingInterval, source),
-      identity(std::move(connectIdentity))
-{
+      identity(std::move(connectIdentity)) {
     pingTimer.resetHigh();
 }
 
-UDPServer::UDPServer(unsigned short port, TimeSource& source) : timeSource(source)
-{
+UDPServer::UDPServer(unsigned short port, TimeSource& source) : timeSource(source) {
     if (socket.bind(port, sf::IpAddress::Any) != sf::Socket::Done)
         throw Error("Failed to open server on UDP port " + std::to_string(port));
     selector.add(socket);
@@ -36,8 +36,7 @@ UDPServer::UDPServer(unsigned short port, TimeSource& source) : timeSource(sourc
     serverThread = std::thread(&UDPServer::run, this);
 }
 
-UDPServer::~UDPServer()
-{
+UDPServer::~UDPServer() {
     log.debug("Shutting down server...");
     {
         auto lock = acquireLock();
@@ -52,94 +51,81 @@ UDPServer::~UDPServer()
     log.debug("Server shutdown complete.");
 }
 
-bool UDPServer::pollEvent(Event& event)
-{
+bool UDPServer::pollEvent(Event& event) {
     auto lock = acquireLock();
     return takeOldestEvent(events, event);
 }
 
-void UDPServer::sendMessage(int clientID, std::vector<char> message, MessageMode)
-{
+void UDPServer::sendMessage(int clientID, std::vector<char> message, MessageMode) {
     auto lock = acquireLock();
     auto found = clients.find(clientID);
     if (found != clients.end() && found->second->connection.getStatus() == Status::Connected)
         found->second->connection.sendMessage(std::move(message));
 }
 
-std::vector<int> UDPServer::getConnectedClients() const
-{
+std::vector<int> UDPServer::getConnectedClients() const {
     auto lock = acquireLock();
     std::vector<int> ids;
     ids.reserve(clients.size());
-    for (const auto& entry : clients)
-        ids.push_back(entry.first);
+    for (const auto& entry : clients) ids.push_back(entry.first);
     return ids;
 }
 
-bool UDPServer::isClientConnected(int clientID) const
-{
+bool UDPServer::isClientConnected(int clientID) const {
     auto lock = acquireLock();
     const Client* client = findClient(clientID);
     return client && client->connection.getStatus() != Status::Disconnected;
 }
 
-sf::Time UDPServer::getClientLatency(int clientID) const
-{
+sf::Time UDPServer::getClientLatency(int clientID) const {
     auto lock = acquireLock();
     const Client* client = findClient(clientID);
     return client ? client->connection.getLatency() : sf::Time::Zero;
 }
 
-void UDPServer::disconnectClient(int clientID)
-{
+void UDPServer::disconnectClient(int clientID) {
     auto lock = acquireLock();
     auto found = clients.find(clientID);
     if (found != clients.end() && found->second->connection.getStatus() == Status::Connected)
         found->second->connection.disconnect(Event::DisconnectType::Local);
 }
 
-std::string UDPServer::getClientIdentity(int clientID)
-{
+std::string UDPServer::getClientIdentity(int clientID) {
     auto lock = acquireLock();
     const Client* client = findClient(clientID);
     return client ? client->identity : std::string();
 }
 
-int UDPServer::reserveClientID()
-{
+int UDPServer::reserveClientID() {
     auto lock = acquireLock();
     return nextClientID++;
 }
 
-bool UDPServer::isMessageModeSupported(int, MessageMode mode) const { return mode == MessageMode::Unreliable; }
-
-void UDPServer::sendPacket(int clientID, const Packet& packet)
-{
-    auto lock = acquireLock();
-    const Client* client = findClient(clientID);
-    if (!client || client->connection.getStatus() != Status::Connected)
-        return;
-    const auto datagram = encodeDatagram(packet, log);
-    if (datagram)
-        socket.send(datagram->data(), datagram->size(), client->address, client->port);
+bool UDPServer::isMessageModeSupported(int, MessageMode mode) const {
+    return mode == MessageMode::Unreliable;
 }
 
-void UDPServer::pushEvent(int clientID, Event event)
-{
+void UDPServer::sendPacket(int clientID, const Packet& packet) {
+    auto lock = acquireLock();
+    const Client* client = findClient(clientID);
+    if (!client || client->connection.getStatus() != Status::Connected) return;
+    const auto datagram = encodeDatagram(packet, log);
+    if (datagram) socket.send(datagram->data(), datagram->size(), client->address, client->port);
+}
+
+void UDPServer::pushEvent(int clientID, Event event) {
     auto lock = acquireLock();
     event.clientID = clientID;
     events.push_back(std::move(event));
 }
 
-std::unique_lock<std::recursive_mutex> UDPServer::acquireLock() const
-{
+std::unique_lock<std::recursive_mutex> UDPServer::acquireLock() const {
     return std::unique_lock<std::recursive_mutex>(mutex);
 }
 
 unsigned short UDPServer::getLocalPort() const { return socket.getLocalPort(); }
 
-void UDPServer::run()
-{
+void UDPServer::run() {
     while (running) {
         if (selector.wait(SelectorWait)) {
             log.trace("Socket is ready");
@@ -151,12 +137,12 @@ void UDPServer::run()
     }
 }
 
-void UDPServer::receiveDatagram()
-{
+void UDPServer::receiveDatagram() {
     std::size_t received = 0;
     sf::IpAddress sender;
     unsigned short senderPort = 0;
-    if (socket.receive(receiveBuffer.data(), receiveBuffer.size(), received, sender, senderPort) != sf::Socket::Done)
+    if (socket.receive(receiveBuffer.data(), receiveBuffer.size(), received, sender, senderPort) !=
+        sf::Socket::Done)
         return;
     Packet packet = decodePacket(receiveBuffer.data(), received);
     if (Client* client = findClient(sender, senderPort)) {
@@ -166,8 +152,7 @@ void UDPServer::receiveDatagram()
         return;
     }
     auto* connect = std::get_if<PacketConnect>(&packet);
-    if (!connect)
-        return;
+    if (!connect) return;
     log.trace("Packet arrived from unknown source ({}:{})", sender.toString(), senderPort);
     if (clients.size() >= MaxClients) {
         log.trace("Ignoring connection attempt (connection limit reached)");
@@ -176,23 +161,19 @@ void UDPServer::receiveDatagram()
     acceptClient(sender, senderPort, std::move(connect->identity));
 }
 
-UDPServer::Client* UDPServer::findClient(const sf::IpAddress& address, unsigned short port)
-{
+UDPServer::Client* UDPServer::findClient(const sf::IpAddress& address, unsigned short port) {
     for (auto& entry : clients) {
-        if (entry.second->address == address && entry.second->port == port)
-            return entry.second.get();
+        if (entry.second->address == address && entry.second->port == port) return entry.second.get();
     }
     return nullptr;
 }
 
-const UDPServer::Client* UDPServer::findClient(int clientID) const
-{
+const UDPServer::Client* UDPServer::findClient(int clientID) const {
     auto found = clients.find(clientID);
     return found == clients.end() ? nullptr : found->second.get();
 }
 
-void UDPServer::acceptClient(const sf::IpAddress& address, unsigned short port, std::string identity)
-{
+void UDPServer::acceptClient(const sf::IpAddress& address, unsigned short port, std::string identity) {
     log.trace("Connecting new client");
     const int clientID = nextClientID++;
     auto client = std::make_unique<Client>(*this, clientID, address, port, std::move(identity), timeSource);
@@ -202,8 +183,7 @@ void UDPServer::acceptClient(const sf::IpAddress& address, unsigned short port, 
     pushEvent(clientID, Event::connect());
 }
 
-void UDPServer::maintainClients()
-{
+void UDPServer::maintainClients() {
     for (auto entry = clients.begin(); entry != clients.end();) {
         const int clientID = entry->first;
         UDPServerConnection& connection = entry->second->connection;
@@ -211,8 +191,7 @@ void UDPServer::maintainClients()
             log.trace("Client {} timed out, disconnecting", clientID);
             connection.disconnect(Event::DisconnectType::Timeout);
         }
-        if (entry->second->pingTimer.tick())
-            connection.measurePing();
+        if (entry->second->pingTimer.tick()) connection.measurePing();
         if (connection.getStatus() == Status::Disconnected) {
             log.trace("Pruning disconnected client {}", clientID);
             entry = clients.erase(entry);
@@ -222,4 +201,4 @@ void UDPServer::maintainClients()
     }
 }
 
-} // namespace qor::net
+}  // namespace qor::net

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <SFML/Network/IpAddress.hpp>
+#include <SFML/Network/SocketSelector.hpp>
+#include <SFML/Network/UdpSocket.hpp>
 #include <atomic>
 #include <deque>
 #include <map>
@@ -8,10 +11,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <SFML/Network/IpAddress.hpp>
-#include <SFML/Network/SocketSelector.hpp>
-#include <SFML/Network/UdpSocket.hpp>
 
 #include "foundation/Logger.h"
 #include "foundation/Timer.h"
@@ -26,8 +25,8 @@ namespace qor::net {
 class UDPServer : public AbstractServer {
 public:
     struct Client {
-        Client(UDPServer& server, int clientID, sf::IpAddress address, unsigned short port, std::string identity,
-               TimeSource& source);
+        Client(UDPServer& server, int clientID, sf::IpAddress address, unsigned short port,
+               std::string identity, TimeSource& source);
 
         UDPServerConnection connection;
         sf::IpAddress address;
@@ -84,4 +83,4 @@ private:
     std::vector<char> receiveBuffer;
 };
 
-} // namespace qor::net
+}  // namespace qor::net

@@ -7,8 +7,7 @@
 namespace qor::net {
 
 UDPServerConnection::UDPServerConnection(UDPServer& owner, int id, TimeSource& source)
-    : AbstractUDPConnection(source), server(owner), clientID(id)
-{
+    : AbstractUDPConnection(source), server(owner), clientID(id) {
     setStatus(Status::Connected);
 }
 
@@ -16,4 +15,4 @@ void UDPServerConnection::sendPacket(const Packet& packet) { server.sendPacket(c
 
 void UDPServerConnection::pushEvent(Event event) { server.pushEvent(clientID, std::move(event)); }
 
-} // namespace qor::net
+}  // namespace qor::net

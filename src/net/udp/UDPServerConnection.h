@@ -24,4 +24,4 @@ private:
     int clientID;
 };
 
-} // namespace qor::net
+}  // namespace qor::net

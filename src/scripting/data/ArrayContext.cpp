@@ -14,18 +14,16 @@ namespace {
 
 constexpr std::int32_t largestID = std::numeric_limits<std::int32_t>::max();
 
-} // namespace
+}  // namespace
 
 ArrayContext::ArrayStructure::ArrayStructure(std::int32_t size) : size(size) {
-    if (size < 0)
-        throw std::bad_alloc();
+    if (size < 0) throw std::bad_alloc();
     pointer = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(size));
 }
 
 ArrayContext::ArrayContext() : logger("ArrayContext") {
     std::size_t slot = 0;
-    while (slot < contexts.size() && contexts[slot] != nullptr)
-        ++slot;
+    while (slot < contexts.size() && contexts[slot] != nullptr) ++slot;
     if (slot == contexts.size())
         contexts.push_back(this);
     else
@@ -36,8 +34,7 @@ ArrayContext::ArrayContext() : logger("ArrayContext") {
 
 ArrayContext::~ArrayContext() {
     contexts[static_cast<std::size_t>(contextID)] = nullptr;
-    while (!contexts.empty() && contexts.back() == nullptr)
-        contexts.pop_back();
+    while (!contexts.empty() && contexts.back() == nullptr) contexts.pop_back();
     logger.trace("ArrayContext deleted: id = {}", contextID);
 }
 
@@ -48,8 +45,7 @@ std::int32_t ArrayContext::getNextArrayID() {
         idCounter = 0;
     } else {
         candidate = ++idCounter;
-        if (!wrapped)
-            return candidate;
+        if (!wrapped) return candidate;
     }
     // Once wrapped, IDs still in use are skipped; past the largest ID the search goes on at 0.
     while (isLive(candidate)) {
@@ -62,7 +58,8 @@ std::int32_t ArrayContext::getNextArrayID() {
 std::int32_t ArrayContext::newArray(std::int32_t size) {
     std::int32_t arrayID = getNextArrayID();
     arrays.insert_or_assign(arrayID, ArrayStructure(size));
-    logger.trace("Array created: ctx = {}, id = {}, size = {}, count = {}", contextID, arrayID, size, arrays.size());
+    logger.trace("Array created: ctx = {}, id = {}, size = {}, count = {}", contextID, arrayID, size,
+                 arrays.size());
     return arrayID;
 }
 
@@ -78,15 +75,13 @@ void ArrayContext::deleteArray(std::int32_t arrayID) {
 
 ArrayContext::ArrayInfo ArrayContext::getArrayInfo(std::int32_t arrayID) const {
     auto found = arrays.find(arrayID);
-    if (found == arrays.end())
-        return ArrayInfo{nullptr, 0};
+    if (found == arrays.end()) return ArrayInfo{nullptr, 0};
     return ArrayInfo{found->second.getPointer(), found->second.getSize()};
 }
 
 void ArrayContext::setArrayOwnershipFlag(std::int32_t arrayID, bool owned) {
     auto found = arrays.find(arrayID);
-    if (found != arrays.end())
-        found->second.setOwned(owned);
+    if (found != arrays.end()) found->second.setOwned(owned);
 }
 
 bool ArrayContext::getArrayOwnershipFlag(std::int32_t arrayID) const {
@@ -107,4 +102,4 @@ ArrayContext& ArrayContext::getContextByID(std::int32_t contextID) {
     throw Error("Attempt to access invalid array context " + std::to_string(contextID));
 }
 
-} // namespace qorc
+}  // namespace qorc

@@ -71,4 +71,4 @@ private:
     Logger logger;
 };
 
-} // namespace qorc
+}  // namespace qorc

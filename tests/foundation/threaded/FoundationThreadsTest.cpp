@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "foundation/Logger.h"
 #include "foundation/StringStream.h"
@@ -11,17 +11,14 @@ namespace {
 template <typename Work>
 void runOnThreads(int count, Work work) {
     std::vector<std::thread> threads;
-    for (int t = 0; t < count; ++t)
-        threads.emplace_back(work, t);
-    for (std::thread& thread : threads)
-        thread.join();
+    for (int t = 0; t < count; ++t) threads.emplace_back(work, t);
+    for (std::thread& thread : threads) thread.join();
 }
 
 TEST(FoundationThreadsTest, StringStreamSerialisesWriters) {
     StringStream stream;
     runOnThreads(4, [&stream](int) {
-        for (int i = 0; i < 1000; ++i)
-            stream << "ab";
+        for (int i = 0; i < 1000; ++i) stream << "ab";
     });
     EXPECT_EQ(stream.str().size(), 8000u);
 }
@@ -32,11 +29,9 @@ TEST(FoundationThreadsTest, LoggersMayBeCreatedAndUsedOnAnyThread) {
     runOnThreads(4, [&seen](int t) {
         Logger log("SharedAcrossThreads");
         seen[t] = log.getSpdLogger();
-        for (int i = 0; i < 100; ++i)
-            log.info("thread {} line {}", t, i);
+        for (int i = 0; i < 100; ++i) log.info("thread {} line {}", t, i);
     });
-    for (const auto& logger : seen)
-        EXPECT_EQ(logger, seen[0]);
+    for (const auto& logger : seen) EXPECT_EQ(logger, seen[0]);
 }
 
-} // namespace
+}  // namespace

@@ -38,9 +38,9 @@ TEST(Exports, ExactlySixSymbols) {
         fields >> address >> type >> name;
         if (!name.empty()) names.insert(name);
     }
-    EXPECT_EQ(names, (std::set<std::string>{"OssarLevel_cleanUp", "OssarLevel_freeLevel", "OssarLevel_generateLevel",
-                                            "OssarLevel_getLevelData", "OssarLevel_init",
-                                            "OssarLevel_makeDefaultParameters"}));
+    EXPECT_EQ(names, (std::set<std::string>{"OssarLevel_cleanUp", "OssarLevel_freeLevel",
+                                            "OssarLevel_generateLevel", "OssarLevel_getLevelData",
+                                            "OssarLevel_init", "OssarLevel_makeDefaultParameters"}));
 }
 
 TEST(Exports, DefaultRecordByteByByte) {
@@ -100,8 +100,10 @@ TEST(Exports, DuplicateInitTextIsPostedOnce) {
     library().init(nullptr);
     const std::string text = capture.finish();
     EXPECT_EQ(text,
-              "OssarLevel error - Failed to parse XML: XMLError: unexpected end of xml [line:1  column:5  offset:4]\n"
-              "OssarLevel error - Failed to parse XML: XMLError: unexpected end of xml [line:1  column:6  offset:5]\n"
+              "OssarLevel error - Failed to parse XML: XMLError: unexpected end of xml [line:1  column:5  "
+              "offset:4]\n"
+              "OssarLevel error - Failed to parse XML: XMLError: unexpected end of xml [line:1  column:6  "
+              "offset:5]\n"
               "OssarLevel error: OssarLevel_init was given a NULL text\n");
 }
 
@@ -152,8 +154,10 @@ TEST(Exports, RefusedRecordsReserveNoSlot) {
     library().freeLevel(slot);
     library().cleanUp();
     const std::string text = capture.finish();
-    EXPECT_NE(text.find("OssarLevel error: generateLevel refused: the parameter record is NULL\n"), std::string::npos);
-    EXPECT_NE(text.find("OssarLevel error: generateLevel refused: the seed text is NULL\n"), std::string::npos);
+    EXPECT_NE(text.find("OssarLevel error: generateLevel refused: the parameter record is NULL\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("OssarLevel error: generateLevel refused: the seed text is NULL\n"),
+              std::string::npos);
 }
 
 TEST(Exports, UnloadingDrainsPendingRequests) {

@@ -55,9 +55,9 @@ const LevelDataView* waitForView(int slot) {
 
 StdoutCapture::StdoutCapture() {
     std::fflush(stdout);
-    path_ = (std::filesystem::temp_directory_path() /
-             ("levellib_stdout_" + std::to_string(getpid()) + ".txt"))
-                .string();
+    path_ =
+        (std::filesystem::temp_directory_path() / ("levellib_stdout_" + std::to_string(getpid()) + ".txt"))
+            .string();
     const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     saved_ = dup(STDOUT_FILENO);
     dup2(fd, STDOUT_FILENO);

@@ -2,10 +2,9 @@
 // must be the C++ layout.
 #include <gtest/gtest.h>
 
-#include <lua.hpp>
-
 #include <cstddef>
 #include <fstream>
+#include <lua.hpp>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -75,7 +74,8 @@ TEST_F(LuaFfi, OffsetsAndSizesAgreeWithCpp) {
         const char* field;
         size_t offset;
     };
-#define FIELD(T, f) Field{#T, #f, offsetof(T, f)}
+#define FIELD(T, f) \
+    Field { #T, #f, offsetof(T, f) }
     const Field fields[] = {
         FIELD(ItemCountPair, count),
         FIELD(OssarLevel_GenerationParameters, zone),

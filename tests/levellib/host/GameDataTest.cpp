@@ -25,7 +25,8 @@ protected:
 
 TEST_F(GameDataTest, DefaultDocumentAndDefaults) {
     EXPECT_EQ(settingsDocument()->Export(3),
-              u"<?xml?><bonewaltzer cloudTimestamp=\"0\"><player v=\"2\"></player><game></game><npc></npc></bonewaltzer>");
+              u"<?xml?><bonewaltzer cloudTimestamp=\"0\"><player "
+              u"v=\"2\"></player><game></game><npc></npc></bonewaltzer>");
     EXPECT_TRUE(gameDataStatics().settingsLoaded);
     EXPECT_TRUE(GameData::GetEnableBossIntros());
     EXPECT_EQ(GameData::GetPlayerMaxHealth(), 9);
@@ -115,7 +116,8 @@ TEST_F(GameDataTest, HardModeQuestions) {
     run.runSeed = -1;
     run.runFlags = 0x2000;
     EXPECT_EQ(GetExtraEnemiesPerRoom(run), 2) << "without modes/hard";
-    useGameData(u"<bonewaltzer><modes><hard extraEnemiesPerRoom=\"2\" harderBosses=\"true\"/></modes></bonewaltzer>");
+    useGameData(
+        u"<bonewaltzer><modes><hard extraEnemiesPerRoom=\"2\" harderBosses=\"true\"/></modes></bonewaltzer>");
     EXPECT_EQ(GetExtraEnemiesPerRoom(run), 4);
     EXPECT_EQ(GetHardModeExtraEnemies(run), 2);
     EXPECT_FALSE(GetHarderBosses(run)) << "hard mode is never set";
@@ -129,8 +131,9 @@ TEST_F(GameDataTest, HardModeQuestions) {
 }
 
 TEST_F(GameDataTest, FirstVariantEnemyId) {
-    useGameData(u"<bonewaltzer><enemies><skeleton type=\"1\" id=\"5\"/><skeleton type=\"2\" id=\"7\"/>"
-                u"<bat type=\"2\" id=\"9\"/></enemies></bonewaltzer>");
+    useGameData(
+        u"<bonewaltzer><enemies><skeleton type=\"1\" id=\"5\"/><skeleton type=\"2\" id=\"7\"/>"
+        u"<bat type=\"2\" id=\"9\"/></enemies></bonewaltzer>");
     EXPECT_EQ(GetFirstVariantEnemyId(7), 5);
     EXPECT_EQ(GetFirstVariantEnemyId(5), 5);
     EXPECT_THROW(GetFirstVariantEnemyId(9), GameError) << "no variant 1";

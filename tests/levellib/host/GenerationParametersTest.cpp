@@ -126,7 +126,8 @@ TEST(ApplyGenerationParameters, Table) {
 
 TEST(IsLastZoneOfRun, FlagsChooseTheLastZone) {
     const std::tuple<int32_t, int32_t, bool> table[] = {
-        {0, 4, true}, {0, 5, false}, {0x400, 5, true}, {0x400, 4, false}, {0x404, 1, true}, {0x4, 1, true}, {0x4, 4, false},
+        {0, 4, true},     {0, 5, false},  {0x400, 5, true}, {0x400, 4, false},
+        {0x404, 1, true}, {0x4, 1, true}, {0x4, 4, false},
     };
     for (auto [flags, zone, last] : table) {
         RunState run;

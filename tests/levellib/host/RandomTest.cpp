@@ -122,8 +122,10 @@ TEST(Random, BouncerThenTwoDrawsCostsTwoSteps) {
     EXPECT_EQ(seedNow(), 889114580u) << "repeats the direction draw";
     EXPECT_EQ(RandomIntInRange(0, 9), 7);
     EXPECT_EQ(seedNow(), 3219257635u);
-    const std::vector<test::Draw> expected = {
-        {Kind::Saving, -40, 39, 17}, {Kind::Saving, 0, 1, 0}, {Kind::Consuming, 0, 9, 2}, {Kind::Consuming, 0, 9, 7}};
+    const std::vector<test::Draw> expected = {{Kind::Saving, -40, 39, 17},
+                                              {Kind::Saving, 0, 1, 0},
+                                              {Kind::Consuming, 0, 9, 2},
+                                              {Kind::Consuming, 0, 9, 7}};
     EXPECT_EQ(recorder.draws(), expected);
 }
 

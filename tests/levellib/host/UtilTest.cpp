@@ -14,9 +14,9 @@ TEST(Directions, UnitStepsNamesAndOpposites) {
         const char16_t* name;
     };
     const Row table[] = {
-        {0, 1, 0, 2, u"DIR_RIGHT"},     {1, 0, 1, 3, u"DIR_DOWN"},     {2, -1, 0, 0, u"DIR_LEFT"},
-        {3, 0, -1, 1, u"DIR_UP"},       {4, 1, 1, 6, u"DIR_DOWNRIGHT"}, {5, -1, 1, 7, u"DIR_DOWNLEFT"},
-        {6, -1, -1, 4, u"DIR_UPLEFT"},  {7, 1, -1, 5, u"DIR_UPRIGHT"}, {-1, 0, 0, -1, u"DIR_NONE"},
+        {0, 1, 0, 2, u"DIR_RIGHT"},    {1, 0, 1, 3, u"DIR_DOWN"},      {2, -1, 0, 0, u"DIR_LEFT"},
+        {3, 0, -1, 1, u"DIR_UP"},      {4, 1, 1, 6, u"DIR_DOWNRIGHT"}, {5, -1, 1, 7, u"DIR_DOWNLEFT"},
+        {6, -1, -1, 4, u"DIR_UPLEFT"}, {7, 1, -1, 5, u"DIR_UPRIGHT"},  {-1, 0, 0, -1, u"DIR_NONE"},
     };
     for (const auto& row : table) {
         auto p = DirectionToPoint(row.dir);
@@ -52,9 +52,11 @@ TEST(Distances, IntegerAndFloat) {
 
 TEST(View, TileWithinA480By270View) {
     const std::tuple<int32_t, int32_t, bool> table[] = {
-        {11, 0, true}, {12, 0, false}, {-11, 0, true}, {-12, 0, false}, {0, -6, true}, {0, -7, false}, {0, 6, true},
+        {11, 0, true}, {12, 0, false}, {-11, 0, true}, {-12, 0, false},
+        {0, -6, true}, {0, -7, false}, {0, 6, true},
     };
-    for (auto [x, y, inside] : table) EXPECT_EQ(IsTileWithinView(x, y, 0.0f, 0.0f, 480, 270), inside) << x << "," << y;
+    for (auto [x, y, inside] : table)
+        EXPECT_EQ(IsTileWithinView(x, y, 0.0f, 0.0f, 480, 270), inside) << x << "," << y;
     EXPECT_TRUE(IsTileWithinView(13, 0, 48.0f, 0.0f, 480, 270));
 }
 

@@ -39,7 +39,8 @@ TEST(XMLQuery, ParseForms) {
         XMLAttributeQuery query;
         query.Parse(c.text);
         std::vector<std::tuple<String, String, bool, bool>> got;
-        for (const auto& item : query.items()) got.emplace_back(item.id, item.value, item.hasValue, item.special);
+        for (const auto& item : query.items())
+            got.emplace_back(item.id, item.value, item.hasValue, item.special);
         EXPECT_EQ(got, c.items) << toUtf8(c.text);
     }
 }
@@ -104,8 +105,14 @@ TEST(XMLNode, AttributeKeysAndNumbers) {
     EXPECT_EQ(names, (std::vector<String>{u"c", u"x", u"Yb"}));
 
     const std::pair<const char16_t*, int32_t> ints[] = {
-        {u"12abc", 12},          {u"abc", 0},           {u" -7", -7},          {u"+5", 5},
-        {u"99999999999", INT32_MAX}, {u"-99999999999", INT32_MIN}, {u"-2147483648", INT32_MIN}, {u"", 0},
+        {u"12abc", 12},
+        {u"abc", 0},
+        {u" -7", -7},
+        {u"+5", 5},
+        {u"99999999999", INT32_MAX},
+        {u"-99999999999", INT32_MIN},
+        {u"-2147483648", INT32_MIN},
+        {u"", 0},
     };
     for (auto [text, value] : ints) {
         doc->SetAttribute(u"n", text);
@@ -114,8 +121,9 @@ TEST(XMLNode, AttributeKeysAndNumbers) {
     doc->SetAttribute(u"n", String(63, u'0') + u"9");
     EXPECT_EQ(doc->GetAttributeInt(u"n"), 0) << "only the first 63 characters count";
 
-    const std::pair<const char16_t*, bool> bools[] = {{u"TRUE", true}, {u"true", true}, {u"1", true}, {u"1.5", true},
-                                                      {u"2", false},   {u"yes", false}, {u"", false}};
+    const std::pair<const char16_t*, bool> bools[] = {{u"TRUE", true}, {u"true", true}, {u"1", true},
+                                                      {u"1.5", true},  {u"2", false},   {u"yes", false},
+                                                      {u"", false}};
     for (auto [text, value] : bools) {
         doc->SetAttribute(u"b", text);
         EXPECT_EQ(doc->GetAttributeBool(u"b", !value), value) << toUtf8(text);
@@ -199,7 +207,8 @@ TEST(XMLNode, Export) {
     EXPECT_EQ(doc->Export(7), u"<?xml?><r><a x=\"1\" /></r>");
     auto mixed = ParseXML(u"<r>x<c/></r>", &error, 1);
     EXPECT_EQ(mixed->Export(0), u"<?xml?>\n<r>\nx\t<c></c>\n</r>\n");
-    auto declared = ParseXML(u"<?xml version=\"1.0\" encoding=\"utf-8\"?><a z=\"2\" b=\"1\">t</a>", &error, 1);
+    auto declared =
+        ParseXML(u"<?xml version=\"1.0\" encoding=\"utf-8\"?><a z=\"2\" b=\"1\">t</a>", &error, 1);
     EXPECT_EQ(declared->Export(0), u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a b=\"1\" z=\"2\">t</a>\n");
     EXPECT_EQ(declared->XMLNode::Export(3), u"<a b=\"1\" z=\"2\">t</a>");
 }

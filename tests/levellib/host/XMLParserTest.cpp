@@ -121,7 +121,8 @@ TEST(XMLParser, ElementsAndTextChildren) {
     auto mixed = parse(u"<a>x<b/>y</a>");
     EXPECT_EQ(mixed->GetValue(), u"xy");
     std::vector<String> kinds;
-    for (auto* child : mixed->Children()) kinds.push_back(child->IsText() ? child->GetValue() : u"<" + child->GetName() + u">");
+    for (auto* child : mixed->Children())
+        kinds.push_back(child->IsText() ? child->GetValue() : u"<" + child->GetName() + u">");
     EXPECT_EQ(kinds, (std::vector<String>{u"x", u"<b>", u"y"}));
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 TEST(RNG, NewFoldsSeeds) {
     const std::pair<int32_t, int32_t> table[] = {
-        {0, 2147483646},         {2147483647, 1},          {-5, 2147483641},         {1, 1},
+        {0, 2147483646},          {2147483647, 1},          {-5, 2147483641},         {1, 1},
         {2147483646, 2147483646}, {-2147483646, 147483646}, {-2147483647, 147483645}, {INT32_MIN, 147483644},
     };
     for (auto [seed, state] : table) EXPECT_EQ(RNG::New(seed)->m_seed, state) << seed;

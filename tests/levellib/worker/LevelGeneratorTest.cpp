@@ -30,7 +30,8 @@ public:
         const int id = ++started;
         seeds.emplace_back(params.seedText);
         std::vector<std::pair<std::string, int>> counts;
-        for (int32_t i = 0; i < params.numItemCounts; ++i) counts.emplace_back(params.itemCounts[i].name, params.itemCounts[i].count);
+        for (int32_t i = 0; i < params.numItemCounts; ++i)
+            counts.emplace_back(params.itemCounts[i].name, params.itemCounts[i].count);
         itemCounts.push_back(counts);
         changed_.notify_all();
         changed_.wait(lock, [&] { return unlimited_ || permits_ > 0; });
@@ -177,7 +178,8 @@ TEST_F(LevelGeneratorTest, ErrorsEndTheRequestWithAnEmptyLevel) {
     EXPECT_NE(text.find("OssarLevel error: An exception was thrown during level generation: broken floor\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("OssarLevel error: An exception was thrown during level generation: Assertion failed! weights \xc3\xa9\n"),
+    EXPECT_NE(text.find("OssarLevel error: An exception was thrown during level generation: Assertion "
+                        "failed! weights \xc3\xa9\n"),
               std::string::npos)
         << text;
 }
@@ -208,7 +210,8 @@ TEST_F(LevelGeneratorTest, CleanUpDrainsTheQueueAndAWorkerStartsAgain) {
     EXPECT_EQ(game.read([&] { return game.collections; }), 0);
     const int slot = generate();
     generator.cleanUp();
-    EXPECT_EQ(generator.getLevelStatus(slot), LevelResultSlot::kReady) << "cleanUp returns after the queue drained";
+    EXPECT_EQ(generator.getLevelStatus(slot), LevelResultSlot::kReady)
+        << "cleanUp returns after the queue drained";
     EXPECT_EQ(game.collections, 1);
     const LevelDataView* kept = generator.getLevelData(slot);
     EXPECT_NE(kept, nullptr) << "views survive cleanUp";
@@ -293,7 +296,8 @@ TEST_F(LevelGeneratorTest, ManyCallersWhileTheWorkerStopsAndStarts) {
         callers.emplace_back([&] {
             for (int i = 0; i < 25; ++i) {
                 const int slot = generate();
-                if (generator.waitForLevel(slot) == LevelResultSlot::kReady && generator.getLevelData(slot)) ++ready;
+                if (generator.waitForLevel(slot) == LevelResultSlot::kReady && generator.getLevelData(slot))
+                    ++ready;
                 generator.freeLevel(slot);
             }
         });

@@ -1,6 +1,6 @@
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "UdpTestHelpers.h"
 #include "foundation/FakeTimeSource.h"
@@ -16,7 +16,8 @@ using test::LogCapture;
 // A connection whose sends and events land in vectors.
 class RecordingConnection : public AbstractUDPConnection {
 public:
-    RecordingConnection(TimeSource& source, bool serverSide) : AbstractUDPConnection(source), serverSide(serverSide) {}
+    RecordingConnection(TimeSource& source, bool serverSide)
+        : AbstractUDPConnection(source), serverSide(serverSide) {}
 
     void sendPacket(const Packet& packet) override { sent.push_back(packet); }
 
@@ -37,16 +38,14 @@ struct ConnectionTest : ::testing::Test {
     RecordingConnection client{clock, false};
     RecordingConnection serverSide{clock, true};
 
-    void connect(RecordingConnection& connection)
-    {
+    void connect(RecordingConnection& connection) {
         connection.handlePacket(PacketConnect{});
         connection.sent.clear();
         connection.events.clear();
     }
 };
 
-TEST_F(ConnectionTest, FirstConnectPacketConnectsAndLaterOnesAreAnsweredOnlyByTheServerSide)
-{
+TEST_F(ConnectionTest, FirstConnectPacketConnectsAndLaterOnesAreAnsweredOnlyByTheServerSide) {
     client.handlePacket(PacketMessage{{'m'}});
     client.handlePacket(PacketConnect{"ignored identity"});
     EXPECT_EQ(client.getStatus(), Status::Connected);
@@ -66,23 +65,21 @@ TEST_F(ConnectionTest, FirstConnectPacketConnectsAndLaterOnesAreAnsweredOnlyByTh
     EXPECT_TRUE(serverSide.events.empty());
 }
 
-TEST_F(ConnectionTest, DisconnectTellsThePeerOnlyForALocalReasonWhileConnected)
-{
+TEST_F(ConnectionTest, DisconnectTellsThePeerOnlyForALocalReasonWhileConnected) {
     struct Case {
         bool connectedFirst;
         Event::DisconnectType reason;
         bool tellsPeer;
     };
     const Case cases[] = {
-        {false, Event::DisconnectType::Local, false},  {true, Event::DisconnectType::Local, true},
-        {true, Event::DisconnectType::Remote, false},  {true, Event::DisconnectType::Timeout, false},
-        {true, Event::DisconnectType::Error, false},   {false, Event::DisconnectType::Timeout, false},
+        {false, Event::DisconnectType::Local, false}, {true, Event::DisconnectType::Local, true},
+        {true, Event::DisconnectType::Remote, false}, {true, Event::DisconnectType::Timeout, false},
+        {true, Event::DisconnectType::Error, false},  {false, Event::DisconnectType::Timeout, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.reason));
         RecordingConnection connection(clock, false);
-        if (c.connectedFirst)
-            connect(connection);
+        if (c.connectedFirst) connect(connection);
         connection.disconnect(c.reason);
         EXPECT_EQ(connection.getStatus(), Status::Disconnected);
         EXPECT_EQ(connection.sent.empty(), !c.tellsPeer);
@@ -103,8 +100,7 @@ TEST_F(ConnectionTest, DisconnectTellsThePeerOnlyForALocalReasonWhileConnected)
     EXPECT_TRUE(capture.contains("Ignoring disconnect attempt, already disconnected"));
 }
 
-TEST_F(ConnectionTest, DisconnectPacketEndsWithTheRemoteReason)
-{
+TEST_F(ConnectionTest, DisconnectPacketEndsWithTheRemoteReason) {
     connect(client);
     client.handlePacket(PacketDisconnect{});
     EXPECT_EQ(client.getStatus(), Status::Disconnected);
@@ -113,8 +109,7 @@ TEST_F(ConnectionTest, DisconnectPacketEndsWithTheRemoteReason)
     EXPECT_TRUE(client.sent.empty());
 }
 
-TEST_F(ConnectionTest, PingsAreAnsweredWhateverTheStatus)
-{
+TEST_F(ConnectionTest, PingsAreAnsweredWhateverTheStatus) {
     client.handlePacket(PacketPing{5});
     connect(serverSide);
     serverSide.disconnect(Event::DisconnectType::Remote);
@@ -123,8 +118,7 @@ TEST_F(ConnectionTest, PingsAreAnsweredWhateverTheStatus)
     EXPECT_EQ(serverSide.sent, std::vector<Packet>{PacketPingResponse{6}});
 }
 
-TEST_F(ConnectionTest, PingResponseSetsTheLatencyOnce)
-{
+TEST_F(ConnectionTest, PingResponseSetsTheLatencyOnce) {
     connect(client);
     EXPECT_EQ(client.getLatency(), sf::Time::Zero);
     client.measurePing();
@@ -143,9 +137,9 @@ TEST_F(ConnectionTest, PingResponseSetsTheLatencyOnce)
     EXPECT_TRUE(capture.contains("Invalid ping response packet received, ignoring"));
 }
 
-TEST_F(ConnectionTest, UnknownPacketsAreLoggedAndStillRestartTheTimeOut)
-{
-    const std::vector<Packet> unknown = {PacketInvalid{}, PacketMessageFragment{}, PacketMessageFragmentAcknowledge{}};
+TEST_F(ConnectionTest, UnknownPacketsAreLoggedAndStillRestartTheTimeOut) {
+    const std::vector<Packet> unknown = {PacketInvalid{}, PacketMessageFragment{},
+                                         PacketMessageFragmentAcknowledge{}};
     for (const Packet& packet : unknown) {
         clock.advance(DefaultTimeout - sf::milliseconds(1));
         EXPECT_FALSE(client.timeoutExpired());
@@ -163,8 +157,7 @@ TEST_F(ConnectionTest, UnknownPacketsAreLoggedAndStillRestartTheTimeOut)
     EXPECT_TRUE(capture.contains("Unknown packet type received: 7"));
 }
 
-TEST(LatencyMeasurerTest, ForgetsPingsOlderThanTheTimeOutWhenTheNextStarts)
-{
+TEST(LatencyMeasurerTest, ForgetsPingsOlderThanTheTimeOutWhenTheNextStarts) {
     FakeTimeSource clock;
     LatencyMeasurer atLimit(clock);
     LatencyMeasurer beyondLimit(clock);
@@ -181,5 +174,5 @@ TEST(LatencyMeasurerTest, ForgetsPingsOlderThanTheTimeOutWhenTheNextStarts)
     EXPECT_EQ(beyondLimit.getLatency(), sf::Time::Zero);
 }
 
-} // namespace
-} // namespace qor::net
+}  // namespace
+}  // namespace qor::net

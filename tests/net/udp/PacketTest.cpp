@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "foundation/DataStream.h"
 #include "net/udp/Packet.h"
@@ -10,16 +10,13 @@
 namespace qor::net {
 namespace {
 
-std::vector<char> bytes(std::initializer_list<int> values)
-{
+std::vector<char> bytes(std::initializer_list<int> values) {
     std::vector<char> result;
-    for (int value : values)
-        result.push_back(static_cast<char>(value));
+    for (int value : values) result.push_back(static_cast<char>(value));
     return result;
 }
 
-std::vector<char> concat(std::vector<char> a, const std::vector<char>& b)
-{
+std::vector<char> concat(std::vector<char> a, const std::vector<char>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -34,8 +31,7 @@ struct GoldenCase {
     std::vector<char> wire;
 };
 
-std::vector<GoldenCase> goldenCases()
-{
+std::vector<GoldenCase> goldenCases() {
     return {
         {"ConnectEmpty", PacketConnect{}, concat(Magic, bytes({1, 0}))},
         {"ConnectAbc", PacketConnect{"abc"}, concat(Magic, bytes({1, 3, 'a', 'b', 'c'}))},
@@ -52,8 +48,7 @@ std::vector<GoldenCase> goldenCases()
     };
 }
 
-TEST(PacketTest, EncodesEveryTypeToItsGoldenBytesAndBack)
-{
+TEST(PacketTest, EncodesEveryTypeToItsGoldenBytesAndBack) {
     for (const GoldenCase& c : goldenCases()) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(encodePacket(c.packet), c.wire);
@@ -61,8 +56,7 @@ TEST(PacketTest, EncodesEveryTypeToItsGoldenBytesAndBack)
     }
 }
 
-TEST(PacketTest, RoundTripsTheLargestFields)
-{
+TEST(PacketTest, RoundTripsTheLargestFields) {
     const std::vector<Packet> packets = {
         PacketConnect{std::string(255, '\xff')},
         PacketMessage{std::vector<char>(65535, '\x7f')},
@@ -77,8 +71,7 @@ TEST(PacketTest, RoundTripsTheLargestFields)
     EXPECT_EQ(encodePacket(PacketMessage{std::vector<char>(65535)}).size(), 7u + 65535u);
 }
 
-TEST(PacketTest, LengthsBeyondTheirPrefixThrowAndWriteNothing)
-{
+TEST(PacketTest, LengthsBeyondTheirPrefixThrowAndWriteNothing) {
     const std::vector<Packet> packets = {
         PacketConnect{std::string(256, 'a')},
         PacketMessage{std::vector<char>(65536)},
@@ -91,8 +84,7 @@ TEST(PacketTest, LengthsBeyondTheirPrefixThrowAndWriteNothing)
     }
 }
 
-TEST(PacketTest, BadDatagramsDecodeAsInvalid)
-{
+TEST(PacketTest, BadDatagramsDecodeAsInvalid) {
     const std::vector<std::pair<const char*, std::vector<char>>> cases = {
         {"empty", {}},
         {"one byte", bytes({0x99})},
@@ -110,16 +102,14 @@ TEST(PacketTest, BadDatagramsDecodeAsInvalid)
     }
 }
 
-std::vector<char> padded(std::vector<char> block, std::size_t length)
-{
+std::vector<char> padded(std::vector<char> block, std::size_t length) {
     block.resize(length, '\0');
     return block;
 }
 
 // A payload cut short by the end of the datagram is read with the bytes present and
 // zeros for the rest; blocks keep their declared length.
-TEST(PacketTest, CutShortPayloadsReadZerosInPlaceOfMissingBytes)
-{
+TEST(PacketTest, CutShortPayloadsReadZerosInPlaceOfMissingBytes) {
     const std::vector<GoldenCase> cases = {
         {"message longer than its data", PacketMessage{padded(bytes({1, 2, 3, 4}), 10)},
          concat(Magic, bytes({5, 10, 0, 1, 2, 3, 4}))},
@@ -132,9 +122,11 @@ TEST(PacketTest, CutShortPayloadsReadZerosInPlaceOfMissingBytes)
         {"connect identity cut short", PacketConnect{std::string("ab") + std::string(198, '\0')},
          concat(Magic, bytes({1, 200, 'a', 'b'}))},
         {"connect without length", PacketConnect{}, concat(Magic, bytes({1}))},
-        {"fragment block cut short", PacketMessageFragment{0x0201, 0x06050403, 0x0A090807, padded(bytes({'z'}), 5)},
+        {"fragment block cut short",
+         PacketMessageFragment{0x0201, 0x06050403, 0x0A090807, padded(bytes({'z'}), 5)},
          concat(Magic, bytes({6, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 5, 0, 'z'}))},
-        {"fragment header cut short", PacketMessageFragment{0x0201, 0x03, 0, {}}, concat(Magic, bytes({6, 1, 2, 3}))},
+        {"fragment header cut short", PacketMessageFragment{0x0201, 0x03, 0, {}},
+         concat(Magic, bytes({6, 1, 2, 3}))},
         {"acknowledge list cut short", PacketMessageFragmentAcknowledge{0, {0x44332211, 0x6655, 0}},
          concat(Magic, bytes({7, 0, 0, 3, 0, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66}))},
     };
@@ -144,8 +136,7 @@ TEST(PacketTest, CutShortPayloadsReadZerosInPlaceOfMissingBytes)
     }
 }
 
-TEST(PacketTest, ReaderIgnoresTrailingBytesAndLeavesInvalidInputUntouched)
-{
+TEST(PacketTest, ReaderIgnoresTrailingBytesAndLeavesInvalidInputUntouched) {
     EXPECT_EQ(decode(concat(Magic, bytes({3, 7, 0, 0, 0, 0xAA, 0xBB}))), Packet{PacketPing{7}});
 
     DataStream stream;
@@ -156,5 +147,5 @@ TEST(PacketTest, ReaderIgnoresTrailingBytesAndLeavesInvalidInputUntouched)
     EXPECT_EQ(packet, Packet{PacketPing{42}});
 }
 
-} // namespace
-} // namespace qor::net
+}  // namespace
+}  // namespace qor::net

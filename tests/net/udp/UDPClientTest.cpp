@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
+#include <SFML/Network/IpAddress.hpp>
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <SFML/Network/IpAddress.hpp>
 
 #include "UdpTestHelpers.h"
 #include "foundation/DataStream.h"
@@ -22,13 +22,10 @@ using test::waitUntil;
 // A client on a fake clock, talking to a raw peer that plays the server.
 struct ClientAndServer {
     explicit ClientAndServer(const std::string& identity = "me")
-        : client(sf::IpAddress::LocalHost, server.getPort(), identity, clock)
-    {
-    }
+        : client(sf::IpAddress::LocalHost, server.getPort(), identity, clock) {}
 
     // Waits for the client's connect packet and answers it with the acceptance.
-    void accept()
-    {
+    void accept() {
         auto datagram = server.receive();
         ASSERT_TRUE(datagram);
         ASSERT_TRUE(std::holds_alternative<PacketConnect>(datagram->packet));
@@ -46,8 +43,7 @@ struct ClientAndServer {
     unsigned short clientPort = 0;
 };
 
-TEST(UDPClientTest, ConnectsAnnouncingItsIdentityAndThenPings)
-{
+TEST(UDPClientTest, ConnectsAnnouncingItsIdentityAndThenPings) {
     ClientAndServer pair("hello there");
     EXPECT_EQ(pair.client.getStatus(), Status::Connecting);
     EXPECT_EQ(pair.client.getLatency(), sf::Time::Zero);
@@ -73,8 +69,7 @@ TEST(UDPClientTest, ConnectsAnnouncingItsIdentityAndThenPings)
     EXPECT_EQ(response->pingID, 99u);
 }
 
-TEST(UDPClientTest, ResendsConnectEachIntervalAndTimesOutWhenTheServerStaysSilent)
-{
+TEST(UDPClientTest, ResendsConnectEachIntervalAndTimesOutWhenTheServerStaysSilent) {
     LogCapture capture("UDPClientConnection");
     {
         ClientAndServer pair;
@@ -94,8 +89,7 @@ TEST(UDPClientTest, ResendsConnectEachIntervalAndTimesOutWhenTheServerStaysSilen
     EXPECT_TRUE(capture.contains("Connection timed out after 30 seconds"));
 }
 
-TEST(UDPClientTest, ADatagramFromTheServerThatIsNoPacketStillRestartsTheTimeOut)
-{
+TEST(UDPClientTest, ADatagramFromTheServerThatIsNoPacketStillRestartsTheTimeOut) {
     LogCapture connectionLog("Connection");
     LogCapture clientLog("UDPClientConnection");
     ClientAndServer pair;
@@ -109,8 +103,8 @@ TEST(UDPClientTest, ADatagramFromTheServerThatIsNoPacketStillRestartsTheTimeOut)
     // A stranger's datagram restarts nothing; once the client has logged a second one, it
     // has finished the pass that read the first, time-out check included.
     RawPeer stranger;
-    const std::string strangerLine = "Packet arrived from unknown source (127.0.0.1:" +
-                                     std::to_string(stranger.getPort()) + ")";
+    const std::string strangerLine =
+        "Packet arrived from unknown source (127.0.0.1:" + std::to_string(stranger.getPort()) + ")";
     auto strangerLines = [&] {
         const auto lines = clientLog.lines();
         return std::count(lines.begin(), lines.end(), strangerLine);
@@ -127,8 +121,7 @@ TEST(UDPClientTest, ADatagramFromTheServerThatIsNoPacketStillRestartsTheTimeOut)
     EXPECT_EQ(event->disconnectType, Event::DisconnectType::Timeout);
 }
 
-TEST(UDPClientTest, ExchangesMessagesAsSingleDatagramsWhateverTheMode)
-{
+TEST(UDPClientTest, ExchangesMessagesAsSingleDatagramsWhateverTheMode) {
     ClientAndServer pair;
     pair.accept();
     const std::vector<std::vector<char>> messages = {{'a', 'b', 'c'}, {}, {'\0', '\0'}};
@@ -149,8 +142,7 @@ TEST(UDPClientTest, ExchangesMessagesAsSingleDatagramsWhateverTheMode)
     EXPECT_FALSE(pair.client.isMessageModeSupported(static_cast<MessageMode>(2)));
 }
 
-TEST(UDPClientTest, IgnoresDatagramsFromAnyOtherPort)
-{
+TEST(UDPClientTest, IgnoresDatagramsFromAnyOtherPort) {
     ClientAndServer pair;
     auto datagram = pair.server.receive();
     ASSERT_TRUE(datagram);
@@ -166,8 +158,7 @@ TEST(UDPClientTest, IgnoresDatagramsFromAnyOtherPort)
     EXPECT_EQ(pair.client.getStatus(), Status::Connecting);
 }
 
-TEST(UDPClientTest, LocalDisconnectTellsTheServerAndClosesOnceTheEventIsPolled)
-{
+TEST(UDPClientTest, LocalDisconnectTellsTheServerAndClosesOnceTheEventIsPolled) {
     ClientAndServer pair;
     pair.accept();
     pair.client.disconnect(Event::DisconnectType::Local);
@@ -181,8 +172,7 @@ TEST(UDPClientTest, LocalDisconnectTellsTheServerAndClosesOnceTheEventIsPolled)
     EXPECT_TRUE(pair.client.isClosed());
 }
 
-TEST(UDPClientTest, ServerDisconnectEndsTheConnectionWithTheRemoteReason)
-{
+TEST(UDPClientTest, ServerDisconnectEndsTheConnectionWithTheRemoteReason) {
     ClientAndServer pair;
     pair.accept();
     pair.server.send(PacketDisconnect{}, pair.clientPort);
@@ -194,8 +184,7 @@ TEST(UDPClientTest, ServerDisconnectEndsTheConnectionWithTheRemoteReason)
     EXPECT_TRUE(pair.client.isClosed());
 }
 
-TEST(UDPClientTest, DestroyingADisconnectedClientSendsNothing)
-{
+TEST(UDPClientTest, DestroyingADisconnectedClientSendsNothing) {
     LogCapture capture("Connection");
     RawPeer server;
     {
@@ -211,8 +200,7 @@ TEST(UDPClientTest, DestroyingADisconnectedClientSendsNothing)
     EXPECT_TRUE(capture.contains("Ignoring disconnect attempt, already disconnected"));
 }
 
-TEST(UDPClientTest, InvalidAddressEndsAtOnceWithTheErrorReasonAndSendsNothing)
-{
+TEST(UDPClientTest, InvalidAddressEndsAtOnceWithTheErrorReasonAndSendsNothing) {
     LogCapture capture("UDPClientConnection");
     RawPeer local;
     UDPClient client(sf::IpAddress::None, local.getPort(), "c");
@@ -229,8 +217,7 @@ TEST(UDPClientTest, InvalidAddressEndsAtOnceWithTheErrorReasonAndSendsNothing)
     EXPECT_FALSE(client.pollEvent(event));
 }
 
-TEST(UDPClientTest, OverlongIdentityIsCutToTheLimitWithAWarning)
-{
+TEST(UDPClientTest, OverlongIdentityIsCutToTheLimitWithAWarning) {
     LogCapture capture("UDPClientConnection");
     {
         ClientAndServer pair(std::string(300, 'i'));
@@ -241,8 +228,7 @@ TEST(UDPClientTest, OverlongIdentityIsCutToTheLimitWithAWarning)
     EXPECT_TRUE(capture.contains("Identity exceeds maximum allowed length (300 > 255 bytes)"));
 }
 
-TEST(UDPClientTest, UnsendableMessagesAreReported)
-{
+TEST(UDPClientTest, UnsendableMessagesAreReported) {
     LogCapture capture("UDPClientConnection");
     {
         ClientAndServer pair;
@@ -259,5 +245,5 @@ TEST(UDPClientTest, UnsendableMessagesAreReported)
     }
 }
 
-} // namespace
-} // namespace qor::net
+}  // namespace
+}  // namespace qor::net

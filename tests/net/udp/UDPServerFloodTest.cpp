@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
+#include <SFML/Network/IpAddress.hpp>
 #include <memory>
 #include <random>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <SFML/Network/IpAddress.hpp>
 
 #include "UdpTestHelpers.h"
 #include "net/udp/UDPClient.h"
@@ -24,8 +24,7 @@ constexpr int Burst = 50;
 
 const std::vector<char> Magic = {'\x99', '\x90', '\x09', '\x00'};
 
-std::vector<char> withHeader(int type, std::vector<char> payload)
-{
+std::vector<char> withHeader(int type, std::vector<char> payload) {
     std::vector<char> datagram = Magic;
     datagram.push_back(static_cast<char>(type));
     datagram.insert(datagram.end(), payload.begin(), payload.end());
@@ -34,35 +33,39 @@ std::vector<char> withHeader(int type, std::vector<char> payload)
 
 // One datagram that is no connect request: random bytes, a bad header, a message cut
 // short by the end of the datagram, or a well-formed packet of another type from a stranger.
-std::vector<char> garbage(std::mt19937& random)
-{
+std::vector<char> garbage(std::mt19937& random) {
     auto randomBytes = [&](std::size_t count) {
         std::vector<char> bytes(count);
-        for (char& byte : bytes)
-            byte = static_cast<char>(random());
+        for (char& byte : bytes) byte = static_cast<char>(random());
         return bytes;
     };
     switch (random() % 8) {
-    case 0: return randomBytes(random() % 48);
-    case 1: return withHeader(0, randomBytes(random() % 8));
-    case 2: return withHeader(8 + static_cast<int>(random() % 248), randomBytes(random() % 8));
-    case 3: {
-        std::vector<char> cutShort = {static_cast<char>(20 + random() % 200), 0};
-        auto partial = randomBytes(random() % 20);
-        cutShort.insert(cutShort.end(), partial.begin(), partial.end());
-        return withHeader(5, cutShort);
-    }
-    case 4: return encodePacket(PacketDisconnect{});
-    case 5: return encodePacket(PacketPing{static_cast<std::uint32_t>(random())});
-    case 6: return encodePacket(PacketPingResponse{static_cast<std::uint32_t>(random())});
-    default: return encodePacket(PacketMessage{randomBytes(random() % 64)});
+        case 0:
+            return randomBytes(random() % 48);
+        case 1:
+            return withHeader(0, randomBytes(random() % 8));
+        case 2:
+            return withHeader(8 + static_cast<int>(random() % 248), randomBytes(random() % 8));
+        case 3: {
+            std::vector<char> cutShort = {static_cast<char>(20 + random() % 200), 0};
+            auto partial = randomBytes(random() % 20);
+            cutShort.insert(cutShort.end(), partial.begin(), partial.end());
+            return withHeader(5, cutShort);
+        }
+        case 4:
+            return encodePacket(PacketDisconnect{});
+        case 5:
+            return encodePacket(PacketPing{static_cast<std::uint32_t>(random())});
+        case 6:
+            return encodePacket(PacketPingResponse{static_cast<std::uint32_t>(random())});
+        default:
+            return encodePacket(PacketMessage{randomBytes(random() % 64)});
     }
 }
 
 // Returns once the server has answered a ping from the accepted peer, resending the ping
 // if it went missing; by then the server has read everything that arrived before it.
-bool syncWithServer(UDPServer& server, RawPeer& probe)
-{
+bool syncWithServer(UDPServer& server, RawPeer& probe) {
     for (int attempt = 0; attempt < 50; ++attempt) {
         probe.send(PacketPing{1000u + static_cast<unsigned>(attempt)}, server.getLocalPort());
         if (auto response = probe.receiveNext<PacketPingResponse>(sf::milliseconds(200));
@@ -72,8 +75,7 @@ bool syncWithServer(UDPServer& server, RawPeer& probe)
     return false;
 }
 
-TEST(UDPServerFloodTest, GarbageFromManySocketsNeitherTakesSlotsNorDisturbsRealClients)
-{
+TEST(UDPServerFloodTest, GarbageFromManySocketsNeitherTakesSlotsNorDisturbsRealClients) {
     UDPServer server(0);
     UDPClient before(sf::IpAddress::LocalHost, server.getLocalPort(), "before");
     ASSERT_TRUE(waitUntil([&] { return before.getStatus() == Status::Connected; }));
@@ -84,11 +86,11 @@ TEST(UDPServerFloodTest, GarbageFromManySocketsNeitherTakesSlotsNorDisturbsRealC
     ASSERT_EQ(realClients, (std::vector<int>{0, 1}));
 
     std::vector<std::unique_ptr<RawPeer>> flooders;
-    for (int i = 0; i < FlooderCount; ++i)
-        flooders.push_back(std::make_unique<RawPeer>());
+    for (int i = 0; i < FlooderCount; ++i) flooders.push_back(std::make_unique<RawPeer>());
     std::mt19937 random(20261216);
     for (int sent = 0; sent < FloodSize; ++sent) {
-        flooders[static_cast<std::size_t>(sent % FlooderCount)]->sendBytes(garbage(random), server.getLocalPort());
+        flooders[static_cast<std::size_t>(sent % FlooderCount)]->sendBytes(garbage(random),
+                                                                           server.getLocalPort());
         if (sent % Burst == Burst - 1) {
             ASSERT_TRUE(syncWithServer(server, probe));
         }
@@ -113,10 +115,11 @@ TEST(UDPServerFloodTest, GarbageFromManySocketsNeitherTakesSlotsNorDisturbsRealC
     EXPECT_EQ(connect->clientID, 2);
     server.sendMessage(2, {'h', 'i'}, MessageMode::Unreliable);
     Event received;
-    ASSERT_TRUE(waitUntil([&] { return after.pollEvent(received) && received.type == Event::Type::Message; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return after.pollEvent(received) && received.type == Event::Type::Message; }));
     EXPECT_EQ(received.message, (std::vector<char>{'h', 'i'}));
     EXPECT_EQ(server.getConnectedClients(), (std::vector<int>{0, 1, 2}));
 }
 
-} // namespace
-} // namespace qor::net
+}  // namespace
+}  // namespace qor::net

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
+#include <SFML/Network/IpAddress.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <SFML/Network/IpAddress.hpp>
 
 #include "UdpTestHelpers.h"
 #include "foundation/DataStream.h"
@@ -24,8 +24,7 @@ using test::waitUntil;
 std::vector<char> text(const std::string& s) { return std::vector<char>(s.begin(), s.end()); }
 
 // A raw peer that has been accepted by the server; answers the ID it was given.
-int connectPeer(UDPServer& server, RawPeer& peer, const std::string& identity = "peer")
-{
+int connectPeer(UDPServer& server, RawPeer& peer, const std::string& identity = "peer") {
     peer.send(PacketConnect{identity}, server.getLocalPort());
     EXPECT_TRUE(peer.receiveNext<PacketConnect>());
     auto event = nextEvent(server);
@@ -35,16 +34,14 @@ int connectPeer(UDPServer& server, RawPeer& peer, const std::string& identity = 
 
 // Once the server has answered a ping from `peer`, it has handled every datagram that
 // reached its socket before that ping.
-void syncWithServer(UDPServer& server, RawPeer& peer)
-{
+void syncWithServer(UDPServer& server, RawPeer& peer) {
     peer.send(PacketPing{77}, server.getLocalPort());
     auto response = peer.receiveNext<PacketPingResponse>();
     ASSERT_TRUE(response);
     ASSERT_EQ(response->pingID, 77u);
 }
 
-TEST(UDPServerTest, RealClientHandshakesAndExchangesMessagesBothWays)
-{
+TEST(UDPServerTest, RealClientHandshakesAndExchangesMessagesBothWays) {
     UDPServer server(0);
     UDPClient client(sf::IpAddress::LocalHost, server.getLocalPort(), "player one");
 
@@ -62,8 +59,8 @@ TEST(UDPServerTest, RealClientHandshakesAndExchangesMessagesBothWays)
     EXPECT_EQ(server.getConnectedClients(), std::vector<int>{0});
     EXPECT_TRUE(server.isClientConnected(0));
 
-    const std::vector<std::vector<char>> messages = {text("hello"), {}, {'\0', 'a', '\0'},
-                                                     std::vector<char>(1200, '\x80')};
+    const std::vector<std::vector<char>> messages = {
+        text("hello"), {}, {'\0', 'a', '\0'}, std::vector<char>(1200, '\x80')};
     for (const auto& message : messages) {
         client.sendMessage(message, MessageMode::Unreliable);
         auto atServer = nextEvent(server);
@@ -80,8 +77,7 @@ TEST(UDPServerTest, RealClientHandshakesAndExchangesMessagesBothWays)
     }
 }
 
-TEST(UDPServerTest, NumbersClientsAndReservationsFromOneSequence)
-{
+TEST(UDPServerTest, NumbersClientsAndReservationsFromOneSequence) {
     UDPServer server(0);
     RawPeer first, second;
     EXPECT_EQ(connectPeer(server, first), 0);
@@ -100,8 +96,7 @@ TEST(UDPServerTest, NumbersClientsAndReservationsFromOneSequence)
     EXPECT_EQ(server.getClientIdentity(0), "peer");
 }
 
-TEST(UDPServerTest, IdentityCutShortByItsDatagramKeepsItsLengthWithZeros)
-{
+TEST(UDPServerTest, IdentityCutShortByItsDatagramKeepsItsLengthWithZeros) {
     UDPServer server(0);
     RawPeer peer;
     peer.sendBytes({'\x99', '\x90', '\x09', '\x00', 1, 10, 'a', 'b'}, server.getLocalPort());
@@ -112,8 +107,7 @@ TEST(UDPServerTest, IdentityCutShortByItsDatagramKeepsItsLengthWithZeros)
     EXPECT_EQ(server.getClientIdentity(event->clientID), std::string("ab") + std::string(8, '\0'));
 }
 
-TEST(UDPServerTest, RefusesTheClientBeyondTwoHundredFiftyUntilAPlaceIsFree)
-{
+TEST(UDPServerTest, RefusesTheClientBeyondTwoHundredFiftyUntilAPlaceIsFree) {
     LogCapture capture("UDPServer");
     UDPServer server(0);
     std::vector<std::unique_ptr<RawPeer>> peers;
@@ -135,8 +129,7 @@ TEST(UDPServerTest, RefusesTheClientBeyondTwoHundredFiftyUntilAPlaceIsFree)
     EXPECT_EQ(connectPeer(server, late, "late"), 250);
 }
 
-TEST(UDPServerTest, DisconnectClientTellsThePeerAndRemovesItOnTheNextPass)
-{
+TEST(UDPServerTest, DisconnectClientTellsThePeerAndRemovesItOnTheNextPass) {
     UDPServer server(0);
     RawPeer peer;
     const int id = connectPeer(server, peer);
@@ -155,8 +148,7 @@ TEST(UDPServerTest, DisconnectClientTellsThePeerAndRemovesItOnTheNextPass)
     EXPECT_EQ(connectPeer(server, peer), id + 1);
 }
 
-TEST(UDPServerTest, PeerDisconnectEndsItsClientWithTheRemoteReason)
-{
+TEST(UDPServerTest, PeerDisconnectEndsItsClientWithTheRemoteReason) {
     UDPServer server(0);
     RawPeer peer;
     const int id = connectPeer(server, peer);
@@ -169,8 +161,7 @@ TEST(UDPServerTest, PeerDisconnectEndsItsClientWithTheRemoteReason)
     EXPECT_TRUE(waitUntil([&] { return server.getConnectedClients().empty(); }));
 }
 
-TEST(UDPServerTest, ShutdownSendsDisconnectToEveryClient)
-{
+TEST(UDPServerTest, ShutdownSendsDisconnectToEveryClient) {
     RawPeer first, second;
     {
         UDPServer server(0);
@@ -183,8 +174,7 @@ TEST(UDPServerTest, ShutdownSendsDisconnectToEveryClient)
     EXPECT_FALSE(second.hasReceived<PacketDisconnect>());
 }
 
-TEST(UDPServerTest, RealClientLearnsOfServerShutdown)
-{
+TEST(UDPServerTest, RealClientLearnsOfServerShutdown) {
     auto server = std::make_unique<UDPServer>(0);
     UDPClient client(sf::IpAddress::LocalHost, server->getLocalPort(), "c");
     ASSERT_TRUE(waitUntil([&] { return client.getStatus() == Status::Connected; }));
@@ -199,8 +189,7 @@ TEST(UDPServerTest, RealClientLearnsOfServerShutdown)
     EXPECT_TRUE(client.isClosed());
 }
 
-TEST(UDPServerTest, SilentClientTimesOutAndIsRemoved)
-{
+TEST(UDPServerTest, SilentClientTimesOutAndIsRemoved) {
     LogCapture capture("UDPServer");
     {
         FakeTimeSource clock;
@@ -224,8 +213,7 @@ TEST(UDPServerTest, SilentClientTimesOutAndIsRemoved)
     EXPECT_TRUE(capture.contains("Pruning disconnected client 0"));
 }
 
-TEST(UDPServerTest, MeasuresEachClientsLatencyWithPings)
-{
+TEST(UDPServerTest, MeasuresEachClientsLatencyWithPings) {
     FakeTimeSource clock;
     UDPServer server(0, clock);
     RawPeer peer;
@@ -241,8 +229,7 @@ TEST(UDPServerTest, MeasuresEachClientsLatencyWithPings)
     EXPECT_TRUE(peer.receiveNext<PacketPing>());
 }
 
-TEST(UDPServerTest, UnknownClientIDsAreIgnored)
-{
+TEST(UDPServerTest, UnknownClientIDsAreIgnored) {
     UDPServer server(0);
     server.sendMessage(5, text("x"), MessageMode::Unreliable);
     server.disconnectClient(5);
@@ -260,8 +247,7 @@ TEST(UDPServerTest, UnknownClientIDsAreIgnored)
     EXPECT_FALSE(server.isMessageModeSupported(5, static_cast<MessageMode>(7)));
 }
 
-TEST(UDPServerTest, AnOccupiedPortIsAnError)
-{
+TEST(UDPServerTest, AnOccupiedPortIsAnError) {
     LogCapture capture("UDPServer");
     UDPServer first(0);
     EXPECT_TRUE(capture.contains("Hosting server on UDP port 0"));
@@ -274,8 +260,7 @@ TEST(UDPServerTest, AnOccupiedPortIsAnError)
     }
 }
 
-TEST(UDPServerTest, OversizedMessageIsReportedAndNotSent)
-{
+TEST(UDPServerTest, OversizedMessageIsReportedAndNotSent) {
     LogCapture capture("UDPServer");
     {
         UDPServer server(0);
@@ -293,5 +278,5 @@ TEST(UDPServerTest, OversizedMessageIsReportedAndNotSent)
     }
 }
 
-} // namespace
-} // namespace qor::net
+}  // namespace
+}  // namespace qor::net

@@ -1,30 +1,27 @@
 #include "UdpTestHelpers.h"
 
-#include <algorithm>
-#include <stdexcept>
+#include <spdlog/sinks/base_sink.h>
 
 #include <SFML/Network/IpAddress.hpp>
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Sleep.hpp>
-#include <spdlog/sinks/base_sink.h>
+#include <algorithm>
+#include <stdexcept>
 
 #include "foundation/Logger.h"
 
 namespace qor::net::test {
 
-bool waitUntil(const std::function<bool()>& condition, sf::Time wait)
-{
+bool waitUntil(const std::function<bool()>& condition, sf::Time wait) {
     sf::Clock clock;
     while (!condition()) {
-        if (clock.getElapsedTime() > wait)
-            return false;
+        if (clock.getElapsedTime() > wait) return false;
         sf::sleep(sf::milliseconds(1));
     }
     return true;
 }
 
-RawPeer::RawPeer()
-{
+RawPeer::RawPeer() {
     socket.setBlocking(false);
     if (socket.bind(sf::Socket::AnyPort, sf::IpAddress::LocalHost) != sf::Socket::Done)
         throw std::runtime_error("cannot bind a test socket");
@@ -32,30 +29,28 @@ RawPeer::RawPeer()
 
 void RawPeer::send(const Packet& packet, unsigned short port) { sendBytes(encodePacket(packet), port); }
 
-void RawPeer::sendBytes(const std::vector<char>& bytes, unsigned short port)
-{
+void RawPeer::sendBytes(const std::vector<char>& bytes, unsigned short port) {
     socket.send(bytes.data(), bytes.size(), sf::IpAddress::LocalHost, port);
 }
 
-std::optional<RawPeer::Datagram> RawPeer::receive(sf::Time wait)
-{
+std::optional<RawPeer::Datagram> RawPeer::receive(sf::Time wait) {
     std::vector<char> buffer(65536);
     std::size_t received = 0;
     sf::IpAddress sender;
     unsigned short senderPort = 0;
     const bool arrived = waitUntil(
-        [&] { return socket.receive(buffer.data(), buffer.size(), received, sender, senderPort) == sf::Socket::Done; },
+        [&] {
+            return socket.receive(buffer.data(), buffer.size(), received, sender, senderPort) ==
+                   sf::Socket::Done;
+        },
         wait);
-    if (!arrived)
-        return std::nullopt;
+    if (!arrived) return std::nullopt;
     return Datagram{decodePacket(buffer.data(), received), senderPort};
 }
 
-std::vector<Packet> RawPeer::drain()
-{
+std::vector<Packet> RawPeer::drain() {
     std::vector<Packet> arrived;
-    while (auto datagram = receive(sf::Time::Zero))
-        arrived.push_back(std::move(datagram->packet));
+    while (auto datagram = receive(sf::Time::Zero)) arrived.push_back(std::move(datagram->packet));
     return arrived;
 }
 
@@ -63,15 +58,13 @@ namespace {
 
 class CollectingSink : public spdlog::sinks::base_sink<std::mutex> {
 public:
-    std::vector<std::string> lines()
-    {
+    std::vector<std::string> lines() {
         std::lock_guard<std::mutex> lock(mutex_);
         return collected;
     }
 
 protected:
-    void sink_it_(const spdlog::details::log_msg& message) override
-    {
+    void sink_it_(const spdlog::details::log_msg& message) override {
         collected.emplace_back(message.payload.data(), message.payload.size());
     }
     void flush_() override {}
@@ -80,10 +73,10 @@ private:
     std::vector<std::string> collected;
 };
 
-} // namespace
+}  // namespace
 
-LogCapture::LogCapture(const std::string& loggerName) : name(loggerName), sink(std::make_shared<CollectingSink>())
-{
+LogCapture::LogCapture(const std::string& loggerName)
+    : name(loggerName), sink(std::make_shared<CollectingSink>()) {
     Logger logger(name);
     auto& spd = logger.getSpdLogger();
     previousLevel = static_cast<int>(spd->level());
@@ -91,8 +84,7 @@ LogCapture::LogCapture(const std::string& loggerName) : name(loggerName), sink(s
     spd->sinks().push_back(sink);
 }
 
-LogCapture::~LogCapture()
-{
+LogCapture::~LogCapture() {
     Logger logger(name);
     auto& spd = logger.getSpdLogger();
     auto& sinks = spd->sinks();
@@ -102,10 +94,9 @@ LogCapture::~LogCapture()
 
 std::vector<std::string> LogCapture::lines() const { return static_cast<CollectingSink&>(*sink).lines(); }
 
-bool LogCapture::contains(const std::string& text) const
-{
+bool LogCapture::contains(const std::string& text) const {
     const auto all = lines();
     return std::any_of(all.begin(), all.end(), [&](const std::string& line) { return line == text; });
 }
 
-} // namespace qor::net::test
+}  // namespace qor::net::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SFML/Network/UdpSocket.hpp>
+#include <SFML/System/Time.hpp>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -8,9 +10,6 @@
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <SFML/Network/UdpSocket.hpp>
-#include <SFML/System/Time.hpp>
 
 #include "net/udp/Event.h"
 #include "net/udp/Packet.h"
@@ -55,8 +54,7 @@ private:
 };
 
 template <typename T>
-std::optional<T> RawPeer::receiveNext(sf::Time wait)
-{
+std::optional<T> RawPeer::receiveNext(sf::Time wait) {
     std::optional<T> found;
     waitUntil(
         [&] {
@@ -70,8 +68,7 @@ std::optional<T> RawPeer::receiveNext(sf::Time wait)
 }
 
 template <typename T>
-bool RawPeer::hasReceived()
-{
+bool RawPeer::hasReceived() {
     const std::vector<Packet> arrived = drain();
     return std::any_of(arrived.begin(), arrived.end(),
                        [](const Packet& packet) { return std::holds_alternative<T>(packet); });
@@ -79,11 +76,9 @@ bool RawPeer::hasReceived()
 
 // The next event of a transport that has one within the wait.
 template <typename Transport>
-std::optional<Event> nextEvent(Transport& transport, sf::Time wait = PatientWait)
-{
+std::optional<Event> nextEvent(Transport& transport, sf::Time wait = PatientWait) {
     Event event;
-    if (waitUntil([&] { return transport.pollEvent(event); }, wait))
-        return event;
+    if (waitUntil([&] { return transport.pollEvent(event); }, wait)) return event;
     return std::nullopt;
 }
 
@@ -105,4 +100,4 @@ private:
     int previousLevel;
 };
 
-} // namespace qor::net::test
+}  // namespace qor::net::test

@@ -1,8 +1,7 @@
-#include "res/AsyncPackageCompiler.h"
-
 #include <gtest/gtest.h>
 
 #include "foundation/Utilities.h"
+#include "res/AsyncPackageCompiler.h"
 #include "res/TempFolder.h"
 
 namespace qor {
@@ -14,7 +13,8 @@ class AsyncCompile : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(createDirectory(folder / "src"));
-        for (const auto& name : names) ASSERT_TRUE(writeStringToFile(folder / ("src/" + name), "content of " + name));
+        for (const auto& name : names)
+            ASSERT_TRUE(writeStringToFile(folder / ("src/" + name), "content of " + name));
     }
 
     void wait(const std::string& package) {
@@ -27,7 +27,8 @@ protected:
         Messages messages;
         Logger::Level level;
         std::string message;
-        while (compiler.pollLogOutput(package, level, message)) messages.emplace_back(static_cast<int>(level), message);
+        while (compiler.pollLogOutput(package, level, message))
+            messages.emplace_back(static_cast<int>(level), message);
         return messages;
     }
 
@@ -45,9 +46,12 @@ TEST_F(AsyncCompile, SuccessfulBuildReportsProgressAndLogInOrder) {
 
     const Messages messages = drain(target);
     ASSERT_EQ(messages.size(), 6u);
-    EXPECT_EQ(messages.front(), (std::pair<int, std::string>{2, "Compiling package from source path '" + folder / "src" + "'"}));
-    for (std::size_t i = 1; i <= 4; ++i) EXPECT_TRUE(messages[i].second.starts_with("Added file '")) << messages[i].second;
-    EXPECT_EQ(messages.back(), (std::pair<int, std::string>{2, "Done! Wrote package file to '" + target + "'."}));
+    EXPECT_EQ(messages.front(), (std::pair<int, std::string>{
+                                    2, "Compiling package from source path '" + folder / "src" + "'"}));
+    for (std::size_t i = 1; i <= 4; ++i)
+        EXPECT_TRUE(messages[i].second.starts_with("Added file '")) << messages[i].second;
+    EXPECT_EQ(messages.back(),
+              (std::pair<int, std::string>{2, "Done! Wrote package file to '" + target + "'."}));
     Logger::Level level = Logger::Level::off;
     std::string message = "untouched";
     EXPECT_FALSE(compiler.pollLogOutput(target, level, message));
@@ -61,7 +65,8 @@ TEST_F(AsyncCompile, DuplicateRefusedUntilReleased) {
     EXPECT_FALSE(compiler.compile(folder / "src", names, target)) << "while it may still run";
     wait(target);
     EXPECT_FALSE(compiler.compile(folder / "src", names, target)) << "finished but not released";
-    EXPECT_FALSE(compiler.compile(folder / "src", names, folder / "./out.gmp")) << "another spelling of the target";
+    EXPECT_FALSE(compiler.compile(folder / "src", names, folder / "./out.gmp"))
+        << "another spelling of the target";
     EXPECT_EQ(compiler.getStatus(folder / "./out.gmp"), AsyncPackageCompiler::Succeeded);
 
     compiler.release(target);
@@ -94,7 +99,8 @@ TEST_F(AsyncCompile, FailedBuildLeavesTheOldPackageUntouched) {
     EXPECT_EQ(compiler.getStatus(target), AsyncPackageCompiler::Failed);
     const Messages messages = drain(target);
     ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.back(), (std::pair<int, std::string>{4, "Failed to open file 'missing.txt' for reading"}));
+    EXPECT_EQ(messages.back(),
+              (std::pair<int, std::string>{4, "Failed to open file 'missing.txt' for reading"}));
     EXPECT_EQ(readFileToString(target), before);
     std::vector<std::string> files;
     listFiles(folder.path, files);

@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "foundation/Error.h"
 #include "scripting/data/ArrayBinding.h"
@@ -17,7 +17,7 @@ public:
     static void setCounter(ArrayContext& context, std::int32_t value) { context.idCounter = value; }
 };
 
-} // namespace qorc
+}  // namespace qorc
 
 namespace {
 
@@ -37,8 +37,7 @@ TEST(ArrayContextTest, IDsCountFromOneAndRestartAfterClear) {
 
 TEST(ArrayContextTest, AfterWrappingLiveIDsAreSkipped) {
     ArrayContext context;
-    for (int i = 0; i < 3; ++i)
-        context.newArray(1);
+    for (int i = 0; i < 3; ++i) context.newArray(1);
     context.deleteArray(2);
     qorc::ArrayContextTestPeer::setCounter(context, largestID);
     EXPECT_EQ(context.newArray(1), 0);
@@ -50,7 +49,7 @@ TEST(ArrayContextTest, SkippingPastTheLargestIDGoesOnAtZero) {
     ArrayContext context;
     qorc::ArrayContextTestPeer::setCounter(context, largestID - 1);
     EXPECT_EQ(context.newArray(1), largestID);
-    EXPECT_EQ(context.newArray(1), 0); // wraps
+    EXPECT_EQ(context.newArray(1), 0);  // wraps
     qorc::ArrayContextTestPeer::setCounter(context, largestID - 1);
     EXPECT_EQ(context.newArray(1), 1);
 }
@@ -136,4 +135,4 @@ TEST(ArrayContextTest, InvalidContextIDsThrow) {
     EXPECT_EQ(context.getArrayInfo(1).data, nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "lua/LuaTestHelpers.h"
 #include "scripting/data/ArrayContext.h"
@@ -36,7 +36,8 @@ TEST_F(ArrayFFITest, ScriptWritesBytesTheEngineReads) {
         assert(info.size == 4 and info.data[0] == 0)
         for i = 0, 3 do info.data[i] = 65 + i end
         return id
-    )", context.getID());
+    )",
+                                context.getID());
     qorc::ArrayContext::ArrayInfo info = context.getArrayInfo(id);
     ASSERT_EQ(info.size, 4);
     EXPECT_EQ(std::string(static_cast<const char*>(info.data), 4), "ABCD");
@@ -52,7 +53,8 @@ TEST_F(ArrayFFITest, OwnershipFlagAndDeletion) {
         ffi.C.qorC_array_delete(ctx, id)
         local info = ffi.C.qorC_array_getArrayInfo(ctx, id)
         return tostring(before) .. tostring(after) .. tostring(info.data == nil) .. info.size
-    )", context.getID());
+    )",
+                                                    context.getID());
     EXPECT_EQ(result, "falsetruetrue0");
 }
 
@@ -60,4 +62,4 @@ TEST_F(ArrayFFITest, InvalidContextIsAnErrorForTheScript) {
     EXPECT_EQ(luatest::eval<std::string>(L, "return tostring(pcall(ffi.C.qorC_array_new, -1, 1))"), "false");
 }
 
-} // namespace
+}  // namespace
