@@ -2,13 +2,13 @@
 // through the worker.
 #include <benchmark/benchmark.h>
 
-#include "levellib/host/GenerationParameters.h"
-#include "levellib/host/IntPointMap.h"
-#include "levellib/host/LevelGenerator.h"
-#include "levellib/host/Random.h"
-#include "levellib/host/StackEx.h"
-#include "levellib/host/XMLParser.h"
+#include "levellib/api/GenerationParameters.h"
+#include "levellib/api/LevelGenerator.h"
 #include "levellib/map/RNG.h"
+#include "levellib/runtime/IntPointMap.h"
+#include "levellib/runtime/Random.h"
+#include "levellib/runtime/StackEx.h"
+#include "levellib/xml/XMLParser.h"
 
 namespace {
 using namespace ossar;

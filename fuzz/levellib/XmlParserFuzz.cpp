@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "levellib/host/XMLParser.h"
+#include "levellib/xml/XMLParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace ossar;

@@ -1,7 +1,7 @@
 #include "levellib/map/RNG.h"
 
-#include "levellib/host/GameAssert.h"
-#include "levellib/host/Random.h"
+#include "levellib/runtime/GameAssert.h"
+#include "levellib/runtime/Random.h"
 
 namespace ossar {
 

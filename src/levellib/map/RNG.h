@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "levellib/host/Object.h"
+#include "levellib/runtime/Object.h"
 
 namespace ossar {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "levellib/host/OssarLevel.h"
+#include "levellib/api/OssarLevel.h"
 
 namespace ossar::test {
 

@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "levellib/host/Random.h"
 #include "levellib/map/RNG.h"
+#include "levellib/runtime/Random.h"
 #include "levellib/support/DrawRecorder.h"
 
 namespace ossar {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "levellib/host/OssarLevel.h"
+#include "levellib/api/OssarLevel.h"
 
 namespace ossar::test {
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "levellib/host/Random.h"
+#include "levellib/runtime/Random.h"
 
 namespace ossar::test {
 

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "levellib/host/Print.h"
+#include "levellib/runtime/Print.h"
 
 namespace ossar::test {
 

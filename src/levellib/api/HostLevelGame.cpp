@@ -1,0 +1,57 @@
+#include "levellib/api/HostLevelGame.h"
+
+#include <exception>
+
+#include "levellib/game/GameData.h"
+#include "levellib/game/RunState.h"
+#include "levellib/runtime/Logger.h"
+#include "levellib/runtime/Print.h"
+#include "levellib/runtime/Random.h"
+#include "levellib/xml/XMLParser.h"
+
+namespace ossar {
+
+// Statics are destroyed in the reverse order of their creation. The generator drains its queue
+// when the library is unloaded, so every static that game code touches must be created before
+// the generator: it is created here, and the generator's instance() builds this game first.
+// Game code that adds a function-local static adds it to this list.
+HostLevelGame::HostLevelGame() {
+    randomState();
+    runState();
+    gameDataDocument();
+    settingsDocument();
+    gameDataStatics();
+    DetachedNullNode();
+    Logger::New();
+    Logger::logStartTime();
+}
+
+bool HostLevelGame::initGame(const String& gameDataText) {
+    try {
+        return parseGameData(gameDataText);
+    } catch (const std::exception&) {
+        PrintMessage("OssarLevel error: An exception was thrown during initialization");
+        return false;
+    }
+}
+
+// A text that fails to parse keeps the previous game data rather than leaving none.
+bool HostLevelGame::parseGameData(const String& text) {
+    XMLError error;
+    Ref<XMLDoc> doc = ParseXML(text, &error, kXMLTidyText);
+    if (!doc) {
+        PrintMessage(u"OssarLevel error - Failed to parse XML: " + error.ToString());
+        return false;
+    }
+    gameDataDocument() = std::move(doc);
+    return true;
+}
+
+// Until the game has started, a request runs nothing and yields an empty level.
+std::unique_ptr<LevelDataRecord> HostLevelGame::generate(const OssarLevel_GenerationParameters&) {
+    return BuildEmptyLevelData();
+}
+
+void HostLevelGame::collectGarbage() { GameCollectGarbage(); }
+
+}  // namespace ossar

@@ -1,0 +1,238 @@
+#include "levellib/api/LevelGenerator.h"
+
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "levellib/api/GenerationParameters.h"
+#include "levellib/api/HostLevelGame.h"
+#include "levellib/runtime/GameAssert.h"
+#include "levellib/runtime/Print.h"
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
+namespace ossar {
+
+namespace {
+void reportError(const String& text) {
+    try {
+        PrintMessage(u"OssarLevel error: " + text);
+    } catch (...) {
+        // Nothing more can be reported.
+    }
+}
+
+void reportError(const std::string& text) {
+    try {
+        reportError(widen(text));
+    } catch (...) {
+        // Nothing more can be reported.
+    }
+}
+
+bool inTable(int slot, size_t size) { return slot >= 0 && static_cast<size_t>(slot) < size; }
+}  // namespace
+
+LevelGenerator::LevelGenerator(LevelGame& game) : game_(game) {}
+
+LevelGenerator::~LevelGenerator() { cleanUp(); }
+
+LevelGenerator& LevelGenerator::instance() {
+    static HostLevelGame game;
+    static LevelGenerator generator(game);
+    return generator;
+}
+
+void LevelGenerator::init(const char* gameDataText) {
+    if (!gameDataText) {
+        reportError("OssarLevel_init was given a NULL text");
+        return;
+    }
+    const size_t length = std::strlen(gameDataText);
+    const uint64_t hash = XXH64(gameDataText, length, 0);
+    std::lock_guard lifecycle(lifecycleMutex_);
+    if (textHash_ != 0 && textHash_ == hash) return;
+    textHash_ = hash;
+    postCommandLocked([this, text = std::string(gameDataText, length)] { game_.initGame(widen(text)); });
+}
+
+int LevelGenerator::generateLevel(const OssarLevel_GenerationParameters* params) {
+    if (!params) {
+        reportError("generateLevel refused: the parameter record is NULL");
+        return -1;
+    }
+    std::string refusal;
+    std::shared_ptr<GenerationParametersWrapper> request =
+        GenerationParametersWrapper::Copy(*params, refusal);
+    if (!request) {
+        reportError("generateLevel refused: " + refusal);
+        return -1;
+    }
+    const Reservation reservation = reserveSlot();
+    postCommand([this, request, reservation] { runGeneration(request->params, reservation); });
+    return reservation.slot;
+}
+
+const LevelDataView* LevelGenerator::getLevelData(int slot) {
+    std::lock_guard lock(mutex_);
+    if (!inTable(slot, results_.size())) return nullptr;
+    const LevelResultSlot& entry = results_[static_cast<size_t>(slot)];
+    if (entry.status != LevelResultSlot::kReady || !entry.record) return nullptr;
+    return &entry.record->view;
+}
+
+void LevelGenerator::freeLevel(int slot) {
+    postCommand([this] { collect(); });
+    std::vector<std::unique_ptr<LevelDataRecord>> freed;
+    {
+        std::lock_guard lock(mutex_);
+        if (!inTable(slot, results_.size())) return;
+        LevelResultSlot& entry = results_[static_cast<size_t>(slot)];
+        entry.status = LevelResultSlot::kFree;
+        entry.ticket = 0;
+        freed.push_back(std::move(entry.record));
+        while (!results_.empty() && results_.back().status == LevelResultSlot::kFree) {
+            freed.push_back(std::move(results_.back().record));
+            results_.pop_back();
+        }
+    }
+    readySignal_.notify_all();
+}
+
+void LevelGenerator::cleanUp() {
+    std::lock_guard lifecycle(lifecycleMutex_);
+    if (!running_) return;
+    {
+        std::lock_guard lock(mutex_);
+        commands_.emplace_back([this] { collect(); });
+        running_ = false;
+    }
+    commandSignal_.notify_all();
+    if (commandThread_.joinable()) commandThread_.join();
+}
+
+int32_t LevelGenerator::getLevelStatus(int slot) {
+    std::lock_guard lock(mutex_);
+    return inTable(slot, results_.size()) ? results_[static_cast<size_t>(slot)].status
+                                          : LevelResultSlot::kFree;
+}
+
+const LevelDataRecord* LevelGenerator::getLevelRecord(int slot) {
+    std::lock_guard lock(mutex_);
+    return inTable(slot, results_.size()) ? results_[static_cast<size_t>(slot)].record.get() : nullptr;
+}
+
+int32_t LevelGenerator::waitForLevel(int slot) {
+    std::unique_lock lock(mutex_);
+    readySignal_.wait(lock, [&] {
+        return !inTable(slot, results_.size()) ||
+               results_[static_cast<size_t>(slot)].status != LevelResultSlot::kPending;
+    });
+    return inTable(slot, results_.size()) ? results_[static_cast<size_t>(slot)].status
+                                          : LevelResultSlot::kFree;
+}
+
+size_t LevelGenerator::slotCount() {
+    std::lock_guard lock(mutex_);
+    return results_.size();
+}
+
+void LevelGenerator::postCommand(std::function<void()> command) {
+    std::lock_guard lifecycle(lifecycleMutex_);
+    postCommandLocked(std::move(command));
+}
+
+void LevelGenerator::postCommandLocked(std::function<void()> command) {
+    if (!running_) ensureCommandThreadStarted();
+    {
+        std::lock_guard lock(mutex_);
+        commands_.push_back(std::move(command));
+    }
+    commandSignal_.notify_all();
+}
+
+void LevelGenerator::ensureCommandThreadStarted() {
+    if (commandThread_.joinable()) commandThread_.join();
+    running_.exchange(true);
+    commandThread_ = std::thread([this] { runCommands(); });
+}
+
+LevelGenerator::Reservation LevelGenerator::reserveSlot() {
+    std::lock_guard lock(mutex_);
+    const uint64_t ticket = nextTicket_++;
+    for (size_t i = 0; i < results_.size(); ++i) {
+        if (results_[i].status == LevelResultSlot::kFree) {
+            results_[i].status = LevelResultSlot::kPending;
+            results_[i].ticket = ticket;
+            return {static_cast<int>(i), ticket};
+        }
+    }
+    results_.push_back(LevelResultSlot{LevelResultSlot::kPending, nullptr, ticket});
+    return {static_cast<int>(results_.size() - 1), ticket};
+}
+
+void LevelGenerator::runCommands() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        while (!commands_.empty()) {
+            std::function<void()> command = std::move(commands_.front());
+            commands_.erase(commands_.begin());
+            lock.unlock();
+            try {
+                command();
+            } catch (...) {
+                reportError("a command failed on the worker");
+            }
+            command = nullptr;  // releases what the command holds before the lock is taken again
+            lock.lock();
+        }
+        if (!running_) return;
+        commandSignal_.wait(lock);
+    }
+}
+
+// No error leaves the worker: a request that fails is reported and yields an empty level.
+void LevelGenerator::runGeneration(const OssarLevel_GenerationParameters& params, Reservation reservation) {
+    std::unique_ptr<LevelDataRecord> record;
+    try {
+        record = game_.generate(params);
+    } catch (const GameError& e) {
+        // The game's own text, not its UTF-8 form widened byte by byte.
+        reportError(u"An exception was thrown during level generation: " + e.text());
+    } catch (const std::exception& e) {
+        reportError(std::string("An exception was thrown during level generation: ") + e.what());
+    } catch (...) {
+        reportError("An exception was thrown during level generation");
+    }
+    try {
+        if (!record) record = BuildEmptyLevelData();
+    } catch (...) {
+        reportError("no memory for the level of slot " + std::to_string(reservation.slot));
+    }
+    storeResult(reservation, std::move(record));
+}
+
+void LevelGenerator::storeResult(Reservation reservation, std::unique_ptr<LevelDataRecord> record) {
+    std::unique_ptr<LevelDataRecord> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        const bool current =
+            inTable(reservation.slot, results_.size()) &&
+            results_[static_cast<size_t>(reservation.slot)].ticket == reservation.ticket &&
+            results_[static_cast<size_t>(reservation.slot)].status == LevelResultSlot::kPending;
+        if (!current) {
+            dropped = std::move(record);  // the slot was freed while pending
+        } else {
+            LevelResultSlot& entry = results_[static_cast<size_t>(reservation.slot)];
+            dropped = std::move(entry.record);
+            entry.record = std::move(record);
+            entry.status = LevelResultSlot::kReady;
+        }
+    }
+    readySignal_.notify_all();
+}
+
+void LevelGenerator::collect() { game_.collectGarbage(); }
+
+}  // namespace ossar

@@ -1,0 +1,79 @@
+// The process-wide generator behind the exports: one worker thread that runs commands in the
+// order posted, and the table of result slots through which callers collect their levels.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "levellib/api/LevelDataRecord.h"
+#include "levellib/api/LevelGame.h"
+
+namespace ossar {
+
+struct LevelResultSlot {
+    enum Status : int32_t { kFree = 0, kPending = 1, kReady = 2 };
+    int32_t status = kFree;
+    std::unique_ptr<LevelDataRecord> record;
+    // The request this slot waits for; a result with another ticket is stale and dropped.
+    uint64_t ticket = 0;
+};
+
+class LevelGenerator {
+public:
+    explicit LevelGenerator(LevelGame& game);
+    ~LevelGenerator();
+    LevelGenerator(const LevelGenerator&) = delete;
+    LevelGenerator& operator=(const LevelGenerator&) = delete;
+
+    // The library's generator, created on first use and destroyed at unload.
+    static LevelGenerator& instance();
+
+    void init(const char* gameDataText);
+    // The slot number, or -1 when the request is refused (reported as an error line).
+    int generateLevel(const OssarLevel_GenerationParameters* params);
+    const LevelDataView* getLevelData(int slot);
+    void freeLevel(int slot);
+    // Stops the worker once every queued command has run. Slots and views stay.
+    void cleanUp();
+
+    int32_t getLevelStatus(int slot);
+    const LevelDataRecord* getLevelRecord(int slot);
+    // Blocks while the slot is pending; its status then (0 when outside the table).
+    int32_t waitForLevel(int slot);
+    size_t slotCount();
+
+private:
+    struct Reservation {
+        int slot;
+        uint64_t ticket;
+    };
+
+    void postCommand(std::function<void()> command);
+    void postCommandLocked(std::function<void()> command);  // with lifecycleMutex_ held
+    void ensureCommandThreadStarted();
+    Reservation reserveSlot();
+    void runCommands();
+    void runGeneration(const OssarLevel_GenerationParameters& params, Reservation reservation);
+    void storeResult(Reservation reservation, std::unique_ptr<LevelDataRecord> record);
+    void collect();
+
+    LevelGame& game_;
+    std::vector<LevelResultSlot> results_;
+    uint64_t textHash_ = 0;
+    std::vector<std::function<void()>> commands_;
+    std::atomic<bool> running_{false};
+    std::thread commandThread_;
+    std::condition_variable commandSignal_;
+    std::condition_variable readySignal_;
+    std::mutex mutex_;           // commands_ and results_
+    std::mutex lifecycleMutex_;  // textHash_, and starting and stopping the worker
+    uint64_t nextTicket_ = 1;
+};
+
+}  // namespace ossar

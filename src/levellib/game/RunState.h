@@ -1,0 +1,43 @@
+// The run-state variables that a request writes, the generation reads and the level view reads back.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+
+#include "levellib/runtime/StackEx.h"
+#include "levellib/runtime/Text.h"
+
+namespace ossar {
+
+struct RunState {
+    String runSeedText;
+    int32_t runSeed = -1;
+    int32_t forcedBoss = -1;
+    bool upgradeEnemies = false;
+    bool twoMinibossesPerExit = false;
+    bool zoneBuilderOption = false;
+    bool minibossVariantA = false;
+    bool minibossVariantB = false;
+    int32_t runFlags = 0;
+    bool shopkeeperDead = false;
+    int32_t ghostDepth = 0;
+    int32_t ghostFloor = 0;
+    StackEx<int32_t> presetStartEnemies;
+    StackEx<int32_t> carriedEnemies;
+    std::set<int32_t> bossesFought;
+    std::set<int32_t> shrinesSeen;
+    std::map<String, int32_t> itemRunCounts;
+    bool altShopPlaced = false;
+
+    int32_t currentDepth = 1;
+    int32_t currentZone = 1;
+    int32_t currentLevel = 1;
+    bool allZonesMode = false;
+    bool hardMode = false;
+};
+
+// The run state of the worker thread.
+RunState& runState();
+
+}  // namespace ossar

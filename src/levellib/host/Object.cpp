@@ -1,7 +1,0 @@
-#include "levellib/host/Object.h"
-
-namespace ossar {
-
-void GameCollectGarbage() {}
-
-}  // namespace ossar

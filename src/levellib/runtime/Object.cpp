@@ -1,0 +1,7 @@
+#include "levellib/runtime/Object.h"
+
+namespace ossar {
+
+void GameCollectGarbage() {}
+
+}  // namespace ossar

@@ -1,0 +1,36 @@
+// An XML document: the root element, the arena of its nodes, the null node and the path table.
+#pragma once
+
+#include <deque>
+#include <memory>
+
+#include "levellib/xml/XMLNode.h"
+
+namespace ossar {
+
+class XMLDoc final : public XMLNode {
+public:
+    // A document whose root element has this name.
+    static Ref<XMLDoc> Create(std::u16string_view rootName);
+    XMLDoc();
+
+    String Export(int32_t options) const override;
+
+    XMLNode* NullNode() { return &nullNode_; }
+    const std::list<XMLNode*>* ElementsAtPath(const String& path) const;
+
+    String version;
+    String encoding;
+
+private:
+    friend class XMLNode;
+    XMLNode* allocate();
+    void registerPath(XMLNode* element);
+    void unregisterPath(XMLNode* element);
+
+    XMLNode nullNode_;
+    std::deque<std::unique_ptr<XMLNode>> arena_;
+    std::map<String, std::list<XMLNode*>> pathTable_;
+};
+
+}  // namespace ossar
