@@ -8,7 +8,8 @@ PACKAGES=(cmake ninja-build g++ pkg-config
   libsfml-dev libopenal-dev libluajit2-5.1-dev libfreetype-dev libvorbis-dev libflac-dev
   zlib1g-dev libfmt-dev libspdlog-dev rapidjson-dev libb2-dev libxxhash-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libx11-dev
-  g++-multilib libenet-dev clang libclang-rt-14-dev binutils)
+  g++-multilib libenet-dev clang libclang-rt-14-dev binutils
+  libdeflate-dev libphysfs-dev zip clang-format-14)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
