@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "foundation/FileChooser.h"
+#include "foundation/desktop/FileChooser.h"
 #include "platform/ScopedEnv.h"
 #include "platform/WatchTestHelpers.h"
 

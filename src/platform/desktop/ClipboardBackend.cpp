@@ -1,4 +1,4 @@
-#include "platform/ClipboardBackend.h"
+#include "platform/desktop/ClipboardBackend.h"
 
 #include <X11/Xlib.h>
 

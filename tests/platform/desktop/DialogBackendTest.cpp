@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/DialogBackend.h"
 #include "platform/ScopedEnv.h"
+#include "platform/desktop/DialogBackend.h"
 
 using platform::DialogRequest;
 using Args = std::vector<std::string>;

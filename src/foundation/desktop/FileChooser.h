@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/DialogBackend.h"
+#include "platform/desktop/DialogBackend.h"
 
 // The native open, save and select-folder dialog, run on a worker thread of its own so
 // that the caller may poll for the result or wait for it.

@@ -1,6 +1,6 @@
-#include "foundation/Clipboard.h"
+#include "foundation/desktop/Clipboard.h"
 
-#include "platform/ClipboardBackend.h"
+#include "platform/desktop/ClipboardBackend.h"
 
 std::string getClipboardText() { return platform::systemClipboard().getText(); }
 

@@ -1,4 +1,4 @@
-#include "platform/DialogBackend.h"
+#include "platform/desktop/DialogBackend.h"
 
 #include <cstdlib>
 

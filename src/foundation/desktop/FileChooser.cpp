@@ -1,4 +1,4 @@
-#include "foundation/FileChooser.h"
+#include "foundation/desktop/FileChooser.h"
 
 #include <mutex>
 #include <utility>
