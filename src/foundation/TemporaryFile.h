@@ -18,6 +18,8 @@ public:
 
     bool isOpen() const { return descriptor >= 0; }
     const std::string& getPath() const { return path; }
+    // The size written so far.
+    std::uint64_t getSize() const { return end; }
     // The system's reason for the first failure; empty while nothing failed.
     const std::string& getFailure() const { return failure; }
 
