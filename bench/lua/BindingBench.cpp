@@ -7,9 +7,10 @@
 #include "lua/Function.h"
 #include "lua/State.h"
 
-// One call of a small engine function from Lua: published through the binding layer versus
-// registered as a plain C function (with the runtime's own integer conversion, and with the
-// layer's rounding conversion). Each iteration runs a Lua loop of 1000 calls.
+// One call of a small engine function from Lua: published through each form of the binding
+// layer versus registered as a hand-written C function (with the runtime's own integer
+// conversion, and with the layer's rounding conversion). Each iteration runs a Lua loop of
+// 1000 calls.
 
 namespace {
 
@@ -32,12 +33,34 @@ int rawAddConverted(lua_State* L) {
     return 1;
 }
 
-void runLoop(benchmark::State& state, lua_State* L) {
+struct Adder {
+    int offset = 0;
+    int add(int a, int b) const { return a + b + offset; }
+};
+
+// The member function's hand-written peer: the object's address as a light userdata upvalue.
+int rawAdderConverted(lua_State* L) {
+    const auto* adder = static_cast<const Adder*>(lua_touserdata(L, lua_upvalueindex(1)));
+    int a = lua::Convert<int>::read(L, 1);
+    int b = lua::Convert<int>::read(L, 2);
+    lua_pushnumber(L, adder->add(a, b));
+    return 1;
+}
+
+Adder adder;
+
+// Runs the loop over the function that push leaves on the stack of a state with the standard
+// libraries.
+template <typename Push>
+void runLoop(benchmark::State& state, Push push) {
+    lua::State lua;
+    lua_State* L = lua.get();
+    luaL_openlibs(L);
+    push(L);
     luaL_loadstring(L, loop);
-    int chunk = lua_gettop(L);
     for (auto _ : state) {
-        lua_pushvalue(L, chunk);
-        lua_pushvalue(L, chunk - 1);
+        lua_pushvalue(L, 2);
+        lua_pushvalue(L, 1);
         lua_call(L, 1, 1);
         benchmark::DoNotOptimize(lua_tonumber(L, -1));
         lua_pop(L, 1);
@@ -45,28 +68,42 @@ void runLoop(benchmark::State& state, lua_State* L) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 
-void BM_BoundFunction(benchmark::State& state) {
-    lua::State lua;
-    luaL_openlibs(lua.get());
-    lua::pushFunction(lua.get(), std::function<int(int, int)>(&add));
-    runLoop(state, lua.get());
+void BM_BoundFunctionPointer(benchmark::State& state) {
+    runLoop(state, [](lua_State* L) { lua::pushFunction<&add>(L); });
 }
-BENCHMARK(BM_BoundFunction);
+BENCHMARK(BM_BoundFunctionPointer);
+
+void BM_BoundStatelessLambda(benchmark::State& state) {
+    runLoop(state, [](lua_State* L) { lua::pushFunction(L, [](int a, int b) { return add(a, b); }); });
+}
+BENCHMARK(BM_BoundStatelessLambda);
+
+void BM_BoundMemberFunction(benchmark::State& state) {
+    runLoop(state, [](lua_State* L) { lua::pushFunction<&Adder::add>(L, adder); });
+}
+BENCHMARK(BM_BoundMemberFunction);
+
+void BM_BoundStdFunction(benchmark::State& state) {
+    runLoop(state, [](lua_State* L) { lua::pushFunction(L, std::function<int(int, int)>(&add)); });
+}
+BENCHMARK(BM_BoundStdFunction);
 
 void BM_RawCClosure(benchmark::State& state) {
-    lua::State lua;
-    luaL_openlibs(lua.get());
-    lua_pushcclosure(lua.get(), &rawAdd, 0);
-    runLoop(state, lua.get());
+    runLoop(state, [](lua_State* L) { lua_pushcclosure(L, &rawAdd, 0); });
 }
 BENCHMARK(BM_RawCClosure);
 
 void BM_RawCClosureSameConversions(benchmark::State& state) {
-    lua::State lua;
-    luaL_openlibs(lua.get());
-    lua_pushcclosure(lua.get(), &rawAddConverted, 0);
-    runLoop(state, lua.get());
+    runLoop(state, [](lua_State* L) { lua_pushcclosure(L, &rawAddConverted, 0); });
 }
 BENCHMARK(BM_RawCClosureSameConversions);
+
+void BM_RawCClosureWithObject(benchmark::State& state) {
+    runLoop(state, [](lua_State* L) {
+        lua_pushlightuserdata(L, &adder);
+        lua_pushcclosure(L, &rawAdderConverted, 1);
+    });
+}
+BENCHMARK(BM_RawCClosureWithObject);
 
 }  // namespace

@@ -224,6 +224,70 @@ TEST_F(FunctionTest, PublishedFunctionIsAFunctionThatOwnsItsCallable) {
     EXPECT_EQ(token.use_count(), 1);
 }
 
+// One engine function published in every form of the layer; each must call the same way.
+int destroyedSentinels = 0;
+
+std::string describe(int number, lua::ThisState state, std::string text, bool flag) {
+    Sentinel sentinel{destroyedSentinels};
+    if (text == "throw") throw Error("thrown");
+    if (text == "cstr") throw "plain text";
+    return std::to_string(number) + "|" + text + "|" + (flag ? "true" : "false") + "|" +
+           (state.L ? "state" : "none");
+}
+
+struct Describer {
+    int calls = 0;
+    std::string describe(int number, lua::ThisState state, std::string text, bool flag) {
+        ++calls;
+        return ::describe(number, state, std::move(text), flag);
+    }
+};
+
+TEST_F(FunctionTest, EveryFormConvertsCallsAndRaisesAlike) {
+    Describer describer;
+    int statefulCalls = 0;
+    lua::pushFunction<&describe>(L);
+    lua_setglobal(L, "pointer");
+    lua::pushFunction(L, [](int n, lua::ThisState s, std::string t, bool b) { return describe(n, s, t, b); });
+    lua_setglobal(L, "stateless");
+    lua::pushFunction<&Describer::describe>(L, describer);
+    lua_setglobal(L, "member");
+    lua::pushFunction(L, [&statefulCalls](int n, lua::ThisState s, std::string t, bool b) {
+        ++statefulCalls;
+        return describe(n, s, t, b);
+    });
+    lua_setglobal(L, "stateful");
+    publish("held", std::function<std::string(int, lua::ThisState, std::string, bool)>(&describe));
+
+    const TextCase cases[] = {
+        {"2.5, 'x', 0", "3|x|true|state"},
+        {"", "0||false|state"},
+        {"'7', 12, nil, 'surplus'", "7|12|false|state"},
+        {"nil, 'throw'", "false|thrown:\n"},
+        {"nil, 'cstr'", "false|plain text"},
+    };
+    for (const char* form : {"pointer", "stateless", "member", "stateful", "held"}) {
+        for (const TextCase& c : cases) {
+            destroyedSentinels = 0;
+            std::string code = std::string("local ok, r = pcall(") + form + (c.argument[0] ? ", " : "") +
+                               c.argument + ") return ok and r or 'false|' .. r";
+            EXPECT_EQ(luatest::eval<std::string>(L, code), c.expected) << form << "(" << c.argument << ")";
+            EXPECT_EQ(destroyedSentinels, 1) << form << "(" << c.argument << ")";
+        }
+        EXPECT_EQ(luatest::eval<std::string>(L, std::string("return type(") + form + ")"), "function");
+    }
+    EXPECT_EQ(describer.calls, 5);
+    EXPECT_EQ(statefulCalls, 5);
+}
+
+TEST_F(FunctionTest, StatelessFormsHoldNothing) {
+    lua::pushFunction<&describe>(L);
+    EXPECT_EQ(lua_getupvalue(L, -1, 1), nullptr);
+    lua::pushFunction(L, [] { return 1; });
+    EXPECT_EQ(lua_getupvalue(L, -1, 1), nullptr);
+    EXPECT_EQ(luatest::liveReferences(L), 0);
+}
+
 TEST(FunctionStateTest, ClosingTheStateDestroysEveryCallable) {
     auto token = std::make_shared<int>(0);
     {
