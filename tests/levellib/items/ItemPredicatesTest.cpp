@@ -77,12 +77,12 @@ TEST_F(ItemPredicatesTest, UncertaintyWeapon) {
 
 TEST_F(ItemPredicatesTest, UncertaintyRing) {
     const UncertaintyRingPredicate ring;
-    const std::pair<const char16_t*, bool> cases[] = {{u"ring_peace", true},
-                                                      {u"ring_frost", true},
-                                                      {u"ring_luck", false},
-                                                      {u"ring_shadows", false},
-                                                      {u"Ring_Gold", false}};
+    const std::pair<const char16_t*, bool> cases[] = {
+        {u"ring_peace", true}, {u"ring_frost", true}, {u"ring_luck", false}, {u"ring_shadows", false}};
     for (auto [name, accepted] : cases) EXPECT_EQ(ring.Test(item(name)), accepted) << toUtf8(name);
+    XMLNode* capitalised = item(u"ring_peace").GetParent()->GetChild(u"ring_gold");
+    ASSERT_EQ(capitalised->GetName(), u"Ring_Gold");
+    EXPECT_FALSE(ring.Test(*capitalised)) << "names compare exactly";
 }
 
 }  // namespace
