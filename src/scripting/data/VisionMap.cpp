@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "foundation/Error.h"
 #include "scripting/data/ArrayContext.h"
 
 namespace qorc::vision {
@@ -29,6 +30,10 @@ AbstractVisMapWrapper<Cell> getWrapperGeneric(const qorC_accel_vision_map_t* des
     ArrayContext::ArrayInfo info{};
     try {
         info = ArrayContext::getContextByID(d.context).getArrayInfo(d.array);
+    } catch (const Error& e) {
+        // The text alone: what() adds the stack trace.
+        logger().error("Error retrieving VisMap data: {}", e.getErrorText());
+        return {};
     } catch (const std::exception& e) {
         logger().error("Error retrieving VisMap data: {}", e.what());
         return {};
