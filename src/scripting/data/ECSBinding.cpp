@@ -207,7 +207,8 @@ QORC_API bool qorC_ecs_isEntityReadable(int handle, int type, int row) {
 }
 
 QORC_API bool qorC_ecs_isEntityWritable(int handle, int type, int row) {
-    return row != 0 && listOf(handle, type).entityExists(id32(row));
+    const EntityList& list = listOf(handle, type);
+    return row != 0 && list.entityExists(id32(row));
 }
 
 // Row fields and constants.

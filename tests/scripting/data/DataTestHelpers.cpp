@@ -7,6 +7,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "foundation/Error.h"
 #include "foundation/Logger.h"
 
 namespace datatest {
@@ -23,6 +24,15 @@ std::string ffiDeclarations(const std::string& headerName) {
     for (std::size_t at = body.find(macro); at != std::string::npos; at = body.find(macro, at))
         body.erase(at, macro.size());
     return body;
+}
+
+std::string errorText(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Error& e) {
+        return e.getErrorText();
+    }
+    return "<no error>";
 }
 
 FFITest::FFITest(std::initializer_list<const char*> headerNames) {

@@ -19,15 +19,6 @@ namespace {
 using qorc::Serializer;
 using Bytes = std::vector<std::uint8_t>;
 
-std::string errorText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Error& e) {
-        return e.getErrorText();
-    }
-    return "<no error>";
-}
-
 Bytes bytesOf(const Serializer& serializer, int bufferID) { return serializer.getBuffer(bufferID).getData(); }
 
 TEST(SerializerTest, NewBufferIsEmptyValidAndAtItsEnd) {
@@ -110,7 +101,7 @@ TEST(SerializerTest, ErrorTexts) {
         {[&] { qorC_serial_readInteger(ctx, 1); }, "Attempt to access invalid buffer with ID 1"},
         {[&] { qorC_serial_deleteBuffer(ctx, -1); }, "Attempt to access invalid buffer with ID -1"},
     };
-    for (const auto& c : cases) EXPECT_EQ(errorText(c.action), c.text);
+    for (const auto& c : cases) EXPECT_EQ(datatest::errorText(c.action), c.text);
     EXPECT_FALSE(qorC_serial_bufferExists(ctx, 1));
     EXPECT_FALSE(qorC_serial_bufferExists(ctx, -1));
     EXPECT_EQ(qorC_serial_getMaxBufferSize(), 524288);
@@ -139,7 +130,8 @@ TEST(SerializerTest, ContextsTakeTheLowestFreeSlotAndTrailingSlotsGo) {
     auto third = std::make_unique<Serializer>();
     second.reset();
     EXPECT_EQ(Serializer::getContexts().size(), 3u);
-    EXPECT_EQ(errorText([] { Serializer::getByID(1); }), "Attempt to access invalid serialization context 1");
+    EXPECT_EQ(datatest::errorText([] { Serializer::getByID(1); }),
+              "Attempt to access invalid serialization context 1");
     EXPECT_EQ(Serializer().getID(), 1);
     third.reset();
     EXPECT_EQ(Serializer::getContexts().size(), 1u);
