@@ -1,8 +1,10 @@
 #include "levellib/game/GameStatics.h"
 
+#include "levellib/enemies/EnemyDefinitions.h"
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/enemies/MobileEntity.h"
 #include "levellib/game/Audio.h"
+#include "levellib/game/GameData.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
 #include "levellib/runtime/Random.h"
@@ -49,6 +51,8 @@ void GameInitGlobals() {
     random.savedRandomSeed = 0;
     runState() = startRunState();
     gameStatics() = startStatics();
+    gameDataStatics() = GameDataStatics();
+    enemyDataStatics() = EnemyDataStatics();
     ResetLevelLists();
     ResetLevelState();
     ResetBeatClock();
