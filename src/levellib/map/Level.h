@@ -15,6 +15,7 @@
 namespace ossar {
 
 class RoomBase;
+class Trap;
 class Minimap;
 
 // A tile that a miniboss wall replaced: its cell, type and wire bits.
@@ -201,6 +202,9 @@ Ref<Point> GetRandomTileOfTypeEx(int32_t type, bool refuseCracked);
 // The tries GetRandomTileOfType makes before it gives up (tests lower it).
 int64_t& randomTileSearchLimit();
 constexpr int64_t kRandomTileSearchLimit = 10'000'000;
+
+// A trap of the floor's trap list: null (no draw) when there is none, else one draw over the list.
+Ref<Trap> GetRandomTrap();
 
 void InitNewMap();
 void InitNewMapForZone(bool save);

@@ -8,6 +8,7 @@
 #include "levellib/map/SearchBound.h"
 #include "levellib/support/DrawRecorder.h"
 #include "levellib/support/FloorPicture.h"
+#include "levellib/tiles/SpikeTrap.h"
 
 namespace ossar {
 namespace {
@@ -206,6 +207,33 @@ TEST_F(LevelMapTest, RandomTileSearchIsBounded) {
     }
     EXPECT_EQ(GetRandomTileOfTypeEx(kTileDirtWall, false)->x, 0);  // cracked is accepted when asked
     randomTileSearchLimit() = kRandomTileSearchLimit;
+}
+
+TEST_F(LevelMapTest, ReplacingTilesDuringAWalkVisitsEachCellOnceInMapOrder) {
+    DrawFloor({"#.#", ".#.", "#.#"});
+    std::vector<std::pair<int32_t, int32_t>> visited;
+    levelState().tileMap.ForEach([&visited](const Ref<Tile>& tile) {
+        visited.emplace_back(tile->x, tile->y);
+        Level::SetTileAt(tile->x, tile->y, tile->type == kTileFloor ? kTileDirtWall : kTileFloor, -1);
+        EXPECT_TRUE(tile->deleted);  // the walker still holds the replaced tile
+    });
+    EXPECT_EQ(visited, (std::vector<std::pair<int32_t, int32_t>>{
+                           {0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}}));
+    EXPECT_EQ(test::PictureOf(0, 0, 3, 3), (std::vector<std::string>{".#.", "#.#", ".#."}));
+}
+
+TEST_F(LevelMapTest, RandomTrap) {
+    {
+        DrawRecorder draws;
+        EXPECT_EQ(GetRandomTrap(), nullptr);
+        EXPECT_TRUE(draws.draws().empty());
+    }
+    Ref<SpikeTrap> a = New<SpikeTrap>()->New(0, 0);
+    Ref<SpikeTrap> b = New<SpikeTrap>()->New(1, 0);
+    DrawRecorder draws;
+    const Ref<Trap> picked = GetRandomTrap();
+    EXPECT_EQ(draws.ranges(), (Ranges{{0, 1}}));
+    EXPECT_EQ(picked, draws.draws()[0].result == 0 ? Ref<Trap>(a) : Ref<Trap>(b));
 }
 
 }  // namespace
