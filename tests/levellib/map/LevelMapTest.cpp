@@ -19,6 +19,18 @@ using Ranges = std::vector<std::pair<int32_t, int32_t>>;
 
 class LevelMapTest : public test::LevelTest {};
 
+TEST_F(LevelMapTest, FloorPictureRoundTripWithRoomsAndPlayer) {
+    const std::vector<std::string> picture = {"#####  ", "#.@.#  ", "#...+,,", "#####  "};
+    const test::Floor floor = DrawFloor(picture, 10, -3);
+    EXPECT_EQ(test::PictureOf(10, -3, 7, 4), picture);
+    ASSERT_EQ(floor.rooms.size(), 1u);
+    const Rect& room = floor.rooms[0];
+    EXPECT_EQ(std::make_tuple(room.x, room.y, room.w, room.h), std::make_tuple(10, -3, 4, 3));
+    ASSERT_NE(floor.player, nullptr);
+    EXPECT_EQ(std::make_pair(floor.player->x, floor.player->y), std::make_pair(12, -2));
+    EXPECT_EQ(DistanceToClosestPlayer(12, -2, false), 0.0f);
+}
+
 TEST_F(LevelMapTest, QueriesOnASmallMap) {
     DrawFloor({"#+.MM>~t", ",..     "});
     Level::GetTileAt(4, 0)->doorOpenBeat = 3;  // linked metal door
