@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include "levellib/enemies/Bat.h"
+#include "levellib/enemies/LevelLists.h"
+#include "levellib/enemies/LevelPasses.h"
+#include "levellib/game/Audio.h"
+#include "levellib/map/Level.h"
+#include "levellib/map/SearchBound.h"
+#include "levellib/support/DrawRecorder.h"
+#include "levellib/support/FloorPicture.h"
+#include "levellib/tiles/SpikeTrap.h"
+
+namespace ossar {
+namespace {
+
+using test::DrawFloor;
+using test::DrawRecorder;
+using Ranges = std::vector<std::pair<int32_t, int32_t>>;
+
+class LevelMapTest : public test::LevelTest {};
+
+TEST_F(LevelMapTest, FloorPictureRoundTripWithRoomsAndPlayer) {
+    const std::vector<std::string> picture = {"#####  ", "#.@.#  ", "#...+,,", "#####  "};
+    const test::Floor floor = DrawFloor(picture, 10, -3);
+    EXPECT_EQ(test::PictureOf(10, -3, 7, 4), picture);
+    ASSERT_EQ(floor.rooms.size(), 1u);
+    const Rect& room = floor.rooms[0];
+    EXPECT_EQ(std::make_tuple(room.x, room.y, room.w, room.h), std::make_tuple(10, -3, 4, 3));
+    ASSERT_NE(floor.player, nullptr);
+    EXPECT_EQ(std::make_pair(floor.player->x, floor.player->y), std::make_pair(12, -2));
+    EXPECT_EQ(DistanceToClosestPlayer(12, -2, false), 0.0f);
+}
+
+TEST_F(LevelMapTest, QueriesOnASmallMap) {
+    DrawFloor({"#+.MM>~t", ",..     "});
+    Level::GetTileAt(4, 0)->doorOpenBeat = 3;  // linked metal door
+    test::PutTile(3, 1, -1);
+    struct Row {
+        int32_t x, y;
+        bool empty, floor, door, stairs, liquid;
+        int32_t type;
+    };
+    const Row rows[] = {
+        {9, 9, true, false, false, false, false, -1},    // missing
+        {3, 1, true, false, false, false, false, -1},    // type -1
+        {0, 0, false, false, false, false, false, 100},  // wall
+        {1, 0, false, false, true, false, false, 103},   // door
+        {2, 0, false, true, false, false, false, 0},     // floor
+        {3, 0, false, false, true, false, false, 111},   // closed metal door
+        {4, 0, false, true, false, false, false, 111},   // linked metal door
+        {5, 0, false, true, false, true, false, 2},      // stairs
+        {6, 0, false, true, false, false, true, 4},      // water
+        {7, 0, false, true, false, false, true, 8},      // tar
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "(" << r.x << ", " << r.y << ")");
+        EXPECT_EQ(Level::IsEmptyAt(r.x, r.y), r.empty);
+        EXPECT_EQ(Level::IsFloorAt(r.x, r.y), r.floor);
+        EXPECT_EQ(Level::IsDoorAt(r.x, r.y), r.door);
+        EXPECT_EQ(Level::IsStairsAt(r.x, r.y), r.stairs);
+        EXPECT_EQ(Level::IsLiquidAt(r.x, r.y), r.liquid);
+        EXPECT_EQ(Level::GetTileTypeAt(r.x, r.y), r.type);
+    }
+    EXPECT_EQ(Level::GetTileAt(9, 9), nullptr);
+    EXPECT_TRUE(Level::IsNextToDoor(4, 1));  // below the linked metal door
+    EXPECT_TRUE(Level::IsNextToDoor(1, 1));  // beside corridor floor and below a door
+    EXPECT_TRUE(Level::HasNeighbourOfType(8, 0, 8));
+    EXPECT_TRUE(Level::HasNeighbourOfType(9, 9, -1));
+    EXPECT_TRUE(Level::IsNextToFloor(3, 1));
+    EXPECT_FALSE(Level::IsNextToFloor(9, 9));
+}
+
+TEST_F(LevelMapTest, RoomAreaFree) {
+    DrawFloor({"#    ", "     ", "     "});
+    EXPECT_TRUE(Level::IsRoomAreaFree(Rect(0, 0, 3, 2)));     // wall on the edge
+    EXPECT_FALSE(Level::IsRoomAreaFree(Rect(-1, -1, 3, 2)));  // the same wall inside
+    test::PutTile(2, 1, kTileCorridorDirt);
+    EXPECT_FALSE(Level::IsRoomAreaFree(Rect(1, 0, 3, 2)));
+    EXPECT_FALSE(Level::IsRoomAreaFree(Rect(2, 1, 0, 0)));  // a 101 is never fine
+    EXPECT_TRUE(Level::IsRoomAreaFree(Rect(0, 0, -1, 5)));
+    EXPECT_TRUE(Level::IsRoomAreaFree(Rect(0, 0, 5, -1)));
+}
+
+TEST_F(LevelMapTest, ExitMapKeepsOneKeyBecauseItsOrderSeesEveryPointAsEqual) {
+    Level::AddExit(1, 2, -3, 1);
+    Level::AddExit(3, 4, -9, 7);
+    EXPECT_EQ(levelState().exitMap.Count(), 1);
+    EXPECT_EQ(GetExitDestination(1, 2)->x, -9);
+    EXPECT_EQ(GetExitDestination(1, 2)->y, 7);
+    EXPECT_EQ(std::make_pair(GetExitDestination(3, 4)->x, GetExitDestination(3, 4)->y),
+              std::make_pair(-4, -4));
+    EXPECT_EQ(Level::GetExitAt(3, 4)->x, -9);  // found through the order
+    EXPECT_EQ(Level::GetNextLevelExit(), nullptr);
+    Level::AddExit(8, 8, -6, -6);
+    ASSERT_NE(Level::GetNextLevelExit(), nullptr);
+    EXPECT_EQ(Level::GetNextLevelExit()->x, 1);
+    EXPECT_TRUE(IsSpecialExitAt(1, 2));
+    Level::RemoveExitAt(5, 5);
+    EXPECT_EQ(levelState().exitMap.Count(), 0);
+    EXPECT_FALSE(IsSpecialExitAt(1, 2));
+}
+
+TEST_F(LevelMapTest, PointOperations) {
+    EXPECT_EQ(Point(3, -7).ToString(), u"(3, -7)");
+    const Ref<Point> turned = Point(6, 5).RotateAround(Point(5, 5));
+    EXPECT_EQ(std::make_pair(turned->x, turned->y), std::make_pair(5, 4));
+    EXPECT_TRUE(Point(1, 2).Add(Point(3, 4))->Equals(Point(4, 6)));
+    EXPECT_TRUE(Point(1, -2).Scale(3)->Equals(Point(3, -6)));
+    EXPECT_TRUE(Point(INT32_MAX, 0).Add(Point(1, 0))->Equals(Point(INT32_MIN, 0)));
+    EXPECT_EQ(Point::Add(1, 2), nullptr);
+}
+
+TEST_F(LevelMapTest, MarkersAndLabels) {
+    DrawFloor({"......"}, -2, -7);
+    Level::MarkBossStageTiles();
+    EXPECT_TRUE(Level::GetTileAt(3, -7)->carriedFlag);
+    Level::SetBossStageMark(false);
+    EXPECT_FALSE(Level::GetTileAt(-2, -7)->carriedFlag);
+    Level::SetTileMarkAt(50, 50, true);  // no tile: nothing
+    Level::GetTileAt(0, -7)->labelText = u"hi";
+    EXPECT_EQ(Level::GetTileLabelAt(0, -7), u"hi");
+    EXPECT_EQ(Level::GetTileLabelAt(0, 0), u"");
+    Level::GetTileAt(1, -7)->cracked = true;
+    EXPECT_TRUE(Level::IsNextToCrackedWall(0, -6));
+    EXPECT_FALSE(Level::IsNextToCrackedWall(1, -7));
+}
+
+TEST_F(LevelMapTest, SolidEntitiesAndBlocking) {
+    DrawFloor({"B..", "..."});
+    Ref<Bat> bat = New<Bat>();
+    bat->x = 1;
+    bat->width = 2;
+    bat->Enemy::New();
+    EXPECT_TRUE(Level::IsSolidEntityAt(2, 0, false));
+    EXPECT_FALSE(Level::IsSolidEntityAt(1, 1, false));
+    EXPECT_TRUE(Level::IsBlockedAt(9, 9, false, false, true, false, false));
+    EXPECT_FALSE(Level::IsBlockedAt(9, 9, false, false, false, false, false));
+    bat->markedToDie = true;
+    EXPECT_FALSE(Level::IsBlockedAt(1, 0, true, false, false, false, false));
+    EXPECT_TRUE(Level::IsBlockedAt(1, 0, false, false, false, false, false));
+    EXPECT_TRUE(Level::IsSpecialRoomPointFree(3, 3));
+    EXPECT_FALSE(Level::IsSpecialRoomPointFree(-1, 3));
+    EXPECT_FALSE(Level::IsSpecialRoomPointFree(0, 0));  // an unset special-room point is (0, 0)
+}
+
+TEST_F(LevelMapTest, HotSideIsComputedExactly) {
+    LevelState& state = levelState();
+    state.hotSideP = 0.1f;
+    state.hotSideQ = 0.3f;
+    // y * p - x * q with p and q as stored singles: 3 * 0.1f - 1 * 0.3f is slightly positive.
+    EXPECT_EQ(Level::IsHotSideAt(1, 3), 3.0 * 0.1f - 1.0 * 0.3f <= 0.0);
+    EXPECT_TRUE(Level::IsHotSideAt(0, 0));
+    EXPECT_TRUE(Level::IsHotSideAt(1, 0));
+    EXPECT_FALSE(Level::IsHotSideAt(0, 1));
+    EXPECT_EQ(Level::GetHotColdVariantA(0, 1), 206);
+    EXPECT_EQ(Level::GetHotColdVariantB(0, 0), 211);
+}
+
+TEST_F(LevelMapTest, BoundsAndLightValues) {
+    DrawFloor({"..", ".."}, -100, 5);
+    test::PutTile(3, 9, kTileFloor);
+    Level::ComputeMapBounds();
+    const MapBounds& b = levelState().mapBounds;
+    EXPECT_EQ(std::make_tuple(b.minX, b.minY, b.maxX, b.maxY), std::make_tuple(-100, 5, 3, 9));
+    EXPECT_EQ(std::make_tuple(b.minX2, b.minY2), std::make_tuple(-99, 5));
+    EXPECT_EQ(Level::GetLightValueAt(4, 9, 0), 0.0f);
+    EXPECT_EQ(Level::GetLightValueAt(3, 9, 0), 0.0f);  // no grid yet
+    levelState().lightGridB.assign(104 * 5, 0.0f);
+    levelState().lightGridB.back() = 0.5f;
+    EXPECT_EQ(Level::GetLightValueAt(3, 9, 1), 0.5f);
+}
+
+TEST_F(LevelMapTest, InitNewMapEmptiesTheFloor) {
+    DrawFloor({"#.>"});
+    Level::AddExit(2, 0, -3, 1);
+    Level::SetMinibossWallAt(1, 0, kTileBossWall);
+    New<Bat>()->Enemy::New();
+    levelState().levelHasTar = levelState().conductorMode = true;
+    levelState().corridorCursor = Point(1, 1);
+    Level::OpenRoomArea();
+    InitNewMap();
+    const LevelState& state = levelState();
+    EXPECT_TRUE(state.tileMap.IsEmpty());
+    EXPECT_EQ(state.exitMap.Count(), 0);
+    EXPECT_TRUE(state.minibossTiles.empty());
+    EXPECT_EQ(std::make_tuple(state.roomArea.x, state.roomArea.y, state.roomArea.w, state.roomArea.h),
+              std::make_tuple(-15, -15, 30, 30));
+    EXPECT_TRUE(state.corridorCursor.Equals(Point(-10000, -10000)));
+    EXPECT_FALSE(state.levelHasTar || state.conductorMode || state.minibossWallsSet);
+    EXPECT_TRUE(state.newMap);
+    EXPECT_TRUE(levelLists().enemies.IsEmpty());
+    EXPECT_TRUE(levelLists().render.IsEmpty());
+    EXPECT_EQ(beatClock().fixedBeat, Audio::kNoFixedBeat);
+}
+
+TEST_F(LevelMapTest, RandomTileDrawsTheColumnFirst) {
+    DrawFloor({"#.", "#.", "#."});
+    DrawRecorder draws;
+    const Ref<Point> wall = GetRandomTileOfType(kTileDirtWall);
+    EXPECT_EQ(wall->x, 0);
+    ASSERT_GE(draws.draws().size(), 2u);
+    EXPECT_EQ(draws.ranges()[0], std::make_pair(0, 1));
+    EXPECT_EQ(draws.ranges()[1], std::make_pair(0, 2));
+    EXPECT_EQ(draws.draws().size() % 2, 0u);
+    const Ref<Point> anyWall = GetRandomTileOfType(kTileAnyWallButCorridorDirt);
+    EXPECT_EQ(anyWall->x, 0);
+}
+
+TEST_F(LevelMapTest, RandomTileSearchIsBounded) {
+    EXPECT_THROW(GetRandomTileOfType(kTileFloor), SearchBoundError);
+    DrawFloor({"#."});
+    Level::GetTileAt(0, 0)->cracked = true;
+    randomTileSearchLimit() = 50;
+    try {
+        GetRandomTileOfType(kTileDirtWall);
+        ADD_FAILURE() << "no bound error";
+    } catch (const SearchBoundError& error) {
+        EXPECT_NE(error.text().find(u"GetRandomTileOfType"), String::npos);
+    }
+    EXPECT_EQ(GetRandomTileOfTypeEx(kTileDirtWall, false)->x, 0);  // cracked is accepted when asked
+    randomTileSearchLimit() = kRandomTileSearchLimit;
+}
+
+TEST_F(LevelMapTest, ReplacingTilesDuringAWalkVisitsEachCellOnceInMapOrder) {
+    DrawFloor({"#.#", ".#.", "#.#"});
+    std::vector<std::pair<int32_t, int32_t>> visited;
+    levelState().tileMap.ForEach([&visited](const Ref<Tile>& tile) {
+        visited.emplace_back(tile->x, tile->y);
+        Level::SetTileAt(tile->x, tile->y, tile->type == kTileFloor ? kTileDirtWall : kTileFloor, -1);
+        EXPECT_TRUE(tile->deleted);  // the walker still holds the replaced tile
+    });
+    EXPECT_EQ(visited, (std::vector<std::pair<int32_t, int32_t>>{
+                           {0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}}));
+    EXPECT_EQ(test::PictureOf(0, 0, 3, 3), (std::vector<std::string>{".#.", "#.#", ".#."}));
+}
+
+TEST_F(LevelMapTest, RandomTrap) {
+    {
+        DrawRecorder draws;
+        EXPECT_EQ(GetRandomTrap(), nullptr);
+        EXPECT_TRUE(draws.draws().empty());
+    }
+    Ref<SpikeTrap> a = New<SpikeTrap>()->New(0, 0);
+    Ref<SpikeTrap> b = New<SpikeTrap>()->New(1, 0);
+    DrawRecorder draws;
+    const Ref<Trap> picked = GetRandomTrap();
+    EXPECT_EQ(draws.ranges(), (Ranges{{0, 1}}));
+    EXPECT_EQ(picked, draws.draws()[0].result == 0 ? Ref<Trap>(a) : Ref<Trap>(b));
+}
+
+}  // namespace
+}  // namespace ossar
