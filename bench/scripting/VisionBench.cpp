@@ -70,14 +70,16 @@ void BM_UpdateLightMapPlain(benchmark::State& state) {
     std::vector<std::uint32_t> vis(tiles);
     std::vector<std::uint8_t> light(tiles);
     for (int i = 0; i < tiles; ++i) vis[static_cast<std::size_t>(i)] = patternCell(i);
-    const double f = 0.5f;
+    float factor = 0.5f;
+    benchmark::DoNotOptimize(factor);  // a run-time value, as the engine gets it
+    const double f = factor;
     for (auto _ : state) {
         for (std::size_t i = 0; i < vis.size(); ++i) {
             const std::uint32_t c = vis[i];
             const std::int32_t l = static_cast<std::int32_t>(c << 8) >> 8;
             const bool shadow = (c & (1u << 28)) != 0;
             const std::int32_t lit = ((c & (1u << 24)) != 0 && !shadow) ? l / 100 : 0;
-            const std::int32_t floor = (c & (3u << 25)) != 0 ? (shadow ? 25 : 91) : 0;
+            const std::int32_t floor = (c & (0x11u << 25)) != 0 ? (shadow ? 25 : 91) : 0;
             const std::int32_t target = (c & (1u << 30)) != 0 ? std::max(lit, floor) : 0;
             const double value = std::clamp(target * f + light[i] * (1 - f), 0.0, 255.0);
             light[i] = static_cast<std::uint8_t>(value);
