@@ -74,10 +74,13 @@ int fade(int t) {
 }
 
 int grad(std::uint32_t hash, int x, int y, int z) {
-    const std::uint32_t h = hash & 15;
-    const int u = h < 8 ? x : y;
-    const int v = h < 4 ? y : (h == 12 || h == 14 ? x : z);
-    return ((h & 1) != 0 ? -u : u) + ((h & 2) != 0 ? -v : v);
+    // The twelve edge directions of improved Perlin noise (four repeated), so the choice is a
+    // table look-up instead of branches on random bits.
+    static constexpr std::int8_t directions[16][3] = {
+        {1, 1, 0}, {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {1, 0, 1}, {-1, 0, 1}, {1, 0, -1}, {-1, 0, -1},
+        {0, 1, 1}, {0, -1, 1}, {0, 1, -1}, {0, -1, -1}, {1, 1, 0}, {0, -1, 1}, {-1, 1, 0}, {0, -1, -1}};
+    const std::int8_t* d = directions[hash & 15];
+    return d[0] * x + d[1] * y + d[2] * z;
 }
 
 int lerp(int t, int a, int b) { return a + (((b - a) * t) >> 12); }

@@ -41,17 +41,15 @@ constexpr std::array<Octant, 8> octants{{{1, 0, 0, 1},
 
 }  // namespace
 
-void fovAddRaycast(const VisMap& vis, const VisMap& fov, std::uint32_t mask, std::int32_t originX,
-                   std::int32_t originY) {
+void fovAddRaycast(VisMap vis, VisMap fov, std::uint32_t mask, std::int32_t originX, std::int32_t originY) {
     if (!vis.inClip(originX, originY)) return;
     if (fov.inClip(originX, originY)) fov.set(originX, originY, fov.get(originX, originY) | mask);
     for (const Octant& o : octants)
         fovAddOctant(vis, fov, mask, originX, originY, o.rowX, o.rowY, o.columnX, o.columnY);
 }
 
-void fovAddOctant(const VisMap& vis, const VisMap& fov, std::uint32_t mask, std::int32_t originX,
-                  std::int32_t originY, std::int32_t rowX, std::int32_t rowY, std::int32_t columnX,
-                  std::int32_t columnY) {
+void fovAddOctant(VisMap vis, VisMap fov, std::uint32_t mask, std::int32_t originX, std::int32_t originY,
+                  std::int32_t rowX, std::int32_t rowY, std::int32_t columnX, std::int32_t columnY) {
     auto blocks = [&](std::int64_t x, std::int64_t y) {
         return !vis.inClip(x, y) || (vis.get(x, y) & opaqueBit) != 0;
     };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -16,7 +17,7 @@ struct Square {
     bool empty() const { return minX > maxX || minY > maxY; }
 };
 
-Square squareAround(const VisMap& map, std::int32_t x, std::int32_t y, std::int32_t radius) {
+Square squareAround(VisMap map, std::int32_t x, std::int32_t y, std::int32_t radius) {
     const std::int64_t tiles = radius / 256;
     return Square{std::max<std::int64_t>(std::int64_t{x} - tiles, map.clipMinX),
                   std::max<std::int64_t>(std::int64_t{y} - tiles, map.clipMinY),
@@ -46,7 +47,7 @@ void forEachInSquare(const Square& square, Change change) {
 
 // Tiles of the circle around (x, y) within the view's clipping rectangle.
 template <typename Change>
-void forEachInCircle(const VisMap& map, std::int32_t x, std::int32_t y, std::int32_t radius, Change change) {
+void forEachInCircle(VisMap map, std::int32_t x, std::int32_t y, std::int32_t radius, Change change) {
     const auto radiusSquared = static_cast<std::uint64_t>(std::int64_t{radius} * radius);
     forEachInSquare(squareAround(map, x, y, radius), [&](std::int64_t tx, std::int64_t ty) {
         if (scaledDistanceSquared(tx - x, ty - y) <= radiusSquared) change(tx, ty);
@@ -55,30 +56,28 @@ void forEachInCircle(const VisMap& map, std::int32_t x, std::int32_t y, std::int
 
 }  // namespace
 
-void fovClear(const VisMap& fov, std::uint32_t mask) {
+void fovClear(VisMap fov, std::uint32_t mask) {
     fov.forEachInClip([&](std::int32_t x, std::int32_t y) { fov.set(x, y, fov.get(x, y) & ~mask); });
 }
 
-void fovAddCircle(const VisMap& fov, std::uint32_t mask, std::int32_t x, std::int32_t y,
-                  std::int32_t radius) {
+void fovAddCircle(VisMap fov, std::uint32_t mask, std::int32_t x, std::int32_t y, std::int32_t radius) {
     forEachInCircle(fov, x, y, radius,
                     [&](std::int64_t tx, std::int64_t ty) { fov.set(tx, ty, fov.get(tx, ty) | mask); });
 }
 
-void setFlagInClip(const VisMap& vis, std::uint32_t flag, bool value) {
+void setFlagInClip(VisMap vis, std::uint32_t flag, bool value) {
     vis.forEachInClip([&](std::int32_t x, std::int32_t y) {
         const std::uint32_t cell = vis.get(x, y);
         vis.set(x, y, value ? cell | flag : cell & ~flag);
     });
 }
 
-void setFlagInCircle(const VisMap& vis, std::uint32_t flag, std::int32_t x, std::int32_t y,
-                     std::int32_t radius) {
+void setFlagInCircle(VisMap vis, std::uint32_t flag, std::int32_t x, std::int32_t y, std::int32_t radius) {
     forEachInCircle(vis, x, y, radius,
                     [&](std::int64_t tx, std::int64_t ty) { vis.set(tx, ty, vis.get(tx, ty) | flag); });
 }
 
-void fovAddRaycastLegacy(const VisMap& vis, const VisMap& fov, std::uint32_t mask, std::int32_t originX,
+void fovAddRaycastLegacy(VisMap vis, VisMap fov, std::uint32_t mask, std::int32_t originX,
                          std::int32_t originY) {
     if (!vis.inClip(originX, originY)) return;
     vis.forEachInClip([&](std::int32_t x, std::int32_t y) {
@@ -90,14 +89,14 @@ void fovAddRaycastLegacy(const VisMap& vis, const VisMap& fov, std::uint32_t mas
 
 namespace {
 
-void markIfInClip(const VisMap& fov, std::uint32_t mask, std::int64_t x, std::int64_t y) {
+void markIfInClip(VisMap fov, std::uint32_t mask, std::int64_t x, std::int64_t y) {
     if (fov.inClip(x, y)) fov.set(x, y, fov.get(x, y) | mask);
 }
 
 }  // namespace
 
-void fovCastRayLegacy(const VisMap& vis, const VisMap& fov, std::uint32_t mask, std::int32_t originX,
-                      std::int32_t originY, std::int64_t dx, std::int64_t dy) {
+void fovCastRayLegacy(VisMap vis, VisMap fov, std::uint32_t mask, std::int32_t originX, std::int32_t originY,
+                      std::int64_t dx, std::int64_t dy) {
     if (dx == 0 && dy == 0) {
         fov.set(originX, originY, fov.get(originX, originY) | mask);
         return;
@@ -134,7 +133,7 @@ void fovCastRayLegacy(const VisMap& vis, const VisMap& fov, std::uint32_t mask, 
     }
 }
 
-void fovReveal(const VisMap& vis, const VisMap& fov, const VisMap& reveal) {
+void fovReveal(VisMap vis, VisMap fov, VisMap reveal) {
     vis.forEachInClip([&](std::int32_t x, std::int32_t y) {
         const std::uint32_t cell = vis.get(x, y);
         if (lightOf(cell) >= 7650 && (cell & shadowBit) == 0)
@@ -142,7 +141,7 @@ void fovReveal(const VisMap& vis, const VisMap& fov, const VisMap& reveal) {
     });
 }
 
-void fovUpdateVisMapFlags(const VisMap& vis, const VisMap& fov, const VisMap& reveal, std::uint32_t mask) {
+void fovUpdateVisMapFlags(VisMap vis, VisMap fov, VisMap reveal, std::uint32_t mask) {
     vis.forEachInClip([&](std::int32_t x, std::int32_t y) {
         std::uint32_t cell = vis.get(x, y) & ~(visibleBit | revealedBit);
         if ((fov.get(x, y) & mask) != 0) cell |= visibleBit;
@@ -151,7 +150,7 @@ void fovUpdateVisMapFlags(const VisMap& vis, const VisMap& fov, const VisMap& re
     });
 }
 
-void lightApplyRadial(const VisMap& vis, std::int32_t x, std::int32_t y, std::int32_t innerRadius,
+void lightApplyRadial(VisMap vis, std::int32_t x, std::int32_t y, std::int32_t innerRadius,
                       std::int32_t outerRadius, std::int32_t intensity) {
     const Square square = squareAround(vis, x, y, outerRadius);
     if (outerRadius <= innerRadius) {
@@ -169,26 +168,40 @@ void lightApplyRadial(const VisMap& vis, std::int32_t x, std::int32_t y, std::in
     });
 }
 
+namespace {
+
+// The brightness 0..255 a VisMap cell asks for. Everything is computed and then selected,
+// without branches: the flags vary from tile to tile.
 std::int32_t lightTarget(std::uint32_t cell) {
-    if ((cell & perspectiveBit) == 0) return 0;
     const bool shadowed = (cell & shadowBit) != 0;
-    const std::int32_t lit = ((cell & visibleBit) != 0 && !shadowed) ? lightOf(cell) / 100 : 0;
-    std::int32_t floor = 0;
-    if ((cell & (revealedBit | litFloorBit)) != 0) floor = shadowed ? 25 : 91;
-    return std::max(lit, floor);
+    const bool lit = ((cell & visibleBit) != 0) & !shadowed;
+    const bool floored = (cell & (revealedBit | litFloorBit)) != 0;
+    const std::int32_t brightness = lit ? lightOf(cell) / 100 : 0;
+    const std::int32_t floor = floored ? (shadowed ? 25 : 91) : 0;
+    const std::int32_t target = std::max(brightness, floor);
+    return (cell & perspectiveBit) != 0 ? target : 0;
 }
 
+// The blend toward the target, clamped to 0..255 before conversion (NaN gives 0).
 std::uint8_t blendLight(std::int32_t target, std::uint8_t old, double factor) {
     const double value = target * factor + old * (1.0 - factor);
-    if (!(value > 0)) return 0;  // NaN included
-    if (value >= 255) return 255;
-    return static_cast<std::uint8_t>(value);
+    const double atLeastZero = value > 0 ? value : 0.0;  // NaN included
+    return static_cast<std::uint8_t>(std::min(atLeastZero, 255.0));
 }
 
-void updateLightMap(const VisMap& vis, const LightMap& light, float factor) {
-    vis.forEachInClip([&](std::int32_t x, std::int32_t y) {
-        light.set(x, y, blendLight(lightTarget(vis.get(x, y)), light.get(x, y), factor));
-    });
+}  // namespace
+
+void updateLightMap(VisMap vis, LightMap light, float factor) {
+    const double blend = factor;
+    for (std::int32_t y = vis.clipMinY; y <= vis.clipMaxY; ++y) {
+        const std::uint8_t* cells = vis.rowPointer(y);
+        std::uint8_t* bytes = light.rowPointer(y);
+        for (std::int32_t x = vis.clipMinX; x <= vis.clipMaxX; ++x) {
+            std::uint32_t cell;
+            std::memcpy(&cell, cells + std::size_t(x) * 4, 4);
+            bytes[x] = blendLight(lightTarget(cell), bytes[x], blend);
+        }
+    }
 }
 
 }  // namespace qorc::vision

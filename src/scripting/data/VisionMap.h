@@ -51,15 +51,19 @@ struct AbstractVisMapWrapper {
         std::memcpy(&cell, address(x, y), sizeof(Cell));
         return cell;
     }
+    // The first byte of row y.
+    std::uint8_t* rowPointer(std::int64_t y) const { return address(0, y); }
     void set(std::int64_t x, std::int64_t y, Cell cell) const {
         std::memcpy(address(x, y), &cell, sizeof(Cell));
     }
 
     // Calls change(x, y) for every tile of the clipping rectangle, row by row.
+    // The bounds are copied first: byte stores into the grid could alias this view's fields.
     template <typename Change>
     void forEachInClip(Change change) const {
-        for (std::int32_t y = clipMinY; y <= clipMaxY; ++y)
-            for (std::int32_t x = clipMinX; x <= clipMaxX; ++x) change(x, y);
+        const std::int32_t minX = clipMinX, maxX = clipMaxX, minY = clipMinY, maxY = clipMaxY;
+        for (std::int32_t y = minY; y <= maxY; ++y)
+            for (std::int32_t x = minX; x <= maxX; ++x) change(x, y);
     }
 
 private:

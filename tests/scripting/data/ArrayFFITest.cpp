@@ -3,27 +3,15 @@
 #include <cstring>
 #include <string>
 
-#include "lua/LuaTestHelpers.h"
+#include "DataTestHelpers.h"
 #include "scripting/data/ArrayContext.h"
 
 namespace {
 
 // Scripts reach the array functions by name through LuaJIT's FFI; this executable exports them.
-class ArrayFFITest : public luatest::LuaTest {
+class ArrayFFITest : public datatest::FFITest {
 protected:
-    ArrayFFITest() {
-        luatest::run(L, R"(
-            ffi = require('ffi')
-            ffi.cdef[[
-                typedef struct { uint8_t* data; int32_t size; } qorC_array_info;
-                int qorC_array_new(int contextID, int size);
-                void qorC_array_delete(int contextID, int arrayID);
-                qorC_array_info qorC_array_getArrayInfo(int contextID, int arrayID);
-                bool qorC_array_isOwned(int contextID, int arrayID);
-                void qorC_array_setOwnership(int contextID, int arrayID, bool owned);
-            ]]
-        )");
-    }
+    ArrayFFITest() : FFITest({"ArrayBinding.h"}) {}
 
     qorc::ArrayContext context;
 };

@@ -62,6 +62,13 @@ TEST(NoiseTest, TablesFadeGradAndIntegerPerlinNoise) {
     EXPECT_EQ(gen::fade(0xFFFF), 4095);
     EXPECT_EQ(gen::grad(12, 3, 5, 7), 5 + 3);
     EXPECT_EQ(gen::grad(5, 3, 5, 7), -3 + 7);
+    // The gradient choice of improved Perlin noise, written out as its selection rule.
+    for (std::uint32_t hash = 0; hash < 32; ++hash) {
+        const std::uint32_t h = hash & 15;
+        const int x = 3, y = 50, z = 700;
+        const int u = h < 8 ? x : y, v = h < 4 ? y : (h == 12 || h == 14 ? x : z);
+        EXPECT_EQ(gen::grad(hash, x, y, z), ((h & 1) != 0 ? -u : u) + ((h & 2) != 0 ? -v : v)) << hash;
+    }
     EXPECT_EQ(gen::lerp(2048, 100, 300), 200);
     for (int cell : {0, 1, 7, -3, 255})
         EXPECT_EQ(gen::intNoise(cell << 16, (cell + 2) << 16, -cell << 16), 0);

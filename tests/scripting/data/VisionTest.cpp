@@ -185,6 +185,10 @@ TEST_F(VisionFFITest, RaysStopAtWallsAndMarkTheirNeighbours) {
         EXPECT_EQ(get(fov, x, y), 1u) << x << "," << y;
     EXPECT_EQ(get(fov, 5, 2), 0u);
     EXPECT_EQ(get(fov, 2, 2), 0u);
+    // An origin outside the VisMap's clipping rectangle casts nothing.
+    const auto before = snapshot(fov);
+    call("C.qorC_accel_vision_fovAddRaycast(map(a, 8, 5, 3, 0, 5, 5), map(b, 8, 5), 2, 2, 2)", vis, fov);
+    EXPECT_EQ(snapshot(fov), before);
 }
 
 TEST_F(VisionFFITest, OnlyRaysOfShortestOffsetAreCast) {
