@@ -57,6 +57,13 @@ public:
     static String GetRandomItemInClass(std::u16string_view requiredFlag, int32_t level,
                                        std::u16string_view chanceType, bool spawnFlag,
                                        std::u16string_view slot, bool variant);
+
+    // Random item rolls (ItemRolls.cpp).
+    // One RandomIntInRange(0, 5): food_1 to food_4, food_carrot, food_cookies.
+    static String GetRandomFood();
+    // d = replay draw 0..100: from 46 a locked-chest item of the level; below, a food by a
+    // second replay draw 0..150 and the luck items the players hold.
+    static String GetRandomCrateItem(int32_t level);
 };
 
 // The elements under "items" whose attribute is "True" by the document's query matching.
