@@ -2,9 +2,14 @@
 
 #include <exception>
 
+#include "levellib/enemies/EnemyDefinitions.h"
+#include "levellib/enemies/LevelLists.h"
+#include "levellib/game/Audio.h"
 #include "levellib/game/GameData.h"
+#include "levellib/game/GameStatics.h"
 #include "levellib/game/RunState.h"
 #include "levellib/items/ItemStatics.h"
+#include "levellib/map/Level.h"
 #include "levellib/runtime/Logger.h"
 #include "levellib/runtime/Print.h"
 #include "levellib/runtime/Random.h"
@@ -26,6 +31,13 @@ HostLevelGame::HostLevelGame() {
     CreateItemStatics();
     Logger::New();
     Logger::logStartTime();
+    gameStatics();
+    levelLists();
+    levelState();
+    beatClock();
+    enemyDataStatics();
+    randomTileSearchLimit();
+    GameInitGlobals();
 }
 
 bool HostLevelGame::initGame(const String& gameDataText) {

@@ -1,0 +1,24 @@
+// An armoured skeleton.
+#pragma once
+
+#include <cstdint>
+
+#include "levellib/enemies/Enemy.h"
+#include "levellib/runtime/Point.h"
+
+namespace ossar {
+
+class ArmoredSkeleton : public Enemy {
+public:
+    bool CanBeLord() override { return false; }
+
+    bool shieldFixed = true;
+    Ref<Point> shieldPoint = NewPoint(0, 0);
+    int32_t shieldDirection = -1;
+    bool flagA = false;
+    int32_t facing = 1;
+    bool holdFrame = false;
+    bool shieldPending = false;
+};
+
+}  // namespace ossar

@@ -1,0 +1,10 @@
+// A bat.
+#pragma once
+
+#include "levellib/enemies/Enemy.h"
+
+namespace ossar {
+
+class Bat : public Enemy {};
+
+}  // namespace ossar

@@ -1,0 +1,10 @@
+// The beastmaster.
+#pragma once
+
+#include "levellib/enemies/NPC.h"
+
+namespace ossar {
+
+class Beastmaster : public NPC {};
+
+}  // namespace ossar

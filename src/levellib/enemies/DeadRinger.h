@@ -1,0 +1,30 @@
+// The bell boss.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "levellib/enemies/Enemy.h"
+
+namespace ossar {
+
+class Bell;
+
+class DeadRinger : public Enemy {
+public:
+    int32_t targetBell = 0;
+    std::array<Link<Bell>, 5> bells;
+    Ref<Sprite> imageA;
+    Ref<Sprite> imageB;
+    Ref<Sprite> imageC;
+    Ref<Sprite> imageD;
+    bool flagA = false;
+    int32_t stage = 0;
+    bool hitFlash = false;
+    int32_t hitCount = 0;
+    int32_t chargeDirection = -1;
+    int32_t gongDirection = -1;
+    int32_t gongCount = 0;
+};
+
+}  // namespace ossar

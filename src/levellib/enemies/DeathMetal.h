@@ -1,0 +1,21 @@
+// The shield boss.
+#pragma once
+
+#include <cstdint>
+
+#include "levellib/enemies/Enemy.h"
+
+namespace ossar {
+
+class DeathMetal : public Enemy {
+public:
+    bool actedFlag = false;
+    bool shieldDown = false;
+    int32_t facing = 1;
+    int32_t castDelay = 3;
+    int32_t spellInterval = 7;
+    int32_t lastSpellBeat = -1;
+    int32_t lastCastBeat = 0;
+};
+
+}  // namespace ossar

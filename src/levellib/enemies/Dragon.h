@@ -1,0 +1,23 @@
+// A dragon.
+#pragma once
+
+#include <cstdint>
+
+#include "levellib/enemies/Enemy.h"
+
+namespace ossar {
+
+class Dragon : public Enemy {
+public:
+    Link<Entity> refA;
+    int32_t wakeDistance = 7;
+    bool flagA = false;
+    int32_t fireState = 0;
+    bool roared = false;
+    int32_t roarBeat = 0;
+    bool flagB = true;
+    bool movedFlag = true;
+    bool pendingFlag = false;
+};
+
+}  // namespace ossar

@@ -1,0 +1,40 @@
+// Enemy definitions from the game data's `enemies` section: the lookup of one variant, the fill
+// of a new enemy from it, and the randomised copy of the section for randomizer mode.
+#pragma once
+
+#include <cstdint>
+
+#include "levellib/runtime/Object.h"
+#include "levellib/runtime/Text.h"
+#include "levellib/xml/XMLDoc.h"
+
+namespace ossar {
+
+class Enemy;
+
+struct EnemyDataStatics {
+    // The randomised copy of the section, read while randomizerMode is set.
+    Ref<XMLDoc> randomizedEnemies;
+    bool randomizerMode = false;
+    bool mysteryMode = false;
+    bool heartImagesMade = false;
+};
+
+EnemyDataStatics& enemyDataStatics();
+
+// The variant of the enemy name at the level, or a null node.
+XMLNode* GetEnemyXMLNode(const String& name, int32_t level);
+// Fills a newly registered enemy from its definition. The image and frames are accepted and
+// unused. The only draws are those of the bouncer.
+void InitEnemyFromXML(Enemy& enemy, int32_t x, int32_t y, int32_t level, const String& name,
+                      const String& image = String(), int32_t frameA = -1, int32_t frameB = -1);
+// The image part of the fill.
+void LoadSpriteData(Enemy& enemy, XMLNode* element);
+// Rebuilds the randomised copy of the section with fresh draws.
+void LoadEnemyData();
+
+// The friendly name of the first definition with the id; "Unknown Enemy" when there is none.
+String GetEnemyFriendlyName(int32_t id);
+String GetEnemyDisplayName(int32_t id);
+
+}  // namespace ossar

@@ -1,0 +1,73 @@
+// An object standing on a floor other than a tile: enemies, traps, items, chests, shrines,
+// players and familiars.
+#pragma once
+
+#include <cstdint>
+
+#include "levellib/enemies/Link.h"
+#include "levellib/enemies/RenderableObject.h"
+#include "levellib/game/Bouncer.h"
+#include "levellib/game/Sprite.h"
+
+namespace ossar {
+
+class Player;
+
+class Entity : public RenderableObject {
+public:
+    // Registers this freshly constructed entity: render list, id, entity list. Returns it.
+    Ref<Entity> New();
+
+    void Die() override;
+    bool IsHeld(bool strict) override;
+
+    virtual void CancelTween() {}
+    virtual void PerformTween(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, bool) {}
+    virtual bool MoveImmediate(int32_t, int32_t, const String&) { return false; }
+    virtual void AfterHitPlayer(Player*) {}
+    virtual bool PerformMovement(int32_t, int32_t) { return false; }
+    virtual bool IsVisible() { return false; }
+    virtual void Fall(bool) {}
+
+    // The base death: off the entity list, onto the dead list, then deleted.
+    void DieAsEntity();
+    // The sprite has finished its tween and the entity has not moved since the last beat.
+    bool IsAtRest() const;
+
+    // Front-end members that do nothing.
+    void FlagForDeath(int32_t) {}
+    void UpdateVisibility() {}
+
+    Link<Entity> attachment;
+    // Flags of an entity that another one holds bound; the holder's death clears them.
+    bool attached = false;
+    bool attachedHeld = false;
+    Ref<Sprite> sprite;
+    Ref<Sprite> shadowSprite;
+    float spriteXOffset = 0.0f;
+    float spriteYOffset = 0.0f;
+    bool floating = false;
+    bool pawMark = false;
+    int32_t id = -1;
+    int32_t initialX = 0;
+    int32_t initialY = 0;
+    Ref<Bouncer> bouncer;
+    Ref<Sprite> frozenFeetImage;
+    int32_t coinsToDrop = 1;
+    bool outOfPlay = false;
+    int32_t level = 0;
+    String name;
+    String friendlyName;
+    int32_t shadowXOffset = 0;
+    int32_t shadowYOffset = 0;
+    bool mysteryImage = false;
+    int32_t damagePerHit = 1;
+    bool ignoreWalls = false;
+    String attackSound;
+    bool doesNotAttack = false;
+    bool hidden = false;
+    bool passesThroughOccupants = false;
+    int32_t holdCount = 0;
+};
+
+}  // namespace ossar

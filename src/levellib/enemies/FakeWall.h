@@ -1,0 +1,13 @@
+// A wall monster.
+#pragma once
+
+#include "levellib/enemies/Enemy.h"
+
+namespace ossar {
+
+class FakeWall : public Enemy {
+public:
+    bool flagA = false;
+};
+
+}  // namespace ossar

@@ -1,0 +1,22 @@
+// The mole boss.
+#pragma once
+
+#include <cstdint>
+
+#include "levellib/enemies/Enemy.h"
+
+namespace ossar {
+
+class Fortissimole : public Enemy {
+public:
+    int32_t valueA = 0;
+    int32_t riseHeight = 0;
+    int32_t valueB = 2;
+    Link<Entity> refA;
+    bool burrowed = false;
+    int32_t attackState = 0;
+    int32_t jumpFrame = -1;
+    bool landing = false;
+};
+
+}  // namespace ossar

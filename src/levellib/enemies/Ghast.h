@@ -1,0 +1,20 @@
+// A ghast.
+#pragma once
+
+#include <cstdint>
+
+#include "levellib/enemies/Enemy.h"
+
+namespace ossar {
+
+class Ghast : public Enemy {
+public:
+    bool lurking = false;
+    bool teleportPending = false;
+    int32_t teleportDirection = -1;
+    Link<Entity> teleportAnchor;
+    bool fastAfterTeleport = false;
+    bool cryPlayed = false;
+};
+
+}  // namespace ossar

@@ -1,0 +1,10 @@
+// A ghoul.
+#pragma once
+
+#include "levellib/enemies/Enemy.h"
+
+namespace ossar {
+
+class Ghoul : public Enemy {};
+
+}  // namespace ossar

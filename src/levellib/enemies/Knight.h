@@ -1,0 +1,13 @@
+// A chess knight.
+#pragma once
+
+#include "levellib/enemies/Enemy.h"
+
+namespace ossar {
+
+class Knight : public Enemy {
+public:
+    Link<Entity> refA;
+};
+
+}  // namespace ossar

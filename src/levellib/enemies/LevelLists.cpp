@@ -1,0 +1,23 @@
+#include "levellib/enemies/LevelLists.h"
+
+#include "levellib/enemies/Bell.h"
+#include "levellib/enemies/Enemy.h"
+#include "levellib/enemies/Familiar.h"
+#include "levellib/enemies/NPC.h"
+#include "levellib/enemies/Sarcophagus.h"
+#include "levellib/tiles/CrystalShards.h"
+#include "levellib/tiles/Switch.h"
+
+namespace ossar {
+
+LevelLists& levelLists() {
+    static LevelLists lists;
+    return lists;
+}
+
+void ResetLevelLists() {
+    LevelLists fresh;
+    std::swap(levelLists(), fresh);
+}
+
+}  // namespace ossar

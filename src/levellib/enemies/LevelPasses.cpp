@@ -1,0 +1,135 @@
+#include "levellib/enemies/LevelPasses.h"
+
+#include <cmath>
+
+#include "levellib/enemies/Enemy.h"
+#include "levellib/enemies/LevelLists.h"
+#include "levellib/game/GameStatics.h"
+#include "levellib/map/Level.h"
+#include "levellib/runtime/Random.h"
+#include "levellib/runtime/Util.h"
+
+namespace ossar {
+
+void Enemy::ClearAllCoinsToDrop() {
+    levelLists().enemies.ForEach([](const Ref<Enemy>& enemy) { enemy->coinsToDrop = 0; });
+}
+
+int32_t Enemy::CountFlaggedEnemies() {
+    int32_t count = 0;
+    levelLists().enemies.ForEach([&count](const Ref<Enemy>& enemy) {
+        if (enemy->exitMiniboss) ++count;
+    });
+    return count;
+}
+
+void Enemy::SetAllEnemiesMode5() {
+    for (const Ref<Enemy>& enemy : levelLists().enemies.ToArray()) enemy->activationDistance = 5;
+}
+
+void Enemy::FlagAllEnemies() {
+    levelLists().enemies.ForEach([](const Ref<Enemy>& enemy) { enemy->coinsFlagged = true; });
+}
+
+void Enemy::KillAllEnemies() {
+    LevelLists& lists = levelLists();
+    lists.killingAll = true;
+    lists.enemies.ForEach([](const Ref<Enemy>& enemy) { enemy->Die(); });
+    lists.killingAll = false;
+}
+
+Ref<Enemy> Enemy::GetRandomEnemy() {
+    EnemyList& enemies = levelLists().enemies;
+    if (enemies.IsEmpty()) return nullptr;
+    const int32_t i = RandomIntInRange(0, enemies.Count() - 1);
+    const std::vector<Ref<Enemy>> all = enemies.ToArray();
+    return i >= 0 && i < static_cast<int32_t>(all.size()) ? all[static_cast<size_t>(i)] : nullptr;
+}
+
+Ref<Enemy> Enemy::GetEnemyAtEx(int32_t px, int32_t py, bool includeOutOfPlay) {
+    return levelLists().enemies.FindFirst(
+        [&](const Enemy& enemy) { return (includeOutOfPlay || !enemy.outOfPlay) && enemy.Covers(px, py); });
+}
+
+// Collects the marked entities first, then kills them in list order, so an entity that stays on
+// the list after its death cannot make the pass loop.
+void DieAllFlaggedEntities() {
+    std::vector<Ref<Entity>> marked;
+    levelLists().entities.ForEach([&marked](const Ref<Entity>& entity) {
+        if (entity->markedToDie) marked.push_back(entity);
+    });
+    for (const Ref<Entity>& entity : marked) entity->Die();
+}
+
+void DieAllNonPersistentEntities() {
+    LevelLists& lists = levelLists();
+    lists.deleting = true;
+    lists.render.ForEach([](const Ref<RenderableObject>& object) {
+        if (!object->persistent && !object->isPlayer) object->Die();
+    });
+    lists.dead.Clear();
+    lists.deleting = false;
+}
+
+void UpdateAllEntities() {
+    for (const Ref<MobileEntity>& player : gameStatics().players)
+        if (player) player->Update();
+    LevelLists& lists = levelLists();
+    lists.render.ForEach([](const Ref<RenderableObject>& object) {
+        if (!object->isPlayer) object->Update();
+    });
+    lists.render.ForEach([](const Ref<RenderableObject>& object) {
+        object->lastX = object->x;
+        object->lastY = object->y;
+    });
+}
+
+namespace {
+float distance(int32_t x, int32_t y, const Entity& entity) { return GetDistance(x, y, entity.x, entity.y); }
+}  // namespace
+
+float DistanceToClosestPlayer(int32_t x, int32_t y, bool includeFollowers) {
+    float closest = 99999.0f;
+    for (const Ref<MobileEntity>& player : gameStatics().players)
+        if (player && !player->markedToDie) closest = std::min(closest, distance(x, y, *player));
+    if (includeFollowers)
+        levelLists().followers.ForEach(
+            [&](const Ref<Entity>& follower) { closest = std::min(closest, distance(x, y, *follower)); });
+    return closest;
+}
+
+Ref<Point> GetExitDestination(int32_t x, int32_t y) {
+    Ref<Point> found;
+    levelState().exitMap.ForEachUntil([&](const Point& position, const Point& destination) {
+        if (position.x != x || position.y != y) return false;
+        found = NewPoint(destination.x, destination.y);
+        return true;
+    });
+    return found ? found : NewPoint(-4, -4);
+}
+
+bool IsSpecialExitAt(int32_t x, int32_t y) {
+    if (GetExitDestination(x, y)->x == -5) return true;
+    return GetExitDestination(x, y)->x == -6;
+}
+
+bool IsNextToDoor(int32_t x, int32_t y) {
+    for (int32_t direction = 0; direction < 4; ++direction) {
+        const Ref<Point> step = DirectionToPoint(direction);
+        const Tile* tile = Level::GetTileAt(x + step->x, y + step->y);
+        if (tile && tile->IsDoor()) return true;
+    }
+    return false;
+}
+
+Ref<Point> RandomOrthogonalDirection() {
+    const bool horizontal = RandomIntInRange(0, 1) == 1;
+    const int32_t step = RandomIntInRange(0, 1) == 1 ? 1 : -1;
+    return horizontal ? NewPoint(step, 0) : NewPoint(0, step);
+}
+
+Ref<Entity> FindPositionedObjectAt(int32_t x, int32_t y) {
+    return levelLists().followers.FindFirst([x, y](const Entity& e) { return e.x == x && e.y == y; });
+}
+
+}  // namespace ossar

@@ -1,0 +1,17 @@
+// A metrognome.
+#pragma once
+
+#include <cstdint>
+
+#include "levellib/enemies/Enemy.h"
+
+namespace ossar {
+
+class MetroGnome : public Enemy {
+public:
+    bool flagA = false;
+    int32_t valueA = 0;
+    int32_t valueB = 0;
+};
+
+}  // namespace ossar

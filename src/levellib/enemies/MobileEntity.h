@@ -1,0 +1,20 @@
+// An entity that moves by itself: enemies, players and familiars.
+#pragma once
+
+#include <cstdint>
+
+#include "levellib/enemies/Entity.h"
+
+namespace ossar {
+
+class MobileEntity : public Entity {
+public:
+    int32_t moveShadowTween = 2;
+    int32_t moveTween = 1;
+    bool massive = false;
+    bool ignoreLiquids = false;
+    // Set for a beat while the entity is lifted out of a liquid.
+    bool liquidExempt = false;
+};
+
+}  // namespace ossar

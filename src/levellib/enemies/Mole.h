@@ -1,0 +1,21 @@
+// A mole.
+#pragma once
+
+#include "levellib/enemies/Enemy.h"
+
+namespace ossar {
+
+class MoleDirt;
+
+class Mole : public Enemy {
+public:
+    void Delete() override;
+    // The mound on the mole's cell: the one it holds when it stands there, else a new one.
+    Ref<MoleDirt> PlaceDirtMound();
+
+    Link<MoleDirt> dirtMound;
+    bool wasUnderground = false;
+    bool underground = true;
+};
+
+}  // namespace ossar

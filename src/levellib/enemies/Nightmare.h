@@ -1,0 +1,17 @@
+// A nightmare.
+#pragma once
+
+#include <cstdint>
+
+#include "levellib/enemies/Enemy.h"
+
+namespace ossar {
+
+class Nightmare : public Enemy {
+public:
+    float valueA = 2.5f;
+    bool flagA = false;
+    int32_t wakeDistance = 9;
+};
+
+}  // namespace ossar

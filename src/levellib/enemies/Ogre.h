@@ -1,0 +1,24 @@
+// An ogre.
+#pragma once
+
+#include <cstdint>
+
+#include "levellib/enemies/Enemy.h"
+
+namespace ossar {
+
+class Ogre : public Enemy {
+public:
+    bool CanBeLord() override { return false; }
+
+    Ref<Sprite> idleImage;
+    Ref<Sprite> sideImage;
+    Ref<Sprite> downImage;
+    Ref<Sprite> upImage;
+    int32_t facing = -1;
+    bool clubbing = false;
+    int32_t clubDirection = -1;
+    int32_t clubCount = 0;
+};
+
+}  // namespace ossar

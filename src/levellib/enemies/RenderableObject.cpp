@@ -1,0 +1,21 @@
+#include "levellib/enemies/RenderableObject.h"
+
+#include "levellib/enemies/LevelLists.h"
+
+namespace ossar {
+
+void RenderableObject::Delete() {
+    levelLists().render.RemoveAll(this);
+    levelLists().lights.RemoveAll(this);
+    deleted = true;
+}
+
+void RenderableObject::MakeLightSource(float inner, float outer, float falloff) {
+    lightInner = inner;
+    lightOuter = outer;
+    lightFalloff = falloff;
+    isLightSource = true;
+    levelLists().lights.Add(shared_from_this());
+}
+
+}  // namespace ossar

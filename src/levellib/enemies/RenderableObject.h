@@ -1,0 +1,67 @@
+// The base of everything drawn on a floor: tiles and entities.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "levellib/runtime/Object.h"
+#include "levellib/runtime/Text.h"
+
+namespace ossar {
+
+class Entity;
+
+class RenderableObject : public std::enable_shared_from_this<RenderableObject> {
+public:
+    RenderableObject() = default;
+    RenderableObject(const RenderableObject&) = delete;
+    RenderableObject& operator=(const RenderableObject&) = delete;
+    virtual ~RenderableObject() = default;
+
+    virtual void Die() {}
+    virtual bool Hit(const String&, int32_t, int32_t, Entity*, bool, int32_t) { return false; }
+    virtual void Update() {}
+    // The hold test of the per-beat pass.
+    virtual bool IsHeld(bool) { return false; }
+
+    // Off the render and light lists, and marked deleted.
+    void Delete();
+    // Joins the light list as a light source.
+    void MakeLightSource(float inner, float outer, float falloff);
+
+    // Whether the footprint covers the cell.
+    bool Covers(int32_t px, int32_t py) const {
+        return px >= x && px < x + width && py >= y && py < y + height;
+    }
+
+    template <class T>
+    Ref<T> self() {
+        return std::static_pointer_cast<T>(shared_from_this());
+    }
+
+    // Front-end members that answer their zero value.
+    bool IsOnTile(int32_t, int32_t) const { return false; }
+
+    bool markedToDie = false;
+    bool deleted = false;
+    int32_t x = 0;
+    int32_t y = 0;
+    float lightInner = 0.0f;
+    float lightOuter = 0.0f;
+    int32_t lastX = 0;
+    int32_t lastY = 0;
+    bool blocks = false;
+    bool persistent = false;
+    bool isPlayer = false;
+    float lightFalloff = 0.0f;
+    bool isLightSource = false;
+    bool collides = false;
+    bool enemyMark = false;
+    float brightness = 1.0f;
+    int32_t width = 1;
+    int32_t height = 1;
+    bool crateLike = false;
+    bool isNPC = false;
+};
+
+}  // namespace ossar

@@ -1,0 +1,18 @@
+// A sleeping goblin.
+#pragma once
+
+#include <cstdint>
+
+#include "levellib/enemies/Enemy.h"
+
+namespace ossar {
+
+class SleepingGoblin : public Enemy {
+public:
+    bool sleeping = true;
+    int32_t awakeCountA = 0;
+    int32_t awakeCountB = 3;
+    bool awakenSoundPlayed = false;
+};
+
+}  // namespace ossar

@@ -1,0 +1,17 @@
+// The transmogrifier.
+#pragma once
+
+#include <cstdint>
+
+#include "levellib/enemies/NPC.h"
+
+namespace ossar {
+
+class Transmogrifier : public NPC {
+public:
+    int32_t cost = 10;
+    int32_t labelX = 0;
+    int32_t labelY = 0;
+};
+
+}  // namespace ossar

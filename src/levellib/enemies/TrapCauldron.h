@@ -1,0 +1,10 @@
+// A trap cauldron.
+#pragma once
+
+#include "levellib/enemies/Enemy.h"
+
+namespace ossar {
+
+class TrapCauldron : public Enemy {};
+
+}  // namespace ossar

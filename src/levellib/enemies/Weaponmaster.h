@@ -1,0 +1,10 @@
+// The weaponmaster.
+#pragma once
+
+#include "levellib/enemies/NPC.h"
+
+namespace ossar {
+
+class Weaponmaster : public NPC {};
+
+}  // namespace ossar

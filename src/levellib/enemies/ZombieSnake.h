@@ -1,0 +1,17 @@
+// A segment of a zombie snake.
+#pragma once
+
+#include <cstdint>
+
+#include "levellib/enemies/Enemy.h"
+
+namespace ossar {
+
+class ZombieSnake : public Enemy {
+public:
+    Link<ZombieSnake> previousSegment;
+    Link<ZombieSnake> nextSegment;
+    int32_t direction = -1;
+};
+
+}  // namespace ossar

@@ -1,0 +1,54 @@
+// An image holder kept for the front end: the library loads and draws nothing, so a sprite is a
+// plain record of its image name and display values.
+#pragma once
+
+#include <cstdint>
+
+#include "levellib/runtime/Object.h"
+#include "levellib/runtime/Text.h"
+
+namespace ossar {
+
+class Sprite {
+public:
+    // A new sprite with alpha 1, no fixed depth, flip off and auto-flip on. Draws nothing.
+    static Ref<Sprite> New(const String& imageName);
+
+    void SetDepth(float value) {
+        depthFlag = true;
+        depth = value;
+    }
+
+    String imageName;
+    float alpha = 1.0f;
+    float targetAlpha = 1.0f;
+    bool depthFlag = false;
+    float depth = 0.0f;
+    float depthOffset = 0.0f;
+    bool flip = false;
+    bool autoFlip = true;
+    int32_t flipOffset = 0;
+    int32_t scale = 1;
+    float tweenXFrom = 0.0f;
+    float tweenXTo = 0.0f;
+    float tweenYFrom = 0.0f;
+    float tweenYTo = 0.0f;
+    int32_t fadeFrames = 0;
+    int32_t fadeCounter = 0;
+    float fadeStartAlpha = 0.0f;
+    float fadeTargetAlpha = 0.0f;
+    uint8_t flags = 0;
+
+    // Front-end members that answer their zero value and change nothing.
+    void SetCutoffY(int32_t) {}
+    void SetScale(float) {}
+    void SetHandle(int32_t, int32_t) {}
+    int32_t Width() const { return 0; }
+    int32_t Height() const { return 0; }
+    void DiscardTempImage() {}
+    int32_t GetFrame() const { return 0; }
+    int32_t GetNumFrames() const { return 0; }
+    void SkipNextDraw() {}
+};
+
+}  // namespace ossar

@@ -1,0 +1,209 @@
+// The floor being built: the tile map and everything kept beside it, and the queries over it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "levellib/enemies/ObjectList.h"
+#include "levellib/map/ExitMap.h"
+#include "levellib/map/Rect.h"
+#include "levellib/map/TileMap.h"
+#include "levellib/runtime/Point.h"
+#include "levellib/tiles/Tile.h"
+
+namespace ossar {
+
+class RoomBase;
+class Minimap;
+
+// A tile that a miniboss wall replaced: its cell, type and wire bits.
+struct MinibossTileData {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t type = 0;
+    int32_t sideFlags = 0;
+};
+
+struct MapBounds {
+    int32_t minX = 0;
+    int32_t minY = 0;
+    int32_t maxX = 0;
+    int32_t maxY = 0;
+    // Minima over the coordinates of at least -99 only; maxima as above.
+    int32_t minX2 = 0;
+    int32_t minY2 = 0;
+    int32_t maxX2 = 0;
+    int32_t maxY2 = 0;
+};
+
+struct LevelState {
+    TileMap tileMap;
+    TileMap pendingTileMap;
+    std::vector<Ref<Tile>> pendingTiles;
+    ExitMap exitMap;
+    std::vector<MinibossTileData> minibossTiles;
+    Rect roomArea{-15, -15, 30, 30};
+    int32_t roomAreaMisses = 0;
+    Point corridorCursor{-10000, -10000};
+    MapBounds mapBounds;
+    bool levelHasTar = false;
+    bool conductorMode = false;
+    bool minibossWallsSet = false;
+    int32_t tileChangeCount = 0;
+    ObjectList<Tile> risingFloors;
+    ObjectList<Tile> recededFloors;
+    // The zone 3 split direction (hot side where y * p - x * q <= 0).
+    float hotSideP = 0.0f;
+    float hotSideQ = 0.0f;
+    std::vector<Ref<RoomBase>> rooms;
+    Ref<RoomBase> firstRoom;
+    std::array<Point, 8> specialRoomPoints{};
+    std::array<int32_t, 4> specialRoomState{};
+    std::vector<float> lightGridA;
+    std::vector<float> lightGridB;
+    bool lightingFlag = false;
+    int32_t lightingIndex = -1;
+    Ref<Minimap> minimap;
+    bool newMap = false;
+    bool bossFloor = false;
+    int32_t bossFloorCounter = 0;
+    bool secretRoomsFilled = false;
+    bool shopFilled = false;
+    bool previousMapFlag = true;
+    std::vector<int32_t> floorPlayerState;
+    std::vector<int32_t> clearedWithMap;
+    // View state reset with each new map.
+    int32_t cameraX = 0;
+    int32_t cameraY = 0;
+    float viewOffsetX = 0.0f;
+    float viewOffsetY = 0.0f;
+    bool viewFlag = false;
+};
+
+// The floor of the worker thread.
+LevelState& levelState();
+// Empty maps and lists, as at library start.
+void ResetLevelState();
+
+class Level {
+public:
+    static Tile* GetTileAt(int32_t x, int32_t y) { return levelState().tileMap.Get(x, y); }
+    static int32_t GetTileTypeAt(int32_t x, int32_t y);
+    static bool IsEmptyAt(int32_t x, int32_t y);
+    static bool IsFloorAt(int32_t x, int32_t y);
+    static bool IsNextToFloor(int32_t x, int32_t y);
+    static bool IsDoorAt(int32_t x, int32_t y);
+    static bool IsStairsAt(int32_t x, int32_t y);
+    static bool IsLiquidAt(int32_t x, int32_t y);
+    static bool IsWireAt(int32_t x, int32_t y);
+    static bool IsWireOrStairsAt(int32_t x, int32_t y);
+    static bool HasNeighbourOfType(int32_t x, int32_t y, int32_t type);
+    // Corridor floor, a door or a metal door (open or closed) beside the cell.
+    static bool IsNextToDoor(int32_t x, int32_t y);
+    static bool IsCrackedAt(int32_t x, int32_t y);
+    static bool IsNextToCrackedWall(int32_t x, int32_t y);
+    static String GetTileLabelAt(int32_t x, int32_t y);
+    static bool IsRoomAreaFree(const Rect& rect);
+    static bool IsHotSideAt(int32_t x, int32_t y);
+    static int32_t GetHotColdVariantA(int32_t x, int32_t y);
+    static int32_t GetHotColdVariantB(int32_t x, int32_t y);
+    static float GetLightValueAt(int32_t x, int32_t y, int32_t which);
+
+    static void MarkBossStageTiles() { SetBossStageMark(true); }
+    static void SetBossStageMark(bool value);
+    static void SetTileMarkAt(int32_t x, int32_t y, bool value);
+    static void SetTileValueInRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t value);
+
+    static bool IsSolidEntityAt(int32_t x, int32_t y, bool skipBorder);
+    static bool IsBlockedAt(int32_t x, int32_t y, bool skipFlaggedA, bool skipBorder, bool missingBlocks,
+                            bool shopWallsBlock, bool skipFlaggedB);
+    static bool IsSpecialRoomPointFree(int32_t x, int32_t y);
+
+    static void AddExit(int32_t x, int32_t y, int32_t destX, int32_t destY);
+    static Ref<Point> GetExitAt(int32_t x, int32_t y);
+    static void RemoveExitAt(int32_t x, int32_t y);
+    static Ref<Point> GetNextLevelExit();
+
+    static int32_t GetMaxZone() { return 5; }
+    static bool AnyZoneRunFlagSet();
+    static int32_t GetFinalZone();
+    static bool IsInFinalZone();
+    static bool UsesFinalBossWalls();
+    static bool IsSealedRoomKind(int32_t kind) { return kind == 5 || kind == 7; }
+    static int32_t GetDepthValue();
+
+    static void OpenRoomArea();
+    static void ComputeMapBounds();
+    // Resets the per-map values of the game shell and the beat clock.
+    static void ResetMapState();
+
+    // Replacing tiles (each kills the old tile and makes a new one with its draws).
+    static Tile* SetTileAt(int32_t x, int32_t y, int32_t type, int32_t tileset);
+    static Tile* PlaceTileAt(int32_t x, int32_t y, int32_t type, bool pending);
+    static Tile* SetTileAtKeep(int32_t x, int32_t y, int32_t type, bool pending, int32_t tileset,
+                               bool keepValued);
+    static void SetTilesInRect(const Rect& rect, int32_t type, int32_t edgeType);
+    static void RetypeAllWater(int32_t type);
+    static void PlaceLockedExitStairs(int32_t x, int32_t y);
+    static void SetMinibossWallAt(int32_t x, int32_t y, int32_t type);
+    static void RestoreMinibossWalls();
+    static void SplashLiquidAt(int32_t x, int32_t y, bool replaceWater);
+    static void LeaveLiquidAt(int32_t x, int32_t y, bool replaceWater);
+    static void BreakIceAt(int32_t x, int32_t y);
+    // Turns the first enclosed border tile into dirt wall and answers false; true when none is left.
+    static bool FixBorderCorner();
+
+    // Front-end members that do nothing or answer their zero value.
+    static void ResetCosts() {}
+    static bool AllCharsAnyComplete() { return false; }
+    static bool AllCharsDLCAnyComplete() { return false; }
+    static bool AllCharsAllComplete() { return false; }
+    static bool AllCharsDLCAllComplete() { return false; }
+    static void CreateTutorialMap() {}
+    static void CreateCharSelect() {}
+    static void CreateBeastmasterZone1() {}
+    static void CreateBeastmasterZone2() {}
+    static void CreateBeastmasterZone3() {}
+    static void CreateBeastmasterZone4() {}
+    static void CreateBeastmasterZone5() {}
+    static void CreateBossmasterMinibosses() {}
+    static void CreateBossmasterBosses() {}
+    static void CreateExtraModesSelect() {}
+    static void CreateTestMap() {}
+    static void CreateLobby() {}
+    static void CreateAllCharsSelect() {}
+    static void CreateAllCharsDLCSelect() {}
+    static void CreateFinalBossBattle2() {}
+    static void CreateFinalBossBattle3() {}
+    static void CreateFinalBossBattleConductor() {}
+    static void CreateBossBattleFrankensteinway() {}
+    static void CreateTrainingMap() {}
+    static void EnsureBossTraining(const String&) {}
+    static int32_t ActivateTrigger(int32_t, Entity*, RenderableObject*) { return 0; }
+    static int32_t GetInitialZone() { return 0; }
+    static int32_t GetRandPointInRoomOfTileType(int32_t, int32_t, int32_t, int32_t, int32_t, bool) {
+        return 0;
+    }
+    static int32_t PlaceAdditionalChestAt(int32_t, int32_t) { return 0; }
+    static void PlaceZoneAppropriateNumberOfDiamondsAt(int32_t, int32_t) {}
+    static void PlaceVudivireArea() {}
+    static void UnlockChar(int32_t) {}
+    static void DoQuickRestart(bool, bool, bool) {}
+    static void TakeActionAfterAllCharsScoreSubmit() {}
+    static void Update() {}
+};
+
+// Point of a random tile of the type (98: any wall but 101), uncracked; column first, then row.
+// Raises SearchBoundError on an empty map or when the bound is used up.
+Ref<Point> GetRandomTileOfType(int32_t type);
+Ref<Point> GetRandomTileOfTypeEx(int32_t type, bool refuseCracked);
+// The tries GetRandomTileOfType makes before it gives up (tests lower it).
+int64_t& randomTileSearchLimit();
+constexpr int64_t kRandomTileSearchLimit = 10'000'000;
+
+void InitNewMap();
+void InitNewMapForZone(bool save);
+void DeletePreviousMap();
+
+}  // namespace ossar

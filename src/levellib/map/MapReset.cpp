@@ -1,0 +1,94 @@
+// The reset before a floor is built: InitNewMap, DeletePreviousMap and the per-map state.
+#include "levellib/enemies/LevelLists.h"
+#include "levellib/enemies/LevelPasses.h"
+#include "levellib/enemies/MobileEntity.h"
+#include "levellib/game/Audio.h"
+#include "levellib/game/GameData.h"
+#include "levellib/game/GameStatics.h"
+#include "levellib/game/RunState.h"
+#include "levellib/map/Level.h"
+
+namespace ossar {
+
+namespace {
+// visit(MobileEntity&) for each player of the run, in slot order. No slot is filled until the
+// player model exists, so the player steps below do nothing yet.
+template <class Visit>
+void forEachPlayer(Visit&& visit) {
+    for (const Ref<MobileEntity>& player : gameStatics().players)
+        if (player) visit(*player);
+}
+
+bool isLobbyLevel(int32_t level) { return level == -2 || (level >= -22 && level <= -12); }
+
+void resetView(LevelState& state) {
+    state.cameraX = 0;
+    state.cameraY = 0;
+    state.viewOffsetX = 0.0f;
+    state.viewOffsetY = 0.0f;
+    state.viewFlag = false;
+}
+
+void initNewMap(bool save) {
+    if (save) GameData::Save();
+    resetView(levelState());
+    forEachPlayer([](MobileEntity&) {});
+    Level::ResetMapState();
+    const String diagnostic = u"INITNEWMAP: Deleting previous map";
+    (void)diagnostic;
+    DeletePreviousMap();
+    LevelState& state = levelState();
+    state.levelHasTar = false;
+    state.conductorMode = false;
+    state.newMap = true;
+}
+}  // namespace
+
+void Level::ResetMapState() {
+    BeatClock& clock = beatClock();
+    clock.levelBeatCounter = 0;
+    clock.pendingEnemyMoves = 0;
+    clock.secondPending = 0;
+    clock.fixedBeat = Audio::kNoFixedBeat;
+    const RunState& run = runState();
+    if (!gameStatics().replayPlaying && (run.runFlags & 0x200) != 0) {
+        clock.fixedBeat = 1;
+    } else if (GameData::GetLobbyMove() && isLobbyLevel(run.currentLevel)) {
+        clock.fixedBeat = 1;
+    }
+    clock.playerBeats.fill(-1);
+    forEachPlayer([](MobileEntity&) {});
+    clock.perMapIndex = -1;
+}
+
+void InitNewMap() { initNewMap(true); }
+void InitNewMapForZone(bool save) { initNewMap(save); }
+
+void DeletePreviousMap() {
+    LevelState& state = levelState();
+    state.tileMap.ForEach([](const Ref<Tile>& tile) { tile->Die(); });
+    state.tileMap.Clear();
+    state.minibossTiles.clear();
+    state.rooms.clear();
+    levelLists().traps.Clear();
+    state.secretRoomsFilled = false;
+    state.shopFilled = false;
+    forEachPlayer([](MobileEntity&) {});
+    DieAllNonPersistentEntities();
+    state.floorPlayerState.clear();
+    state.clearedWithMap.clear();
+    state.exitMap.Clear();
+    state.bossFloor = false;
+    state.bossFloorCounter = 0;
+    state.lightingFlag = false;
+    state.lightingIndex = -1;
+    state.corridorCursor = Point(-10000, -10000);
+    state.previousMapFlag = true;
+    state.minibossWallsSet = false;
+    state.specialRoomState.fill(0);
+    state.firstRoom.reset();
+    state.roomArea = Rect(-15, -15, 30, 30);
+    state.roomAreaMisses = 0;
+}
+
+}  // namespace ossar

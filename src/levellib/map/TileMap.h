@@ -1,0 +1,64 @@
+// A floor's sparse tile store: columns by ascending x, tiles by ascending y within a column.
+// Whole-map walks keep that order; a hash index beside it makes a single lookup cheap.
+// Replacing the tile of an existing cell during a walk does not disturb the walk.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "levellib/runtime/Object.h"
+
+namespace ossar {
+
+class Tile;
+
+class TileMap {
+public:
+    using Column = std::map<int32_t, Ref<Tile>>;
+
+    Tile* Get(int32_t x, int32_t y) const {
+        auto found = index_.find(key(x, y));
+        return found == index_.end() ? nullptr : found->second;
+    }
+    // Stores the tile at (x, y), replacing a previous entry.
+    void Set(int32_t x, int32_t y, Ref<Tile> tile);
+    void Clear();
+
+    bool IsEmpty() const { return columns_.empty(); }
+    int32_t ColumnCount() const { return static_cast<int32_t>(columns_.size()); }
+    int32_t TileCount() const { return static_cast<int32_t>(index_.size()); }
+    // The c-th column in ascending x.
+    const Column& ColumnAt(int32_t c) const;
+
+    // visit(const Ref<Tile>&) for every tile in map order.
+    template <class Visit>
+    void ForEach(Visit&& visit) const {
+        for (const auto& [x, column] : columns_)
+            for (const auto& [y, tile] : column) {
+                Ref<Tile> held = tile;
+                visit(held);
+            }
+    }
+
+    // The first tile in map order for which test(const Tile&) holds, or null.
+    template <class Test>
+    Tile* FindFirst(Test&& test) const {
+        for (const auto& [x, column] : columns_)
+            for (const auto& [y, tile] : column)
+                if (test(*tile)) return tile.get();
+        return nullptr;
+    }
+
+private:
+    static uint64_t key(int32_t x, int32_t y) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+    }
+
+    std::map<int32_t, Column> columns_;
+    std::unordered_map<uint64_t, Tile*> index_;
+    mutable std::vector<const Column*> columnOrder_;
+};
+
+}  // namespace ossar

@@ -1,0 +1,256 @@
+// Tile::New: registration, the tile it replaces, images by type and tileset, storage.
+#include "levellib/enemies/LevelLists.h"
+#include "levellib/game/GameStatics.h"
+#include "levellib/game/RunState.h"
+#include "levellib/map/Level.h"
+#include "levellib/map/RNG.h"
+
+namespace ossar {
+
+namespace {
+int32_t R(int32_t lo, int32_t hi) { return RandomIntInRangeReplay(lo, hi, -1); }
+
+const char16_t* floorTableImage(int32_t type) {
+    switch (type) {
+        case kTileStairs:
+            return u"level/stairs.png";
+        case kTileShopFloor:
+            return u"level/TEMP_shop_floor.png";
+        case kTileWater:
+        case kTileDeepWater:
+            return u"level/TEMP_floor_water.png";
+        case kTileLockedStairs:
+            return u"level/stairs_locked.png";
+        case kTileNPCFloor:
+            return u"level/TEMP_npc_floor.png";
+        case kTileTar:
+            return u"level/floor_tar.png";
+        case kTileMinibossStairs:
+            return u"level/stairs_locked_miniboss.png";
+        case kTileHotCoal:
+            return u"level/TEMP_floor_hotcoal.png";
+        case kTileIce:
+            return u"level/TEMP_floor_ice.png";
+        case kTileCrystal:
+            return u"level/TEMP_floor_crystal.png";
+        case kTileGeyser:
+            return u"level/TEMP_floor_geyser.png";
+        case kTileDiamond3Stairs:
+            return u"level/stairs_locked_diamond3.png";
+        case kTileDiamond9Stairs:
+            return u"level/stairs_locked_diamond9.png";
+        case kTileMagnetic:
+            return u"level/TEMP_floor_magnetic.png";
+        case kTileLava:
+            return u"level/floor_lava.png";
+        case kTileRising:
+            return u"level/floor_rising.png";
+        case kTileReceded:
+            return u"level/floor_receded.png";
+        default:
+            return nullptr;  // the floor image of the tileset
+    }
+}
+
+bool isDoorType(const Tile& tile) {
+    return tile.type == kTileDoor || tile.type == kTileLockedDoor || tile.type == kTileWiredDoor ||
+           (tile.type == kTileMetalDoor && tile.doorOpenBeat == -1);
+}
+}  // namespace
+
+int32_t Tile::DefaultTileset(int32_t tileType, int32_t px, int32_t py) {
+    if (tileType == kTileBossFloor) return kTilesetBoss;
+    const RunState& run = runState();
+    const int32_t level = run.currentLevel;
+    if (level == 4 || level == 5 || (level >= -500 && level <= -490))
+        return gameStatics().bossNumber == 9 ? kTilesetCrypt : kTilesetBoss;
+    switch (run.currentZone) {
+        case 2:
+            return kTilesetZone2;
+        case 3:
+            return Level::IsHotSideAt(px, py) ? kTilesetZone3Hot : kTilesetZone3Cold;
+        case 4:
+            return kTilesetZone4;
+        case 5:
+            return kTilesetZone5;
+        default:
+            return kTilesetCrypt;
+    }
+}
+
+Ref<Tile> Tile::New(int32_t px, int32_t py, int32_t tileType, bool pending, int32_t tilesetValue) {
+    LevelState& state = levelState();
+    Ref<Tile> me = self<Tile>();
+    levelLists().render.Add(me);
+    state.tileChangeCount = static_cast<int32_t>(static_cast<uint32_t>(state.tileChangeCount) + 1u);
+    lastX = x;
+    lastY = y;
+    if (tileType == kTileTar) state.levelHasTar = true;
+    int32_t oldType = kTileNone;
+    if (!pending) {
+        if (Tile* old = Level::GetTileAt(px, py)) {
+            oldType = old->type;
+            old->Die();
+        }
+    }
+    type = tileType;
+    x = px;
+    y = py;
+    tileset = tilesetValue == -1 ? DefaultTileset(tileType, px, py) : tilesetValue;
+
+    if (static_cast<uint32_t>(type) > 24u && !(type == kTileMetalDoor && doorOpenBeat != -1)) {
+        setUpWallImages(oldType, pending);
+    } else {
+        setUpFloorImages();
+    }
+    if (overlayImage) overlayImage->alpha = 0.0f;
+    if (type == kTileWireFloor || type == kTileWiredDoor) MakeWireSprites(u"level/wire.png", 0);
+    if (type == kTileWirePhase1) MakeWireSprites(u"level/wire_phase1_conductor.png", 1);
+    if (type == kTileWirePhase2) MakeWireSprites(u"level/wire_phase2_conductor.png", 2);
+    if (isDoorType(*this)) {
+        if (image) image->SetDepth(-1001.0f);
+        if (doorImage) doorImage->depthOffset = 8.0f;
+    } else if (IsWall(false, false) && image) {
+        image->depthOffset = 8.0f;
+    }
+    overlayImage = Sprite::New(u"level/floor_x.png");
+    overlayImage->SetDepth(-901.0f);
+
+    if (pending) {
+        state.pendingTiles.push_back(me);
+        state.pendingTileMap.Set(px, py, me);
+    } else {
+        state.tileMap.Set(px, py, me);
+    }
+    return me;
+}
+
+void Tile::setDoorOverlay(const char16_t* front, const char16_t* side) {
+    SetFloorImage();
+    const bool wallBeside = IsWallAt(x - 1, y, false) || IsWallAt(x + 1, y, false);
+    doorImage = Sprite::New(wallBeside ? front : side);
+}
+
+void Tile::setUpWallImages(int32_t oldType, bool pending) {
+    const bool wall = static_cast<uint32_t>(type) - static_cast<uint32_t>(kTileDirtWall) <= 23u;
+    switch (type) {
+        case kTileDirtWall:
+            SetDirtWallImage();
+            break;
+        case kTileCorridorDirt:
+            SetDirtWallImage();
+            if (oldType == kTileStoneWall) SetStoneWallImage();
+            if (oldType == kTileCatacombWall) SetCatacombWallImage();
+            break;
+        case kTileBorder:
+            image = Sprite::New(u"level/end_of_world.png");
+            R(0, 7);
+            indestructible = true;
+            break;
+        case kTileDoor:
+        case kTileWiredDoor:
+            setDoorOverlay(u"level/door_front.png", u"level/door_side.png");
+            digResistance = 0;
+            break;
+        case kTileShopWall:
+            image = Sprite::New(u"level/wall_shop_crypt.png");
+            digResistance = 4;
+            break;
+        case kTileShopWallHard:
+            image = Sprite::New(u"level/wall_shop_crypt.png");
+            indestructible = true;
+            break;
+        case kTileLockedDoor:
+            setDoorOverlay(u"level/door_locked_front.png", u"level/door_locked_side.png");
+            digResistance = 100;
+            break;
+        case kTileStoneWall:
+            SetStoneWallImage();
+            break;
+        case kTileCatacombWall:
+            SetCatacombWallImage();
+            break;
+        case kTileBossWall:
+            if (Level::UsesFinalBossWalls()) {
+                image = Sprite::New(levelState().conductorMode ? u"level/conductor_wall.png"
+                                                               : u"level/bonewaltzer_wall.png");
+            } else {
+                image = Sprite::New(u"level/boss_wall.png");
+            }
+            R(0, 4);
+            indestructible = true;
+            break;
+        case kTileCrackedShopWall:
+            image = Sprite::New(u"level/wall_shop_crypt_cracked.png");
+            digResistance = 4;
+            break;
+        case kTileMetalDoor:
+            setDoorOverlay(u"level/door_metal_front.png", u"level/door_metal_side.png");
+            digResistance = 0;
+            break;
+        case kTileSoftDirtWall:
+            SetDirtWallImage();
+            digResistance = 0;
+            break;
+        default:
+            if (type >= kTileStageFirst && type <= kTileStageLast) {
+                image = Sprite::New(u"level/bonewaltzer_stage.png");
+                digResistance = 4;
+            } else if (type >= kTilePipeFirst && type <= kTilePipeLast) {
+                image =
+                    Sprite::New(u"level/conductor_wall_pipe" + fromInt(type - kTilePipeFirst + 1) + u".png");
+                indestructible = true;
+            }
+            break;
+    }
+    if (wall && !pending) collides = true;
+    if (image) image->alpha = 0.0f;
+}
+
+void Tile::setUpFloorImages() {
+    const char16_t* name = floorTableImage(type);
+    if (name) {
+        image = Sprite::New(name);
+    } else {
+        SetFloorImage();
+    }
+    if (type == kTileTar || type == kTileLava) {
+        animPhaseA = R(0, 10000);
+        animPhaseB = R(0, 200);
+    }
+    LevelState& state = levelState();
+    if (type == kTileRising) state.risingFloors.Add(self<Tile>());
+    if (type == kTileReceded) state.recededFloors.Add(self<Tile>());
+    image->SetDepth(-1001.0f);
+    image->alpha = 0.0f;
+}
+
+void Tile::SetFloorImage() {
+    hasFloorImage = true;
+    switch (tileset) {
+        case kTilesetZone2:
+            image = Sprite::New(R(0, 1) == 0 ? u"level/zone2_floorA.png" : u"level/zone2_floorB.png");
+            break;
+        case kTilesetZone3Hot:
+            image = Sprite::New(u"level/zone3_floor.png");
+            break;
+        case kTilesetZone3Cold:
+            image = Sprite::New(u"level/zone3_floorB.png");
+            break;
+        case kTilesetZone4:
+            image = Sprite::New(u"level/zone4_floor.png");
+            break;
+        case kTilesetBoss:
+            image = Sprite::New(levelState().conductorMode ? u"level/boss_floor_conductor.png"
+                                                           : u"level/boss_floor_A.png");
+            break;
+        case kTilesetZone5:
+            image = Sprite::New(u"level/zone5_floor.png");
+            break;
+        default:
+            image = Sprite::New(R(0, 1) == 0 ? u"level/floor_dirt1.png" : u"level/floor_dirt2.png");
+            break;
+    }
+}
+
+}  // namespace ossar

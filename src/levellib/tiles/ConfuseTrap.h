@@ -1,0 +1,19 @@
+// A confuse trap.
+#pragma once
+
+#include <cstdint>
+
+#include "levellib/tiles/Trap.h"
+
+namespace ossar {
+
+class ConfuseTrap : public Trap {
+public:
+    Ref<ConfuseTrap> New(int32_t px, int32_t py) {
+        Trap::New(px, py, kTrapConfuse);
+        SetUpImage(5.0f, 15.0f, u"traps/confusetrap.png", Depth::Offset, -995.0f);
+        return self<ConfuseTrap>();
+    }
+};
+
+}  // namespace ossar

@@ -1,0 +1,18 @@
+// Crystal shards left where certain armoured skeletons die.
+#pragma once
+
+#include <cstdint>
+
+#include "levellib/enemies/Entity.h"
+
+namespace ossar {
+
+class CrystalShards : public Entity {
+public:
+    Ref<CrystalShards> New(int32_t px, int32_t py);
+
+    bool Hit(const String&, int32_t, int32_t, Entity*, bool, int32_t) override { return false; }
+    void Move() {}
+};
+
+}  // namespace ossar

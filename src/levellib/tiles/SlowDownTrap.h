@@ -1,0 +1,22 @@
+// A slow-down trap.
+#pragma once
+
+#include <cstdint>
+
+#include "levellib/tiles/Trap.h"
+
+namespace ossar {
+
+class SlowDownTrap : public Trap {
+public:
+    Ref<SlowDownTrap> New(int32_t px, int32_t py) {
+        Trap::New(px, py, kTrapSlowDown);
+        SetUpImage(5.0f, 15.0f, u"traps/slowdowntrap.png", Depth::Offset, -995.0f);
+        return self<SlowDownTrap>();
+    }
+
+    int32_t startBeat = -1;
+    float musicSpeed = 1.0f;
+};
+
+}  // namespace ossar

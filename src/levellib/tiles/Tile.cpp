@@ -1,0 +1,153 @@
+#include "levellib/tiles/Tile.h"
+
+#include "levellib/map/Level.h"
+#include "levellib/map/RNG.h"
+#include "levellib/tiles/Trap.h"
+
+namespace ossar {
+
+namespace {
+bool isWallType(int32_t type) {
+    return static_cast<uint32_t>(type) - static_cast<uint32_t>(kTileDirtWall) <= 23u;
+}
+
+bool isSpecialWall(int32_t type) {
+    switch (type) {
+        case kTileBorder:
+        case kTileDoor:
+        case kTileShopWall:
+        case kTileLockedDoor:
+        case kTileCrackedShopWall:
+        case kTileMetalDoor:
+        case kTileWiredDoor:
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
+bool Tile::IsDoor() const {
+    return type == kTileDoor || type == kTileLockedDoor || type == kTileWiredDoor ||
+           (type == kTileMetalDoor && doorOpenBeat == -1);
+}
+
+bool Tile::IsStairs() const {
+    return type == kTileStairs || type == kTileLockedStairs || type == kTileMinibossStairs ||
+           type == kTileDiamond3Stairs || type == kTileDiamond9Stairs;
+}
+
+bool Tile::IsFloor() const {
+    return static_cast<uint32_t>(type) <= 24u || (type == kTileMetalDoor && doorOpenBeat != -1);
+}
+
+bool Tile::IsWall(bool excludeStageFront, bool strict) const {
+    if (strict && (torchLevel != 0 || IsDoor() || Trap::GetTrapAt(x, y))) return false;
+    if (excludeStageFront && type >= kTileStageFirst && type <= kTileStageFirst + 2) return false;
+    if (type == kTileMetalDoor && doorOpenBeat != -1) return false;
+    return isWallType(type);
+}
+
+bool Tile::IsOrdinaryWall(bool excludeSpecial, bool excludeStageFront, bool strict) const {
+    if (excludeSpecial && isSpecialWall(type)) return false;
+    return IsWall(excludeStageFront, strict);
+}
+
+bool Tile::IsOrdinaryWallEx(bool excludeType101, bool excludeSpecial, bool excludeStageFront,
+                            bool strict) const {
+    if (excludeSpecial && isSpecialWall(type)) return false;
+    if (excludeType101 && type == kTileCorridorDirt) return false;
+    return IsWall(excludeStageFront, strict);
+}
+
+int32_t Tile::AddSideFlag(int32_t side) {
+    const uint32_t bit = 1u << (static_cast<uint32_t>(side) & 31u);
+    if (static_cast<uint32_t>(side) <= 3u)
+        sideFlags = static_cast<int32_t>(static_cast<uint32_t>(sideFlags) | bit);
+    return static_cast<int32_t>(bit);
+}
+
+bool IsWallAt(int32_t x, int32_t y, bool strict) {
+    const Tile* tile = Level::GetTileAt(x, y);
+    return tile && tile->IsWall(false, strict);
+}
+
+bool IsOrdinaryWallAt(int32_t x, int32_t y, bool excludeSpecial, bool strict) {
+    const Tile* tile = Level::GetTileAt(x, y);
+    return tile && tile->IsOrdinaryWall(excludeSpecial, false, strict);
+}
+
+Ref<Sprite> MakeZone3DirtWallSprite(const Tile& tile) {
+    Ref<Sprite> sprite = Sprite::New(tile.tileset == kTilesetZone3Hot ? u"level/zone3_wall_dirt_hot.png"
+                                                                      : u"level/zone3_wall_dirt_cold.png");
+    RandomIntInRangeReplay(0, 7, -1);
+    return sprite;
+}
+
+namespace {
+Ref<Sprite> dirtWallSprite(const Tile& tile) {
+    switch (tile.tileset) {
+        case kTilesetZone5:
+            return MakeZone5DirtWallSprite();
+        case kTilesetZone4:
+            return MakeZone4DirtWallSprite();
+        case kTilesetZone3Hot:
+        case kTilesetZone3Cold:
+            return MakeZone3DirtWallSprite(tile);
+        case kTilesetZone2:
+            return MakeZone2WallSprite();
+        default:
+            return MakeDirtWallCryptSprite();
+    }
+}
+}  // namespace
+
+void Tile::SetDirtWallImage() {
+    contents = 0;
+    image = dirtWallSprite(*this);
+    image->alpha = 0.0f;
+    digResistance = 1;
+    isStone = false;
+    indestructible = false;
+    if (IsOrdinaryWall(false, false, false)) image->depthOffset = 8.0f;
+}
+
+void Tile::SetShopWallSprite(const String& imageName) {
+    contents = 0;
+    digResistance = 4;
+    image = Sprite::New(imageName);
+    image->alpha = 0.0f;
+    if (IsOrdinaryWall(false, false, false)) image->depthOffset = 8.0f;
+}
+
+void Tile::SetShopWallImage() {
+    if (type == kTileShopWall) {
+        SetShopWallSprite(u"level/wall_shop_crypt_dark.png");
+    } else if (type == kTileCrackedShopWall) {
+        SetShopWallSprite(u"level/wall_shop_crypt_dark_cracked.png");
+    }
+}
+
+void Tile::AddLargeTorch() {
+    torchOuterRadius = static_cast<int32_t>(static_cast<double>(torchOuterRadius) * 1.6);
+    AddTorch();
+}
+
+void Tile::DiscardImages() {
+    overlayImage.reset();
+    labelSprite.reset();
+    labelText.clear();
+}
+
+void Tile::Die() {
+    LevelState& state = levelState();
+    state.risingFloors.RemoveAll(this);
+    state.recededFloors.RemoveAll(this);
+    if (deleted) return;
+    collides = false;
+    state.tileChangeCount = static_cast<int32_t>(static_cast<uint32_t>(state.tileChangeCount) + 1u);
+    DiscardImages();
+    if (!deleted) Delete();
+}
+
+}  // namespace ossar

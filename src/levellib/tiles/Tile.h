@@ -1,0 +1,200 @@
+// A floor cell: one tile per occupied cell of the level's tile map.
+#pragma once
+
+#include <cstdint>
+
+#include "levellib/enemies/Link.h"
+#include "levellib/enemies/RenderableObject.h"
+#include "levellib/game/Sprite.h"
+#include "levellib/game/TextSprite.h"
+
+namespace ossar {
+
+enum TileType : int32_t {
+    kTileNone = -1,
+    kTileFloor = 0,
+    kTileCorridor = 1,
+    kTileStairs = 2,
+    kTileShopFloor = 3,
+    kTileWater = 4,
+    kTileDeepWater = 5,
+    kTileLockedStairs = 6,
+    kTileNPCFloor = 7,
+    kTileTar = 8,
+    kTileMinibossStairs = 9,
+    kTileHotCoal = 10,
+    kTileIce = 11,
+    kTileCrystal = 12,
+    kTileGeyser = 13,
+    kTileBossFloor = 14,
+    kTileDiamond3Stairs = 15,
+    kTileDiamond9Stairs = 16,
+    kTileMagnetic = 17,
+    kTileLava = 18,
+    kTileSealedFloor = 19,
+    kTileWireFloor = 20,
+    kTileRising = 21,
+    kTileReceded = 22,
+    kTileWirePhase1 = 23,
+    kTileWirePhase2 = 24,
+    kTileAnyWallButCorridorDirt = 98,
+    kTileDirtWall = 100,
+    kTileCorridorDirt = 101,
+    kTileBorder = 102,
+    kTileDoor = 103,
+    kTileShopWall = 104,
+    kTileShopWallHard = 105,
+    kTileLockedDoor = 106,
+    kTileStoneWall = 107,
+    kTileCatacombWall = 108,
+    kTileBossWall = 109,
+    kTileCrackedShopWall = 110,
+    kTileMetalDoor = 111,
+    kTileStageFirst = 112,
+    kTileStageLast = 117,
+    kTileWiredDoor = 118,
+    kTileSoftDirtWall = 119,
+    kTilePipeFirst = 120,
+    kTilePipeLast = 123,
+};
+
+enum TilesetType : int32_t {
+    kTilesetCrypt = 0,
+    kTilesetZone2 = 1,
+    kTilesetZone3Hot = 2,
+    kTilesetZone3Cold = 3,
+    kTilesetZone4 = 4,
+    kTilesetBoss = 5,
+    kTilesetZone5 = 6,
+};
+
+class Entity;
+
+class Tile : public RenderableObject {
+public:
+    // Sets up a freshly constructed tile at (x, y): registers it, kills the tile it replaces
+    // (unless pending), picks its images (with their draws) and stores it in the tile map or,
+    // when pending, in the pending tile map. Tileset -1 takes the zone's default.
+    Ref<Tile> New(int32_t px, int32_t py, int32_t tileType, bool pending, int32_t tilesetValue);
+    static int32_t DefaultTileset(int32_t tileType, int32_t px, int32_t py);
+
+    void Die() override;
+
+    int32_t GetType() const { return type; }
+    int32_t GetTileset() const { return tileset; }
+    bool IsWall(bool excludeStageFront, bool strict) const;
+    bool IsOrdinaryWall(bool excludeSpecial, bool excludeStageFront, bool strict) const;
+    bool IsOrdinaryWallEx(bool excludeType101, bool excludeSpecial, bool excludeStageFront,
+                          bool strict) const;
+    bool IsWallTile() const { return IsOrdinaryWall(false, false, false); }
+    bool HasLink() const { return doorOpenBeat != -1; }
+    bool IsDoor() const;
+    bool IsStairs() const;
+    bool IsFloor() const;
+    bool IsStageTile() const { return type >= kTileStageFirst && type <= kTileStageLast; }
+    bool HasWireImage() const { return type == kTileWireFloor || type == kTileWiredDoor; }
+    bool IsShopWall() const { return type == kTileShopWall || type == kTileCrackedShopWall; }
+    bool HasTorch() const { return torchLevel != 0; }
+    bool IsTileset(int32_t n) const { return tileset == n; }
+    float GetImageAlpha() const { return image ? image->alpha : 0.0f; }
+
+    void SetStepTrigger(int32_t n) { stepTrigger = n; }
+    void SetHitTrigger(int32_t n) { hitTrigger = n; }
+    void SetDestroyTrigger(int32_t n) { destroyTrigger = n; }
+    // Sets the wire bit of the side (0..3); returns 1 << side (modulo 32) in every case.
+    int32_t AddSideFlag(int32_t side);
+
+    // Images (each draw as the level's sequence requires).
+    void SetDirtWallImage();
+    void SetShopWallSprite(const String& imageName);
+    void SetShopWallImage();
+    void SetFloorImage();
+    void SetStoneWallImage();
+    void SetCatacombWallImage();
+    void MakeWireSprites(const String& imageName, int32_t kind);
+    void MakeCracked();
+    Ref<Sprite> MakeResourceWallImage();
+    void SetResourceSprite();
+    void AddTorch();
+    void AddLargeTorch();
+    void DiscardImages();
+
+    // Front-end members that do nothing or answer their zero value.
+    void AddTextLabel(const String&, int32_t, int32_t, float, bool, bool) {}
+    void AddFloorOverlayImage(const String&) {}
+    int32_t SelectWireFrame() { return 0; }
+    int32_t SelectWireFlip() { return 0; }
+
+    Ref<Sprite> overlayImage;
+    Ref<TextSprite> labelSprite;
+    String labelText;
+    int32_t type = 0;
+    int32_t stepTrigger = 0;
+    int32_t tileset = -1;
+    bool revealed = false;
+    int32_t lightMemoFrame = -1;
+    float lightValue = -1.0f;
+    Ref<Sprite> image;
+    int32_t doorOpenBeat = -1;
+    int32_t animPhaseA = 0;
+    int32_t animPhaseB = 0;
+    bool hasFloorImage = false;
+    int32_t torchLevel = 0;
+    int32_t digResistance = 1;
+    bool indestructible = false;
+    Ref<Sprite> doorImage;
+    int32_t contents = 0;
+    bool isStone = false;
+    Ref<Sprite> wireSilhouette;
+    Ref<Sprite> wireImage;
+    Ref<Sprite> flashImage;
+    int32_t flashFrames = -1;
+    int32_t flashCountdown = -1;
+    int32_t torchInnerRadius = 0;
+    int32_t torchOuterRadius = 3;
+    Ref<Sprite> torchImage;
+    int32_t torchOffsetX = 0;
+    int32_t torchOffsetY = 0;
+    bool isWallTorch = false;
+    int32_t hitTrigger = 0;
+    bool carriedFlag = false;
+    int32_t destroyTrigger = 0;
+    int32_t sideFlags = 0;
+    bool cracked = false;
+    String hintText;
+    int32_t pickaxeHits = 0;
+    bool wasVisible = false;
+    bool visibleMemo = false;
+    int32_t visibleMemoFrame = -1;
+    bool inLineOfSight = false;
+    int32_t lineOfSightFrame = -1;
+    float lightLevel = 0.0f;
+    int32_t geyserNextBeat = 0;
+    int32_t stoodOnBeat = -1;
+    bool stoodOn = false;
+    Link<Entity> lastTriggerEntity;
+    int32_t flickerNextFrame = 0;
+    float fadeLight = 0.0f;
+    float lightValueAlt = -1.0f;
+    // The object bound to the tile (a miniboss wall keeps its tile while one is set).
+    Link<RenderableObject> attachment;
+    // The tile value that the unused rectangle marker writes.
+    int32_t tileValue = 0;
+
+private:
+    void setUpWallImages(int32_t oldType, bool pending);
+    void setUpFloorImages();
+    void setDoorOverlay(const char16_t* front, const char16_t* side);
+};
+
+// No tile at (x, y) is no wall.
+bool IsWallAt(int32_t x, int32_t y, bool strict);
+bool IsOrdinaryWallAt(int32_t x, int32_t y, bool excludeSpecial, bool strict);
+// The zone 3 dirt wall image; one draw whose result is unused.
+Ref<Sprite> MakeZone3DirtWallSprite(const Tile& tile);
+Ref<Sprite> MakeDirtWallCryptSprite();
+Ref<Sprite> MakeZone2WallSprite();
+Ref<Sprite> MakeZone4DirtWallSprite();
+Ref<Sprite> MakeZone5DirtWallSprite();
+
+}  // namespace ossar

@@ -1,0 +1,19 @@
+// A trap door.
+#pragma once
+
+#include <cstdint>
+
+#include "levellib/tiles/Trap.h"
+
+namespace ossar {
+
+class TrapDoor : public Trap {
+public:
+    Ref<TrapDoor> New(int32_t px, int32_t py) {
+        Trap::New(px, py, kTrapDoor);
+        SetUpImage(0.0f, 15.0f, u"traps/trapdoor.png", Depth::Fixed, -995.0f);
+        return self<TrapDoor>();
+    }
+};
+
+}  // namespace ossar

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include "levellib/enemies/Bat.h"
+#include "levellib/enemies/EnemyDefinitions.h"
+#include "levellib/enemies/EnemyNames.h"
+#include "levellib/enemies/LevelLists.h"
+#include "levellib/game/GameData.h"
+#include "levellib/support/DrawRecorder.h"
+#include "levellib/support/FloorPicture.h"
+#include "levellib/xml/XMLParser.h"
+
+namespace ossar {
+namespace {
+
+using test::DrawRecorder;
+using Ranges = std::vector<std::pair<int32_t, int32_t>>;
+
+class EnemyDefinitionsTest : public test::LevelTest {
+protected:
+    void TearDown() override {
+        gameDataDocument().reset();
+        enemyDataStatics() = EnemyDataStatics();
+        test::LevelTest::TearDown();
+    }
+    static void useEnemies(const std::u16string& body) {
+        XMLError error;
+        gameDataDocument() =
+            ParseXML(u"<bonewaltzer><enemies>" + body + u"</enemies></bonewaltzer>", &error, kXMLTidyText);
+        ASSERT_TRUE(gameDataDocument()) << toUtf8(error.ToString());
+    }
+    static Ref<Bat> filled(const char16_t* name, int32_t level) {
+        Ref<Bat> bat = New<Bat>();
+        bat->Enemy::New();
+        InitEnemyFromXML(*bat, 4, 5, level, name);
+        return bat;
+    }
+};
+
+TEST_F(EnemyDefinitionsTest, StatsOnlyDefinitionKeepsEveryOtherDefault) {
+    useEnemies(uR"(<bat type="1" id="7"><stats health="3"/></bat>)");
+    DrawRecorder draws;
+    Ref<Bat> bat = filled(u"bat", 1);
+    EXPECT_TRUE(draws.draws().empty());
+    EXPECT_EQ(bat->typeId, 7);
+    EXPECT_EQ(bat->friendlyName, u"bat");
+    EXPECT_EQ(
+        std::make_tuple(bat->health, bat->beatsPerMove, bat->coinsToDrop, bat->damagePerHit, bat->priority),
+        std::make_tuple(3, 1, 1, 1, 0));
+    EXPECT_EQ(bat->movementType, kMoveCustom);
+    EXPECT_EQ(bat->bouncer, nullptr);
+    EXPECT_EQ(std::make_tuple(bat->moveTween, bat->moveShadowTween, bat->hitTween, bat->hitShadowTween),
+              std::make_tuple(1, 2, 5, 6));
+    EXPECT_EQ(bat->heartYOffset, -2);
+    EXPECT_EQ(std::make_tuple(bat->x, bat->y, bat->initialX, bat->initialY, bat->level),
+              std::make_tuple(4, 5, 4, 5, 1));
+    EXPECT_EQ(bat->fourInts, (std::array<int32_t, 4>{-1, -1, -1, -1}));
+    EXPECT_EQ(bat->frozenFeetImage->imageName, u"entities/frozen_feet_medium.png");
+    EXPECT_EQ(bat->swipeImage->depth, 1000.0f);
+    EXPECT_EQ(bat->lastHitBeat, -1);
+}
+
+TEST_F(EnemyDefinitionsTest, MissingVariantGivesDefaults) {
+    useEnemies(uR"(<bat type="1" id="7"><stats health="3"/></bat><bat type="2" id="8"/>)");
+    Ref<Bat> bat = filled(u"bat", 3);
+    EXPECT_EQ(bat->typeId, 0);
+    EXPECT_EQ(bat->health, 1);
+    EXPECT_EQ(bat->sprite->imageName, u"");
+}
+
+struct TweenCase {
+    const char16_t* tweens;
+    std::tuple<int32_t, int32_t, int32_t, int32_t> kinds;  // move, move shadow, hit, hit shadow
+};
+
+TEST_F(EnemyDefinitionsTest, TweensElement) {
+    const TweenCase cases[] = {
+        {u"<tweens/>", {3, 3, 3, 3}},
+        {uR"(<tweens move="jump"/>)", {1, 3, 3, 3}},
+        {uR"(<tweens hitShadow="none" moveShadow="x"/>)", {3, 2, 3, 6}},
+        {u"", {1, 2, 5, 6}},
+    };
+    for (const auto& c : cases) {
+        useEnemies(u"<bat type=\"1\">" + std::u16string(c.tweens) + u"</bat>");
+        Ref<Bat> bat = filled(u"bat", 1);
+        EXPECT_EQ(std::make_tuple(bat->moveTween, bat->moveShadowTween, bat->hitTween, bat->hitShadowTween),
+                  c.kinds)
+            << toUtf8(c.tweens);
+    }
+}
+
+TEST_F(EnemyDefinitionsTest, BouncerIsTheOnlyDraw) {
+    useEnemies(uR"(<bat type="1"><bouncer steps="4" min="-1" max="2.5"/></bat>)");
+    DrawRecorder draws;
+    Ref<Bat> bat = filled(u"bat", 1);
+    EXPECT_EQ(draws.ranges(), (Ranges{{-4, 3}, {0, 1}}));
+    ASSERT_NE(bat->bouncer, nullptr);
+    EXPECT_EQ(bat->bouncer->startValue, -1.0f);
+    EXPECT_EQ(bat->bouncer->secondValue, 2.5f);
+    EXPECT_EQ(bat->bouncer->thirdValue, 1.0f);
+}
+
+TEST_F(EnemyDefinitionsTest, SpriteShadowFramesAndFlags) {
+    useEnemies(
+        uR"(<skeleton type="2" id="3" friendlyName="Bones">
+        <spritesheet xOff="-3" yOff="4" heartYOff="9" storedZOff="6" flipXOff="2" autoFlip="false">s.png</spritesheet>
+        <shadow xOff="1" yOff="-1">shadow.png</shadow>
+        <stats movement="seekWithDiagonals" beatsPerMove="2"/>
+        <optionalStats miniboss="true" massive="1" bounceOnMovementFail="false"/>
+        <particle hit="blood"/>
+        <frame inSheet="3" inAnim="2" onFraction="0.5"/>
+        <frame inSheet="4" inAnim="2" animType="tell"/>
+        <frame inSheet="5" inAnim="2" animType="tell"/>
+        <frame inSheet="6" animType="dance"/>
+    </skeleton>)");
+    Ref<Bat> enemy = filled(u"skeleton", 2);
+    EXPECT_EQ(enemy->friendlyName, u"Bones");
+    EXPECT_EQ(enemy->sprite->imageName, u"s.png");
+    EXPECT_EQ(enemy->sprite->flipOffset, 2);
+    EXPECT_EQ(enemy->sprite->depth, 6.0f);
+    EXPECT_EQ(std::make_pair(enemy->spriteXOffset, enemy->spriteYOffset), std::make_pair(-3.0f, 4.0f));
+    EXPECT_EQ(enemy->heartYOffset, 9);
+    EXPECT_FALSE(enemy->autoFlip);
+    EXPECT_EQ(enemy->shadowImageName, u"shadow.png");
+    ASSERT_NE(enemy->shadowSprite, nullptr);
+    EXPECT_EQ(std::make_pair(enemy->shadowXOffset, enemy->shadowYOffset), std::make_pair(1, -1));
+    EXPECT_EQ(enemy->movementType, kMoveSeekWithDiagonals);
+    EXPECT_TRUE(enemy->miniboss && enemy->massive);
+    EXPECT_FALSE(enemy->bounceOnMovementFail);
+    EXPECT_EQ(enemy->frozenFeetImage->imageName, u"entities/frozen_feet_large.png");
+    EXPECT_EQ(enemy->hitParticleName, u"blood");
+    EXPECT_TRUE(enemy->isLightSource);
+    EXPECT_TRUE(levelLists().lights.Contains(enemy.get()));
+    ASSERT_EQ(enemy->animations[kAnimNormal].size(), 1u);
+    EXPECT_EQ(enemy->animations[kAnimNormal].at(1).frame, 2);
+    EXPECT_EQ(enemy->animations[kAnimNormal].at(1).onFraction, 0.5f);
+    EXPECT_EQ(enemy->animations[kAnimNormal].at(1).offFraction, 1.0f);
+    EXPECT_EQ(enemy->animations[kAnimTell].at(1).frame, 4);
+    for (int kind : {kAnimNormal2, kAnimNormal3, kAnimBlink, kAnimTellBlink})
+        EXPECT_TRUE(enemy->animations[static_cast<size_t>(kind)].empty());
+}
+
+TEST_F(EnemyDefinitionsTest, FrameNumbersWrapAtTheInt32Edge) {
+    useEnemies(uR"(<bat type="1"><frame inSheet="-2147483648" inAnim="-99999999999"/></bat>)");
+    Ref<Bat> bat = filled(u"bat", 1);
+    ASSERT_EQ(bat->animations[kAnimNormal].count(INT32_MAX), 1u);
+    EXPECT_EQ(bat->animations[kAnimNormal].at(INT32_MAX).frame, INT32_MAX);
+}
+
+TEST_F(EnemyDefinitionsTest, MysteryModeChangesOnlyImages) {
+    useEnemies(uR"(<bat type="1"><spritesheet xOff="5">bat.png</spritesheet><stats health="4"/></bat>)");
+    enemyDataStatics().mysteryMode = true;
+    Ref<Bat> bat = filled(u"bat", 1);
+    EXPECT_EQ(bat->sprite->imageName, u"entities/mystery_enemy.png");
+    EXPECT_TRUE(bat->mysteryImage);
+    EXPECT_EQ(bat->spriteXOffset, 0.0f);
+    EXPECT_EQ(bat->health, 4);
+}
+
+TEST_F(EnemyDefinitionsTest, NamesByTypeId) {
+    useEnemies(uR"(<bat type="1" id="7"/><green_slime type="1" id="9" friendlyName="green slime"/>)");
+    EXPECT_EQ(GetEnemyFriendlyName(7), u"bat");
+    EXPECT_EQ(GetEnemyFriendlyName(9), u"green slime");
+    EXPECT_EQ(GetEnemyFriendlyName(5), u"Unknown Enemy");
+    EXPECT_EQ(GetEnemyDisplayName(9), u"GREEN SLIME");
+    EXPECT_EQ(LocalizeEnemyName(u"green slime"), u"GREEN SLIME");
+    EXPECT_EQ(LocalizeEnemyName(u""), u"");
+    EXPECT_EQ(LocalizeEnemyName(u"\u00e9t\u00e9"), u"\u00e9T\u00e9");  // the library's table: ASCII only
+}
+
+// Draws of LoadEnemyData by element, from a known seed, and what they write.
+struct RandomizerCase {
+    const char16_t* element;
+    Ranges ranges;
+};
+
+TEST_F(EnemyDefinitionsTest, RandomizerDrawsPerElement) {
+    const RandomizerCase cases[] = {
+        {uR"(<crate type="1"><stats health="9"/></crate>)", {}},
+        {uR"(<mummy type="1"><stats/></mummy>)", {{0, 99}, {0, 99}, {0, 19}, {0, 99}, {0, 9}}},
+        {uR"(<bat type="1"><stats/></bat>)", {{0, 99}, {1, 9}, {0, 99}, {0, 19}, {0, 99}, {0, 9}}},
+        {uR"(<nostats type="1"/>)", {{0, 99}, {1, 9}, {0, 99}, {0, 19}, {0, 99}, {0, 9}}},
+    };
+    for (const auto& c : cases) {
+        useEnemies(c.element);
+        test::RandomStateGuard guard(1, -1);  // first draw of (0, 99) is 1: beats per move 1, no health draw
+        DrawRecorder draws;
+        LoadEnemyData();
+        EXPECT_EQ(draws.ranges(), c.ranges) << toUtf8(c.element);
+    }
+}
+
+TEST_F(EnemyDefinitionsTest, RandomizerBeatsPerMoveByName) {
+    // Seed 1 makes the first (0, 99) draw small: pawn adds 30 (beats 2, health drawn), yeti gets 2.
+    for (const auto& [element, beats, draws] : {std::make_tuple(u"<pawn type=\"1\"><stats/></pawn>", 2, 7u),
+                                                std::make_tuple(u"<yeti type=\"1\"><stats/></yeti>", 2, 7u),
+                                                std::make_tuple(u"<bat type=\"1\"><stats/></bat>", 1, 6u)}) {
+        useEnemies(element);
+        test::RandomStateGuard guard(1, -1);
+        DrawRecorder recorder;
+        LoadEnemyData();
+        ASSERT_LT(recorder.draws()[0].result, 30);
+        XMLNode* stats = enemyDataStatics().randomizedEnemies->GetFirstChild()->GetChild(u"stats");
+        EXPECT_EQ(stats->GetAttributeInt(u"beatsPerMove"), beats) << toUtf8(element);
+        EXPECT_EQ(recorder.draws().size(), draws) << toUtf8(element);
+        if (beats == 1) {
+            EXPECT_EQ(stats->GetAttributeInt(u"health"), 1);
+        }
+    }
+}
+
+TEST_F(EnemyDefinitionsTest, RandomizedCopyIsReadInRandomizerModeOnly) {
+    useEnemies(
+        uR"(<bat type="1"><stats health="3" beatsPerMove="1"/></bat><crate type="1"><stats health="9"/></crate>)");
+    LoadEnemyData();
+    XMLNode* copy = enemyDataStatics().randomizedEnemies.get();
+    ASSERT_NE(copy, nullptr);
+    copy->GetChild(u"bat")->GetChild(u"stats")->SetAttributeInt(u"health", 42);
+    EXPECT_EQ(filled(u"bat", 1)->health, 3);
+    enemyDataStatics().randomizerMode = true;
+    EXPECT_EQ(filled(u"bat", 1)->health, 42);
+    EXPECT_EQ(filled(u"crate", 1)->health, 9);
+    EXPECT_EQ(gameDataDocument()->GetChildAtPath(u"enemies/bat/stats")->GetAttributeInt(u"health"), 3);
+}
+
+TEST_F(EnemyDefinitionsTest, ElementWithoutStatsLeavesTheNullNodeClean) {
+    useEnemies(uR"(<ghost type="1"/>)");
+    LoadEnemyData();
+    XMLDoc& copy = *enemyDataStatics().randomizedEnemies;
+    EXPECT_TRUE(copy.NullNode()->Attributes().empty());
+    EXPECT_TRUE(copy.GetChild(u"ghost")->GetChild(u"optionalStats")->IsValid());
+    enemyDataStatics().randomizerMode = true;
+    Ref<Bat> ghost = filled(u"ghost", 1);
+    EXPECT_EQ(std::make_tuple(ghost->health, ghost->beatsPerMove, ghost->coinsToDrop),
+              std::make_tuple(1, 1, 1));
+}
+
+TEST_F(EnemyDefinitionsTest, NoGameDataMeansNoCopyAndNoDraws) {
+    DrawRecorder draws;
+    LoadEnemyData();
+    EXPECT_EQ(enemyDataStatics().randomizedEnemies, nullptr);
+    EXPECT_TRUE(draws.draws().empty());
+}
+
+}  // namespace
+}  // namespace ossar

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "levellib/enemies/Bat.h"
+#include "levellib/enemies/LevelLists.h"
+#include "levellib/enemies/LevelPasses.h"
+#include "levellib/enemies/Thing.h"
+#include "levellib/game/GameStatics.h"
+#include "levellib/map/Level.h"
+#include "levellib/support/DrawRecorder.h"
+#include "levellib/support/FloorPicture.h"
+
+namespace ossar {
+namespace {
+
+using test::DrawRecorder;
+
+class LevelListsTest : public test::LevelTest {
+protected:
+    static Ref<Bat> bat(int32_t x, int32_t y, int32_t priority = 0) {
+        Ref<Bat> enemy = New<Bat>();
+        enemy->x = x;
+        enemy->y = y;
+        enemy->priority = priority;
+        enemy->Enemy::New();
+        return enemy;
+    }
+    static std::vector<int32_t> idsOf(const std::vector<Ref<Enemy>>& enemies) {
+        std::vector<int32_t> ids;
+        for (const auto& e : enemies) ids.push_back(e->id);
+        return ids;
+    }
+};
+
+// A bat whose death creates another bat and kills a third.
+class SplittingBat : public Bat {
+public:
+    Link<Enemy> victim;
+    void Die() override {
+        if (Ref<Enemy> other = victim.get()) other->Die();
+        Ref<Bat> child = ossar::New<Bat>();
+        child->Enemy::New();
+        Bat::Die();
+    }
+};
+
+TEST_F(LevelListsTest, PassVisitsAppendedAndSkipsRemoved) {
+    ObjectList<Thing> list;
+    std::vector<Ref<Thing>> things;
+    for (int i = 0; i < 4; ++i) things.push_back(New<Thing>());
+    list.Add(things[0]);
+    list.Add(things[1]);
+    list.Add(things[2]);
+    std::vector<Thing*> visited;
+    list.ForEach([&](const Ref<Thing>& thing) {
+        visited.push_back(thing.get());
+        if (thing == things[0]) {
+            list.RemoveAll(things[0].get());  // under the pass
+            list.RemoveAll(things[1].get());  // ahead of the pass
+            list.Add(things[3]);
+        }
+    });
+    EXPECT_EQ(visited, (std::vector<Thing*>{things[0].get(), things[2].get(), things[3].get()}));
+    EXPECT_EQ(list.Count(), 2);
+}
+
+TEST_F(LevelListsTest, RemovalTakesEveryEntryOfTheObject) {
+    ObjectList<Thing> list;
+    Ref<Thing> twice = New<Thing>();
+    Ref<Thing> other = New<Thing>();
+    list.Add(twice);
+    list.Add(other);
+    list.Add(twice);
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.TakeFirst(), twice);
+    EXPECT_TRUE(list.Contains(twice.get()));
+    list.Add(twice);
+    list.RemoveAll(twice.get());
+    EXPECT_EQ(list.ToArray(), (std::vector<Ref<Thing>>{other}));
+    list.RemoveAll(twice.get());  // not listed: nothing happens
+    EXPECT_EQ(list.Count(), 1);
+}
+
+TEST_F(LevelListsTest, ManyRemovalsKeepOrderAfterSqueezing) {
+    ObjectList<Thing> list;
+    std::vector<Ref<Thing>> things;
+    for (int i = 0; i < 1000; ++i) {
+        things.push_back(New<Thing>());
+        list.Add(things.back());
+    }
+    for (int i = 0; i < 1000; i += 3) list.RemoveAll(things[static_cast<size_t>(i)].get());
+    std::vector<Ref<Thing>> expected;
+    for (int i = 0; i < 1000; ++i)
+        if (i % 3 != 0) expected.push_back(things[static_cast<size_t>(i)]);
+    EXPECT_EQ(list.ToArray(), expected);
+    for (const auto& thing : expected) list.RemoveAll(thing.get());
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(list.First(), nullptr);
+}
+
+TEST_F(LevelListsTest, KillAllEnemiesKillsEveryEnemyOnceAlsoThoseBornInThePass) {
+    Ref<SplittingBat> splitter = New<SplittingBat>();
+    splitter->Enemy::New();
+    Ref<Bat> victim = bat(1, 0);
+    splitter->victim = victim;
+    Ref<Bat> last = bat(2, 0);
+    Enemy::KillAllEnemies();
+    EXPECT_TRUE(levelLists().enemies.IsEmpty());
+    EXPECT_TRUE(victim->deleted && last->deleted);
+    EXPECT_EQ(levelLists().dead.Count(), 4);
+    EXPECT_FALSE(levelLists().killingAll);
+}
+
+TEST_F(LevelListsTest, RandomEnemyOnNoneAndOne) {
+    {
+        DrawRecorder draws;
+        EXPECT_EQ(Enemy::GetRandomEnemy(), nullptr);
+        EXPECT_TRUE(draws.draws().empty());
+    }
+    Ref<Bat> only = bat(0, 0);
+    DrawRecorder draws;
+    EXPECT_EQ(Enemy::GetRandomEnemy(), only);
+    EXPECT_EQ(draws.ranges(), (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
+}
+
+TEST_F(LevelListsTest, EnemyAtCoversTheFootprintAndSkipsOutOfPlay) {
+    Ref<Bat> wide = bat(3, 3);
+    wide->width = 2;
+    EXPECT_EQ(Enemy::GetEnemyAt(4, 3), wide);
+    EXPECT_EQ(Enemy::GetEnemyAt(5, 3), nullptr);
+    wide->outOfPlay = true;
+    EXPECT_EQ(Enemy::GetEnemyAt(3, 3), nullptr);
+    EXPECT_EQ(Enemy::GetEnemyAtEx(3, 3, true), wide);
+}
+
+TEST_F(LevelListsTest, SortByPriorityThenDistanceStable) {
+    test::DrawFloor({"@"}, 0, 0);
+    Ref<Bat> far = bat(5, 0, 3);
+    Ref<Bat> nearA = bat(1, 0, 3);
+    Ref<Bat> high = bat(9, 9, 5);
+    Ref<Bat> nearB = bat(0, 1, 3);
+    levelLists().enemies.Sort(true);
+    EXPECT_EQ(idsOf(levelLists().enemies.ToArray()),
+              (std::vector<int32_t>{high->id, nearA->id, nearB->id, far->id}));
+    levelLists().enemies.Sort(false);
+    EXPECT_EQ(idsOf(levelLists().enemies.ToArray()),
+              (std::vector<int32_t>{far->id, nearA->id, nearB->id, high->id}));
+}
+
+TEST_F(LevelListsTest, EnemyWideOperations) {
+    Ref<Bat> a = bat(0, 0);
+    Ref<Bat> b = bat(1, 0);
+    b->exitMiniboss = true;
+    Enemy::SetAllEnemiesMode5();
+    Enemy::FlagAllEnemies();
+    Enemy::ClearAllCoinsToDrop();
+    EXPECT_EQ(Enemy::CountFlaggedEnemies(), 1);
+    for (const auto& e : {a, b}) {
+        EXPECT_EQ(e->activationDistance, 5);
+        EXPECT_TRUE(e->coinsFlagged);
+        EXPECT_EQ(e->coinsToDrop, 0);
+    }
+}
+
+TEST_F(LevelListsTest, FlaggedEntitiesDieInListOrder) {
+    std::vector<Ref<Thing>> things;
+    for (int i = 0; i < 4; ++i) {
+        things.push_back(New<Thing>());
+        things.back()->Entity::New();
+    }
+    things[1]->markedToDie = things[3]->markedToDie = true;
+    DieAllFlaggedEntities();
+    EXPECT_EQ(levelLists().dead.ToArray(), (std::vector<Ref<Entity>>{things[1], things[3]}));
+    EXPECT_EQ(levelLists().entities.Count(), 2);
+}
+
+TEST_F(LevelListsTest, TeardownKeepsPlayersAndPersistentObjects) {
+    test::Floor floor = test::DrawFloor({"#@.#"});
+    Ref<Thing> keeper = New<Thing>();
+    keeper->persistent = true;
+    keeper->Entity::New();
+    bat(2, 0);
+    DieAllNonPersistentEntities();
+    EXPECT_EQ(levelLists().render.ToArray(), (std::vector<Ref<RenderableObject>>{floor.player, keeper}));
+    EXPECT_TRUE(levelLists().dead.IsEmpty());
+    EXPECT_FALSE(levelLists().deleting);
+}
+
+TEST_F(LevelListsTest, DistanceToClosestPlayer) {
+    EXPECT_FLOAT_EQ(DistanceToClosestPlayer(0, 0, false), 99999.0f);
+    test::Floor floor = test::DrawFloor({"@"}, 3, 4);
+    EXPECT_FLOAT_EQ(DistanceToClosestPlayer(0, 0, false), 5.0f);
+    Ref<Thing> follower = New<Thing>();
+    follower->x = 1;
+    levelLists().followers.Add(follower);
+    EXPECT_FLOAT_EQ(DistanceToClosestPlayer(0, 0, true), 1.0f);
+    EXPECT_EQ(FindPositionedObjectAt(1, 0), follower);
+    floor.player->markedToDie = true;
+    EXPECT_FLOAT_EQ(DistanceToClosestPlayer(0, 0, false), 99999.0f);
+}
+
+TEST_F(LevelListsTest, DoorsBesideACell) {
+    test::DrawFloor({".M.+"});
+    EXPECT_TRUE(IsNextToDoor(0, 0));
+    Level::GetTileAt(1, 0)->doorOpenBeat = 7;
+    EXPECT_FALSE(IsNextToDoor(0, 0));
+    EXPECT_TRUE(IsNextToDoor(2, 0));
+    EXPECT_TRUE(Level::IsNextToDoor(0, 0));  // the map's own test counts any metal door
+}
+
+TEST_F(LevelListsTest, RandomOrthogonalDirectionDrawsTwice) {
+    for (int i = 0; i < 20; ++i) {
+        DrawRecorder draws;
+        const Ref<Point> step = RandomOrthogonalDirection();
+        EXPECT_EQ(draws.draws().size(), 2u);
+        EXPECT_EQ(std::abs(step->x) + std::abs(step->y), 1);
+    }
+}
+
+}  // namespace
+}  // namespace ossar
