@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "levellib/items/Chest.h"
 #include "levellib/items/ChestContents.h"
 #include "levellib/items/CrateContents.h"
 #include "levellib/items/Item.h"
+#include "levellib/items/ItemLists.h"
 #include "levellib/items/ItemPools.h"
 #include "levellib/items/ItemsFixture.h"
+#include "levellib/items/SaleChest.h"
 #include "levellib/runtime/Random.h"
 #include "levellib/support/DrawRecorder.h"
 
@@ -162,6 +165,63 @@ TEST_F(ChestsTest, SpecialCratesAndUrns) {
     shallowUrn.type = 2;
     shallowUrn.GetContents();
     EXPECT_EQ(shallowUrn.spell, u"no_item");
+}
+
+TEST_F(ChestsTest, ChestsInSeededAndSeedlessRuns) {
+    pool(kChestPool, 2, {u"misc_map", u"ring_gold", u"armor_glass"});
+    run().runSeed = 5;
+    DrawRecorder recorder;
+    const auto seeded = ossar::New<Chest>()->New(1, 1, u"no_item", false, false, false, 0);
+    EXPECT_EQ(seeded->contents, u"misc_map");
+    EXPECT_EQ(seeded->colour, 1);
+    const auto white = ossar::New<Chest>()->New(2, 1, u"no_item", false, false, false, 3);
+    EXPECT_EQ(white->contents, u"ring_gold");
+    EXPECT_EQ(white->colour, 3);
+    EXPECT_TRUE(recorder.draws().empty());
+    EXPECT_EQ(white->sprite->imageName, u"entities/chest_white.png");
+    EXPECT_TRUE(white->blocks);
+
+    run().runSeed = -1;
+    const auto locked = ossar::New<Chest>()->New(3, 1, u"no_item", false, true, false, 0);
+    EXPECT_EQ(locked->contents, u"no_item");
+    EXPECT_EQ(locked->colour, 4);
+    EXPECT_EQ(locked->sprite->imageName, u"entities/chest_locked.png");
+    EXPECT_TRUE(locked->lockedAgain);
+    pool(kLockedChestPool, 2, {u"spell_heal"});
+    EXPECT_EQ(locked->GetContents(), u"spell_heal");
+
+    const auto plain = ossar::New<Chest>()->New(4, 1, u"no_item", false, false, false, 0);
+    EXPECT_EQ(recorder.draws().size(), 1u) << "last 4, previous 3: the first draw of 1 or 2 is taken";
+    EXPECT_EQ(plain->contents, u"no_item");
+    ASSERT_TRUE(plain->colour == 1 || plain->colour == 2);
+    EXPECT_EQ(plain->GetContents(), plain->colour == 2 ? u"armor_glass" : u"misc_map")
+        << "chosen by its colour";
+}
+
+TEST_F(ChestsTest, UnfilledChestCountersAndSecretRooms) {
+    run().runSeed = -1;
+    pool(kChestPool, 5, {u"spell_heal"});
+    const auto secret = PlaceSecretRoomChest(5, 5);
+    EXPECT_EQ(secret->contents, u"spell_heal");
+    EXPECT_TRUE(secret->hidden);
+    EXPECT_TRUE(secret->inSecretRoom);
+    const auto open = ossar::New<Chest>()->New(1, 1, u"no_item", false, false, true, 1);
+    const auto hidden = ossar::New<Chest>()->New(2, 1, u"no_item", true, false, true, 1);
+    const auto elsewhere = ossar::New<Chest>()->New(3, 1, u"no_item", false, false, false, 1);
+    const auto forSale = ossar::New<SaleChest>()->New(4, 1, u"no_item", false, false, false, 2);
+    EXPECT_EQ(Chest::CountUnfilledChests(), 1);
+    EXPECT_EQ(Chest::FindUnfilledChest(), open);
+    EXPECT_EQ(Chest::CountUnfilledChestsB(), 1);
+    EXPECT_EQ(Chest::FindUnfilledChestB(), elsewhere);
+    EXPECT_EQ(forSale->cost, 40);
+    EXPECT_TRUE(itemLists().saleChests.Contains(forSale.get()));
+    forSale->Die();
+    EXPECT_FALSE(itemLists().chests.Contains(forSale.get()));
+    EXPECT_FALSE(itemLists().saleChests.Contains(forSale.get()));
+    open->Die();
+    EXPECT_EQ(Chest::CountUnfilledChests(), 0);
+    EXPECT_EQ(itemLists().chests.Count(), 3);
+    (void)hidden;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "levellib/items/ItemsFixture.h"
 
+#include "levellib/enemies/LevelLists.h"
 #include "levellib/game/GameData.h"
 #include "levellib/items/ChestContents.h"
 #include "levellib/items/Item.h"
+#include "levellib/items/ItemLists.h"
 #include "levellib/items/ItemPools.h"
 #include "levellib/items/PoolCandidates.h"
 #include "levellib/items/ShopItemChoice.h"
@@ -22,6 +24,8 @@ void resetItemState() {
     ResetShopPicks();
     chestColours() = ChestColourMemory();
     SetPlayerQueries(nullptr);
+    ResetItemLists();
+    ResetLevelLists();
 }
 }  // namespace
 

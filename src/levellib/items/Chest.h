@@ -1,0 +1,37 @@
+// A chest on a floor: its contents, decided at creation in a seeded run and otherwise when first
+// asked, and its colour.
+#pragma once
+
+#include "levellib/enemies/Entity.h"
+#include "levellib/runtime/Text.h"
+
+namespace ossar {
+
+class Chest : public Entity {
+public:
+    Ref<Chest> New(int32_t x, int32_t y, std::u16string_view chestContents, bool isHidden, bool isLocked,
+                   bool secretRoom, int32_t chestColour);
+    // The contents, chosen now if still "no_item".
+    const String& GetContents();
+    void Die() override;
+
+    // Chests of the list that are no sale chests, still hold "no_item" and are not hidden: in
+    // secret rooms, and (B) elsewhere.
+    static int32_t CountUnfilledChests();
+    static Ref<Chest> FindUnfilledChest();
+    static int32_t CountUnfilledChestsB();
+    static Ref<Chest> FindUnfilledChestB();
+
+    String contents{u"no_item"};
+    bool locked = false;
+    int32_t colour = 0;
+    bool lockedAgain = false;
+    bool inSecretRoom = false;
+    bool isSaleChest = false;
+    bool loaderFlag = false;  // set only by the level loader
+};
+
+// A hidden secret-room chest holding a chest item three levels deeper.
+Ref<Chest> PlaceSecretRoomChest(int32_t x, int32_t y);
+
+}  // namespace ossar

@@ -1,0 +1,102 @@
+#include "levellib/items/Item.h"
+
+#include "levellib/items/ItemLists.h"
+#include "levellib/items/ItemRolls.h"
+
+namespace ossar {
+
+namespace {
+constexpr std::u16string_view kGoldenLute = u"weapon_golden_lute";
+
+bool restingOnOrigin(const Item& item) { return item.originX == item.x && item.originY == item.y; }
+
+bool isLive(const Item& item) { return !item.markedToDie && !item.deleted; }
+}  // namespace
+
+Ref<Item> Item::New(int32_t atX, int32_t atY, std::u16string_view itemName, bool dropped,
+                    int32_t dataArgument, bool keep) {
+    Entity::New();
+    name = String(itemName);
+    XMLNode* node = GetItemNode(name);
+    if (!node->IsValid()) {
+        name = u"food_1";
+        node = GetItemNode(name);
+    }
+    data = dataArgument == -1 ? node->GetAttributeInt(u"data", 0) : dataArgument;
+    quantity = node->GetAttributeInt(u"quantity", 1);
+    hideQuantity = node->GetAttributeBool(u"hideQuantity", false);
+    diamondCost = node->GetAttributeInt(u"diamondCost", 0);
+    diamondDealable = node->GetAttributeInt(u"diamondDealable", 1);
+    coinCost = node->GetAttributeInt(u"coinCost", 0);
+    quantityYOff = node->GetAttributeInt(u"quantityYOff", 0);
+    x = atX;
+    y = atY;
+    keepOnPickup = keep;
+    if (dropped) {
+        originX = atX;
+        originY = atY;
+        hasOrigin = true;
+    }
+    itemData = ossar::New<ItemData>();
+    itemData->Load(*node);
+    spriteXOffset = static_cast<float>(itemData->xOff);
+    spriteYOffset = static_cast<float>(itemData->yOff);
+    frames2 = itemData->frames2;
+    if (HasFlag(u"isCoin")) {
+        // The absorbed piles stay listed with their own amounts; removing them is the game's.
+        for (const Ref<Item>& other : GetItemsAt(x, y, this)) {
+            if (!other->HasFlag(u"isCoin")) continue;
+            data = static_cast<int32_t>(static_cast<uint32_t>(data) + static_cast<uint32_t>(other->data));
+            name = CoinItemName(data);
+        }
+    } else if (name == kGoldenLute || itemData->bouncer) {
+        bouncer = ossar::New<Bouncer>();
+        bouncer->New(-2.5f, 0.0f, 1.5f, 40);
+    }
+    if (HasFlag(u"isTorch") || name == kGoldenLute) {
+        const float radius = static_cast<float>(data + 0.5);
+        brightness = 1.0f;
+        MakeLightSource(radius, radius, 0.0f);
+    }
+    IncrementRunCount(name);
+    Ref<Item> me = self<Item>();
+    itemLists().levelItems.Add(me);
+    return me;
+}
+
+void Item::Die() {
+    itemLists().levelItems.RemoveAll(this);
+    if (!deleted) DieAsEntity();
+}
+
+std::vector<Ref<Item>> Item::GetItemsAt(int32_t atX, int32_t atY, const Item* except) {
+    std::vector<Ref<Item>> found;
+    for (const Ref<Item>& item : itemLists().levelItems.ToArray()) {
+        if (item->x == atX && item->y == atY && item.get() != except && isLive(*item) && item->pickable &&
+            !restingOnOrigin(*item))
+            found.push_back(item);
+    }
+    return found;
+}
+
+Ref<Item> Item::GetItemAt(int32_t atX, int32_t atY, const Item* except) {
+    const ObjectList<Item>& items = itemLists().levelItems;
+    if (Ref<Item> coin =
+            items.FindFirst([&](const Item& i) { return i.x == atX && i.y == atY && i.HasFlag(u"isCoin"); }))
+        return coin;
+    return items.FindFirst([&](const Item& i) {
+        return i.x == atX && i.y == atY && &i != except && i.pickable && !restingOnOrigin(i);
+    });
+}
+
+int32_t Item::ClaimAllCoins() {
+    uint32_t sum = 0;
+    for (const Ref<Item>& item : itemLists().levelItems.ToArray()) {
+        if (!isLive(*item) || !item->pickable || !item->HasFlag(u"isCoin")) continue;
+        item->markedToDie = true;
+        sum += static_cast<uint32_t>(item->data);
+    }
+    return static_cast<int32_t>(sum);
+}
+
+}  // namespace ossar
