@@ -15,6 +15,7 @@ public:
     void Die() override;
     void Update() override {}
     bool IsVisible() override { return false; }
+    void Move() override {}
 
     std::weak_ptr<Entity> owner;
     int32_t fuse = 0;

@@ -1,12 +1,19 @@
 #include "levellib/items/Item.h"
 
+#include "levellib/enemies/Leprechaun.h"
+#include "levellib/enemies/MobileEntity.h"
+#include "levellib/game/GameStatics.h"
+#include "levellib/game/RunState.h"
+#include "levellib/items/Bomb.h"
 #include "levellib/items/ItemLists.h"
 #include "levellib/items/ItemRolls.h"
+#include "levellib/map/Level.h"
 
 namespace ossar {
 
 namespace {
 constexpr std::u16string_view kGoldenLute = u"weapon_golden_lute";
+constexpr int32_t kLeprechaunMoves = 8;
 
 bool restingOnOrigin(const Item& item) { return item.originX == item.x && item.originY == item.y; }
 
@@ -67,6 +74,36 @@ Ref<Item> Item::New(int32_t atX, int32_t atY, std::u16string_view itemName, bool
 void Item::Die() {
     itemLists().levelItems.RemoveAll(this);
     if (!deleted) DieAsEntity();
+}
+
+void Item::Update() {
+    bool originTaken = false;
+    for (const Ref<MobileEntity>& player : gameStatics().players) {
+        if (player && !player->outOfPlay && player->x == originX && player->y == originY) originTaken = true;
+    }
+    if (!originTaken) {
+        originX = kNoOrigin;
+        originY = kNoOrigin;
+    }
+    Entity::Update();
+}
+
+void Item::Move() {
+    const bool coin = HasFlag(u"isCoin");
+    if (coin && data > 49 && runState().currentLevel <= 3 && !Level::IsSolidEntityAt(x, y, false)) {
+        if (--leprechaunTimer <= 0) {
+            ossar::New<Leprechaun>()->New();
+            Die();
+        }
+        return;
+    }
+    leprechaunTimer = kLeprechaunMoves;
+}
+
+void Item::MoveAllItems() {
+    itemLists().levelItems.ForEach([](const Ref<Item>& item) {
+        if (!dynamic_cast<Bomb*>(item.get())) item->Move();
+    });
 }
 
 std::vector<Ref<Item>> Item::GetItemsAt(int32_t atX, int32_t atY, const Item* except) {

@@ -27,6 +27,14 @@ public:
     Ref<Item> New(int32_t x, int32_t y, std::u16string_view itemName, bool dropped, int32_t data,
                   bool keepOnPickup);
     void Die() override;
+    // Forgets the origin once no player in play stands on it, then the entity's update.
+    void Update() override;
+    bool IsVisible() override { return false; }
+    // A coin pile of more than 49 on the first three floors turns into a leprechaun after eight
+    // moves on a free tile.
+    virtual void Move();
+    // Move on every item of the level that is not a bomb, in list order.
+    static void MoveAllItems();
     bool HasFlag(std::u16string_view attribute) const { return ItemHasFlag(name, attribute); }
     bool HasTrueAttribute(std::u16string_view attribute) const {
         return IsAttributeTrue(*GetItemNode(name), attribute);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "levellib/enemies/LevelLists.h"
+#include "levellib/enemies/MobileEntity.h"
+#include "levellib/game/GameStatics.h"
 #include "levellib/items/Bomb.h"
 #include "levellib/items/Item.h"
 #include "levellib/items/ItemLists.h"
@@ -165,6 +167,44 @@ TEST_F(ItemEntityTest, SaleItemsAndTheCheapestPrice) {
     EXPECT_FALSE(itemLists().levelItems.Contains(dagger.get()));
     ring->price.cost = 1e12f;
     EXPECT_EQ(Item::GetCheapestSaleCost(), INT32_MAX) << "saturates";
+}
+
+TEST_F(ItemEntityTest, CoinPilesTurnIntoLeprechauns) {
+    run().currentLevel = 2;
+    const auto big = make(u"resource_coin10", 3, 3, 50);
+    const auto small = make(u"resource_coin10", 5, 3, 49);
+    const int32_t enemiesBefore = levelLists().enemies.Count();
+    for (int move = 1; move < 8; ++move) Item::MoveAllItems();
+    EXPECT_FALSE(big->deleted);
+    EXPECT_EQ(big->leprechaunTimer, 1);
+    Item::MoveAllItems();
+    EXPECT_TRUE(big->deleted);
+    EXPECT_FALSE(itemLists().levelItems.Contains(big.get()));
+    EXPECT_EQ(levelLists().enemies.Count(), enemiesBefore + 1);
+    EXPECT_FALSE(small->deleted);
+    EXPECT_EQ(small->leprechaunTimer, 8);
+
+    run().currentLevel = 4;
+    const auto deep = make(u"resource_coin10", 7, 3, 80);
+    for (int move = 0; move < 20; ++move) deep->Move();
+    EXPECT_FALSE(deep->deleted);
+}
+
+TEST_F(ItemEntityTest, DroppedItemsForgetTheirOriginWhenNoPlayerStandsThere) {
+    const auto item = make(u"weapon_dagger", 4, 4, -1, true);
+    auto player = ossar::New<MobileEntity>();
+    player->x = 4;
+    player->y = 4;
+    gameStatics().players[0] = player;
+    item->Update();
+    EXPECT_EQ(item->originX, 4);
+    EXPECT_EQ(Item::GetItemAt(4, 4, nullptr), nullptr);
+    player->outOfPlay = true;
+    item->Update();
+    EXPECT_EQ(item->originX, Item::kNoOrigin);
+    EXPECT_TRUE(item->hasOrigin);
+    EXPECT_EQ(Item::GetItemAt(4, 4, nullptr), item);
+    gameStatics().players[0] = nullptr;
 }
 
 }  // namespace
