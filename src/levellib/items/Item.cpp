@@ -7,7 +7,9 @@
 #include "levellib/items/Bomb.h"
 #include "levellib/items/ItemLists.h"
 #include "levellib/items/ItemRolls.h"
+#include "levellib/items/PlayerQueries.h"
 #include "levellib/map/Level.h"
+#include "levellib/runtime/Util.h"
 
 namespace ossar {
 
@@ -98,6 +100,14 @@ void Item::Move() {
         return;
     }
     leprechaunTimer = kLeprechaunMoves;
+}
+
+void Item::RemoveNearbyChoiceItems(const Item& taken) {
+    if (taken.x < 150 && taken.y < 150 && playerQueries().AnyPlayerHasItem(u"ring_shadows")) return;
+    const auto nearby = [&](const Item& item) {
+        return &item != &taken && item.choiceItem && GetDistance(item.x, item.y, taken.x, taken.y) < 5.0f;
+    };
+    while (Ref<Item> item = itemLists().levelItems.FindFirst(nearby)) item->Die();
 }
 
 void Item::MoveAllItems() {

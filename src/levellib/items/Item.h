@@ -33,6 +33,9 @@ public:
     // A coin pile of more than 49 on the first three floors turns into a leprechaun after eight
     // moves on a free tile.
     virtual void Move();
+    // Removes the other choice items within 5 tiles of the one taken, unless it lies in the
+    // special-room area below (150, 150) while a player wears ring_shadows.
+    static void RemoveNearbyChoiceItems(const Item& taken);
     // Move on every item of the level that is not a bomb, in list order.
     static void MoveAllItems();
     bool HasFlag(std::u16string_view attribute) const { return ItemHasFlag(name, attribute); }

@@ -169,6 +169,31 @@ TEST_F(ItemEntityTest, SaleItemsAndTheCheapestPrice) {
     EXPECT_EQ(Item::GetCheapestSaleCost(), INT32_MAX) << "saturates";
 }
 
+TEST_F(ItemEntityTest, TakingAChoiceItemRemovesTheNearbyOnes) {
+    const auto taken = make(u"weapon_dagger", 200, 200);
+    const auto near = make(u"still", 203, 204);    // distance 5.0: kept
+    const auto nearer = make(u"still", 204, 202);  // distance 4.47: removed
+    const auto close = make(u"still", 201, 200);
+    const auto plain = make(u"still", 200, 201);
+    for (const auto& item : {taken, near, nearer, close}) item->choiceItem = true;
+    Item::RemoveNearbyChoiceItems(*taken);
+    EXPECT_FALSE(taken->deleted);
+    EXPECT_FALSE(near->deleted);
+    EXPECT_TRUE(nearer->deleted);
+    EXPECT_TRUE(close->deleted);
+    EXPECT_FALSE(plain->deleted) << "only choice items go";
+
+    const auto room = make(u"weapon_dagger", -200, -200);
+    const auto other = make(u"still", -199, -200);
+    other->choiceItem = true;
+    players.players = {{0, {u"ring_shadows"}}};
+    Item::RemoveNearbyChoiceItems(*room);
+    EXPECT_FALSE(other->deleted);
+    players.players.clear();
+    Item::RemoveNearbyChoiceItems(*room);
+    EXPECT_TRUE(other->deleted);
+}
+
 TEST_F(ItemEntityTest, CoinPilesTurnIntoLeprechauns) {
     run().currentLevel = 2;
     const auto big = make(u"resource_coin10", 3, 3, 50);
