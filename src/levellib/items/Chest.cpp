@@ -4,6 +4,7 @@
 #include "levellib/items/ChestContents.h"
 #include "levellib/items/Item.h"
 #include "levellib/items/ItemLists.h"
+#include "levellib/items/PlayerQueries.h"
 
 namespace ossar {
 
@@ -56,6 +57,26 @@ void Chest::Die() {
     if (deleted) return;
     itemLists().chests.RemoveAll(this);
     DieAsEntity();
+}
+
+void Chest::Update() {
+    const int32_t runFlags = runState().runFlags;
+    const String slot = Item::GetSlotOfItem(contents);
+    if ((runFlags & 0x8000) != 0 || (slot == u"weapon" && (runFlags & 0xD6) != 0) ||
+        (slot == u"shovel" && (runFlags & 0x10) != 0)) {
+        Die();
+        return;
+    }
+    if (IsVisible() && playerQueries().AnyPlayerHasItem(u"head_monocle") && !preview) {
+        ItemData data;
+        data.Load(*Item::GetItemNode(GetContents()));
+        previewXOff = data.xOff;
+        previewYOff = data.yOff;
+        preview = Sprite::New(u"items/" + contents);
+        previewBouncer = ossar::New<Bouncer>();
+        previewBouncer->New(-2.5f, 0.0f, 1.5f, 40);
+    }
+    Entity::Update();
 }
 
 int32_t Chest::CountUnfilledChests() { return countUnfilled(true); }

@@ -14,6 +14,9 @@ public:
     // The contents, chosen now if still "no_item".
     const String& GetContents();
     void Die() override;
+    // Gameplay: dies in runs whose rules bar its contents; a visible chest makes its contents
+    // preview once a player wears head_monocle.
+    void Update() override;
 
     // Chests of the list that are no sale chests, still hold "no_item" and are not hidden: in
     // secret rooms, and (B) elsewhere.
@@ -29,6 +32,10 @@ public:
     bool inSecretRoom = false;
     bool isSaleChest = false;
     bool loaderFlag = false;  // set only by the level loader
+    Ref<Sprite> preview;
+    int32_t previewXOff = 0;
+    int32_t previewYOff = 0;
+    Ref<Bouncer> previewBouncer;
 };
 
 // A hidden secret-room chest holding a chest item three levels deeper.

@@ -198,6 +198,27 @@ TEST_F(ChestsTest, ChestsInSeededAndSeedlessRuns) {
         << "chosen by its colour";
 }
 
+TEST_F(ChestsTest, ChestsDieInRunsThatBarTheirContents) {
+    useItems(u"<weapon_a slot=\"weapon\"/><shovel_a slot=\"shovel\"/><misc_a/>");
+    struct Case {
+        const char16_t* contents;
+        int32_t runFlags;
+        bool dies;
+    };
+    const Case cases[] = {{u"misc_a", 0x8000, true},           {u"weapon_a", 0x02, true},
+                          {u"weapon_a", 0x10, true},           {u"weapon_a", 0x08, false},
+                          {u"shovel_a", 0x10, true},           {u"shovel_a", 0x02, false},
+                          {u"misc_a", 0xFFFF & ~0x8000, false}};
+    for (const Case& c : cases) {
+        run().runFlags = c.runFlags;
+        const auto chest = ossar::New<Chest>()->New(1, 1, c.contents, false, false, false, 1);
+        chest->Update();
+        EXPECT_EQ(chest->deleted, c.dies) << toUtf8(c.contents) << " " << std::hex << c.runFlags;
+        EXPECT_EQ(itemLists().chests.Contains(chest.get()), !c.dies);
+        EXPECT_EQ(chest->preview, nullptr) << "a chest is never visible to the library";
+    }
+}
+
 TEST_F(ChestsTest, UnfilledChestCountersAndSecretRooms) {
     run().runSeed = -1;
     pool(kChestPool, 5, {u"spell_heal"});
