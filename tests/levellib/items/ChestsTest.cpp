@@ -8,6 +8,7 @@
 #include "levellib/items/ItemPools.h"
 #include "levellib/items/ItemsFixture.h"
 #include "levellib/items/SaleChest.h"
+#include "levellib/items/TrapChestContents.h"
 #include "levellib/runtime/Random.h"
 #include "levellib/support/DrawRecorder.h"
 
@@ -20,7 +21,7 @@ protected:
         ItemsTest::SetUp();
         useItems(
             u"<ring_gold slot=\"ring\"/><armor_glass slot=\"body\"/><misc_map/><spell_heal slot=\"spell\" "
-            u"isSpell=\"True\"/><food_2 isFood=\"True\"/><urn_thing/>");
+            u"isSpell=\"True\"/><food_2 isFood=\"True\"/><urn_thing/><bomb/>");
         run().currentLevel = 2;
         run().currentDepth = 2;
     }
@@ -84,6 +85,30 @@ TEST_F(ChestsTest, TrapChestItems) {
         run().itemRunCounts.clear();
         EXPECT_EQ(ChestContents::ChooseTrapChestItem(level), name) << level;
     }
+}
+
+TEST_F(ChestsTest, TrapChestsDropOnce) {
+    TrapChestContents bombChest;
+    bombChest.DropContents(4, 6, 7);
+    EXPECT_TRUE(bombChest.dropped);
+    ASSERT_EQ(itemLists().levelItems.Count(), 1);
+    EXPECT_EQ(itemLists().levelItems.First()->name, u"bomb");
+    EXPECT_EQ(itemLists().levelItems.First()->x, 6);
+    bombChest.DropContents(4, 6, 7);
+    EXPECT_EQ(itemLists().levelItems.Count(), 1);
+
+    run().bossFightLevel = true;
+    TrapChestContents bossFloor;
+    bossFloor.DropContents(5, 1, 1);
+    EXPECT_TRUE(bossFloor.dropped);
+    EXPECT_EQ(bossFloor.contents, u"no_item");
+    EXPECT_EQ(itemLists().levelItems.Count(), 1);
+
+    run().bossFightLevel = false;
+    TrapChestContents chosen;
+    chosen.contents = u"misc_map";
+    chosen.ChooseContents(4);
+    EXPECT_EQ(chosen.contents, u"misc_map") << "chosen once";
 }
 
 TEST_F(ChestsTest, CrateRolls) {
