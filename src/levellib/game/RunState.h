@@ -38,6 +38,10 @@ struct RunState {
     // Run modes of the level start, read by the item rules.
     bool levelCode57Mode = false;
     bool phasingRunFlag = false;
+    // Set while a floor is generated; crate rolls replay on channel -1 then.
+    bool generatingLevel = false;
+    // Set on the special boss-fight floors; trap chests drop nothing there.
+    bool bossFightLevel = false;
 };
 
 // The run state of the worker thread.

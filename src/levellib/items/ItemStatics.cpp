@@ -1,8 +1,11 @@
 #include "levellib/items/ItemStatics.h"
 
+#include "levellib/items/ChestContents.h"
 #include "levellib/items/Item.h"
+#include "levellib/items/ItemLists.h"
 #include "levellib/items/ItemPools.h"
 #include "levellib/items/PoolCandidates.h"
+#include "levellib/items/ShopItemChoice.h"
 
 namespace ossar {
 
@@ -10,6 +13,9 @@ void CreateItemStatics() {
     itemImages();
     itemPools();
     PoolCandidates::Forget();
+    itemLists();
+    shopPicks();
+    chestColours();
 }
 
 }  // namespace ossar

@@ -1,9 +1,15 @@
 #include "levellib/items/ItemsFixture.h"
 
+#include "levellib/enemies/LevelLists.h"
 #include "levellib/game/GameData.h"
+#include "levellib/items/ChestContents.h"
 #include "levellib/items/Item.h"
+#include "levellib/items/ItemLists.h"
 #include "levellib/items/ItemPools.h"
 #include "levellib/items/PoolCandidates.h"
+#include "levellib/items/ShopItemChoice.h"
+#include "levellib/map/RNG.h"
+#include "levellib/runtime/Random.h"
 #include "levellib/xml/XMLParser.h"
 
 namespace ossar::test {
@@ -15,10 +21,50 @@ void resetItemState() {
     itemPools().Clear();
     itemImages().clear();
     PoolCandidates::Forget();
+    ResetShopPicks();
+    chestColours() = ChestColourMemory();
+    SetPlayerQueries(nullptr);
+    ResetItemLists();
+    ResetLevelLists();
 }
 }  // namespace
 
-void ItemsTest::SetUp() { resetItemState(); }
+bool FakePlayers::AnyPlayerHasItem(std::u16string_view name) const {
+    for (int32_t p = 0; p < PlayerCount(); ++p) {
+        if (PlayerHasItem(p, name)) return true;
+    }
+    return false;
+}
+
+bool FakePlayers::PlayerHasItem(int32_t player, std::u16string_view name) const {
+    return players[player].items.count(String(name)) != 0;
+}
+
+int32_t SeedGiving(std::initializer_list<WantedDraw> draws) {
+    const RandomState saved = randomState();
+    for (int32_t seed = 0;; ++seed) {
+        randomState().randomSeed = seed;
+        randomState().savedRandomSeed = -1;
+        bool all = true;
+        for (const WantedDraw& d : draws) {
+            const int32_t got = d.kind == WantedDraw::kPlain ? RandomIntInRange(d.lo, d.hi)
+                                                             : RandomIntInRangeReplay(d.lo, d.hi, -1);
+            if (got != d.value) {
+                all = false;
+                break;
+            }
+        }
+        if (all) {
+            randomState() = saved;
+            return seed;
+        }
+    }
+}
+
+void ItemsTest::SetUp() {
+    resetItemState();
+    SetPlayerQueries(&players);
+}
 
 void ItemsTest::TearDown() { resetItemState(); }
 

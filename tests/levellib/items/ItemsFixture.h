@@ -3,11 +3,39 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "levellib/game/RunState.h"
+#include "levellib/items/PlayerQueries.h"
 #include "levellib/runtime/Text.h"
 #include "levellib/xml/XMLNode.h"
 
 namespace ossar::test {
+
+// Players as the item code sees them: a character and the items held.
+class FakePlayers final : public PlayerQueries {
+public:
+    struct Player {
+        int32_t character = 0;
+        std::set<String> items;
+    };
+    bool AnyPlayerHasItem(std::u16string_view name) const override;
+    int32_t PlayerCount() const override { return static_cast<int32_t>(players.size()); }
+    bool PlayerHasItem(int32_t player, std::u16string_view name) const override;
+    int32_t PlayerCharacter(int32_t player) const override { return players[player].character; }
+
+    std::vector<Player> players;
+};
+
+// A seed from which the given draws of the shared source give the wanted values.
+struct WantedDraw {
+    enum Kind { kPlain, kReplay } kind;
+    int32_t lo;
+    int32_t hi;
+    int32_t value;
+};
+int32_t SeedGiving(std::initializer_list<WantedDraw> draws);
 
 class ItemsTest : public ::testing::Test {
 protected:
@@ -19,6 +47,8 @@ protected:
     static void useGameData(std::u16string_view text);
     static XMLNode& item(std::u16string_view name);
     static RunState& run() { return runState(); }
+
+    FakePlayers players;
 };
 
 }  // namespace ossar::test
