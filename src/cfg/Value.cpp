@@ -1,7 +1,6 @@
 #include "cfg/Value.h"
 
 #include <cstdio>
-#include <vector>
 
 namespace cfg {
 
@@ -12,10 +11,11 @@ std::string formatUnsigned(uint64_t number) {
 }
 
 std::string formatFloat(double number) {
-    int length = std::snprintf(nullptr, 0, "%f", number);
-    std::vector<char> buffer(static_cast<size_t>(length) + 1);
-    std::snprintf(buffer.data(), buffer.size(), "%f", number);
-    std::string text(buffer.data(), static_cast<size_t>(length));
+    const int length = std::snprintf(nullptr, 0, "%f", number);
+    if (length <= 0) return {};
+    std::string text(static_cast<size_t>(length), '\0');
+    // The terminating NUL lands on text[length], which the string owns.
+    std::snprintf(text.data(), text.size() + 1, "%f", number);
 
     size_t point = text.rfind('.');
     if (point == std::string::npos) return text;
