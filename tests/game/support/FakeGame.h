@@ -17,7 +17,8 @@
 namespace gametest {
 
 // A game for tests of the script host and the bridges: a real configuration store over
-// three JSON layers (command line, user file as the writable one, main file), resources
+// three JSON layers (command line, user file as the writable one, main file) that records
+// reads of missing keys, resources
 // from a temporary folder, tick callbacks, and a record of showError and exit.
 class FakeGame : public qor::AbstractGame {
 public:
@@ -28,6 +29,10 @@ public:
         layers->setWritableConfig(userConfig.get());
         layers->addConfig(commandLineConfig, -3);
         config.setConfigSource(layers);
+        config.setMissingKeyFunction([this](std::string key) {
+            missingKeys.push_back(std::move(key));
+            return cfg::Value{};
+        });
         setScriptDefaults();
     }
     cfg::Config& getConfig() const override { return config; }
@@ -63,6 +68,8 @@ public:
     std::shared_ptr<cfg::JSONConfig> userConfig = std::make_shared<cfg::JSONConfig>();
     std::shared_ptr<cfg::JSONConfig> mainConfig = std::make_shared<cfg::JSONConfig>();
     std::vector<std::string> shownErrors;
+    // Every key read while no layer held it, in order.
+    std::vector<std::string> missingKeys;
     int exitRequests = 0;
 
 private:
