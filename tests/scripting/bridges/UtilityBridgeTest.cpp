@@ -36,7 +36,6 @@ TEST_F(UtilityBridgeTest, FailuresGiveNil) {
         "bridge.util.compress('x', -2)",
         "bridge.util.decompress('abc')",
         "bridge.util.decompress(bridge.util.compress('hello', 6):sub(1, -3))",
-        "'\\5\\0\\0\\0' .. bridge.util.compress('hello', 6):sub(5) == nil or "
         "bridge.util.decompress('\\4\\0\\0\\0' .. bridge.util.compress('hello', 6):sub(5))",
         "bridge.util.decompress('\\255\\255\\255\\255\\120\\156\\1\\2\\3\\4')",
     };
