@@ -22,6 +22,18 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# Every tracked C and C++ file must match the repository's .clang-format.
+command -v clang-format-14 >/dev/null || { echo "clang-format-14 is missing" >&2; exit 1; }
+unformatted=$(git ls-files -z '*.h' '*.cpp' '*.c' |
+  xargs -0 clang-format-14 --dry-run --Werror 2>&1 >/dev/null |
+  sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u) || true
+if [ -n "$unformatted" ]; then
+  echo "These files differ from .clang-format:" >&2
+  echo "$unformatted" | sed 's/^/  /' >&2
+  echo "Fix them with: clang-format-14 -i" $unformatted >&2
+  exit 1
+fi
+
 JOBS=$(nproc)
 export ALSOFT_DRIVERS=null
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -6,6 +6,8 @@ find_package(fmt REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(SFML 2.5 COMPONENTS system window graphics network audio REQUIRED)
 find_package(OpenAL REQUIRED)
+# SFML's package defines an empty imported target named X11; the real library is X11::X11.
+find_package(X11 REQUIRED)
 pkg_check_modules(LUAJIT REQUIRED IMPORTED_TARGET luajit)
 pkg_check_modules(LIBB2 REQUIRED IMPORTED_TARGET libb2)
 pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)

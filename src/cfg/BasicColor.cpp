@@ -5,7 +5,7 @@
 namespace cfg {
 
 namespace {
-sf::Uint8 channel(int64_t value) { return static_cast<sf::Uint8>(static_cast<uint64_t>(value) & 0xFFu); }
+uint8_t channel(int64_t value) { return static_cast<uint8_t>(static_cast<uint64_t>(value) & 0xFFu); }
 }  // namespace
 
 BasicColor<false>::BasicColor(const std::string& base)
@@ -15,15 +15,15 @@ BasicColor<false>::BasicColor(const std::string& base)
       blue(base + "[2]"),
       alpha(base + "[3]") {}
 
-sf::Color BasicColor<false>::onGet(const Config& config) const {
+Color BasicColor<false>::onGet(const Config& config) const {
     const PrimitiveType<detail::IntKey, false>& length = *this;
     int64_t count = config.getCachedValue(length);
-    if (count != 3 && count != 4) return sf::Color(0, 0, 0, 255);
-    sf::Uint8 r = channel(config.getCachedValue(red));
-    sf::Uint8 g = channel(config.getCachedValue(green));
-    sf::Uint8 b = channel(config.getCachedValue(blue));
-    sf::Uint8 a = count == 4 ? channel(config.getCachedValue(alpha)) : sf::Uint8{255};
-    return sf::Color(r, g, b, a);
+    if (count != 3 && count != 4) return Color{};
+    uint8_t r = channel(config.getCachedValue(red));
+    uint8_t g = channel(config.getCachedValue(green));
+    uint8_t b = channel(config.getCachedValue(blue));
+    uint8_t a = count == 4 ? channel(config.getCachedValue(alpha)) : uint8_t{255};
+    return Color{r, g, b, a};
 }
 
 }  // namespace cfg

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <SFML/Graphics/Color.hpp>
 #include <string>
 
+#include "cfg/Color.h"
 #include "cfg/Config.h"
 
 namespace cfg {
@@ -17,7 +17,7 @@ class BasicColor<false> : public PrimitiveType<detail::IntKey, false> {
 public:
     explicit BasicColor(const std::string& base);
 
-    sf::Color onGet(const Config& config) const;
+    Color onGet(const Config& config) const;
 
 private:
     PrimitiveType<detail::IntKey, false> red;

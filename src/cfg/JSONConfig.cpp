@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "cfg/ConfigFile.h"
 #include "foundation/Error.h"
 #include "foundation/Utilities.h"
 
@@ -185,6 +186,8 @@ void JSONConfig::loadFromMemory(const void* data, size_t size) {
 }
 
 void JSONConfig::loadFromString(const std::string& text) { loadFromMemory(text.data(), text.size()); }
+
+void JSONConfig::loadFromFile(const std::string& path) { loadFromString(readConfigFile(path)); }
 
 std::string JSONConfig::saveToString(Style style) const {
     rapidjson::StringBuffer buffer;

@@ -41,6 +41,9 @@ public:
     // left empty and Error is raised.
     void loadFromMemory(const void* data, size_t size);
     void loadFromString(const std::string& text);
+    // Loads the file's content; a file that cannot be read raises Error naming the file and
+    // the system's reason, and leaves the document as it was.
+    void loadFromFile(const std::string& path);
     std::string saveToString(Style style) const;
 
     Value readValue(const std::string& key) const override;

@@ -1,9 +1,11 @@
 #include "foundation/DataStream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
+#include "foundation/Logger.h"
 #include "foundation/Utilities.h"
 
 namespace {
@@ -83,7 +85,10 @@ DataStream& DataStream::operator=(const DataStream& other) {
 
 DataStream& DataStream::operator=(DataStream&& other) noexcept = default;
 
-DataStream::~DataStream() { writePendingBuffer(); }
+DataStream::~DataStream() {
+    writePendingBuffer();
+    if (file) closeFile();
+}
 
 void DataStream::copyFrom(const DataStream& other) {
     reset(true);
@@ -110,8 +115,9 @@ void DataStream::copyFrom(const DataStream& other) {
 void DataStream::reset(bool flushFirst) {
     if (flushFirst) writePendingBuffer();
     if (!file) file = std::make_unique<std::fstream>();
-    if (file->is_open()) file->close();
+    closeFile();
     file->clear();
+    writeFailed = false;
     fileMode = false;
     writable = false;
     buffered = false;
@@ -127,7 +133,31 @@ void DataStream::writePendingBuffer() {
     file->clear();
     file->seekp(toStreamOffset(bufferStart));
     file->write(data.data(), static_cast<std::streamsize>(data.size()));
+    checkFileWrite();
     data.clear();
+}
+
+// Reports the first failed write to the file; errno still holds the system's reason.
+void DataStream::checkFileWrite() {
+    if (*file || writeFailed) return;
+    const int reason = errno;
+    writeFailed = true;
+    static Logger log("DataStream");
+    log.error("Failed to write file '{}': {}", fileName,
+              reason != 0 ? std::strerror(reason) : "unknown error");
+}
+
+// The bytes the file object still holds reach the file when it closes.
+void DataStream::closeFile() {
+    if (!file->is_open()) return;
+    if (writable && fileMode) {
+        file->clear();
+        errno = 0;
+        file->flush();
+        checkFileWrite();
+    }
+    file->close();
+    if (writable && fileMode) checkFileWrite();
 }
 
 bool DataStream::openMemory(std::vector<char> content) {
@@ -175,7 +205,13 @@ bool DataStream::openOutFile(const std::string& name, bool bufferedFlag) {
     return true;
 }
 
-void DataStream::close() { reset(true); }
+bool DataStream::close() {
+    writePendingBuffer();
+    if (file) closeFile();
+    const bool succeeded = !writeFailed;
+    reset(false);
+    return succeeded;
+}
 
 void DataStream::clear() {
     if (!fileMode)
@@ -185,7 +221,16 @@ void DataStream::clear() {
     position = 0;
 }
 
-void DataStream::flush() { writePendingBuffer(); }
+bool DataStream::flush() {
+    writePendingBuffer();
+    if (open && fileMode && writable) {
+        file->clear();
+        errno = 0;
+        file->flush();
+        checkFileWrite();
+    }
+    return !writeFailed;
+}
 
 void DataStream::writeBytes(const void* bytes, uint64_t size) {
     if (!open) {
@@ -194,9 +239,11 @@ void DataStream::writeBytes(const void* bytes, uint64_t size) {
     }
     if (fileMode) {
         if (writable) {
+            errno = 0;
             file->clear();
             file->seekp(toStreamOffset(position));
             file->write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+            checkFileWrite();
             fileSize = std::max(fileSize, position + size);
         }
     } else {

@@ -13,6 +13,9 @@
 // either in a byte buffer in memory or directly in a file. Strings and byte vectors
 // carry a length prefix ("index") of 1, 2 or 4 bytes.
 //
+// A failed write to a file is logged with the system's reason and makes the stream
+// invalid until it is reset; close() reports it as well.
+//
 // Reads never throw: a read past the end leaves the target (partly) untouched and
 // moves the position past the end, so isValid() turns false. A length prefix larger
 // than the data that remains yields only the bytes that remain.
@@ -58,9 +61,10 @@ public:
     bool openMemory(const void* bytes, uint64_t size);
     bool openInFile(const std::string& name, bool buffered = false);
     bool openOutFile(const std::string& name, bool buffered = false);
-    void close();
+    // close and flush answer false when a write to the file failed since it was opened.
+    bool close();
     void clear();
-    void flush();
+    bool flush();
 
     void seek(uint64_t newPosition) { position = newPosition; }
     void seekOff(int64_t offset) { position += static_cast<uint64_t>(offset); }
@@ -68,7 +72,8 @@ public:
     uint64_t tell() const { return position; }
     uint64_t getDataSize() const { return fileMode ? fileSize : data.size(); }
     bool isOpen() const { return open; }
-    bool isValid() const { return open && position <= getDataSize(); }
+    // False as well once a write to the file failed.
+    bool isValid() const { return open && !writeFailed && position <= getDataSize(); }
     bool endReached() const { return !open || position == getDataSize(); }
     bool hasMoreData() const { return open && position < getDataSize(); }
 
@@ -153,6 +158,8 @@ private:
     void checkListSize(uint64_t length) const;
     void reset(bool flushFirst);
     void writePendingBuffer();
+    void checkFileWrite();
+    void closeFile();
     void copyFrom(const DataStream& other);
     void readFileAt(uint64_t offset, char* target, uint64_t size) const;
     template <typename List>
@@ -174,5 +181,6 @@ private:
     bool fileMode = false;
     bool open = false;
     bool writable = false;
+    bool writeFailed = false;
     uint8_t indexSize = 4;
 };

@@ -10,6 +10,9 @@
 #include <iomanip>
 #include <sstream>
 
+#include "foundation/Logger.h"
+#include "foundation/TemporaryFile.h"
+
 namespace stdfs = std::filesystem;
 
 namespace {
@@ -146,11 +149,16 @@ bool deleteDirectory(const std::string& path, bool recursive) {
     return !fileExists(path);
 }
 
+// The content goes to a temporary file that replaces the target only once it is whole
+// and on disk: a full disk or a crash leaves the old file as it was.
 bool writeStringToFile(const std::string& path, const std::string& content) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file.write(content.data(), static_cast<std::streamsize>(content.size()));
-    return true;
+    return orOnFailure(false, [&] {
+        TemporaryFile file(path);
+        if (file.write(content.data(), content.size()) && file.commit()) return true;
+        static Logger log("FileSystem");
+        log.error("Failed to write file '{}': {}", path, file.getFailure());
+        return false;
+    });
 }
 
 std::string readFileToString(const std::string& path, std::size_t maxSize) {

@@ -2,8 +2,10 @@
 
 #include <blake2.h>
 
+#include <new>
+#include <stdexcept>
+
 #include "foundation/Utilities.h"
-#include "foundation/Zlib.h"
 #include "res/PackageFormat.h"
 
 namespace res {
@@ -134,20 +136,25 @@ std::vector<char>& Package::acquireContent() {
 
 bool Package::readData() const {
     if (contentLoaded) return true;
+    contentLoaded = true;
+    try {
+        if (loadSelectedEntry()) return true;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    content.clear();
+    return false;
+}
+
+bool Package::loadSelectedEntry() const {
     stream.seek(currentEntryOffset);
     RecordHeader header;
-    const bool good = readRecordHeader(header);
-    contentLoaded = true;
-    if (!good || currentEntryOffset == 0) return false;
+    if (!readRecordHeader(header) || currentEntryOffset == 0) return false;
     // A stored size beyond the end of the file is damage; never allocate for it.
     if (header.storedSize > stream.getDataSize() - stream.tell()) return false;
     content.assign(header.storedSize, '\0');
     if (header.storedSize > 0) stream.extractData(content.data(), header.storedSize);
-    if (header.compressed != 0 && !zu::decompress(content)) {
-        content.clear();
-        return false;
-    }
-    return true;
+    return header.compressed == 0 || inflater.inflate(content);
 }
 
 const std::vector<char>& Package::getHash() const {

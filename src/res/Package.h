@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/DataStream.h"
+#include "res/EntryInflater.h"
 
 namespace res {
 
@@ -38,6 +39,7 @@ public:
     std::uint32_t getContentSize() const;
     // Hands the loaded bytes to the caller; a later getContentData reads them again.
     std::vector<char>& acquireContent();
+    // False (and empty content) for a damaged entry, also when memory runs out.
     bool readData() const;
 
     // The 32-byte BLAKE2s digest of the whole file; empty when closed or unreadable.
@@ -60,6 +62,7 @@ private:
     bool selectAt(std::uint32_t offset);
     void clearSelection();
     bool isSelected() const { return isOpen() && !selectedName.empty(); }
+    bool loadSelectedEntry() const;
 
     mutable DataStream stream;
     std::uint32_t currentEntryOffset = 0;
@@ -70,6 +73,7 @@ private:
     std::uint32_t entryCount = 0;
     std::vector<std::uint32_t> hintIndex;
     mutable std::vector<char> digest;
+    mutable EntryInflater inflater;
 };
 
 }  // namespace res

@@ -1,7 +1,9 @@
 #include "res/PackageSource.h"
 
 #include <algorithm>
+#include <new>
 #include <set>
+#include <stdexcept>
 
 #include "foundation/Utilities.h"
 
@@ -28,7 +30,20 @@ bool PackageSource::checkPackage() const {
     return false;
 }
 
+// Running out of memory on one entry fails that read only.
 bool PackageSource::loadResource(const std::string& name, std::vector<char>& data) {
+    try {
+        return loadEntry(name, data);
+    } catch (const std::bad_alloc& error) {
+        log.warn("Failed to read '{}' from package: {}", name, error.what());
+    } catch (const std::length_error& error) {
+        log.warn("Failed to read '{}' from package: {}", name, error.what());
+    }
+    if (package) package->deselect();
+    return false;
+}
+
+bool PackageSource::loadEntry(const std::string& name, std::vector<char>& data) {
     if (!checkPackage()) return false;
     if (name == PACKAGE_HASH) {
         const auto& digest = package->getHash();

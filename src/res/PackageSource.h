@@ -30,6 +30,7 @@ public:
 
 private:
     bool checkPackage() const;
+    bool loadEntry(const std::string& name, std::vector<char>& data);
     void buildLists() const;
 
     mutable Logger log{"PackageSource"};

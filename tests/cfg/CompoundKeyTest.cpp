@@ -10,6 +10,7 @@
 #include "cfg/BasicVector2f.h"
 #include "cfg/JSONConfig.h"
 #include "cfg/JsonStore.h"
+#include "cfg/SfColor.h"
 #include "cfg/ValuePrinter.h"
 
 using cfg::Value;
@@ -38,19 +39,24 @@ TEST(CompoundKeys, ColoursByLengthAndChannelBits) {
         "text": "red", "object": {"r": 1}, "wrap": [256, -1, 300], "float": [127.9, "12", true, 7]}})");
     struct Case {
         const char* name;
-        sf::Color expected;
+        cfg::Color expected;
     };
     const Case cases[] = {
-        {"c.red", sf::Color(255, 0, 0, 255)},   {"c.half", sf::Color(255, 0, 0, 128)},
-        {"c.short", sf::Color(0, 0, 0, 255)},   {"c.long", sf::Color(0, 0, 0, 255)},
-        {"c.text", sf::Color(0, 0, 0, 255)},    {"c.object", sf::Color(0, 0, 0, 255)},
-        {"c.missing", sf::Color(0, 0, 0, 255)}, {"c.wrap", sf::Color(0, 255, 44, 255)},
-        {"c.float", sf::Color(127, 12, 0, 7)},
+        {"c.red", cfg::Color{255, 0, 0, 255}},   {"c.half", cfg::Color{255, 0, 0, 128}},
+        {"c.short", cfg::Color{0, 0, 0, 255}},   {"c.long", cfg::Color{0, 0, 0, 255}},
+        {"c.text", cfg::Color{0, 0, 0, 255}},    {"c.object", cfg::Color{0, 0, 0, 255}},
+        {"c.missing", cfg::Color{0, 0, 0, 255}}, {"c.wrap", cfg::Color{0, 255, 44, 255}},
+        {"c.float", cfg::Color{127, 12, 0, 7}},
     };
     for (const auto& c : cases) {
         cfg::BasicColor<false> colour(c.name);
         EXPECT_EQ(colour.onGet(store.config), c.expected) << c.name;
     }
+}
+
+TEST(CompoundKeys, ColourConvertsForTheClient) {
+    EXPECT_EQ(cfg::toSfColor(cfg::Color{1, 2, 3, 4}), sf::Color(1, 2, 3, 4));
+    EXPECT_EQ(cfg::toSfColor(cfg::Color{}), sf::Color());
 }
 
 TEST(CompoundKeys, ColourPartsAreCachedKeysWithConsecutiveIds) {
@@ -60,15 +66,15 @@ TEST(CompoundKeys, ColourPartsAreCachedKeysWithConsecutiveIds) {
     EXPECT_EQ(first.getID(), second.getID());
     EXPECT_EQ(cfg::detail::CacheKey::lookUpKey("tint[0]"), first.getID() + 1);
     EXPECT_EQ(cfg::detail::CacheKey::lookUpKey("tint[3]"), first.getID() + 4);
-    EXPECT_EQ(first.onGet(store.config), sf::Color(10, 20, 30));
+    EXPECT_EQ(first.onGet(store.config), (cfg::Color{10, 20, 30}));
 
     store.json->writeValue("tint[1]", Value{Value::Integer, "99"});
     store.json->writeValue("tint[3]", Value{Value::Integer, "5"});
-    EXPECT_EQ(second.onGet(store.config), sf::Color(10, 20, 30));
+    EXPECT_EQ(second.onGet(store.config), (cfg::Color{10, 20, 30}));
     store.config.clearSingleCacheEntry(cfg::detail::CacheKey::lookUpKey("tint[1]"));
-    EXPECT_EQ(second.onGet(store.config), sf::Color(10, 99, 30));
+    EXPECT_EQ(second.onGet(store.config), (cfg::Color{10, 99, 30}));
     store.config.clearSingleCacheEntry(first.getID());
-    EXPECT_EQ(first.onGet(store.config), sf::Color(10, 99, 30, 5));
+    EXPECT_EQ(first.onGet(store.config), (cfg::Color{10, 99, 30, 5}));
 }
 
 TEST(CompoundKeys, MissingColourAsksForTheLengthOnly) {
@@ -80,7 +86,7 @@ TEST(CompoundKeys, MissingColourAsksForTheLengthOnly) {
     });
     cfg::BasicColor<false> colour("absent.colour");
     cfg::BasicVector2f<false> size("absent.size");
-    EXPECT_EQ(colour.onGet(store.config), sf::Color(0, 0, 0, 255));
+    EXPECT_EQ(colour.onGet(store.config), (cfg::Color{0, 0, 0, 255}));
     EXPECT_EQ(size.onGet(store.config), sf::Vector2f(0.f, 0.f));
     EXPECT_EQ(asked, (std::vector<std::string>{"absent.colour[length]", "absent.size[length]"}));
 }

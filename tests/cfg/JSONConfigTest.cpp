@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,6 +10,7 @@
 #include "cfg/JSONConfig.h"
 #include "cfg/ValuePrinter.h"
 #include "foundation/Error.h"
+#include "foundation/TempDir.h"
 
 using cfg::JSONConfig;
 using cfg::Value;
@@ -297,6 +301,45 @@ TEST(JSONConfigLoad, FailedLoadLeavesAnEmptyDocument) {
     }
     EXPECT_EQ(config.saveToString(JSONConfig::Indented), "null");
     EXPECT_EQ(config.saveToString(JSONConfig::Compact), "null");
+}
+
+// A file that cannot be read names itself and the system's reason, and the document keeps
+// what it held; a file that reads fails only on its text, with the parse message unchanged.
+TEST(JSONConfigLoad, FilesThatCannotBeReadNameTheCause) {
+    TempDir dir;
+    const std::string plain = dir.file("plain.json");
+    std::ofstream(plain) << "{\"a\": 1}";
+    std::ofstream(dir.file("empty.json")).flush();
+    std::filesystem::create_directory(dir.file("folder.json"));
+    std::filesystem::create_symlink("loop.json", dir.file("loop.json"));
+    ASSERT_EQ(::mkfifo(dir.file("pipe.json").c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {dir.file("missing.json"),
+         "Failed to open " + dir.file("missing.json") + ": No such file or directory"},
+        {dir.file("folder.json"), "Failed to open " + dir.file("folder.json") + ": Is a directory"},
+        {plain + "/x.json", "Failed to open " + plain + "/x.json: Not a directory"},
+        {dir.file("loop.json"),
+         "Failed to open " + dir.file("loop.json") + ": Too many levels of symbolic links"},
+        {dir.file("pipe.json"), "Failed to open " + dir.file("pipe.json") + ": not a regular file"},
+        {dir.file("empty.json"), "Error parsing JSON: The document is empty. [Error location: character 0]"},
+    };
+    if (::geteuid() != 0) {  // the superuser reads every file
+        const std::string locked = dir.file("locked.json");
+        std::ofstream(locked) << "{}";
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+        cases.push_back({locked, "Failed to open " + locked + ": Permission denied"});
+    }
+    for (const auto& c : cases) {
+        JSONConfig config;
+        config.loadFromFile(plain);
+        EXPECT_EQ(errorText([&] { config.loadFromFile(c.path); }), c.message) << c.path;
+        const bool opened = c.message.starts_with("Error parsing");
+        EXPECT_EQ(config.readValue("a").value, opened ? "" : "1") << c.path;
+    }
 }
 
 TEST(JSONConfigLoad, DeepNestingIsRefusedWithoutRecursingForever) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "foundation/ChildProcess.h"
 #include "foundation/DataStream.h"
 #include "foundation/TempDir.h"
 
@@ -349,6 +350,40 @@ TEST_F(DataStreamFileTest, OpenFailuresLeaveStreamClosed) {
     EXPECT_FALSE(stream.openInFile(dir.file("missing.bin")));
     EXPECT_FALSE(stream.openOutFile(dir.file("no/such/folder.bin")));
     EXPECT_FALSE(stream.isOpen());
+}
+
+TEST_F(DataStreamFileTest, AFullDiskMakesTheStreamInvalid) {
+    const std::string name = dir.file("full.bin");
+    const std::vector<char> block(64 * 1024, 'x');
+    struct Case {
+        const char* name;
+        bool buffered;
+        std::uint64_t bytes;
+    };
+    // Past the limit at once, and a last write that only the close can report.
+    for (const Case c : {Case{"large", false, block.size()}, Case{"small", true, 4000}}) {
+        SCOPED_TRACE(c.name);
+        const int result = runWithFileSizeLimit(4096, [&] {
+            DataStream out;
+            if (!out.openOutFile(name, c.buffered)) return 10;
+            out.addData(block.data(), c.bytes);
+            out << std::string(200, 'y');
+            const bool validAfterWrites = out.isValid();
+            const bool flushed = out.flush();
+            const bool closed = out.close();
+            return (validAfterWrites ? 1 : 0) + (flushed ? 2 : 0) + (closed ? 4 : 0);
+        });
+        EXPECT_EQ(result & 6, 0) << "flush and close report the failure";
+        if (c.bytes > 4096) {
+            EXPECT_EQ(result & 1, 0) << "the stream turns invalid";
+        }
+    }
+    DataStream out;
+    ASSERT_TRUE(out.openOutFile(name));
+    out << 1;
+    EXPECT_TRUE(out.isValid());
+    EXPECT_TRUE(out.flush());
+    EXPECT_TRUE(out.close());
 }
 
 TEST_F(DataStreamFileTest, ClearAndSetDataRewriteWritableFile) {

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "foundation/ChildProcess.h"
 #include "foundation/Utilities.h"
 
 namespace {
@@ -112,6 +118,53 @@ TEST_F(FileHelpers, ReadAndWrite) {
     ASSERT_TRUE(writeStringToFile(at("ten"), std::string("a\0b", 3)));
     EXPECT_EQ(readFileToString(at("ten")), std::string("a\0b", 3)) << "truncated and binary-safe";
     EXPECT_FALSE(writeStringToFile(at("no/such/folder/f"), "x"));
+}
+
+TEST_F(FileHelpers, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
+    const std::string old(20000, 'o');
+    ASSERT_TRUE(writeStringToFile(at("settings.json"), old));
+    const int saved = runWithFileSizeLimit(
+        4096, [&] { return writeStringToFile(at("settings.json"), std::string(64 * 1024, 'n')) ? 1 : 0; });
+    EXPECT_EQ(saved, 0) << "the failed write is reported";
+    EXPECT_EQ(readFileToString(at("settings.json")), old);
+    Strings left;
+    listFiles(root, left);
+    EXPECT_EQ(left, Strings{"settings.json"}) << "no temporary stays behind";
+}
+
+// Each round a child saves a new 4 MB version and is killed at a random moment.
+TEST_F(FileHelpers, KilledSavesLeaveTheOldOrTheNewFileWhole) {
+    const std::string path = at("save.bin");
+    const auto version = [](int number) {
+        std::string content(4 << 20, static_cast<char>('a' + number));
+        const std::string label = std::to_string(1000 + number);
+        return content.replace(0, label.size(), label);
+    };
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(writeStringToFile(path, version(0)));
+    const auto saveTime = std::chrono::steady_clock::now() - started;
+    std::mt19937 random(51);
+    std::uniform_int_distribution<long long> delay(0, 2 * saveTime.count());
+    int last = 0;
+    for (int round = 1; round <= 20; ++round) {
+        const pid_t child = ::fork();
+        if (child == 0) ::_exit(writeStringToFile(path, version(round)) ? 0 : 1);
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(std::chrono::steady_clock::duration(delay(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::string content = readFileToString(path);
+        ASSERT_GE(content.size(), 4u) << "round " << round;
+        const int found = std::stoi(content.substr(0, 4)) - 1000;
+        EXPECT_TRUE(found == last || found == round) << "round " << round << " found version " << found;
+        EXPECT_EQ(content, version(found)) << "round " << round;
+        last = found;
+    }
+    ASSERT_TRUE(writeStringToFile(path, version(21)));
+    Strings left;
+    listFiles(root, left);
+    EXPECT_EQ(left, Strings{"save.bin"}) << "the next save removes the killed saves' temporaries";
 }
 
 TEST_F(FileHelpers, MoveAndDelete) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "res/Package.h"
 #include "res/PackageCompiler.h"
@@ -18,6 +20,7 @@ TEST(PackageCompiler, Defaults) {
     EXPECT_EQ(compiler.getSourcePath(), "");
     EXPECT_EQ(compiler.getPackageFile(), "");
     EXPECT_FALSE(compiler.isPermissive());
+    EXPECT_EQ(compiler.getThreadCount(), 0u) << "one thread per processor";
     EXPECT_TRUE(static_cast<bool>(compiler.getLogCallback()));
     EXPECT_TRUE(static_cast<bool>(compiler.getProgressCallback()));
     compiler.log(Logger::Level::trace, "default log callback");
@@ -35,6 +38,7 @@ TEST(PackageCompiler, ProgressLogAndFinalOrder) {
     compiler.setSourcePath(folder / "src");
     compiler.setSourceFiles(names);
     compiler.setPackageFile(folder / "out.gmp");
+    compiler.setThreadCount(1);
     compiler.setProgressCallback([&](int done, int total) { progress.emplace_back(done, total); });
     compiler.setLogCallback([&](Logger::Level, const std::string& message) { messages.push_back(message); });
     ASSERT_TRUE(compiler.compile());
@@ -112,6 +116,23 @@ TEST(PackageCompiler, FailedRebuildKeepsTheExistingPackage) {
     ASSERT_TRUE(fresh.openFile(path));
     ASSERT_TRUE(fresh.select("a.txt"));
     EXPECT_EQ(fresh.getContentSize(), 11u);
+}
+
+TEST(PackageCompiler, ABuildRemovesTheTemporariesOfEndedBuilds) {
+    PackageBuilder builder({{"a.txt", "a"}});
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string dead = "out.gmp.tmp-" + std::to_string(ended) + "-0";
+    const std::string live = "out.gmp.tmp-" + std::to_string(::getppid()) + "-0";
+    const std::string otherTarget = "other.gmp.tmp-" + std::to_string(ended) + "-0";
+    for (const auto& name : {dead, live, otherTarget})
+        ASSERT_TRUE(writeStringToFile(builder.folder / name, std::string(1000, 'p')));
+    ASSERT_FALSE(builder.build("out.gmp").empty());
+    std::vector<std::string> left;
+    listFiles(builder.folder.path, left, false, true);
+    EXPECT_EQ(left, (std::vector<std::string>{otherTarget, "out.gmp", live}));
 }
 
 TEST(PackageCompiler, UnwritableTargetAndOverlongName) {

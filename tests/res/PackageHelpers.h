@@ -73,6 +73,7 @@ public:
         compiler.setSourceFiles(std::move(names));
         compiler.setPackageFile(folder / name);
         compiler.setPermissive(permissive);
+        compiler.setThreadCount(threads);
         compiler.setLogCallback([this](Logger::Level level, const std::string& message) {
             messages.emplace_back(static_cast<int>(level), message);
         });
@@ -80,6 +81,8 @@ public:
     }
 
     Files files;
+    // One thread keeps the build on the test's thread.
+    unsigned threads = 1;
     TempFolder folder;
     std::vector<std::pair<int, std::string>> messages;
 };

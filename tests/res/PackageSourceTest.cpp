@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <random>
+
 #include "res/MemorySource.h"
 #include "res/PackageHelpers.h"
 #include "res/PackageSource.h"
@@ -120,6 +123,48 @@ TEST(PackageSourceEdges, EntryThatDoesNotInflateIsAFailedRead) {
     EXPECT_FALSE(source.loadResource("big.bin", data));
     EXPECT_EQ(data, std::vector<char>{'k'});
     EXPECT_TRUE(source.resourceExists("big.bin")) << "the record itself is there";
+}
+
+// Resident sizes in KiB from the process's status: the current one and the peak since
+// the last reset.
+long statusKiB(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field + ":")) return std::stol(line.substr(field.size() + 1));
+    }
+    return -1;
+}
+
+void resetPeakResidentSize() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// A 4 MB entry whose stated length is damaged: the read fails without ever holding
+// what the length claims, and the intact entry still reads.
+TEST(PackageSourceEdges, DamagedLengthsFailWithBoundedMemory) {
+    std::mt19937 random(51);
+    std::string noise(4 << 20, '\0');
+    for (char& byte : noise) byte = static_cast<char>(random());
+    const std::string intact(1000, 'i');
+    PackageBuilder builder({{"noise.bin", noise}, {"intact.txt", intact}});
+    const std::string good = readFileToString(builder.build());
+    std::size_t lengthField = 0;
+    for (const auto& record : parseRecords(good)) {
+        if (record.name == "noise.bin") lengthField = record.offset + 8 + record.name.size();
+    }
+    ASSERT_EQ(readU32(good, lengthField), noise.size());
+    for (const std::uint32_t stated : {0xFFFFFFFFu, 4u << 20 | 1u, (4u << 20) - 1u}) {
+        SCOPED_TRACE(stated);
+        std::string damaged = good;
+        writeU32(damaged, lengthField, stated);
+        ASSERT_TRUE(writeStringToFile(builder.folder / "damaged.gmp", damaged));
+        PackageSource source(openPackage(builder.folder / "damaged.gmp"));
+        resetPeakResidentSize();
+        const long before = statusKiB("VmRSS");
+        std::vector<char> data{'k'};
+        EXPECT_FALSE(source.loadResource("noise.bin", data));
+        EXPECT_EQ(data, std::vector<char>{'k'});
+        EXPECT_LT(statusKiB("VmHWM") - before, 256 * 1024) << "KiB more at the peak";
+        EXPECT_EQ(load(source, "intact.txt"), intact);
+    }
 }
 
 TEST(PackageSourceEdges, ZeroCountIsNeverListed) {

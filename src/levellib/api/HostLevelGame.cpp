@@ -4,6 +4,7 @@
 
 #include "levellib/game/GameData.h"
 #include "levellib/game/RunState.h"
+#include "levellib/items/ItemStatics.h"
 #include "levellib/runtime/Logger.h"
 #include "levellib/runtime/Print.h"
 #include "levellib/runtime/Random.h"
@@ -22,6 +23,7 @@ HostLevelGame::HostLevelGame() {
     settingsDocument();
     gameDataStatics();
     DetachedNullNode();
+    CreateItemStatics();
     Logger::New();
     Logger::logStartTime();
 }

@@ -35,6 +35,9 @@ struct RunState {
     int32_t currentLevel = 1;
     bool allZonesMode = false;
     bool hardMode = false;
+    // Run modes of the level start, read by the item rules.
+    bool levelCode57Mode = false;
+    bool phasingRunFlag = false;
 };
 
 // The run state of the worker thread.

@@ -11,7 +11,7 @@ XMLDoc::XMLDoc() {
 Ref<XMLDoc> XMLDoc::Create(std::u16string_view rootName) {
     auto doc = New<XMLDoc>();
     doc->SetName(rootName);
-    doc->path_ = String(rootName);
+    doc->pathEntry_ = doc->pathTable_.Root(rootName);
     doc->registerPath(doc.get());
     return doc;
 }
@@ -25,9 +25,9 @@ String XMLDoc::Export(int32_t options) const {
     return out + XMLNode::Export(options);
 }
 
-const std::list<XMLNode*>* XMLDoc::ElementsAtPath(const String& path) const {
-    auto it = pathTable_.find(path);
-    return it == pathTable_.end() ? nullptr : &it->second;
+const std::list<XMLNode*>* XMLDoc::ElementsAtPath(std::u16string_view path) const {
+    const XMLPathTable::Entry* entry = pathTable_.FindRoot(path);
+    return entry ? &entry->elements : nullptr;
 }
 
 XMLNode* XMLDoc::allocate() {
@@ -35,15 +35,20 @@ XMLNode* XMLDoc::allocate() {
     return arena_.back().get();
 }
 
+XMLPathTable::Entry* XMLDoc::childPath(XMLPathTable::Entry* parentPath, std::u16string_view lowerName) {
+    return pathTable_.Extend(parentPath, lowerName);
+}
+
 void XMLDoc::registerPath(XMLNode* element) {
-    element->pathList_ = &pathTable_[element->path_];
-    element->pathLink_ = element->pathList_->insert(element->pathList_->end(), element);
+    std::list<XMLNode*>& elements = element->pathEntry_->elements;
+    element->pathLink_ = elements.insert(elements.end(), element);
+    element->inPathTable_ = true;
 }
 
 void XMLDoc::unregisterPath(XMLNode* element) {
-    if (!element->pathList_) return;
-    element->pathList_->erase(element->pathLink_);
-    element->pathList_ = nullptr;
+    if (!element->inPathTable_) return;
+    element->pathEntry_->elements.erase(element->pathLink_);
+    element->inPathTable_ = false;
 }
 
 }  // namespace ossar

@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <memory>
+#include <string_view>
 
 #include "levellib/xml/XMLNode.h"
 
@@ -17,7 +18,8 @@ public:
     String Export(int32_t options) const override;
 
     XMLNode* NullNode() { return &nullNode_; }
-    const std::list<XMLNode*>* ElementsAtPath(const String& path) const;
+    // Every element at this full path, in order of creation; null when none ever was.
+    const std::list<XMLNode*>* ElementsAtPath(std::u16string_view path) const;
 
     String version;
     String encoding;
@@ -25,12 +27,13 @@ public:
 private:
     friend class XMLNode;
     XMLNode* allocate();
+    XMLPathTable::Entry* childPath(XMLPathTable::Entry* parentPath, std::u16string_view lowerName);
     void registerPath(XMLNode* element);
     void unregisterPath(XMLNode* element);
 
     XMLNode nullNode_;
     std::deque<std::unique_ptr<XMLNode>> arena_;
-    std::map<String, std::list<XMLNode*>> pathTable_;
+    XMLPathTable pathTable_;
 };
 
 }  // namespace ossar

@@ -72,10 +72,10 @@ XMLNode* XMLNode::GetChildAtPath(std::u16string_view relativePath) {
 
 XMLNode* XMLNode::GetChildAtPathMatching(std::u16string_view relativePath, std::u16string_view query) {
     if (relativePath.empty() || !document_) return nullNode();
-    const auto* list = document_->ElementsAtPath(path_ + u"/" + String(relativePath));
-    if (!list) return nullNode();
+    const XMLPathTable::Entry* entry = document_->pathTable_.Find(pathEntry_, relativePath);
+    if (!entry) return nullNode();
     const XMLAttributeQuery parsed = parseQuery(query);
-    for (XMLNode* element : *list) {
+    for (XMLNode* element : entry->elements) {
         if (parsed.Test(*element)) return element;
     }
     return nullNode();
@@ -173,7 +173,7 @@ XMLNode* XMLNode::newChildElement(std::u16string_view name) {
     child->document_ = document_;
     child->parent_ = this;
     child->SetName(name);
-    child->path_ = path_ + u"/" + child->lowerName_;
+    child->pathEntry_ = document_->childPath(pathEntry_, child->lowerName_);
     document_->registerPath(child);
     return child;
 }
@@ -286,6 +286,8 @@ void XMLNode::RemoveChild(XMLNode* child) {
     }
     if (child->isText_) rebuildValue();
 }
+
+String XMLNode::GetPath() const { return pathEntry_ ? XMLPathTable::PathText(pathEntry_) : String(); }
 
 void XMLNode::SetName(std::u16string_view name) {
     name_ = String(name);

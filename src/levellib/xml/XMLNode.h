@@ -13,6 +13,7 @@
 #include "levellib/runtime/Object.h"
 #include "levellib/runtime/Text.h"
 #include "levellib/xml/XMLAttribute.h"
+#include "levellib/xml/XMLPathTable.h"
 
 namespace ossar {
 
@@ -88,7 +89,9 @@ public:
     XMLNode* NextSibling() const;
     XMLNode* PreviousSibling() const;
     const String& GetLowerName() const { return lowerName_; }
-    const String& GetPath() const { return path_; }
+    // Elements: the names from the root down, joined by "/" (the root's name as given, the
+    // others lower-cased); text nodes: "".
+    String GetPath() const;
     int32_t line = 0;
     int32_t column = 0;
     int32_t offset = 0;
@@ -111,11 +114,11 @@ protected:
     String name_;
     String lowerName_;
     String value_;
-    String path_;
     std::map<String, XMLAttribute> attributes_;
     std::list<XMLNode*> children_;
     std::list<XMLNode*>::iterator childLink_;
-    std::list<XMLNode*>* pathList_ = nullptr;
+    XMLPathTable::Entry* pathEntry_ = nullptr;  // null: the empty path
+    bool inPathTable_ = false;
     std::list<XMLNode*>::iterator pathLink_;
 };
 

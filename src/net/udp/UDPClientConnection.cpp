@@ -10,7 +10,6 @@ namespace qor::net {
 
 namespace {
 
-constexpr std::size_t ReceiveBufferSize = 65536;
 const sf::Time SelectorWait = sf::milliseconds(100);
 
 }  // namespace
@@ -19,6 +18,7 @@ UDPClientConnection::UDPClientConnection(sf::IpAddress address, unsigned short p
                                          TimeSource& source)
     : AbstractUDPConnection(source),
       serverAddress(address),
+      serverAddressText(address.toString()),
       serverPort(port),
       identity(std::move(identityText)),
       pingTimer(DefaultPingInterval, source),
@@ -36,9 +36,9 @@ UDPClientConnection::UDPClientConnection(sf::IpAddress address, unsigned short p
     }
     if (socket.bind(sf::Socket::AnyPort, sf::IpAddress::Any) != sf::Socket::Done)
         throw Error("Failed to bind UDP socket");
+    socket.requestReceiveBuffer(UDPSocket::PreferredReceiveBufferSize, log);
     selector.add(socket);
     log.trace("Bound UDP socket to port {}", socket.getLocalPort());
-    receiveBuffer.resize(ReceiveBufferSize);
     socketThread = std::thread(&UDPClientConnection::run, this);
 }
 
@@ -56,7 +56,7 @@ void UDPClientConnection::sendPacket(const Packet& packet) {
     const auto datagram = encodeDatagram(packet, log);
     if (!datagram) return;
     log.trace("Sending packet type {} with {} bytes of data to {}:{}", getPacketType(packet),
-              datagram->size(), serverAddress.toString(), serverPort);
+              datagram->size(), serverAddressText, serverPort);
     // An address that did not resolve reaches no one: the socket layer would take it as
     // 0.0.0.0, that is this host, and bind a socket on the way.
     const sf::Socket::Status result =
@@ -66,15 +66,9 @@ void UDPClientConnection::sendPacket(const Packet& packet) {
     if (result != sf::Socket::Done) log.trace("Socket returned status code {}", static_cast<int>(result));
 }
 
-void UDPClientConnection::pushEvent(Event event) {
-    auto lock = acquireLock();
-    events.push_back(std::move(event));
-}
+void UDPClientConnection::pushEvent(Event event) { events.push(std::move(event)); }
 
-bool UDPClientConnection::pollEvent(Event& event) {
-    auto lock = acquireLock();
-    return takeOldestEvent(events, event);
-}
+bool UDPClientConnection::pollEvent(Event& event) { return events.poll(event); }
 
 bool UDPClientConnection::isClosed() const {
     if (getStatus() != Status::Disconnected) return false;
@@ -100,11 +94,7 @@ void UDPClientConnection::runPass() {
         log.trace("Sending connect packet...");
         sendPacket(PacketConnect{identity});
     }
-    if (selector.wait(SelectorWait)) {
-        log.trace("Receiving packet...");
-        auto lock = acquireLock();
-        receiveDatagram();
-    }
+    receiveDatagrams();
     if (getStatus() == Status::Connected && pingTimer.tick()) measurePing();
     if (timeoutExpired()) {
         log.debug("Connection timed out after {} seconds", static_cast<int>(DefaultTimeout.asSeconds()));
@@ -113,19 +103,25 @@ void UDPClientConnection::runPass() {
     }
 }
 
-void UDPClientConnection::receiveDatagram() {
-    std::size_t received = 0;
-    sf::IpAddress sender;
-    unsigned short senderPort = 0;
-    if (socket.receive(receiveBuffer.data(), receiveBuffer.size(), received, sender, senderPort) !=
-        sf::Socket::Done)
-        return;
-    if (sender != serverAddress || senderPort != serverPort) {
-        log.trace("Packet arrived from unknown source ({}:{})", sender.toString(), senderPort);
+void UDPClientConnection::receiveDatagrams() {
+    if (batch.receive(socket, selector, SelectorWait) == 0) return;
+    log.trace("Receiving packet...");
+    auto lock = acquireLock();
+    for (const DatagramBatch::Datagram& datagram : batch.datagrams()) {
+        // Like a pass, a batch ends with the connection: what follows is never read.
+        if (getStatus() == Status::Disconnected) break;
+        handleDatagram(datagram);
+    }
+}
+
+void UDPClientConnection::handleDatagram(const DatagramBatch::Datagram& datagram) {
+    if (datagram.sender != serverAddress || datagram.senderPort != serverPort) {
+        log.trace("Packet arrived from unknown source ({}:{})", datagram.sender.toString(),
+                  datagram.senderPort);
         return;
     }
     log.trace("Packet arrived from server");
-    handlePacket(decodePacket(receiveBuffer.data(), received));
+    handlePacket(decodePacket(datagram.data, datagram.size));
 }
 
 }  // namespace qor::net

@@ -2,8 +2,6 @@
 
 #include <SFML/Network/IpAddress.hpp>
 #include <SFML/Network/SocketSelector.hpp>
-#include <SFML/Network/UdpSocket.hpp>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,6 +10,9 @@
 #include "foundation/Logger.h"
 #include "foundation/Timer.h"
 #include "net/udp/AbstractUDPConnection.h"
+#include "net/udp/DatagramBatch.h"
+#include "net/udp/EventQueue.h"
+#include "net/udp/UDPSocket.h"
 
 namespace qor::net {
 
@@ -21,7 +22,9 @@ inline constexpr std::size_t IdentityMaxLength = 255;
 // The client end of a UDP connection: its own socket, bound to a free local port, and
 // one socket thread that sends the connect packet until the server accepts, reads the
 // server's datagrams, pings while connected and ends the connection when the server
-// falls silent. Datagrams from any other address or port are dropped.
+// falls silent. Datagrams from any other address or port are dropped. Each pass reads
+// every datagram already waiting (up to a bounded batch) and handles them under one
+// taking of the lock.
 class UDPClientConnection : public AbstractUDPConnection {
 public:
     // Throws Error when no local socket can be bound. The timers and the time-out run on
@@ -41,20 +44,23 @@ public:
 private:
     void run();
     void runPass();
-    void receiveDatagram();
+    void receiveDatagrams();
+    void handleDatagram(const DatagramBatch::Datagram& datagram);
 
     sf::IpAddress serverAddress;
+    // The address in dotted form, made once for the send trace.
+    std::string serverAddressText;
     unsigned short serverPort;
     std::string identity;
-    std::deque<Event> events;
+    EventQueue events;
     std::thread socketThread;
     mutable std::recursive_mutex mutex;
-    sf::UdpSocket socket;
+    UDPSocket socket;
     sf::SocketSelector selector;
     Timer pingTimer;
     Timer connectTimer;
     Logger log{"UDPClientConnection"};
-    std::vector<char> receiveBuffer;
+    DatagramBatch batch;
 };
 
 }  // namespace qor::net

@@ -11,8 +11,8 @@ namespace qor::net {
 
 namespace {
 
-constexpr std::size_t ReceiveBufferSize = 65536;
 const sf::Time SelectorWait = sf::milliseconds(100);
+constexpr std::chrono::milliseconds MaintenanceInterval{10};
 
 }  // namespace
 
@@ -29,9 +29,9 @@ UDPServer::Client::Client(UDPServer& server, int clientID, sf::IpAddress senderA
 UDPServer::UDPServer(unsigned short port, TimeSource& source) : timeSource(source) {
     if (socket.bind(port, sf::IpAddress::Any) != sf::Socket::Done)
         throw Error("Failed to open server on UDP port " + std::to_string(port));
+    socket.requestReceiveBuffer(UDPSocket::PreferredReceiveBufferSize, log);
     selector.add(socket);
     log.info("Hosting server on UDP port {}", port);
-    receiveBuffer.resize(ReceiveBufferSize);
     running = true;
     serverThread = std::thread(&UDPServer::run, this);
 }
@@ -51,10 +51,7 @@ UDPServer::~UDPServer() {
     log.debug("Server shutdown complete.");
 }
 
-bool UDPServer::pollEvent(Event& event) {
-    auto lock = acquireLock();
-    return takeOldestEvent(events, event);
-}
+bool UDPServer::pollEvent(Event& event) { return events.poll(event); }
 
 void UDPServer::sendMessage(int clientID, std::vector<char> message, MessageMode) {
     auto lock = acquireLock();
@@ -116,7 +113,7 @@ void UDPServer::sendPacket(int clientID, const Packet& packet) {
 void UDPServer::pushEvent(int clientID, Event event) {
     auto lock = acquireLock();
     event.clientID = clientID;
-    events.push_back(std::move(event));
+    events.push(std::move(event));
 }
 
 std::unique_lock<std::recursive_mutex> UDPServer::acquireLock() const {
@@ -126,26 +123,29 @@ std::unique_lock<std::recursive_mutex> UDPServer::acquireLock() const {
 unsigned short UDPServer::getLocalPort() const { return socket.getLocalPort(); }
 
 void UDPServer::run() {
-    while (running) {
-        if (selector.wait(SelectorWait)) {
-            log.trace("Socket is ready");
-            auto lock = acquireLock();
-            receiveDatagram();
-        }
+    while (running) runPass();
+}
+
+void UDPServer::runPass() {
+    const bool received = batch.receive(socket, selector, SelectorWait) > 0;
+    if (received) {
+        log.trace("Socket is ready");
+        auto lock = acquireLock();
+        for (const DatagramBatch::Datagram& datagram : batch.datagrams()) handleDatagram(datagram);
+    }
+    // While datagrams keep coming, the clients are maintained every few milliseconds
+    // rather than after each batch, so the main thread seldom finds the lock taken.
+    const auto now = std::chrono::steady_clock::now();
+    if (!received || now - lastMaintenance >= MaintenanceInterval) {
+        lastMaintenance = now;
         auto lock = acquireLock();
         maintainClients();
     }
 }
 
-void UDPServer::receiveDatagram() {
-    std::size_t received = 0;
-    sf::IpAddress sender;
-    unsigned short senderPort = 0;
-    if (socket.receive(receiveBuffer.data(), receiveBuffer.size(), received, sender, senderPort) !=
-        sf::Socket::Done)
-        return;
-    Packet packet = decodePacket(receiveBuffer.data(), received);
-    if (Client* client = findClient(sender, senderPort)) {
+void UDPServer::handleDatagram(const DatagramBatch::Datagram& datagram) {
+    Packet packet = decodePacket(datagram.data, datagram.size);
+    if (Client* client = findClient(datagram.sender, datagram.senderPort)) {
         log.trace("Received packet from client {}", client->connection.getClientID());
         client->connection.resetTimeout();
         client->connection.handlePacket(packet);
@@ -153,12 +153,12 @@ void UDPServer::receiveDatagram() {
     }
     auto* connect = std::get_if<PacketConnect>(&packet);
     if (!connect) return;
-    log.trace("Packet arrived from unknown source ({}:{})", sender.toString(), senderPort);
+    log.trace("Packet arrived from unknown source ({}:{})", datagram.sender.toString(), datagram.senderPort);
     if (clients.size() >= MaxClients) {
         log.trace("Ignoring connection attempt (connection limit reached)");
         return;
     }
-    acceptClient(sender, senderPort, std::move(connect->identity));
+    acceptClient(datagram.sender, datagram.senderPort, std::move(connect->identity));
 }
 
 UDPServer::Client* UDPServer::findClient(const sf::IpAddress& address, unsigned short port) {

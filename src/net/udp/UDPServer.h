@@ -2,9 +2,8 @@
 
 #include <SFML/Network/IpAddress.hpp>
 #include <SFML/Network/SocketSelector.hpp>
-#include <SFML/Network/UdpSocket.hpp>
 #include <atomic>
-#include <deque>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,13 +14,18 @@
 #include "foundation/Logger.h"
 #include "foundation/Timer.h"
 #include "net/udp/AbstractServer.h"
+#include "net/udp/DatagramBatch.h"
+#include "net/udp/EventQueue.h"
 #include "net/udp/UDPServerConnection.h"
+#include "net/udp/UDPSocket.h"
 
 namespace qor::net {
 
 // A UDP server on one port, holding up to 250 clients at a time. One server thread reads
 // the datagrams, accepts new clients, hands each packet to its client's connection, pings
-// the clients, times silent ones out and removes the ended ones.
+// the clients, times silent ones out and removes the ended ones. Each pass reads every
+// datagram already waiting (up to a bounded batch) and handles them under one taking of
+// the lock; the clients are maintained at least every few milliseconds.
 class UDPServer : public AbstractServer {
 public:
     struct Client {
@@ -64,7 +68,8 @@ public:
 
 private:
     void run();
-    void receiveDatagram();
+    void runPass();
+    void handleDatagram(const DatagramBatch::Datagram& datagram);
     Client* findClient(const sf::IpAddress& address, unsigned short port);
     const Client* findClient(int clientID) const;
     void acceptClient(const sf::IpAddress& address, unsigned short port, std::string identity);
@@ -74,13 +79,14 @@ private:
     std::atomic<bool> running{false};
     std::map<int, std::unique_ptr<Client>> clients;
     int nextClientID = 0;
-    std::deque<Event> events;
+    EventQueue events;
     std::thread serverThread;
     mutable std::recursive_mutex mutex;
-    sf::UdpSocket socket;
+    UDPSocket socket;
     sf::SocketSelector selector;
     Logger log{"UDPServer"};
-    std::vector<char> receiveBuffer;
+    DatagramBatch batch;
+    std::chrono::steady_clock::time_point lastMaintenance;
 };
 
 }  // namespace qor::net

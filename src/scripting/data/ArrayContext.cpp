@@ -8,7 +8,7 @@
 
 namespace qorc {
 
-std::vector<ArrayContext*> ArrayContext::contexts;
+SlotRegistry<ArrayContext*> ArrayContext::contexts;
 
 namespace {
 
@@ -21,20 +21,12 @@ ArrayContext::ArrayStructure::ArrayStructure(std::int32_t size) : size(size) {
     pointer = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(size));
 }
 
-ArrayContext::ArrayContext() : logger("ArrayContext") {
-    std::size_t slot = 0;
-    while (slot < contexts.size() && contexts[slot] != nullptr) ++slot;
-    if (slot == contexts.size())
-        contexts.push_back(this);
-    else
-        contexts[slot] = this;
-    contextID = static_cast<std::int32_t>(slot);
+ArrayContext::ArrayContext() : contextID(contexts.add(this)), logger("ArrayContext") {
     logger.trace("ArrayContext created: id = {}", contextID);
 }
 
 ArrayContext::~ArrayContext() {
-    contexts[static_cast<std::size_t>(contextID)] = nullptr;
-    while (!contexts.empty() && contexts.back() == nullptr) contexts.pop_back();
+    contexts.remove(contextID);
     logger.trace("ArrayContext deleted: id = {}", contextID);
 }
 
@@ -96,9 +88,7 @@ void ArrayContext::clear() {
 }
 
 ArrayContext& ArrayContext::getContextByID(std::int32_t contextID) {
-    if (contextID >= 0 && static_cast<std::size_t>(contextID) < contexts.size() &&
-        contexts[static_cast<std::size_t>(contextID)] != nullptr)
-        return *contexts[static_cast<std::size_t>(contextID)];
+    if (ArrayContext** slot = contexts.find(contextID)) return **slot;
     throw Error("Attempt to access invalid array context " + std::to_string(contextID));
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/Logger.h"
+#include "scripting/data/SlotRegistry.h"
 
 namespace qorc {
 
@@ -54,7 +55,7 @@ public:
     // The live context with that ID; throws Error for any other ID.
     static ArrayContext& getContextByID(std::int32_t contextID);
     // The registry: slot i holds the context with ID i, null for a free slot.
-    static const std::vector<ArrayContext*>& getContexts() { return contexts; }
+    static const std::vector<ArrayContext*>& getContexts() { return contexts.getSlots(); }
 
 private:
     friend class ArrayContextTestPeer;
@@ -62,7 +63,7 @@ private:
     std::int32_t getNextArrayID();
     bool isLive(std::int32_t arrayID) const { return arrays.find(arrayID) != arrays.end(); }
 
-    static std::vector<ArrayContext*> contexts;
+    static SlotRegistry<ArrayContext*> contexts;
 
     std::int32_t contextID;
     std::int32_t idCounter = 0;

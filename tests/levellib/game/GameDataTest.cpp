@@ -2,6 +2,7 @@
 
 #include "levellib/game/GameData.h"
 #include "levellib/runtime/GameAssert.h"
+#include "levellib/runtime/Util.h"
 #include "levellib/xml/XMLParser.h"
 
 namespace ossar {
@@ -143,6 +144,20 @@ TEST_F(GameDataTest, FirstVariantEnemyId) {
 TEST_F(GameDataTest, LoadingTheGameDataFileFails) {
     EXPECT_THROW(LoadGameDataFile(), GameError);
     EXPECT_NO_THROW(Shutdown(u"bye", false));
+}
+
+TEST(View, TileWithinTheViewOfTheLastScreenSizeUpdate) {
+    ResetGameDataStatics();
+    gameDataStatics().screenWidth = 960;
+    gameDataStatics().screenHeight = 540;
+    UpdateScreenSize(true);  // scale 2: a 480 x 270 view
+    EXPECT_TRUE(IsTileWithinView(11, 0, 0.0f, 0.0f));
+    EXPECT_FALSE(IsTileWithinView(12, 0, 0.0f, 0.0f));
+    EXPECT_TRUE(IsTileWithinView(0, -6, 0.0f, 0.0f));
+    EXPECT_FALSE(IsTileWithinView(0, -7, 0.0f, 0.0f));
+    ResetGameDataStatics();
+    EXPECT_TRUE(IsTileWithinView(1, 1, 0.0f, 0.0f)) << "a 0 x 0 view still covers one tile around the camera";
+    EXPECT_FALSE(IsTileWithinView(2, 0, 0.0f, 0.0f));
 }
 
 }  // namespace

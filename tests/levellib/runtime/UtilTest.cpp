@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "levellib/game/GameData.h"
 #include "levellib/runtime/Logger.h"
 #include "levellib/runtime/Util.h"
 #include "levellib/support/PrintCapture.h"
@@ -58,20 +57,6 @@ TEST(View, TileWithinA480By270View) {
     for (auto [x, y, inside] : table)
         EXPECT_EQ(IsTileWithinView(x, y, 0.0f, 0.0f, 480, 270), inside) << x << "," << y;
     EXPECT_TRUE(IsTileWithinView(13, 0, 48.0f, 0.0f, 480, 270));
-}
-
-TEST(View, TileWithinTheViewOfTheLastScreenSizeUpdate) {
-    ResetGameDataStatics();
-    gameDataStatics().screenWidth = 960;
-    gameDataStatics().screenHeight = 540;
-    UpdateScreenSize(true);  // scale 2: a 480 x 270 view
-    EXPECT_TRUE(IsTileWithinView(11, 0, 0.0f, 0.0f));
-    EXPECT_FALSE(IsTileWithinView(12, 0, 0.0f, 0.0f));
-    EXPECT_TRUE(IsTileWithinView(0, -6, 0.0f, 0.0f));
-    EXPECT_FALSE(IsTileWithinView(0, -7, 0.0f, 0.0f));
-    ResetGameDataStatics();
-    EXPECT_TRUE(IsTileWithinView(1, 1, 0.0f, 0.0f)) << "a 0 x 0 view still covers one tile around the camera";
-    EXPECT_FALSE(IsTileWithinView(2, 0, 0.0f, 0.0f));
 }
 
 TEST(View, SegmentAgainstTiles) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "levellib/xml/XMLAttributeQuery.h"
 #include "levellib/xml/XMLParser.h"
@@ -157,6 +158,33 @@ TEST(XMLNode, Setters) {
     doc->RemoveAttribute(u"E");
     EXPECT_FALSE(doc->HasAttribute(u"e"));
     doc->RemoveAttribute(u"never");
+}
+
+// A path is its text: elements whose names, joined by "/", spell the same text share one list.
+TEST(XMLNode, PathsCompareAsText) {
+    auto doc = XMLDoc::Create(u"Root");
+    XMLNode* a = doc->AddChild(u"A");
+    XMLNode* ab = a->AddChild(u"b");
+    XMLNode* slashed = doc->AddChild(u"a/B");
+    EXPECT_EQ(ab->GetPath(), u"Root/a/b");
+    EXPECT_EQ(slashed->GetPath(), u"Root/a/b");
+    const auto* list = doc->ElementsAtPath(u"Root/a/b");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(std::vector<XMLNode*>(list->begin(), list->end()), (std::vector<XMLNode*>{ab, slashed}));
+    EXPECT_EQ(a->GetChildAtPath(u"b"), ab);
+    slashed->SetAttribute(u"k", u"2");
+    EXPECT_EQ(a->GetChildAtPathMatching(u"b", u"k=2"), slashed);
+    EXPECT_EQ(doc->ElementsAtPath(u"root/a"), nullptr) << "the root's name keeps its case";
+    EXPECT_FALSE(doc->GetChildAtPath(u"a//b")->IsValid());
+    EXPECT_FALSE(doc->GetChildAtPath(u"a/b/")->IsValid());
+    EXPECT_EQ(ab->GetFirstChild(true)->GetPath(), u"") << "text nodes have no path";
+
+    auto unnamed = XMLDoc::Create(u"");
+    XMLNode* x = unnamed->AddChild(u"x");
+    EXPECT_EQ(x->GetPath(), u"/x");
+    EXPECT_EQ(unnamed->GetChildAtPath(u"x"), x);
+    EXPECT_EQ(unnamed->NullNode()->GetChildAtPath(u"x"), x) << "the null node's path is empty too";
+    EXPECT_FALSE(doc->NullNode()->GetChildAtPath(u"x")->IsValid());
 }
 
 TEST(XMLNode, BuildingAndRemoving) {

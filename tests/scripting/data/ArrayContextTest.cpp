@@ -106,7 +106,7 @@ TEST(ArrayContextTest, RegistryReusesTheLowestFreeSlotAndDropsTrailingFreeSlots)
 TEST(ArrayContextTest, CFunctionsWorkOnTheNamedContext) {
     ArrayContext context;
     int id = qorC_array_new(context.getID(), 8);
-    ArrayContext::ArrayInfo info = qorC_array_getArrayInfo(context.getID(), id);
+    qorC_array_info info = qorC_array_getArrayInfo(context.getID(), id);
     EXPECT_EQ(info.size, 8);
     EXPECT_FALSE(qorC_array_isOwned(context.getID(), id));
     qorC_array_setOwnership(context.getID(), id, true);

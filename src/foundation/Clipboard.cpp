@@ -1,9 +1,0 @@
-#include "foundation/Clipboard.h"
-
-#include "platform/ClipboardBackend.h"
-
-std::string getClipboardText() { return platform::systemClipboard().getText(); }
-
-void setClipboardText(const std::string& text) {
-    platform::systemClipboard().setText(text.substr(0, text.find('\0')));
-}

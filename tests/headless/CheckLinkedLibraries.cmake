@@ -1,0 +1,15 @@
+# cmake -DPROGRAM=<file> -DLIBRARIES=<names> -DEXPECT=none|all -P CheckLinkedLibraries.cmake
+# Fails unless none (or all) of the named shared libraries are in the program's closure.
+execute_process(COMMAND ldd ${PROGRAM} OUTPUT_VARIABLE closure RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "ldd ${PROGRAM} failed: ${status}")
+endif()
+foreach(library IN LISTS LIBRARIES)
+  string(REGEX MATCH "(^|[ \t/])${library}[.-][^ \t\n]*" found "${closure}")
+  if(EXPECT STREQUAL "none" AND found)
+    message(FATAL_ERROR "${PROGRAM} needs ${library}:\n${closure}")
+  elseif(EXPECT STREQUAL "all" AND NOT found)
+    message(FATAL_ERROR "${PROGRAM} does not need ${library}:\n${closure}")
+  endif()
+endforeach()
+message(STATUS "${PROGRAM}: ${EXPECT} of ${LIBRARIES}")
