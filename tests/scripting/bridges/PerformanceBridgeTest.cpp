@@ -1,6 +1,3 @@
-// Built once the game's performance counter is in the tree.
-#if __has_include("game/PerformanceCounter.h")
-
 #include "scripting/bridges/BridgeFixture.h"
 #include "scripting/bridges/PerformanceBridge.h"
 
@@ -23,5 +20,3 @@ TEST_F(PerformanceBridgeTest, TimesInSecondsAndFramerateAsGiven) {
 }
 
 }  // namespace
-
-#endif
