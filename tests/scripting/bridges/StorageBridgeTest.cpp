@@ -81,6 +81,22 @@ TEST_F(StorageBridgeTest, CreateAndMove) {
     EXPECT_FALSE(eval<bool>("return bridge.res.storage.move('from.txt', 'x.txt')"));
 }
 
+class UnusableStorageTest : public bridgetest::BridgeTest {
+protected:
+    UnusableStorageTest() { start({std::make_shared<lua::StorageBridge>(storage)}); }
+
+    fs::LocalStorage storage{std::string()};
+};
+
+TEST_F(UnusableStorageTest, EveryOperationFails) {
+    EXPECT_EQ(eval("return bridge.res.storage.resolve('x')"), "");
+    EXPECT_EQ(
+        eval("local s = bridge.res.storage return tostring(s.createDirectory('', true)) .. "
+             "tostring(s.delete('', true)) .. tostring(s.move('a', 'b')) .. tostring(s.getInfo('', 3)) .. "
+             "tostring(s.peekPackageFile('p.gmp', 'a'))"),
+        "falsefalsefalsenilnil");
+}
+
 class PeekPackageTest : public StorageBridgeTest {
 protected:
     // Builds a package on one thread and copies it below the storage root.
