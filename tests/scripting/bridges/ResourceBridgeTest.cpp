@@ -1,0 +1,205 @@
+#include <SFML/System/InputStream.hpp>
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "res/MemorySource.h"
+#include "scripting/bridges/ResourceBridgeFixture.h"
+
+namespace {
+
+using bridgetest::ResourceBridgeTest;
+using Change = std::pair<std::string, int>;
+
+// Polls every pending change through the scripts, in the order they come.
+std::vector<Change> pollAll(lua_State* L) {
+    std::vector<Change> changes;
+    for (int i = 0; i < 100; ++i) {
+        std::vector<lua::Ref> results = luatest::run(L, "return bridge.res.pollChanges()");
+        if (results.empty() || results.front().type() == LUA_TNIL) break;
+        changes.emplace_back(results.at(0).as<std::string>(), results.at(1).as<int>());
+    }
+    return changes;
+}
+
+TEST_F(ResourceBridgeTest, EventsOfOneNameCombineUntilPolled) {
+    startBridge();
+    auto source = std::make_shared<res::testing::MemorySource>();
+    loader.addSource(source, 5, "memory");
+    EXPECT_TRUE(pollAll(L()).empty());
+
+    source->fireEvent({res::ResourceEvent::FileAdded, "a.txt"});
+    source->fireEvent({res::ResourceEvent::FileModified, "a.txt"});
+    EXPECT_EQ(pollAll(L()), (std::vector<Change>{{"a.txt", 5}}));
+
+    source->fireEvent({res::ResourceEvent::FileRemoved, "b"});
+    source->fireEvent({res::ResourceEvent::FolderModified, ""});
+    std::vector<Change> changes = pollAll(L());
+    EXPECT_EQ(std::set<Change>(changes.begin(), changes.end()), (std::set<Change>{{"b", 8}, {"", 2}}));
+    EXPECT_EQ(changes.size(), 2u);
+
+    source->fireEvent({res::ResourceEvent::FileModified, "a.txt"});
+    EXPECT_EQ(pollAll(L()), (std::vector<Change>{{"a.txt", 1}}));
+}
+
+TEST_F(ResourceBridgeTest, ChangesSurviveAScriptReset) {
+    startBridge();
+    auto source = std::make_shared<res::testing::MemorySource>();
+    loader.addSource(source, 5, "memory");
+    source->fireEvent({res::ResourceEvent::FileAdded, "kept"});
+    run("marker = true");
+    host.init();
+    EXPECT_FALSE(eval<bool>("return marker ~= nil"));
+    EXPECT_EQ(pollAll(L()), (std::vector<Change>{{"kept", 4}}));
+}
+
+TEST_F(ResourceBridgeTest, FileWrittenIntoAPolledDirectoryIsReported) {
+    startBridge();
+    std::filesystem::create_directories(files / "watched");
+    run("bridge.res.addDirectorySource('w', 'mods/', 3, " + quoted("watched") + ", false, true)");
+    writeFile("watched/new.txt", "x");
+    std::vector<Change> changes;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (changes.empty() && std::chrono::steady_clock::now() < deadline) {
+        game.getResources().pollChanges();
+        changes = pollAll(L());
+        if (changes.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.front().first, "mods/new.txt");
+    EXPECT_TRUE(changes.front().second & (res::ResourceEvent::FileAdded | res::ResourceEvent::FileModified));
+}
+
+TEST_F(ResourceBridgeTest, ReadsBytesExactly) {
+    game.writeFile("bin.dat", std::string("a\0b\xff", 4));
+    game.writeFile("empty.txt", "");
+    startBridge();
+    EXPECT_EQ(bytes("return bridge.res.readFileToString('bin.dat')"), std::string("a\0b\xff", 4));
+    EXPECT_EQ(bytes("return bridge.res.readFileToString('empty.txt')"), "");
+    EXPECT_EQ(bytes("return bridge.res.readFileToString('missing')"), std::nullopt);
+    EXPECT_TRUE(eval<bool>("return bridge.res.resourceExists('/bin.dat')"));
+    EXPECT_FALSE(eval<bool>("return bridge.res.resourceExists('missing')"));
+}
+
+std::string hex(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char c : bytes) text += {digits[c >> 4], digits[c & 15]};
+    return text;
+}
+
+TEST_F(ResourceBridgeTest, HashesAreRawBlake2sDigests) {
+    game.writeFile("empty.txt", "");
+    game.writeFile("abc.txt", "abc");
+    startBridge();
+    EXPECT_EQ(hex(bytes("return bridge.res.getHash('empty.txt')").value_or("")),
+              "69217a3079908094e11121d042354a7c1f55b6482ca1a51e1b250dfd1ed0eef9");
+    EXPECT_EQ(hex(bytes("return bridge.res.getHash('abc.txt')").value_or("")),
+              "508c5e8c327c14e2e1a72ba34eeb452f37458b209ed63a294d999b4c86675982");
+    EXPECT_EQ(bytes("return bridge.res.getHash('missing')"), std::nullopt);
+}
+
+// A stream that states more bytes than it delivers.
+class ShortStream : public sf::InputStream {
+public:
+    sf::Int64 read(void*, sf::Int64) override { return 0; }
+    sf::Int64 seek(sf::Int64 position) override { return position; }
+    sf::Int64 tell() override { return 0; }
+    sf::Int64 getSize() override { return 100; }
+};
+
+class ShortStreamSource : public res::testing::MemorySource {
+public:
+    std::unique_ptr<sf::InputStream> openStream(const std::string&) override {
+        return std::make_unique<ShortStream>();
+    }
+};
+
+TEST_F(ResourceBridgeTest, HashOfAStreamThatEndsEarlyIsNil) {
+    startBridge();
+    loader.addSource(std::make_shared<ShortStreamSource>(), -1, "short");
+    EXPECT_EQ(bytes("return bridge.res.getHash('anything')"), std::nullopt);
+}
+
+TEST_F(ResourceBridgeTest, ListsAndFlags) {
+    game.writeFile("data/b.txt", "");
+    game.writeFile("data/a.txt", "");
+    game.writeFile("data/sub/c.txt", "");
+    startBridge();
+    EXPECT_EQ(eval("local f = bridge.res.getListFlags() "
+                   "return f.FILES .. f.DIRECTORIES .. f.RECURSIVE .. f.SORTED .. f.FULL_PATH"),
+              "1248"
+              "16");
+    EXPECT_TRUE(eval<bool>("return bridge.res.getListFlags() ~= bridge.res.getListFlags()"));
+    EXPECT_EQ(eval("return table.concat(bridge.res.listResources('data', 1 + 4), ',')"),
+              "a.txt,b.txt,sub/c.txt");
+    EXPECT_EQ(eval<int>("return #bridge.res.listResources('nowhere', 3)"), 0);
+}
+
+TEST_F(ResourceBridgeTest, MountsReplaceReorderAndClear) {
+    game.writeFile("shared.txt", "base");
+    writeFile("one/shared.txt", "one");
+    writeFile("two/shared.txt", "two");
+    writeFile("two/only.txt", "only");
+    startBridge();
+    run("bridge.res.addDirectorySource('mod', '', -1, " + quoted("one") + ", false, false)");
+    EXPECT_EQ(eval("return bridge.res.readFileToString('shared.txt')"), "one");
+    run("bridge.res.addDirectorySource('mod', '', -1, " + quoted("two") + ", false, false)");
+    EXPECT_EQ(eval("return bridge.res.readFileToString('shared.txt')"), "two");
+    EXPECT_EQ(game.getResources().getSources().size(), 2u);
+
+    run("bridge.res.setSourceOrder('mod', 1)");
+    EXPECT_EQ(eval("return bridge.res.readFileToString('shared.txt')"), "base");
+    run("bridge.res.setSourceOrder('unknown', -5) bridge.res.removeSource('unknown')");
+    EXPECT_EQ(game.getResources().getSources().size(), 2u);
+
+    run("bridge.res.removeSource('mod')");
+    EXPECT_FALSE(eval<bool>("return bridge.res.resourceExists('only.txt')"));
+
+    run("bridge.res.addDirectorySource('mod', 'm/', 0, " + quoted("two") + ", false, false)");
+    run("bridge.res.addPackageSource('pack', 'p/', 0, " + quoted("missing.gmp") + ")");
+    EXPECT_TRUE(loader.hasSource("pack"));
+    run("bridge.res.clearSources()");
+    EXPECT_FALSE(loader.hasSource("mod"));
+    EXPECT_FALSE(loader.hasSource("pack"));
+    EXPECT_EQ(eval("return bridge.res.readFileToString('shared.txt')"), "base");
+}
+
+TEST_F(ResourceBridgeTest, ExternalPathNeedsOne) {
+    writeFile("ext/mods/x.txt", "x");
+    startBridge();
+    EXPECT_FALSE(eval<bool>("return pcall(bridge.res.addDirectorySource, 'e', '', 0, 'mods', true, false)"));
+    EXPECT_FALSE(loader.hasSource("e"));
+    loader.setExternalAssetPath(files / "ext");
+    run("bridge.res.addDirectorySource('e', '', 0, 'mods', true, false)");
+    EXPECT_EQ(eval("return bridge.res.readFileToString('x.txt')"), "x");
+}
+
+TEST_F(ResourceBridgeTest, FunctionSourceAnswersRequests) {
+    startBridge();
+    run(R"(bridge.res.addFunctionSource('fn', 'v/', 0, function(request)
+        if request.event == 'load' and request.name ~= 'nothing' then request.data = 'got ' .. request.name end
+        if request.event == 'check' then request.exists = request.name == 'here' end
+        if request.event == 'list' then request.resources = {'here'} end
+    end))");
+    EXPECT_EQ(eval("return bridge.res.readFileToString('v/x')"), "got x");
+    EXPECT_EQ(bytes("return bridge.res.readFileToString('v/nothing')"), std::nullopt);
+    EXPECT_TRUE(eval<bool>("return bridge.res.resourceExists('v/here')"));
+    EXPECT_FALSE(eval<bool>("return bridge.res.resourceExists('v/there')"));
+    EXPECT_EQ(eval("return table.concat(bridge.res.listResources('v', 1), ',')"), "here");
+}
+
+TEST_F(ResourceBridgeTest, LoaderOnlyBridgeHasNoCompiler) {
+    startBridge(false);
+    EXPECT_TRUE(eval<bool>("return bridge.res.compiler == nil and bridge.res.storage.resolve ~= nil"));
+}
+
+TEST_F(ResourceBridgeTest, PublishesTwentyThreeFunctions) {
+    startBridge();
+    EXPECT_EQ(
+        eval("local n = 0 for _, group in ipairs({bridge.res, bridge.res.storage, bridge.res.compiler}) do "
+             "for _, v in pairs(group) do if type(v) == 'function' then n = n + 1 end end end return n"),
+        "23");
+}
+
+}  // namespace
