@@ -7,6 +7,7 @@
 #include <SFML/System/Clock.hpp>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -224,6 +225,40 @@ void EnetMessages(benchmark::State& state) {
     state.counters["lost"] = double(sent - delivered);
 }
 
+// The same batches with ENet's server host on a thread of its own, counting what it
+// receives: the hand-over between threads that the UDP transport's server thread makes.
+void EnetThreadedMessages(benchmark::State& state) {
+    EnetPair pair;
+    std::atomic<bool> running{true};
+    std::atomic<std::int64_t> received{0};
+    std::thread server([&] {
+        ENetEvent event;
+        while (running) {
+            if (enet_host_service(pair.server, &event, 1) <= 0 || event.type != ENET_EVENT_TYPE_RECEIVE)
+                continue;
+            enet_packet_destroy(event.packet);
+            received.fetch_add(1);
+        }
+    });
+    const std::vector<char> payload(static_cast<std::size_t>(state.range(0)), 'p');
+    std::vector<char> buffer;
+    std::int64_t sent = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < Batch; ++i)
+            enet_peer_send(pair.toServer, 0, enet_packet_create(payload.data(), payload.size(), 0));
+        enet_host_flush(pair.client);
+        sent += Batch;
+        spinUntil([&] { return received.load() >= sent; });
+        while (EnetPair::receive(pair.client, buffer) >= 0) {
+        }
+    }
+    running = false;
+    server.join();
+    state.SetItemsProcessed(received.load());
+    state.SetBytesProcessed(received.load() * state.range(0));
+    state.counters["lost"] = double(sent - received.load());
+}
+
 }  // namespace
 
 BENCHMARK(UdpRoundTrip)->Arg(64)->UseRealTime();
@@ -231,3 +266,4 @@ BENCHMARK(EnetRoundTrip)->Arg(64)->UseRealTime();
 BENCHMARK(EnetThreadedRoundTrip)->Arg(64)->UseRealTime();
 BENCHMARK(UdpMessages)->Arg(64)->Arg(1200)->UseRealTime();
 BENCHMARK(EnetMessages)->Arg(64)->Arg(1200)->UseRealTime();
+BENCHMARK(EnetThreadedMessages)->Arg(64)->Arg(1200)->UseRealTime();

@@ -1,6 +1,7 @@
 // Any datagram decodes without fault; a datagram that decodes as a packet encodes back
 // to the very bytes it was read from (trailing bytes aside), zeros standing in for the
-// bytes of a payload cut short by the end of the datagram.
+// bytes of a payload cut short by the end of the datagram. The type read from the header
+// alone is always the decoded packet's.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* bytes = reinterpret_cast<const char*>(data);
     const qor::net::Packet packet = qor::net::decodePacket(bytes, size);
+    if (qor::net::peekPacketType(bytes, size) != qor::net::getPacketType(packet)) std::abort();
     if (packet.index() == 0) return 0;
     const std::vector<char> encoded = qor::net::encodePacket(packet);
     for (std::size_t i = 0; i < encoded.size(); ++i) {

@@ -26,6 +26,8 @@ public:
     static constexpr std::size_t MaxBytes = 256 * 1024;
     // Room for the largest datagram.
     static constexpr std::size_t DatagramCapacity = 65536;
+    // Datagrams read by one system call.
+    static constexpr std::size_t ReadAhead = 16;
 
     DatagramBatch();
 
@@ -43,6 +45,7 @@ public:
 private:
     std::vector<char> storage;
     std::vector<Datagram> received;
+    std::vector<UDPSocket::Received> readAhead;
 };
 
 }  // namespace qor::net

@@ -138,17 +138,37 @@ DataStream& operator>>(DataStream& stream, Packet& packet) {
     return stream;
 }
 
+namespace {
+
+// One memory stream per thread, opened anew for each packet: making a stream costs more
+// than coding a small packet.
+DataStream& memoryStream(const char* data, std::size_t size) {
+    thread_local DataStream stream;
+    stream.openMemory(data, size);
+    return stream;
+}
+
+}  // namespace
+
+int peekPacketType(const char* data, std::size_t size) {
+    if (size < PacketHeaderSize) return 0;
+    std::uint32_t magic = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        magic |= static_cast<std::uint32_t>(static_cast<unsigned char>(data[i])) << (8 * i);
+    const auto type = static_cast<unsigned char>(data[4]);
+    if (magic != PacketMagic || type >= std::variant_size_v<Packet>) return 0;
+    return type;
+}
+
 std::vector<char> encodePacket(const Packet& packet) {
-    DataStream stream;
-    stream.openMemory(nullptr, 0);
+    DataStream& stream = memoryStream(nullptr, 0);
     stream << packet;
     const char* data = stream.getData();
     return std::vector<char>(data, data + stream.getDataSize());
 }
 
 Packet decodePacket(const char* data, std::size_t size) {
-    DataStream stream;
-    stream.openMemory(data, size);
+    DataStream& stream = memoryStream(data, size);
     Packet packet = PacketInvalid{};
     stream >> packet;
     return packet;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -64,6 +65,13 @@ inline constexpr std::uint32_t PacketMagic = 0x00099099;
 inline constexpr std::size_t PacketHeaderSize = 5;
 
 inline int getPacketType(const Packet& packet) { return static_cast<int>(packet.index()); }
+
+inline constexpr int PacketTypeConnect = 1;
+static_assert(std::is_same_v<std::variant_alternative_t<PacketTypeConnect, Packet>, PacketConnect>);
+
+// The type a datagram's header names, without reading the payload: what decodePacket's
+// result would answer to getPacketType.
+int peekPacketType(const char* data, std::size_t size);
 
 // Appends the encoded packet to a memory stream. Throws the stream's list-size
 // exception when a length does not fit its prefix; a PacketInvalid has no encoding.

@@ -52,7 +52,8 @@ UDPClientConnection::~UDPClientConnection() {
 }
 
 void UDPClientConnection::sendPacket(const Packet& packet) {
-    auto lock = acquireLock();
+    // No lock: a datagram goes out whole whichever thread sends it, and a caller held up in
+    // a send never keeps the socket thread waiting.
     const auto datagram = encodeDatagram(packet, log);
     if (!datagram) return;
     log.trace("Sending packet type {} with {} bytes of data to {}:{}", getPacketType(packet),

@@ -54,10 +54,7 @@ UDPServer::~UDPServer() {
 bool UDPServer::pollEvent(Event& event) { return events.poll(event); }
 
 void UDPServer::sendMessage(int clientID, std::vector<char> message, MessageMode) {
-    auto lock = acquireLock();
-    auto found = clients.find(clientID);
-    if (found != clients.end() && found->second->connection.getStatus() == Status::Connected)
-        found->second->connection.sendMessage(std::move(message));
+    sendPacket(clientID, PacketMessage{std::move(message)});
 }
 
 std::vector<int> UDPServer::getConnectedClients() const {
@@ -103,11 +100,19 @@ bool UDPServer::isMessageModeSupported(int, MessageMode mode) const {
 }
 
 void UDPServer::sendPacket(int clientID, const Packet& packet) {
-    auto lock = acquireLock();
-    const Client* client = findClient(clientID);
-    if (!client || client->connection.getStatus() != Status::Connected) return;
+    sf::IpAddress address;
+    unsigned short port = 0;
+    {
+        // Only the look-up needs the lock: a datagram goes out whole whichever thread sends
+        // it, and a caller held up in a send never keeps the server thread waiting.
+        auto lock = acquireLock();
+        const Client* client = findClient(clientID);
+        if (!client || client->connection.getStatus() != Status::Connected) return;
+        address = client->address;
+        port = client->port;
+    }
     const auto datagram = encodeDatagram(packet, log);
-    if (datagram) socket.send(datagram->data(), datagram->size(), client->address, client->port);
+    if (datagram) socket.send(datagram->data(), datagram->size(), address, port);
 }
 
 void UDPServer::pushEvent(int clientID, Event event) {
@@ -144,21 +149,22 @@ void UDPServer::runPass() {
 }
 
 void UDPServer::handleDatagram(const DatagramBatch::Datagram& datagram) {
-    Packet packet = decodePacket(datagram.data, datagram.size);
     if (Client* client = findClient(datagram.sender, datagram.senderPort)) {
         log.trace("Received packet from client {}", client->connection.getClientID());
         client->connection.resetTimeout();
-        client->connection.handlePacket(packet);
+        client->connection.handlePacket(decodePacket(datagram.data, datagram.size));
         return;
     }
-    auto* connect = std::get_if<PacketConnect>(&packet);
-    if (!connect) return;
+    // From a stranger only a connect request counts; anything else is dropped undecoded,
+    // so a flood of them costs little more than its reading.
+    if (peekPacketType(datagram.data, datagram.size) != PacketTypeConnect) return;
+    Packet packet = decodePacket(datagram.data, datagram.size);
     log.trace("Packet arrived from unknown source ({}:{})", datagram.sender.toString(), datagram.senderPort);
     if (clients.size() >= MaxClients) {
         log.trace("Ignoring connection attempt (connection limit reached)");
         return;
     }
-    acceptClient(datagram.sender, datagram.senderPort, std::move(connect->identity));
+    acceptClient(datagram.sender, datagram.senderPort, std::move(std::get<PacketConnect>(packet).identity));
 }
 
 UDPServer::Client* UDPServer::findClient(const sf::IpAddress& address, unsigned short port) {

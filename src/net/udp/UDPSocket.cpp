@@ -4,6 +4,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 
 #include "foundation/Logger.h"
@@ -27,17 +29,28 @@ int UDPSocket::getReceiveBufferSize() const {
     return size;
 }
 
-sf::Socket::Status UDPSocket::receiveWaiting(char* data, std::size_t size, std::size_t& received,
-                                             sf::IpAddress& sender, unsigned short& senderPort) {
-    sockaddr_in address{};
-    socklen_t addressLength = sizeof(address);
-    const ssize_t count = recvfrom(getHandle(), data, size, MSG_DONTWAIT,
-                                   reinterpret_cast<sockaddr*>(&address), &addressLength);
-    if (count < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? NotReady : Error;
-    received = static_cast<std::size_t>(count);
-    sender = sf::IpAddress(ntohl(address.sin_addr.s_addr));
-    senderPort = ntohs(address.sin_port);
-    return Done;
+std::size_t UDPSocket::receiveWaiting(char* slots, std::size_t slotSize, std::size_t count,
+                                      Received* received) {
+    count = std::min(count, MaxReadAhead);
+    std::array<mmsghdr, MaxReadAhead> headers{};
+    std::array<iovec, MaxReadAhead> buffers{};
+    std::array<sockaddr_in, MaxReadAhead> senders{};
+    for (std::size_t i = 0; i < count; ++i) {
+        buffers[i] = iovec{slots + i * slotSize, slotSize};
+        headers[i].msg_hdr.msg_iov = &buffers[i];
+        headers[i].msg_hdr.msg_iovlen = 1;
+        headers[i].msg_hdr.msg_name = &senders[i];
+        headers[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
+    }
+    const int read =
+        recvmmsg(getHandle(), headers.data(), static_cast<unsigned>(count), MSG_DONTWAIT, nullptr);
+    if (read <= 0) return 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(read); ++i) {
+        received[i].size = headers[i].msg_len;
+        received[i].sender = sf::IpAddress(ntohl(senders[i].sin_addr.s_addr));
+        received[i].senderPort = ntohs(senders[i].sin_port);
+    }
+    return static_cast<std::size_t>(read);
 }
 
 }  // namespace qor::net

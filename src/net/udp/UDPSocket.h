@@ -21,9 +21,19 @@ public:
     // The size the system reports for the receive buffer (Linux counts its bookkeeping too).
     int getReceiveBufferSize() const;
 
-    // Reads one datagram that has already arrived. NotReady when none is waiting.
-    Status receiveWaiting(char* data, std::size_t size, std::size_t& received, sf::IpAddress& sender,
-                          unsigned short& senderPort);
+    struct Received {
+        std::size_t size = 0;
+        sf::IpAddress sender;
+        unsigned short senderPort = 0;
+    };
+
+    // The most datagrams one call of receiveWaiting reads.
+    static constexpr std::size_t MaxReadAhead = 16;
+
+    // Reads, in one system call, up to `count` (at most MaxReadAhead) datagrams that have
+    // already arrived, the i-th into `slots + i * slotSize`. Answers how many; 0 when none
+    // is waiting or the read failed.
+    std::size_t receiveWaiting(char* slots, std::size_t slotSize, std::size_t count, Received* received);
 };
 
 }  // namespace qor::net

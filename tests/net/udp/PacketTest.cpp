@@ -53,6 +53,7 @@ TEST(PacketTest, EncodesEveryTypeToItsGoldenBytesAndBack) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(encodePacket(c.packet), c.wire);
         EXPECT_EQ(decode(c.wire), c.packet);
+        EXPECT_EQ(peekPacketType(c.wire.data(), c.wire.size()), getPacketType(c.packet));
     }
 }
 
@@ -99,6 +100,7 @@ TEST(PacketTest, BadDatagramsDecodeAsInvalid) {
     for (const auto& [name, datagram] : cases) {
         SCOPED_TRACE(name);
         EXPECT_EQ(getPacketType(decode(datagram)), 0);
+        EXPECT_EQ(peekPacketType(datagram.data(), datagram.size()), 0);
     }
 }
 

@@ -21,6 +21,49 @@ bool waitUntil(const std::function<bool()>& condition, sf::Time wait) {
     return true;
 }
 
+namespace {
+
+const std::vector<char> Magic = {'\x99', '\x90', '\x09', '\x00'};
+
+std::vector<char> withHeader(int type, std::vector<char> payload) {
+    std::vector<char> datagram = Magic;
+    datagram.push_back(static_cast<char>(type));
+    datagram.insert(datagram.end(), payload.begin(), payload.end());
+    return datagram;
+}
+
+}  // namespace
+
+std::vector<char> garbage(std::mt19937& random) {
+    auto randomBytes = [&](std::size_t count) {
+        std::vector<char> bytes(count);
+        for (char& byte : bytes) byte = static_cast<char>(random());
+        return bytes;
+    };
+    switch (random() % 8) {
+        case 0:
+            return randomBytes(random() % 48);
+        case 1:
+            return withHeader(0, randomBytes(random() % 8));
+        case 2:
+            return withHeader(8 + static_cast<int>(random() % 248), randomBytes(random() % 8));
+        case 3: {
+            std::vector<char> cutShort = {static_cast<char>(20 + random() % 200), 0};
+            auto partial = randomBytes(random() % 20);
+            cutShort.insert(cutShort.end(), partial.begin(), partial.end());
+            return withHeader(5, cutShort);
+        }
+        case 4:
+            return encodePacket(PacketDisconnect{});
+        case 5:
+            return encodePacket(PacketPing{static_cast<std::uint32_t>(random())});
+        case 6:
+            return encodePacket(PacketPingResponse{static_cast<std::uint32_t>(random())});
+        default:
+            return encodePacket(PacketMessage{randomBytes(random() % 64)});
+    }
+}
+
 RawPeer::RawPeer() {
     socket.setBlocking(false);
     if (socket.bind(sf::Socket::AnyPort, sf::IpAddress::LocalHost) != sf::Socket::Done)
@@ -52,6 +95,16 @@ std::vector<Packet> RawPeer::drain() {
     std::vector<Packet> arrived;
     while (auto datagram = receive(sf::Time::Zero)) arrived.push_back(std::move(datagram->packet));
     return arrived;
+}
+
+bool syncWithServer(unsigned short serverPort, RawPeer& probe) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        probe.send(PacketPing{1000u + static_cast<unsigned>(attempt)}, serverPort);
+        if (auto response = probe.receiveNext<PacketPingResponse>(sf::milliseconds(200));
+            response && response->pingID == 1000u + static_cast<unsigned>(attempt))
+            return true;
+    }
+    return false;
 }
 
 namespace {

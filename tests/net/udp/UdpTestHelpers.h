@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <string>
 #include <variant>
 #include <vector>
@@ -25,6 +26,10 @@ inline const sf::Time PatientWait = sf::seconds(10);
 
 // Polls the condition until it holds or the wait is over; answers whether it held.
 bool waitUntil(const std::function<bool()>& condition, sf::Time wait = PatientWait);
+
+// One datagram that is no connect request: random bytes, a bad header, a message cut
+// short by the end of the datagram, or a well-formed packet of another type from a stranger.
+std::vector<char> garbage(std::mt19937& random);
 
 // A bare UDP socket on 127.0.0.1 that speaks packets by hand: a stand-in for the far end.
 class RawPeer {
@@ -73,6 +78,10 @@ bool RawPeer::hasReceived() {
     return std::any_of(arrived.begin(), arrived.end(),
                        [](const Packet& packet) { return std::holds_alternative<T>(packet); });
 }
+
+// Returns once the server has answered a ping from the accepted peer, resending the ping
+// if it went missing; by then the server has read everything that arrived before it.
+bool syncWithServer(unsigned short serverPort, RawPeer& probe);
 
 // The next event of a transport that has one within the wait.
 template <typename Transport>
