@@ -42,6 +42,8 @@ public:
 
     // Calls the function in protected mode with the arguments converted as results of a
     // bound function are. Lua errors end up in the result; an empty function throws Error.
+    // The call runs on copies of the function and handler pushed onto the stack, so the
+    // function it calls may replace or destroy this object meanwhile.
     template <typename... Args>
     CallResult call(const Args&... args) const {
         lua_State* L = prepare(static_cast<int>(sizeof...(Args)));
