@@ -58,6 +58,15 @@ std::vector<std::string> EntitySchemaBridge::listSchemaFiles() const {
     return names;
 }
 
+template <void (ecs::DefinitionLoader::*Step)(const std::string&)>
+EntitySchemaBridge::Failure EntitySchemaBridge::runStep(const char* heading, std::string name) {
+    name = canonical(std::move(name));
+    return attempt(heading + (" '" + name + "'"), [&]() -> Failure {
+        (definitionLoader.*Step)(name);
+        return std::nullopt;
+    });
+}
+
 EntitySchemaBridge::Failure EntitySchemaBridge::load(std::string name) {
     name = canonical(std::move(name));
     return attempt("Error loading entity schema '" + name + "'", [&]() -> Failure {
@@ -78,13 +87,13 @@ EntitySchemaBridge::Failure EntitySchemaBridge::loadString(std::string name, std
 }
 
 EntitySchemaBridge::Failure EntitySchemaBridge::registerComponents(std::string name) {
-    return runStep("Error registering components from entity schema", std::move(name),
-                   &ecs::DefinitionLoader::registerComponents);
+    return runStep<&ecs::DefinitionLoader::registerComponents>(
+        "Error registering components from entity schema", std::move(name));
 }
 
 EntitySchemaBridge::Failure EntitySchemaBridge::registerEntities(std::string name) {
-    return runStep("Error registering entities from entity schema", std::move(name),
-                   &ecs::DefinitionLoader::registerEntities);
+    return runStep<&ecs::DefinitionLoader::registerEntities>("Error registering entities from entity schema",
+                                                             std::move(name));
 }
 
 EntitySchemaBridge::Failure EntitySchemaBridge::performTranslations() {
@@ -109,7 +118,7 @@ void EntitySchemaBridge::unregisterInactiveComponentTypes() {
 }
 
 EntitySchemaBridge::Failure EntitySchemaBridge::unload(std::string name) {
-    return runStep("Error unloading entity schema", std::move(name), &ecs::DefinitionLoader::unload);
+    return runStep<&ecs::DefinitionLoader::unload>("Error unloading entity schema", std::move(name));
 }
 
 Ref EntitySchemaBridge::listSchemaFilesForScript(ThisState L) {
@@ -139,14 +148,6 @@ EntitySchemaBridge::Failure EntitySchemaBridge::attempt(const std::string& headi
         logger.error("{}:\n{}", heading, exception.what());
         return exception.what();
     }
-}
-
-EntitySchemaBridge::Failure EntitySchemaBridge::runStep(const char* heading, std::string name, Step step) {
-    name = canonical(std::move(name));
-    return attempt(heading + (" '" + name + "'"), [&]() -> Failure {
-        (definitionLoader.*step)(name);
-        return std::nullopt;
-    });
 }
 
 ecs::EntityManager& EntitySchemaBridge::linkedManager() const {

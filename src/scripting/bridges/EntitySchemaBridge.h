@@ -47,8 +47,8 @@ private:
     Failure attempt(const std::string& heading, const std::function<Failure()>& action);
     // Runs one step of the definition loader on the canonical schema name, as attempt does; the
     // heading gets the name appended.
-    using Step = void (ecs::DefinitionLoader::*)(const std::string&);
-    Failure runStep(const char* heading, std::string name, Step step);
+    template <void (ecs::DefinitionLoader::*Step)(const std::string&)>
+    Failure runStep(const char* heading, std::string name);
     ecs::EntityManager& linkedManager() const;
 
     qor::AbstractGame& game;
