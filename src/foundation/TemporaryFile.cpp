@@ -42,9 +42,14 @@ bool processRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 TemporaryFile::TemporaryFile(const std::string& targetPath) : target(resolveLink(targetPath)) {
     static std::atomic<unsigned> counter{0};
     removeStale(target);
-    path = target + temporaryMarker + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // A name left behind by an earlier process of the same id is skipped.
+    for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
+        path = target + temporaryMarker + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0 && errno != EEXIST) break;
+    }
     if (descriptor < 0) {
+        path.clear();
         fail();
         return;
     }
