@@ -189,7 +189,7 @@ std::int64_t subsetBytes() {
     return bytes;
 }
 
-// Argument: worker threads (0 = one per processor).
+// Argument: worker threads (0 = one per processor). CPU time is that of all threads.
 void BM_CompileSubset(benchmark::State& state) {
     const std::vector<std::string> names = subset();
     for (auto _ : state) {
@@ -203,7 +203,12 @@ void BM_CompileSubset(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * subsetBytes());
 }
-BENCHMARK(BM_CompileSubset)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompileSubset)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_RawZlibLevel8Subset(benchmark::State& state) {
     std::vector<std::string> contents;
