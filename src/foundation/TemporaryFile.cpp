@@ -41,6 +41,12 @@ bool processRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 
 TemporaryFile::TemporaryFile(const std::string& targetPath) : target(resolveLink(targetPath)) {
     static std::atomic<unsigned> counter{0};
+    // Folders, devices and pipes are never replaced by a file.
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        failure = "Not a regular file";
+        return;
+    }
     removeStale(target);
     // A name left behind by an earlier process of the same id is skipped.
     for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
@@ -54,7 +60,6 @@ TemporaryFile::TemporaryFile(const std::string& targetPath) : target(resolveLink
         return;
     }
     // A replaced file keeps its permissions.
-    struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0 && ::fchmod(descriptor, existing.st_mode & 07777) != 0) fail();
 }
 
