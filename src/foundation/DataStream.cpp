@@ -117,6 +117,7 @@ void DataStream::reset(bool flushFirst) {
     if (!file) file = std::make_unique<std::fstream>();
     closeFile();
     file->clear();
+    readPosition = unknownPosition;
     writeFailed = false;
     fileMode = false;
     writable = false;
@@ -131,6 +132,7 @@ void DataStream::reset(bool flushFirst) {
 void DataStream::writePendingBuffer() {
     if (data.empty() || !open || !fileMode || !writable || !buffered || !file) return;
     file->clear();
+    readPosition = unknownPosition;
     file->seekp(toStreamOffset(bufferStart));
     file->write(data.data(), static_cast<std::streamsize>(data.size()));
     checkFileWrite();
@@ -241,6 +243,7 @@ void DataStream::writeBytes(const void* bytes, uint64_t size) {
         if (writable) {
             errno = 0;
             file->clear();
+            readPosition = unknownPosition;
             file->seekp(toStreamOffset(position));
             file->write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
             checkFileWrite();
@@ -269,10 +272,16 @@ void DataStream::readBytes(void* target, uint64_t size) {
     position += size;
 }
 
+// Reads that follow each other are served from the file object's buffer; seeking
+// would discard it and cost a system call for every value read.
 void DataStream::readFileAt(uint64_t offset, char* target, uint64_t size) const {
-    file->clear();
-    file->seekg(toStreamOffset(offset));
-    file->read(target, static_cast<std::streamsize>(std::min(size, fileSize - std::min(offset, fileSize))));
+    const uint64_t count = std::min(size, fileSize - std::min(offset, fileSize));
+    if (offset != readPosition || !*file) {
+        file->clear();
+        file->seekg(toStreamOffset(offset));
+    }
+    file->read(target, static_cast<std::streamsize>(count));
+    readPosition = *file ? offset + count : unknownPosition;
 }
 
 void DataStream::addData(const void* bytes, uint64_t size) {

@@ -174,6 +174,9 @@ private:
     uint64_t position = 0;
     uint64_t fileSize = 0;
     std::unique_ptr<std::fstream> file;
+    // Where the file object will read next; unknown after writes and seeks elsewhere.
+    static constexpr uint64_t unknownPosition = UINT64_MAX;
+    mutable uint64_t readPosition = unknownPosition;
     std::vector<char> fileDataCache;
     std::string fileName;
     bool buffered = false;

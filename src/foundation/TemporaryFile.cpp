@@ -41,15 +41,25 @@ bool processRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 
 TemporaryFile::TemporaryFile(const std::string& targetPath) : target(resolveLink(targetPath)) {
     static std::atomic<unsigned> counter{0};
+    // Folders, devices and pipes are never replaced by a file.
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        failure = "Not a regular file";
+        return;
+    }
     removeStale(target);
-    path = target + temporaryMarker + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // A name left behind by an earlier process of the same id is skipped.
+    for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
+        path = target + temporaryMarker + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0 && errno != EEXIST) break;
+    }
     if (descriptor < 0) {
+        path.clear();
         fail();
         return;
     }
     // A replaced file keeps its permissions.
-    struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0 && ::fchmod(descriptor, existing.st_mode & 07777) != 0) fail();
 }
 

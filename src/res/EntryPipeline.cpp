@@ -1,5 +1,7 @@
 #include "res/EntryPipeline.h"
 
+#include <algorithm>
+
 namespace res {
 
 namespace {
@@ -23,9 +25,10 @@ PreparedEntry prepareCaught(const EntryPipeline::Prepare& prepare, std::size_t i
 
 EntryPipeline::EntryPipeline(std::size_t entryCount, unsigned threads, Prepare prepareEntry)
     : count(entryCount), window(entriesAheadPerThread * threads), prepare(std::move(prepareEntry)) {
-    if (threads <= 1) return;
-    workers.reserve(threads);
-    for (unsigned i = 0; i < threads; ++i) workers.emplace_back([this] { work(); });
+    const std::size_t workerCount = std::min<std::size_t>(threads, count);
+    if (workerCount <= 1) return;
+    workers.reserve(workerCount);
+    for (std::size_t i = 0; i < workerCount; ++i) workers.emplace_back([this] { work(); });
 }
 
 EntryPipeline::~EntryPipeline() {

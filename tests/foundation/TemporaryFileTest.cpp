@@ -64,15 +64,21 @@ TEST(TemporaryFile, AnUncommittedFileLeavesNothingBehind) {
     EXPECT_FALSE(nowhere.commit());
 }
 
-TEST(TemporaryFile, ARenameThatFailsKeepsTheTarget) {
+TEST(TemporaryFile, OnlyRegularFilesAreReplaced) {
     TempDir dir;
     ASSERT_TRUE(createDirectory(dir.file("folder")));
     ASSERT_TRUE(writeStringToFile(dir.file("folder/inside"), "kept"));
-    TemporaryFile file(dir.file("folder"));
-    EXPECT_TRUE(file.write("x", 1));
-    EXPECT_FALSE(file.commit());
-    EXPECT_EQ(file.getFailure(), "Is a directory");
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    for (const std::string name : {"folder", "pipe"}) {
+        TemporaryFile file(dir.file(name));
+        EXPECT_FALSE(file.isOpen()) << name;
+        EXPECT_EQ(file.getFailure(), "Not a regular file");
+        EXPECT_FALSE(file.commit());
+    }
+    EXPECT_FALSE(writeStringToFile(dir.file("folder"), "x"));
     EXPECT_EQ(TempDir::read(dir.file("folder/inside")), "kept");
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.file("pipe")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 2) << "no temporary";
 }
 
 TEST(TemporaryFile, PermissionsAndLinksOfTheTargetStay) {

@@ -215,7 +215,8 @@ TEST_F(DirectorySourceTest, PollingTurnsFileChangesIntoEvents) {
     source.setPollingEnabled(true);
     EventLog log(source);
 
-    ASSERT_TRUE(writeStringToFile(folder / "img/new.png", "1"));
+    // Written in place: a save through a temporary file would add and rename that file first.
+    { std::ofstream(folder / "img/new.png") << "1"; }
     Events events = pollFor(source, log, 1);
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(), (std::pair<int, std::string>{ResourceEvent::FileAdded, "img/new.png"}));
