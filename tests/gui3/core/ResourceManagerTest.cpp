@@ -6,6 +6,7 @@
 #include "gui3/core/BitmapFont.h"
 #include "gui3/core/Embedded.h"
 #include "gui3/core/ResourceManager.h"
+#include "gui3/core/UtilitiesSf.h"
 
 namespace {
 
@@ -110,6 +111,27 @@ TEST(EmbeddedTest, HexDecode) {
                           Case{"abc", {'\xAB', '\xC0'}}, Case{"", {}}, Case{"zz\xff-0g1", {'\x01'}}}) {
         EXPECT_EQ(embedded::hexDecode(c.text), c.bytes) << c.text;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EmbeddedTest, FallbackFontIsAGlyphSheet) {
+    const std::vector<char> png = embedded::hexDecode(embedded::fallbackFont);
+    sf::Image sheet;
+    ASSERT_TRUE(loadImage(reinterpret_cast<const unsigned char*>(png.data()),
+                          static_cast<unsigned>(png.size()), sheet));
+    EXPECT_EQ(sheet.getSize(), sf::Vector2u(95, 53));
+    const auto font = BitmapFont::generate(sheet, 32, 1.f, sf::Color(153, 153, 153));
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->cellWidth, 5u);
+    EXPECT_EQ(font->cellHeight, 8u);
+    EXPECT_EQ(font->spacing, 1u);
+    EXPECT_EQ(font->charsPerRow, 16u);
+    EXPECT_EQ(font->lastChar, 127u);
+    EXPECT_EQ(font->glyphWidths['i' - 32], 1u);
+    EXPECT_EQ(font->glyphWidths['W' - 32], 5u);
 }
 
 }  // namespace
