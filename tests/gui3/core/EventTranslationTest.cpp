@@ -40,7 +40,7 @@ TEST(EventTranslationTest, MouseEvents) {
     for (const Case& c : {Case{sf::Event::MouseButtonPressed, 4, MouseEvent::Press, MouseEvent::XButton2},
                           Case{sf::Event::MouseButtonPressed, 0, MouseEvent::Press, MouseEvent::Left},
                           Case{sf::Event::MouseButtonReleased, 2, MouseEvent::Release, MouseEvent::Middle},
-                          Case{sf::Event::MouseButtonReleased, 9, MouseEvent::Release, MouseEvent::Other}}) {
+                          Case{sf::Event::MouseButtonReleased, 5, MouseEvent::Release, MouseEvent::Other}}) {
         const auto event = gui3::translateMouseEvent(button(c.type, c.index), pointer);
         ASSERT_TRUE(event);
         EXPECT_EQ(event->type, c.expectedType);
