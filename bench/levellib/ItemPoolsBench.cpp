@@ -2,7 +2,6 @@
 // Fenwick draw, against the plain reading and quadratic walk over std::vector kept here.
 #include <benchmark/benchmark.h>
 
-
 #include "levellib/game/GameData.h"
 #include "levellib/game/RunState.h"
 #include "levellib/items/ChanceList.h"
