@@ -157,6 +157,17 @@ bool IsSoloRun();
 bool AnyPlayerInFarWest();
 bool AnyLivingPlayerFloorFlag();
 
+// Living players standing on (x, y): whether any, and the first in slot order.
+bool IsPlayerAt(int32_t x, int32_t y);
+Player* GetPlayerAt(int32_t x, int32_t y);
+// The nearest player, dead or not; ties keep the lower slot; the first player when none is nearer.
+Player* ClosestPlayerTo(int32_t x, int32_t y);
+
+// Whether some player's character has the next zone unlocked (character 2 swaps zones 2 and 3).
+bool AnyCurrentCharacterZone2Unlocked();
+bool AnyCurrentCharacterZone3Unlocked();
+bool AnyCurrentCharacterZone3UnlockedNotChar2();
+
 // The nearest player that enemies may target from (x, y), or null.
 Player* ClosestTargetablePlayerTo(int32_t x, int32_t y, bool ignorePhasing);
 

@@ -1,11 +1,13 @@
 #include <cmath>
 
+#include "levellib/game/GameData.h"
 #include "levellib/game/GameStatics.h"
 #include "levellib/game/RunState.h"
 #include "levellib/items/Item.h"
 #include "levellib/items/PlayerQueries.h"
 #include "levellib/player/Player.h"
 #include "levellib/player/PlayerStatics.h"
+#include "levellib/runtime/Util.h"
 #include "levellib/tiles/Tile.h"
 
 namespace ossar {
@@ -94,6 +96,56 @@ bool AnyLivingPlayerFloorFlag() {
         if (p && !p->deleted && p->floorFlag) return true;
     }
     return false;
+}
+
+Player* GetPlayerAt(int32_t x, int32_t y) {
+    for (int32_t i = 0; i < gameStatics().numPlayers; ++i) {
+        Player* p = PlayerAt(i);
+        if (p && !p->deleted && p->x == x && p->y == y) return p;
+    }
+    return nullptr;
+}
+
+bool IsPlayerAt(int32_t x, int32_t y) { return GetPlayerAt(x, y) != nullptr; }
+
+Player* ClosestPlayerTo(int32_t x, int32_t y) {
+    Player* best = PlayerAt(gameStatics().firstPlayerIndex);
+    float bestDistance = 99999.0f;
+    for (int32_t i = 0; i < gameStatics().numPlayers; ++i) {
+        Player* p = PlayerAt(i);
+        if (!p) continue;
+        const float d = GetDistance(x, y, p->x, p->y);
+        if (bestDistance > d) {
+            best = p;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+namespace {
+template <class Test>
+bool anyCharacter(Test&& test) {
+    for (int32_t i = 0; i < gameStatics().numPlayers; ++i) {
+        const Player* p = PlayerAt(i);
+        if (p && test(p->character)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool AnyCurrentCharacterZone2Unlocked() {
+    return anyCharacter(
+        [](int32_t c) { return c == 2 ? GameData::GetZone3Unlocked(2) : GameData::GetZone2Unlocked(c); });
+}
+
+bool AnyCurrentCharacterZone3Unlocked() {
+    return anyCharacter(
+        [](int32_t c) { return c == 2 ? GameData::GetZone2Unlocked(2) : GameData::GetZone3Unlocked(c); });
+}
+
+bool AnyCurrentCharacterZone3UnlockedNotChar2() {
+    return anyCharacter([](int32_t c) { return c != 2 && GameData::GetZone3Unlocked(c); });
 }
 
 Player* ClosestTargetablePlayerTo(int32_t x, int32_t y, bool ignorePhasing) {

@@ -201,6 +201,22 @@ TEST_F(PlayerTest, ClosestTargetablePlayerReachesThreeTilesUnlessMasked) {
     EXPECT_EQ(ClosestTargetablePlayerTo(40, -30, false), player.get());
 }
 
+TEST_F(PlayerTest, PlayersAtAndClosestPlayer) {
+    gameStatics().numPlayers = 3;
+    Ref<Player> first = placePlayer(0, 5, 5);
+    Ref<Player> third = placePlayer(2, 1, 1);
+    EXPECT_EQ(GetPlayerAt(1, 1), third.get());
+    EXPECT_TRUE(IsPlayerAt(5, 5));
+    EXPECT_FALSE(IsPlayerAt(2, 2));
+    third->deleted = true;
+    EXPECT_FALSE(IsPlayerAt(1, 1));
+    EXPECT_EQ(ClosestPlayerTo(0, 0), third.get());
+    EXPECT_EQ(ClosestPlayerTo(3, 3), first.get());
+    third->x = 7;
+    third->y = 5;
+    EXPECT_EQ(ClosestPlayerTo(6, 5), first.get());
+}
+
 TEST_F(PlayerTest, InstalledQueriesAnswerForTheItemCode) {
     InstallPlayerQueries();
     gameStatics().numPlayers = 2;
