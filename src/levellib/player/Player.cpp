@@ -54,7 +54,7 @@ Ref<Player> Player::New(int32_t playerNumber, int32_t characterNumber) {
     bouncer->active = false;
     secondBouncer = ossar::New<Bouncer>();
     secondBouncer->New(-2.5f, 0.0f, 1.5f, 13);
-    if (!gameStatics().replayPlaying) gameDataStatics().diamondsCache = GameData::GetNumDiamonds();
+    if (!gameStatics().replayPlaying) playerStatics().numDiamonds = GameData::GetNumDiamonds();
     MakeLightSource(1.25f, 1.75f, lightFalloff);
     return self<Player>();
 }

@@ -44,8 +44,11 @@ public:
     bool UseKey();
     void ClearInventory(bool killMainFamiliar);
     void ResetInventory();
-    // Puts the item into its slot (the misc list for misc items).
-    void GiveItem(const String& item, bool skipEffects);
+    // Grants an item that has no entity on the floor, with all its effects.
+    void GiveItem(const String& item, bool skipLowPercent);
+    // Where the item goes and what it displaces; false when refused and nothing changed.
+    bool DropAndPickupItem(const String& item);
+    void UpdateItemEffects(const String& item);
 
     // Item effects.
     void UpdateBonusHearts();
@@ -134,6 +137,9 @@ public:
 
 private:
     void giveStartingHearts();
+    void applyNamedEffect(const String& item);
+    bool placeArmour(const String& item);
+    bool placeInSlot(const String& slot, const String& item);
     void addSoulFamiliar();
 };
 

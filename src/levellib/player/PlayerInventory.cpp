@@ -83,15 +83,6 @@ void Player::ResetInventory() {
     ClearInventory(false);
 }
 
-void Player::GiveItem(const String& item, bool) {
-    const String slot = Item::GetSlotOfItem(item);
-    if (slot == u"misc") {
-        miscItems.push_back(item);
-    } else if (slot != Item::kNoItem) {
-        SetSlotItem(slot, item, true);
-    }
-}
-
 void Player::UpdateBonusHearts() {
     if (HasItem(u"ring_wonder") || HasItem(u"ring_peace")) {
         health->GainBonusHeart();

@@ -36,6 +36,7 @@ struct PlayerStatics {
     int32_t localPlayerIndex = 0;
     int32_t numCoins = 0;
     int32_t maxCoins = 0;
+    int32_t numDiamonds = 0;
     bool soulCharmMode = false;
     int32_t sequenceCounter = 0;
     std::array<FrameCache, static_cast<size_t>(PlayerCache::Count)> caches{};
