@@ -243,6 +243,34 @@ TEST_F(PlayerTest, LightAndTorchLevels) {
     EXPECT_EQ(player.GetShadowsTorchLevel(), 3);
 }
 
+TEST_F(PlayerTest, NewFloorResetsTurnStateAndRestoresTheLamb) {
+    Ref<Player> player = placePlayer(0, 4, 4);
+    player->character = 12;
+    player->lastActionBeat = 7;
+    player->actionBeatB = 2;
+    player->ResetForNewLevel();
+    EXPECT_EQ(player->lastActionBeat, -1);
+    EXPECT_EQ(player->actionBeatB, 16);
+    ASSERT_TRUE(player->lambFamiliar);
+    EXPECT_EQ(player->lambFamiliar->x, 4);
+    EXPECT_EQ(levelLists().familiars.Count(), 1);
+    player->ResetForNewLevel();
+    EXPECT_EQ(levelLists().familiars.Count(), 1);
+}
+
+TEST_F(PlayerTest, DeathKillsBoundFamiliarsButNotTheLamb) {
+    Ref<Player> player = makePlayer(0, 12);
+    Ref<Familiar> bound = ossar::New<Familiar>();
+    bound->New();
+    player->familiars.push_back(bound);
+    player->Die();
+    EXPECT_TRUE(player->deleted);
+    EXPECT_TRUE(bound->deleted);
+    EXPECT_TRUE(player->familiars.empty());
+    ASSERT_TRUE(player->lambFamiliar);
+    EXPECT_FALSE(player->lambFamiliar->deleted);
+}
+
 TEST_F(PlayerTest, CoinTotalsNeverGoBelowZeroAndTrackTheMaximum) {
     SetCoinTotal(10);
     AddCoinTotal(-25);
