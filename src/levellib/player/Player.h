@@ -68,6 +68,8 @@ public:
     float GetShadowsTorchLevelCached();
     float GetLightRadius() const;
     Weapon* GetWeapon(bool ignoreBatForm) const;
+    // 0 for character 6; else one each for a wire underfoot, an electric dagger and a charge.
+    int32_t GetElectricLevel() const;
     bool CharacterShunsWeapons() const;
     static int32_t GetNumCharacters() { return kNumCharacters; }
 

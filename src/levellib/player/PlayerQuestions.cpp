@@ -5,6 +5,7 @@
 #include "levellib/game/RunState.h"
 #include "levellib/items/Item.h"
 #include "levellib/items/PlayerQueries.h"
+#include "levellib/map/Level.h"
 #include "levellib/player/Player.h"
 #include "levellib/player/PlayerStatics.h"
 #include "levellib/runtime/Util.h"
@@ -191,6 +192,19 @@ float Player::GetLightRadius() const {
 
 Weapon* Player::GetWeapon(bool ignoreBatForm) const {
     return batForm && !ignoreBatForm ? batWeapon.get() : weapon.get();
+}
+
+int32_t Player::GetElectricLevel() const {
+    if (character == 6) return 0;
+    int32_t level = 0;
+    if (!flying) {
+        const Tile* tile = Level::GetTileAt(x, y);
+        if (tile && (tile->type == 20 || tile->type == 118)) level += 1;
+    }
+    const Weapon* inUse = batForm ? batWeapon.get() : weapon.get();
+    if (inUse && inUse->name == u"weapon_dagger_electric") level += 1;
+    if (chargedFlag) level += 1;
+    return level;
 }
 
 bool Player::CharacterShunsWeapons() const {

@@ -101,5 +101,18 @@ TEST_F(WeaponTest, PlayerWeaponFollowsBatForm) {
     EXPECT_EQ(player.GetWeapon(true), player.weapon.get());
 }
 
+TEST_F(WeaponTest, ElectricLevelCountsDaggerAndCharge) {
+    Player player;
+    EXPECT_EQ(player.GetElectricLevel(), 0);
+    player.weapon = ossar::New<Weapon>();
+    player.weapon->name = u"weapon_dagger_electric";
+    player.chargedFlag = true;
+    EXPECT_EQ(player.GetElectricLevel(), 2);
+    player.batForm = true;
+    EXPECT_EQ(player.GetElectricLevel(), 1);
+    player.character = 6;
+    EXPECT_EQ(player.GetElectricLevel(), 0);
+}
+
 }  // namespace
 }  // namespace ossar::test
