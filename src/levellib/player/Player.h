@@ -1,0 +1,185 @@
+// The generator's model of a player: character, inventory, hearts and what floors ask of them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "levellib/enemies/Familiar.h"
+#include "levellib/enemies/MobileEntity.h"
+#include "levellib/game/Bouncer.h"
+#include "levellib/game/Sprite.h"
+#include "levellib/player/PlayerHealth.h"
+#include "levellib/player/Weapon.h"
+
+namespace ossar {
+
+class Player : public MobileEntity {
+public:
+    static constexpr int32_t kNumCharacters = 14;
+    static constexpr int32_t kHudPointCount = 15;
+
+    Player();
+
+    // Registers the player and gives it its character; then the two bouncers (four saving draws).
+    Ref<Player> New(int32_t playerNumber, int32_t characterNumber);
+    void SetCharacter(int32_t n);
+    void InitCharacterSprites();
+    void ApplyCharacterEquipment(bool resetHealth);
+    // Adds the second player (character 3) with its fixed kit; returns it.
+    static Ref<Player> CreateCompanionPlayer();
+
+    void Die() override;
+
+    // Inventory.
+    bool HasItem(std::u16string_view item, bool ignoreBatForm = false) const;
+    String GetSlotItem(std::u16string_view slot, bool ignoreBatForm = false) const;
+    bool SlotHoldsItem(std::u16string_view slot) const;
+    void SetSlotItem(const String& slot, const String& item, bool silent);
+    void SetSlotCursed(const String& slot, bool cursed);
+    bool RemoveItem(std::u16string_view item);
+    bool UseKey();
+    void ClearInventory(bool killMainFamiliar);
+    void ResetInventory();
+    // Grants an item that has no entity on the floor, with all its effects.
+    void GiveItem(const String& item, bool skipLowPercent);
+    // Where the item goes and what it displaces; false when refused and nothing changed.
+    bool DropAndPickupItem(const String& item);
+    void UpdateItemEffects(const String& item);
+
+    // Item effects.
+    void UpdateBonusHearts();
+    void UpdateFlying();
+
+    // Familiars.
+    void KillFamiliars(bool killMain);
+    void RecallFamiliars() {}
+
+    // Per floor.
+    void ResetForNewLevel();
+    void ClearLookOverride() { lookOverride = false; }
+
+    // Questions about this player.
+    bool HasPhasing() const;
+    int32_t GetShadowsTorchLevel() const;
+    float GetShadowsTorchLevelCached();
+    float GetLightRadius() const;
+    Weapon* GetWeapon(bool ignoreBatForm) const;
+    // 0 for character 6; else one each for a wire underfoot, an electric dagger and a charge.
+    int32_t GetElectricLevel() const;
+    bool CharacterShunsWeapons() const;
+    static int32_t GetNumCharacters() { return kNumCharacters; }
+
+    bool companion = false;
+    std::vector<Ref<Entity>> familiars;
+    Ref<Familiar> lambFamiliar;
+    int32_t character = -1;
+    std::array<bool, 6> lookFlags{};
+    std::map<String, String> slotMap;
+    std::map<String, bool> cursedSlots;
+    std::set<String> slotNameSet;
+    std::vector<String> miscItems;
+    std::map<String, int32_t> quantities;
+    Ref<Weapon> weapon;
+    int32_t armourAmount = 0;
+    String bodyArmourName = u"no_item";
+    String torchName = u"no_item";
+    bool wonderHealDone = false;
+    bool blastHelmBombsGiven = false;
+    bool grenadeCharmBombsGiven = false;
+    bool batForm = false;
+    Ref<PlayerHealth> health;
+    int32_t number = -1;
+    bool hudSilent = false;
+    bool diamondPickedUp = false;
+    int32_t bombCount = 0;
+    std::vector<bool> hudSlotChanged;
+    std::map<String, bool> hideQuantity;
+    int32_t coinPickupBeat = -2;
+    int32_t sequenceNumber = -1;
+    bool hudBuilt = false;
+    Ref<Bouncer> secondBouncer;
+    bool flying = false;
+    bool lookOverride = false;
+    int32_t waitUntilBeat = -1;
+
+    // Turn state.
+    Link<Player> companionLink;
+    int32_t pushTweenBeat = -1;
+    bool pushTweenFlag = false;
+    int32_t lastActionBeat = -1;
+    int32_t actionBeatA = -1;
+    int32_t actionBeatB = 16;
+    int32_t pushUntilBeat = -1;
+    Link<Entity> grabbedBy;
+    int32_t paceBeat = -1;
+    bool floorFlag = false;
+    int32_t torchLevelCacheFrame = -1;
+    float torchLevelCacheValue = 0.0f;
+    std::array<int32_t, 7> beatTimers{-1, -1, -1, -1, -1, -1, -1};
+    bool pushPending = false;
+    int32_t pushDx = 0;
+    int32_t pushDy = 0;
+    int32_t beatValue = -1;
+    int32_t beatPositionX = 0;
+    int32_t beatPositionY = 0;
+    bool heldByOoze = false;
+    Ref<Weapon> batWeapon;
+    bool chargedFlag = false;
+    int32_t electricCharge = 0;
+    bool exitLockedShown = false;
+    Link<Entity> lastGrabbedBy;
+    int32_t holdStartTime = -1;
+    bool throwReady = false;
+    bool grabbed = false;
+    int32_t hotCoalBeat = -1;
+
+private:
+    void giveStartingHearts();
+    void applyNamedEffect(const String& item);
+    bool placeArmour(const String& item);
+    bool placeInSlot(const String& slot, const String& item);
+    void addSoulFamiliar();
+};
+
+// The player in slot i, or null when the slot is empty or out of range.
+Player* PlayerAt(int32_t i);
+Ref<Player> PlayerRefAt(int32_t i);
+
+bool AnyPlayerHasItem(std::u16string_view item, bool ignoreBatForm = false);
+bool LocalPlayerHasItem(std::u16string_view item);
+bool AnyPlayerHasTelepathy();
+bool AnyPlayerHasGlassTorch();
+bool AnyPlayerHasNazarCharm();
+bool AnyPlayerHasWallTorch();
+bool AnyPlayerHasMonocle();
+bool AnyPlayerHasRingOfShadows();
+bool AnyPlayerHasLuck();
+bool AnyPlayerHasMap();
+bool AnyPlayerHasCompass();
+bool AnyPlayerHasTelepathyOrGlassTorch();
+bool IsSoloRun();
+bool AnyPlayerInFarWest();
+bool AnyLivingPlayerFloorFlag();
+
+// Living players standing on (x, y): whether any, and the first in slot order.
+bool IsPlayerAt(int32_t x, int32_t y);
+Player* GetPlayerAt(int32_t x, int32_t y);
+// The nearest player, dead or not; ties keep the lower slot; the first player when none is nearer.
+Player* ClosestPlayerTo(int32_t x, int32_t y);
+
+// Whether some player's character has the next zone unlocked (character 2 swaps zones 2 and 3).
+bool AnyCurrentCharacterZone2Unlocked();
+bool AnyCurrentCharacterZone3Unlocked();
+bool AnyCurrentCharacterZone3UnlockedNotChar2();
+
+// The nearest player that enemies may target from (x, y), or null.
+Player* ClosestTargetablePlayerTo(int32_t x, int32_t y, bool ignorePhasing);
+
+// Makes the item code ask these players.
+void InstallPlayerQueries();
+
+}  // namespace ossar
