@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "levellib/enemies/ToughSarcophagus.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
 #include "levellib/map/MapHelpers.h"
@@ -56,8 +57,8 @@ int32_t countType(int32_t type) {
 
 // Tries seeds 1, 2, ... on a fresh floor until place() gives a room (a bounded search).
 template <class Draw, class Place>
-Ref<RoomData> placeWithSomeSeed(Draw&& draw, Place&& place) {
-    for (int32_t seed = 1; seed <= 200; ++seed) {
+Ref<RoomData> placeWithSomeSeed(Draw&& draw, Place&& place, int32_t firstSeed = 1) {
+    for (int32_t seed = firstSeed; seed < firstSeed + 200; ++seed) {
         DeletePreviousMap();
         levelState().pendingTileMap.Clear();
         levelState().pendingTiles.clear();
@@ -188,6 +189,43 @@ TEST_F(RoomPlacementTest, ZoneFiveShuffleThenFirstFittingRun) {
     EXPECT_EQ(room->rect->y, 87);
     ASSERT_EQ(shopCalls.size(), 1u);
     EXPECT_TRUE(shopCalls[0].door);
+}
+
+TEST_F(RoomPlacementTest, MetalDoorsOnlyOnSingleDoorsInAllZonesMode) {
+    runState().allZonesMode = true;
+    SetFloor(1, 1);  // never wide on floor 1
+    int32_t metal = 0;
+    for (int32_t i = 0; i < 40 && metal == 0; ++i) {
+        const auto place = [] { return PlaceRoomZone1(0, nullptr); };
+        ASSERT_NE(placeWithSomeSeed([] { DrawFloor({".#"}); }, place, 1000 * i + 1), nullptr);
+        metal += countType(111);
+    }
+    EXPECT_GT(metal, 0);
+    SetFloor(2, 1);  // PlaceRoomZone2 allows metal, but its ordinary rooms have wide doors
+    for (int32_t i = 0; i < 20; ++i) {
+        const auto place = [] { return PlaceRoomZone2(0, nullptr); };
+        ASSERT_NE(placeWithSomeSeed([] { DrawFloor({".#"}); }, place, 1000 * i + 1), nullptr);
+        EXPECT_EQ(countType(111), 0);
+    }
+}
+
+TEST_F(RoomPlacementTest, ShrineSpotNeedsFloorBelowAndNoToughSarcophagus) {
+    placementHooks().getFreePointInRect = [](int32_t x, int32_t y, int32_t, int32_t, bool, bool, bool) {
+        return NewPoint(x + 1, y + 1);
+    };
+    DrawFloor({"#######", "#.....#", "#.....#", "#.....#", "#######"});
+    levelState().rooms = {New<RoomData>(0, 0, 6, 4, 0, false), New<RoomData>(0, 0, 6, 4, 3, false)};
+    const Ref<Point> p = GetShrinePlacementPoint();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(std::make_pair(p->x, p->y), std::make_pair(2, 2));
+
+    Ref<ToughSarcophagus> sarcophagus = New<ToughSarcophagus>();
+    sarcophagus->x = 3;
+    sarcophagus->y = 3;
+    sarcophagus->Enemy::New();
+    DrawRecorder draws;
+    EXPECT_EQ(GetShrinePlacementPoint(), nullptr);
+    EXPECT_EQ(draws.draws().size(), 50u);
 }
 
 }  // namespace
