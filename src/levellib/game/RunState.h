@@ -29,6 +29,8 @@ struct RunState {
     std::set<int32_t> shrinesSeen;
     std::map<String, int32_t> itemRunCounts;
     bool altShopPlaced = false;
+    // The run's one rock secret room has been chosen.
+    bool rockSecretRoomPlaced = false;
 
     int32_t currentDepth = 1;
     int32_t currentZone = 1;

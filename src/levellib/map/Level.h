@@ -14,7 +14,7 @@
 
 namespace ossar {
 
-class RoomBase;
+class RoomData;
 class Trap;
 class Minimap;
 
@@ -57,8 +57,11 @@ struct LevelState {
     // The zone 3 split direction (hot side where y * p - x * q <= 0).
     float hotSideP = 0.0f;
     float hotSideQ = 0.0f;
-    std::vector<Ref<RoomBase>> rooms;
-    Ref<RoomBase> firstRoom;
+    // The rooms in the order they were added; the first room is kept apart.
+    std::vector<Ref<RoomData>> rooms;
+    Ref<RoomData> firstRoom;
+    // The kind recorded by the last successful carving.
+    int32_t lastRoomKind = 0;
     std::array<Point, 8> specialRoomPoints{};
     std::array<int32_t, 4> specialRoomState{};
     std::vector<float> lightGridA;
@@ -154,6 +157,8 @@ public:
     static void BreakIceAt(int32_t x, int32_t y);
     // Turns the first enclosed border tile into dirt wall and answers false; true when none is left.
     static bool FixBorderCorner();
+    // A border tile with all eight neighbours occupied.
+    static bool IsEnclosedBorderTile(const Tile& tile);
 
     // Front-end members that do nothing or answer their zero value.
     static void ResetCosts() {}

@@ -1,5 +1,7 @@
 #include "levellib/map/Rect.h"
 
+#include <algorithm>
+
 #include "levellib/map/RNG.h"
 
 namespace ossar {
@@ -8,12 +10,49 @@ namespace {
 int32_t far(int32_t start, int32_t extent) {
     return static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(extent));
 }
+
+int32_t outside(int32_t p, int32_t lo, int32_t hi) {
+    if (p < lo) return lo - p;
+    if (p > hi) return p - hi;
+    return 0;
+}
 }  // namespace
 
 Ref<Point> Rect::RandomPoint() const {
     const int32_t px = RandomIntInRangeReplay(x, far(x, w), -1);
     const int32_t py = RandomIntInRangeReplay(y, far(y, h), -1);
     return NewPoint(px, py);
+}
+
+int32_t Rect::DistanceTo(const Point& p) const { return outside(p.x, x, x + w) + outside(p.y, y, y + h); }
+
+StackEx2 Rect::GetCorners() const {
+    StackEx2 corners;
+    corners.Push(NewPoint(x, y));
+    corners.Push(NewPoint(x, y + h));
+    corners.Push(NewPoint(x + w, y));
+    corners.Push(NewPoint(x + w, y + h));
+    return corners;
+}
+
+int32_t Rect::CornerDistance(const Rect& r) const {
+    int32_t best = 999999;
+    const StackEx2 mine = GetCorners();
+    for (int32_t i = 0; i < mine.Length(); ++i) best = std::min(best, r.DistanceTo(*mine.Get(i)));
+    const StackEx2 theirs = r.GetCorners();
+    for (int32_t i = 0; i < theirs.Length(); ++i) best = std::min(best, DistanceTo(*theirs.Get(i)));
+    return best;
+}
+
+bool Rect::ContainsClearOfCorners(const Rect& r) const {
+    const StackEx2 corners = GetCorners();
+    for (int32_t i = 0; i < corners.Length(); ++i)
+        if (r.Contains(*corners.Get(i))) return false;
+    return ContainsRect(r);
+}
+
+String Rect::ToString() const {
+    return u"[" + fromInt(x) + u", " + fromInt(x + w) + u"] x [" + fromInt(y) + u", " + fromInt(y + h) + u"]";
 }
 
 }  // namespace ossar

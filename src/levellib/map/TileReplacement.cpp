@@ -138,14 +138,16 @@ void Level::BreakIceAt(int32_t x, int32_t y) {
     liquidPlaceholders(x, y, u"iceBreak");
 }
 
+bool Level::IsEnclosedBorderTile(const Tile& tile) {
+    if (tile.type != kTileBorder) return false;
+    for (int32_t dx = -1; dx <= 1; ++dx)
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            if ((dx != 0 || dy != 0) && !GetTileAt(tile.x + dx, tile.y + dy)) return false;
+    return true;
+}
+
 bool Level::FixBorderCorner() {
-    const Tile* corner = levelState().tileMap.FindFirst([](const Tile& tile) {
-        if (tile.type != kTileBorder) return false;
-        for (int32_t dx = -1; dx <= 1; ++dx)
-            for (int32_t dy = -1; dy <= 1; ++dy)
-                if ((dx != 0 || dy != 0) && !GetTileAt(tile.x + dx, tile.y + dy)) return false;
-        return true;
-    });
+    const Tile* corner = levelState().tileMap.FindFirst(IsEnclosedBorderTile);
     if (!corner) return true;
     SetTileAt(corner->x, corner->y, kTileDirtWall, -1);
     return false;

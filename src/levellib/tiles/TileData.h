@@ -1,4 +1,4 @@
-// Three integers recorded for a tile.
+// One planned tile: its cell and type.
 #pragma once
 
 #include <cstdint>
@@ -6,9 +6,10 @@
 namespace ossar {
 
 struct TileData {
-    int32_t a = 0;
-    int32_t b = 0;
-    int32_t c = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t type = 0;
+    bool operator==(const TileData&) const = default;
 };
 
 }  // namespace ossar

@@ -1,0 +1,274 @@
+#include "levellib/map/RoomCarving.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "levellib/enemies/SwarmSarcophagus.h"
+#include "levellib/game/RunState.h"
+#include "levellib/map/Level.h"
+#include "levellib/map/RoomTilePlan.h"
+#include "levellib/runtime/Random.h"
+
+namespace ossar {
+
+namespace {
+constexpr int32_t kMaxLiquidPasses = 999;
+
+struct PlanChoice {
+    int32_t plan;
+    int32_t recorded;
+    int32_t wallType;
+};
+
+bool fitsRoomArea(int32_t x, int32_t y, int32_t w, int32_t h) {
+    const Rect& area = levelState().roomArea;
+    return x >= area.x && y >= area.y && x + w <= area.x + area.w && y + h <= area.y + area.h;
+}
+
+void missRoomArea() {
+    LevelState& state = levelState();
+    if (++state.roomAreaMisses <= 100) return;
+    Rect& area = state.roomArea;
+    area = Rect(area.x - 1, area.y - 1, area.w + 2, area.h + 2);
+    state.roomAreaMisses = 0;
+}
+
+// One raw step of the shared generator as a fraction, consuming a pending saved seed.
+float lcgFraction() {
+    const uint32_t v = consumingStep();
+    if (DrawObserver* o = randomState().observer)
+        o->onDraw(DrawObserver::Kind::Fraction, 0, 0, static_cast<int32_t>(v));
+    return static_cast<float>(v) / 16777216.0f;
+}
+
+PlanChoice randomPlan(bool catacomb, int32_t wallType) {
+    const RunState& run = runState();
+    if (run.currentZone == 1) {
+        if (catacomb) wallType = kTileCatacombWall;
+        if (run.currentLevel == 1) {
+            const int32_t plan = RandomIntInRange(0, 1) == 0 ? 2 : 0;
+            return {plan, plan, wallType};
+        }
+        constexpr int32_t kPlans[3] = {0, 2, 1};
+        const int32_t plan = kPlans[RandomIntInRange(0, 2)];
+        return {plan, plan, wallType};
+    }
+    if (run.currentZone == 4) return {0, RandomIntInRange(0, 1) == 0 ? -1 : 0, wallType};
+    constexpr int32_t kPlans[4] = {0, 2, 1, 8};
+    const int32_t plan = kPlans[RandomIntInRange(0, 3)];
+    return {plan, plan == 8 ? 0 : plan, wallType};
+}
+
+PlanChoice choosePlan(int32_t kind, bool catacomb, int32_t wallType) {
+    if (kind == -1) return randomPlan(catacomb, wallType);
+    const bool ownPlan =
+        kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 6 || kind == 7 || kind == 8 || kind == 10;
+    return {ownPlan ? kind : 0, kind, wallType};
+}
+
+int32_t liquidThreshold(int32_t level) {
+    if (level <= 0) return -1;
+    constexpr int32_t kThresholds[4] = {5, 25, 45, 65};
+    return kThresholds[std::min(level, 4) - 1];
+}
+
+bool nextToCell(const TileData& entry, const TileData& cell) {
+    const int64_t dx = static_cast<int64_t>(entry.x) - cell.x;
+    const int64_t dy = static_cast<int64_t>(entry.y) - cell.y;
+    return dx * dx + dy * dy <= 1;
+}
+
+// Seeds the liquid at the start-th plain entry and grows it; false when it cannot reach amount.
+bool spreadLiquid(TilePlan& plan, int32_t amount, int32_t liquid) {
+    const int32_t plain = static_cast<int32_t>(
+        std::count_if(plan.begin(), plan.end(), [](const TileData& e) { return e.type == 0; }));
+    amount = std::min(amount, plain);
+    const int32_t start = RandomIntInRange(0, plain - 1);
+    TileData last;
+    int32_t seen = 0;
+    for (TileData& entry : plan) {
+        if (entry.type != kTileFloor || seen++ != start) continue;
+        entry.type = liquid;
+        last = entry;
+        --amount;
+        break;
+    }
+    for (int32_t pass = 1; amount >= 1 && pass < kMaxLiquidPasses; ++pass)
+        for (TileData& entry : plan) {
+            if (entry.type != kTileFloor || !nextToCell(entry, last) || RandomIntInRange(0, 3) != 0) continue;
+            entry.type = liquid;
+            last = entry;
+            --amount;
+            break;
+        }
+    return amount < 1;
+}
+
+// The liquid draws, always made when liquid is allowed; false when placing the liquid failed.
+bool addLiquid(TilePlan& plan, int32_t recordedKind) {
+    const RunState& run = runState();
+    const int32_t roll = RandomIntInRange(0, 100);
+    const int32_t extraMax = std::min(run.currentLevel - 1, 5);
+    int32_t amount = RandomIntInRange(2, 7);
+    amount += RandomIntInRange(0, extraMax);
+    int32_t liquid = run.currentZone == 4 ? kTileMagnetic : kTileWater;
+    if (run.currentZone == 2) {
+        amount = RandomIntInRange(2, 7);
+        amount += RandomIntInRange(0, extraMax);
+        liquid = kTileTar;
+    }
+    const bool zoneHasLiquid = run.currentZone == 1 || run.currentZone == 2 || run.currentZone == 4;
+    const bool kindHasLiquid = recordedKind == 0 || recordedKind == 1 || recordedKind == 2;
+    if (!zoneHasLiquid || roll > liquidThreshold(run.currentLevel) || !kindHasLiquid) return true;
+    if (spreadLiquid(plan, amount, liquid)) return true;
+    const String diagnostic = u"CREATEROOM abort: failed to place liquid";
+    (void)diagnostic;
+    return false;
+}
+
+enum class Writing { Direct, Pending, PendingOverWalls };
+
+bool writeEntry(const TileData& e, Writing writing) {
+    if (writing == Writing::Direct) {
+        Level::PlaceTileAt(e.x, e.y, e.type, false);
+        return true;
+    }
+    const Tile* there = Level::GetTileAt(e.x, e.y);
+    if (!there || there->type == kTileNone) {
+        Level::PlaceTileAt(e.x, e.y, e.type, true);
+        return true;
+    }
+    if (writing == Writing::PendingOverWalls && IsWallAt(e.x, e.y, false)) {
+        New<Tile>()->New(e.x, e.y, e.type, true, -1);
+        return true;
+    }
+    return false;
+}
+
+struct RoomRequest {
+    int32_t x, y, w, h, kind;
+    RoomDoors doors;
+    int32_t wallType;
+    bool allowLiquid;
+    Writing writing;
+};
+
+bool carveRoom(const RoomRequest& r) {
+    const RunState& run = runState();
+    float chance = CatacombChance(run.currentLevel);
+    if (run.currentZone <= 3 && !fitsRoomArea(r.x, r.y, r.w, r.h)) {
+        if (run.currentLevel != 0) {
+            missRoomArea();
+            return false;
+        }
+        chance = 0.0f;
+    }
+    const bool catacomb = lcgFraction() < chance;
+    const PlanChoice choice = choosePlan(r.kind, catacomb, r.wallType);
+    TilePlan plan = PlanRoomTiles(r.x, r.y, r.w, r.h, choice.plan, r.doors.x, r.doors.y, r.doors.x2,
+                                  r.doors.y2, r.doors.wide, choice.wallType);
+    if (r.allowLiquid && !addLiquid(plan, choice.recorded)) return false;
+    for (const TileData& entry : plan)
+        if (!writeEntry(entry, r.writing)) return false;
+    levelState().lastRoomKind = choice.recorded;
+    const String diagnostic = u"Placed room (" + fromInt(r.x) + u", " + fromInt(r.y) + u", " + fromInt(r.w) +
+                              u", " + fromInt(r.h) + u", " + fromInt(r.doors.x) + u", " + fromInt(r.doors.y) +
+                              u")";
+    (void)diagnostic;
+    return true;
+}
+
+bool onMapEdge(const Tile& tile) {
+    return tile.x == INT32_MIN || tile.x == INT32_MAX || tile.y == INT32_MIN || tile.y == INT32_MAX;
+}
+}  // namespace
+
+float CatacombChance(int32_t currentLevel) {
+    switch (currentLevel) {
+        case 2:
+            return 0.1f;
+        case 3:
+            return 0.13f;
+        case 4:
+            return 0.16f;
+        default:
+            break;
+    }
+    if (currentLevel < 5) return 0.0f;
+    const float scaled = 0.04f * static_cast<float>(currentLevel);
+    return std::max(scaled, 0.4f);
+}
+
+bool CreateRoom(int32_t x, int32_t y, int32_t w, int32_t h, bool checkOccupied, int32_t kind,
+                const RoomDoors& doors, int32_t wallType, bool overwriteWalls, bool allowLiquid) {
+    Writing writing = Writing::Direct;
+    if (checkOccupied) writing = overwriteWalls ? Writing::PendingOverWalls : Writing::Pending;
+    return carveRoom({x, y, w, h, kind, doors, wallType, allowLiquid, writing});
+}
+
+bool CreateRoom(int32_t x, int32_t y, int32_t w, int32_t h, bool checkOccupied, int32_t kind,
+                bool allowLiquid) {
+    return CreateRoom(x, y, w, h, checkOccupied, kind, RoomDoors{}, kTileDirtWall, false, allowLiquid);
+}
+
+bool CreateRoomAt(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind, int32_t wallType,
+                  int32_t /*ignored*/, bool allowLiquid) {
+    return carveRoom({x, y, w, h, kind, RoomDoors{}, wallType, allowLiquid, Writing::Direct});
+}
+
+bool CreateRoomPlain(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind) {
+    return CreateRoom(x, y, w, h, false, kind, RoomDoors{}, kTileDirtWall, false, true);
+}
+
+Ref<RoomData> AddRoomData(int32_t x, int32_t y, int32_t w, int32_t h) {
+    LevelState& state = levelState();
+    Ref<RoomData> room = New<RoomData>(x, y, w, h, state.lastRoomKind, false);
+    state.rooms.push_back(room);
+    return room;
+}
+
+Ref<RoomData> CreateFirstRoom() {
+    const String diagnostic = u"Creating first room";
+    (void)diagnostic;
+    CreateRoomAt(-3, -3, 6, 6, 4, kTileDirtWall, 0, true);
+    levelState().firstRoom = New<RoomData>(-3, -3, 6, 6, 4, false);
+    return levelState().firstRoom;
+}
+
+void CreateSarcophagusMap() {
+    InitNewMap();
+    Level::OpenRoomArea();
+    CreateRoomAt(-9, -5, 18, 10, 4, kTileDirtWall, 0, true);
+    for (int32_t i = 0; i < 8; ++i) {
+        New<SwarmSarcophagus>()->New();
+        const String traceName = u"SwarmSarcophagus.New(Int, Int)";
+        (void)traceName;
+    }
+    CreateIndestructibleBorder();
+}
+
+void CreateIndestructibleBorder() {
+    const String creating = u"CREATEINDESTRUCTIBLEBORDER: Creating indestructible outer wall";
+    (void)creating;
+    TilePlan border;
+    levelState().tileMap.ForEach([&border](const Ref<Tile>& tile) {
+        if (onMapEdge(*tile)) return;
+        for (int32_t ny = tile->y - 1; ny <= tile->y + 1; ++ny)
+            for (int32_t nx = tile->x - 1; nx <= tile->x + 1; ++nx)
+                if ((nx != tile->x || ny != tile->y) && !Level::GetTileAt(nx, ny))
+                    border.push_back({nx, ny, kTileBorder});
+    });
+    for (const TileData& entry : border) New<Tile>()->New(entry.x, entry.y, kTileBorder, false, -1);
+    const String replacing = u"CREATEINDESTRUCTIBLEBORDER: Replacing indestructible orphans";
+    (void)replacing;
+    // Turning a border tile into dirt wall changes no cell's occupancy, so no other border tile's
+    // test changes: one pass in map order converts the tiles the repeated search would.
+    std::vector<Point> enclosed;
+    levelState().tileMap.ForEach([&enclosed](const Ref<Tile>& tile) {
+        if (Level::IsEnclosedBorderTile(*tile)) enclosed.emplace_back(tile->x, tile->y);
+    });
+    for (const Point& p : enclosed) Level::SetTileAt(p.x, p.y, kTileDirtWall, -1);
+}
+
+}  // namespace ossar

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "levellib/map/Corridors.h"
+#include "levellib/map/Level.h"
+#include "levellib/map/Wires.h"
+#include "levellib/support/FloorPicture.h"
+
+namespace ossar {
+namespace {
+
+using test::DrawFloor;
+using test::PictureOf;
+
+class CorridorsTest : public test::LevelTest {
+protected:
+    static void SetCursor(int32_t x, int32_t y) { levelState().corridorCursor = Point(x, y); }
+    static Point Cursor() { return levelState().corridorCursor; }
+};
+
+TEST_F(CorridorsTest, FirstSegmentHasNoSideWallsAtItsStart) {
+    SetCursor(0, 0);
+    EXPECT_TRUE(CarveCorridorSegment(1, 0, true, false, true, 0, false));
+    EXPECT_EQ(PictureOf(-1, -1, 4, 3), (std::vector<std::string>{"  ? ", " ,, ", "  ? "}));
+    EXPECT_EQ(Level::GetTileTypeAt(1, -1), 101);
+    EXPECT_TRUE(PointsEqual(Cursor(), Point(2, 0)));
+}
+
+TEST_F(CorridorsTest, SideWallsSkipFloor) {
+    DrawFloor({"."}, 1, 1);
+    SetCursor(0, 0);
+    EXPECT_TRUE(CarveCorridorSegment(1, 0, true, false, true, 0, false));
+    EXPECT_EQ(Level::GetTileTypeAt(1, 1), 0);
+}
+
+TEST_F(CorridorsTest, BlockedSegmentStopsOnTheOccupiedCell) {
+    DrawFloor({"#"}, 1, 0);
+    SetCursor(0, 0);
+    EXPECT_FALSE(CarveCorridorSegment(1, 0, true, false, false, 0, false));
+    EXPECT_EQ(PictureOf(0, -1, 2, 3), (std::vector<std::string>{"? ", ",#", "? "}));
+    EXPECT_TRUE(PointsEqual(Cursor(), Point(1, 0)));
+}
+
+TEST_F(CorridorsTest, SealedKindLaysOneDirtWallAndNeverTests) {
+    DrawFloor({"#"}, 0, 1);
+    SetCursor(0, 0);
+    EXPECT_TRUE(CarveCorridorSegment(0, 1, false, false, false, 5, false));
+    EXPECT_EQ(PictureOf(-1, 0, 3, 2), (std::vector<std::string>{"???", " # "}));
+    EXPECT_EQ(Level::GetTileTypeAt(0, 0), 101);
+    EXPECT_TRUE(PointsEqual(Cursor(), Point(0, 1)));
+}
+
+TEST_F(CorridorsTest, WideSegmentTestsBothCellsAcross) {
+    DrawFloor({"#"}, 1, 1);
+    SetCursor(0, 0);
+    EXPECT_FALSE(CarveCorridorSegment(0, 1, false, false, false, 0, true));
+    EXPECT_EQ(PictureOf(-1, 0, 4, 2), (std::vector<std::string>{"?,,?", "  # "}));
+    EXPECT_EQ(Level::GetTileAt(0, 1), nullptr);
+}
+
+TEST_F(CorridorsTest, PendingSegmentLeavesTheMapAndIgnoresPendingTiles) {
+    SetCursor(0, 0);
+    EXPECT_TRUE(CarvePendingCorridorSegment(1, 0, true, true, false));
+    EXPECT_TRUE(CarvePendingCorridorSegment(-1, 0, true, false, false));  // back over pending tiles
+    EXPECT_TRUE(levelState().tileMap.IsEmpty());
+    EXPECT_EQ(levelState().pendingTileMap.Get(1, 0)->type, 1);
+    EXPECT_EQ(levelState().pendingTileMap.Get(1, 1)->type, 101);
+}
+
+class WiresTest : public test::LevelTest {};
+
+const std::vector<std::string> kHall = {
+    "#########",  //
+    "#.......#",  //
+    "#.......#",  //
+    "#...>...#",  //
+    "#.......#",  //
+    "#.......#",  //
+    "#########",
+};
+
+int32_t bitsAt(int32_t x, int32_t y) { return Level::GetTileAt(x, y)->sideFlags; }
+
+TEST_F(WiresTest, RouteCrossesStairsAndPointsAcrossThem) {
+    DrawFloor(kHall);
+    EXPECT_TRUE(PlaceWire(Point(2, 3), Point(6, 3)));
+    EXPECT_EQ(Level::GetTileTypeAt(4, 3), 2);
+    for (int32_t x : {2, 3, 5, 6}) EXPECT_EQ(Level::GetTileTypeAt(x, 3), 20) << x;
+    EXPECT_EQ(bitsAt(2, 3), 1);
+    EXPECT_EQ(bitsAt(3, 3), 5);
+    EXPECT_EQ(bitsAt(5, 3), 5);
+    EXPECT_EQ(bitsAt(6, 3), 4);
+}
+
+TEST_F(WiresTest, ReachesATargetBesideAWallButNoOtherCellThere) {
+    std::vector<std::string> hall = kHall;
+    hall[3][4] = '.';
+    DrawFloor(hall);
+    EXPECT_TRUE(PlaceWire(Point(2, 2), Point(7, 3)));
+    EXPECT_EQ(Level::GetTileTypeAt(7, 3), 20);
+    int32_t wires = 0;
+    for (int32_t x = 1; x <= 7; ++x)
+        for (int32_t y = 1; y <= 5; ++y) {
+            if (Level::GetTileTypeAt(x, y) != 20) continue;
+            ++wires;
+            const bool besideWall = x == 1 || x == 7 || y == 1 || y == 5;
+            EXPECT_TRUE(!besideWall || (x == 7 && y == 3)) << x << "," << y;
+        }
+    EXPECT_EQ(wires, 7);  // a shortest route: 6 steps
+}
+
+TEST_F(WiresTest, UnreachableTargetChangesNothing) {
+    DrawFloor({"#####", "#...#", "#####"});
+    EXPECT_FALSE(PlaceWire(Point(1, 1), Point(3, 1)));
+    EXPECT_EQ(PictureOf(0, 0, 5, 3), (std::vector<std::string>{"#####", "#...#", "#####"}));
+}
+
+TEST_F(WiresTest, WiredDoorLooksRightDownAndLeftOnly) {
+    DrawFloor({" . ", "#+#", " # "});
+    PlaceWiredDoor(Point(1, 1));
+    EXPECT_EQ(Level::GetTileTypeAt(1, 1), 118);
+    EXPECT_EQ(bitsAt(1, 1), 0);
+    DrawFloor({" # ", ".+.", " . "}, 10, 0);
+    PlaceWiredDoor(Point(11, 1));
+    EXPECT_EQ(bitsAt(11, 1), 7);
+}
+
+}  // namespace
+}  // namespace ossar

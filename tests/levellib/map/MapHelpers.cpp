@@ -1,0 +1,43 @@
+#include "levellib/map/MapHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include "levellib/game/RunState.h"
+#include "levellib/runtime/Random.h"
+
+namespace ossar::test {
+
+namespace {
+uint32_t inverseOfMultiplier() {
+    const uint32_t a = 1664525u;
+    uint32_t inverse = a;
+    for (int i = 0; i < 5; ++i) inverse *= 2u - a * inverse;
+    return inverse;
+}
+}  // namespace
+
+int32_t SeedBeforeDraw(uint32_t draw24) {
+    const uint32_t next = draw24 << 8;
+    return static_cast<int32_t>((next - 1013904223u) * inverseOfMultiplier());
+}
+
+int32_t FindSeed(int32_t count, const std::function<bool(const std::vector<uint32_t>&)>& test) {
+    for (uint32_t seed = 1; seed < 1'000'000u; ++seed) {
+        std::vector<uint32_t> draws;
+        uint32_t state = seed;
+        for (int32_t i = 0; i < count; ++i) {
+            state = lcgNext(state);
+            draws.push_back(state >> 8);
+        }
+        if (test(draws)) return static_cast<int32_t>(seed);
+    }
+    ADD_FAILURE() << "no seed found";
+    return 1;
+}
+
+void SetFloor(int32_t zone, int32_t level) {
+    runState().currentZone = zone;
+    runState().currentLevel = level;
+}
+
+}  // namespace ossar::test

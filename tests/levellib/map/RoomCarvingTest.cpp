@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include "levellib/game/RunState.h"
+#include "levellib/map/Level.h"
+#include "levellib/map/MapHelpers.h"
+#include "levellib/map/RoomCarving.h"
+#include "levellib/runtime/Random.h"
+#include "levellib/support/DrawRecorder.h"
+#include "levellib/support/FloorPicture.h"
+
+namespace ossar {
+namespace {
+
+using test::DrawRecorder;
+using test::PictureOf;
+using test::RandomStateGuard;
+using test::SetFloor;
+using Ranges = std::vector<std::pair<int32_t, int32_t>>;
+
+class RoomCarvingTest : public test::LevelTest {};
+
+int32_t countType(int32_t type) {
+    int32_t n = 0;
+    levelState().tileMap.ForEach([&](const Ref<Tile>& t) { n += t->type == type ? 1 : 0; });
+    return n;
+}
+
+// A seed whose second draw, the liquid roll, is at most 65.
+int32_t seedWithLiquidRoll() {
+    return test::FindSeed(2,
+                          [](const std::vector<uint32_t>& d) { return rangeFromDraw(d[1], 0, 100) <= 65; });
+}
+
+TEST_F(RoomCarvingTest, RefusedRoomsGrowTheAreaWithoutDraws) {
+    SetFloor(1, 2);
+    DrawRecorder draws;
+    for (int i = 0; i < 100; ++i) ASSERT_FALSE(CreateRoom(14, 0, 4, 4, true, -1));
+    EXPECT_EQ(levelState().roomAreaMisses, 100);
+    EXPECT_EQ(levelState().roomArea.w, 30);
+    EXPECT_FALSE(CreateRoom(14, 0, 4, 4, true, -1));
+    const Rect& area = levelState().roomArea;
+    EXPECT_EQ(std::make_tuple(area.x, area.y, area.w, area.h), std::make_tuple(-16, -16, 32, 32));
+    EXPECT_EQ(levelState().roomAreaMisses, 0);
+    EXPECT_TRUE(draws.draws().empty());
+    EXPECT_TRUE(levelState().tileMap.IsEmpty());
+}
+
+TEST_F(RoomCarvingTest, RoomAreaIsIgnoredInZoneFourAndOnFloorZero) {
+    for (const auto& [zone, level] : {std::pair{4, 2}, std::pair{1, 0}}) {
+        SetFloor(zone, level);
+        EXPECT_TRUE(CreateRoom(100 * zone, 100, 4, 4, false, 0, false)) << zone;
+        EXPECT_EQ(Level::GetTileTypeAt(100 * zone, 100), 100);
+    }
+}
+
+TEST_F(RoomCarvingTest, StartRoomDrawsLiquidButPlacesNone) {
+    struct Case {
+        int32_t zone, level, x;
+        Ranges ranges;
+    };
+    const Case cases[] = {
+        {1, 1, 0, {{0, 0}, {0, 100}, {2, 7}, {0, 0}}},
+        {2, 3, 8, {{0, 0}, {0, 100}, {2, 7}, {0, 2}, {2, 7}, {0, 2}}},
+    };
+    for (const Case& c : cases) {
+        SetFloor(c.zone, c.level);
+        RandomStateGuard seed(seedWithLiquidRoll(), -1);
+        DrawRecorder draws;
+        ASSERT_TRUE(CreateRoom(c.x, 0, 5, 5, false, 4));
+        // The tiles' image draws follow.
+        const Ranges ranges = draws.ranges();
+        EXPECT_EQ(Ranges(ranges.begin(), ranges.begin() + static_cast<long>(c.ranges.size())), c.ranges);
+        EXPECT_EQ(levelState().lastRoomKind, 4);
+    }
+    EXPECT_EQ(countType(0), 32);
+    EXPECT_EQ(countType(100), 40);
+}
+
+TEST_F(RoomCarvingTest, PlanWithoutPlainCellsStillDrawsTheStart) {
+    SetFloor(1, 4);
+    RandomStateGuard seed(seedWithLiquidRoll(), -1);
+    DrawRecorder draws;
+    EXPECT_TRUE(CreateRoom(0, 0, 1, 1, false, 0));
+    const Ranges expected = {{0, 0}, {0, 100}, {2, 7}, {0, 3}, {0, -1}, {0, 15}};
+    const Ranges ranges = draws.ranges();
+    EXPECT_EQ(Ranges(ranges.begin(), ranges.begin() + 6), expected);
+    EXPECT_EQ(countType(100), 4);
+}
+
+TEST_F(RoomCarvingTest, LiquidIsCappedByThePlainCellsAndTypedByZone) {
+    struct Case {
+        int32_t zone, liquid;
+    };
+    for (const Case c : {Case{1, 4}, Case{2, 8}, Case{4, 17}}) {
+        SCOPED_TRACE(c.zone);
+        DeletePreviousMap();
+        SetFloor(c.zone, 4);
+        RandomStateGuard seed(seedWithLiquidRoll(), -1);
+        EXPECT_TRUE(CreateRoom(0, 0, 3, 2, false, 0));
+        EXPECT_EQ(Level::GetTileTypeAt(1, 1), c.liquid);
+        EXPECT_EQ(Level::GetTileTypeAt(2, 1), c.liquid);
+    }
+}
+
+TEST_F(RoomCarvingTest, StuckLiquidRefusesTheRoomAndPlacesNothing) {
+    // The rounded-corner plan of a 4 x 4 room leaves a plus of five floor cells; liquid that
+    // ends in an arm cannot grow further.
+    SetFloor(1, 4);
+    int32_t refused = 0;
+    for (int32_t s = 1; s <= 200; ++s) {
+        DeletePreviousMap();
+        RandomStateGuard seed(s, -1);
+        if (CreateRoom(0, 0, 4, 4, false, 2)) continue;
+        ++refused;
+        EXPECT_TRUE(levelState().tileMap.IsEmpty());
+    }
+    EXPECT_GT(refused, 0);
+}
+
+TEST_F(RoomCarvingTest, OccupiedCellStopsAPendingRoom) {
+    test::PutTile(2, 0, 0);  // the fifth entry of the plan
+    EXPECT_FALSE(CreateRoom(0, 0, 4, 3, true, 0, false));
+    EXPECT_EQ(levelState().pendingTileMap.TileCount(), 4);
+    EXPECT_EQ(levelState().tileMap.TileCount(), 1);
+    EXPECT_EQ(Level::GetTileTypeAt(2, 0), 0);
+}
+
+TEST_F(RoomCarvingTest, OverwritingWallsMakesPendingTilesOverThem) {
+    for (const auto& [type, carved] : {std::pair{100, true}, std::pair{0, false}}) {
+        DeletePreviousMap();
+        levelState().pendingTileMap.Clear();
+        test::PutTile(2, 0, type);
+        EXPECT_EQ(CreateRoom(0, 0, 4, 3, true, 0, RoomDoors{}, 100, true, false), carved);
+        EXPECT_EQ(Level::GetTileTypeAt(2, 0), type);
+        EXPECT_EQ(levelState().tileMap.TileCount(), 1);
+        EXPECT_EQ(levelState().pendingTileMap.TileCount(), carved ? 20 : 4);
+    }
+}
+
+TEST_F(RoomCarvingTest, CatacombWallsAtTheSinglePrecisionThreshold) {
+    struct Case {
+        int32_t zone;
+        uint32_t draw;
+        int32_t wall;
+    };
+    // 2181038 / 2^24 equals 0.13f, so it is not below the chance.
+    for (const Case c : {Case{1, 2181038, 100}, Case{1, 2181037, 108}, Case{3, 2181037, 100}}) {
+        SCOPED_TRACE(c.draw);
+        DeletePreviousMap();
+        SetFloor(c.zone, 3);
+        RandomStateGuard seed(test::SeedBeforeDraw(c.draw), -1);
+        ASSERT_TRUE(CreateRoom(0, 0, 4, 4, false, -1, false));
+        EXPECT_EQ(Level::GetTileTypeAt(0, 0), c.wall);
+    }
+    EXPECT_EQ(CatacombChance(1), 0.0f);
+    EXPECT_EQ(CatacombChance(4), 0.16f);
+    EXPECT_EQ(CatacombChance(5), 0.4f);
+    EXPECT_EQ(CatacombChance(11), 0.04f * 11.0f);
+}
+
+TEST_F(RoomCarvingTest, FirstRoomIsKeptApartFromTheRoomList) {
+    const Ref<RoomData> first = CreateFirstRoom();
+    EXPECT_EQ(first, levelState().firstRoom);
+    EXPECT_EQ(std::make_tuple(first->x, first->y, first->w, first->h, first->kind),
+              std::make_tuple(-3, -3, 6, 6, 4));
+    EXPECT_TRUE(levelState().rooms.empty());
+    EXPECT_EQ(Level::GetTileTypeAt(3, 3), 100);
+    const Ref<RoomData> added = AddRoomData(1, 2, 3, 4);
+    EXPECT_EQ(added->kind, 4);
+    EXPECT_EQ(levelState().rooms.back(), added);
+}
+
+TEST_F(RoomCarvingTest, BorderCellsAreMadeOncePerNeighbouringTile) {
+    test::DrawFloor({".."});
+    const int32_t before = levelState().tileChangeCount;
+    CreateIndestructibleBorder();
+    // 14 entries for 10 cells: four cells are made twice, their first tile dying.
+    EXPECT_EQ(levelState().tileChangeCount - before, 14 + 4);
+    EXPECT_EQ(countType(102), 10);
+    EXPECT_EQ(PictureOf(-1, -1, 4, 3), (std::vector<std::string>{"BBBB", "B..B", "BBBB"}));
+}
+
+TEST_F(RoomCarvingTest, EnclosedBorderCellsBecomeDirtWalls) {
+    test::DrawFloor({"### ##", "# # # ", "### ##"});
+    CreateIndestructibleBorder();
+    EXPECT_EQ(Level::GetTileTypeAt(1, 1), 100);
+    EXPECT_EQ(Level::GetTileTypeAt(3, 1), 100);
+    EXPECT_EQ(Level::GetTileTypeAt(5, 1), 100);
+    EXPECT_EQ(Level::GetTileTypeAt(6, 1), 102);
+    EXPECT_EQ(Level::GetTileTypeAt(-1, -1), 102);
+}
+
+TEST_F(RoomCarvingTest, SarcophagusMapIsOneBorderedRoom) {
+    CreateSarcophagusMap();
+    EXPECT_EQ(Level::GetTileTypeAt(-9, -5), 100);
+    EXPECT_EQ(Level::GetTileTypeAt(0, 0), 0);
+    EXPECT_EQ(Level::GetTileTypeAt(-10, -6), 102);
+    EXPECT_EQ(levelState().roomArea.w, 2000);
+}
+
+}  // namespace
+}  // namespace ossar

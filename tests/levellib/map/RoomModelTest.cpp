@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "levellib/map/BlobRoom.h"
+#include "levellib/map/RoomData.h"
+#include "levellib/map/RoomWithDoor.h"
+#include "levellib/runtime/GameAssert.h"
+#include "levellib/support/DrawRecorder.h"
+#include "levellib/support/FloorPicture.h"
+
+namespace ossar {
+namespace {
+
+class RoomModelTest : public test::LevelTest {};
+
+using Seg = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>;  // start x, y, length, run, facing
+
+std::vector<Seg> segsOf(const RoomBase& room) {
+    const StackEx3 segs = room.GetPortalSegs();
+    std::vector<Seg> out;
+    for (int32_t i = 0; i < segs.Length(); ++i) {
+        const PortalSeg& s = *segs.Get(i);
+        out.emplace_back(s.start.x, s.start.y, s.length, s.runDirection, s.facing);
+    }
+    return out;
+}
+
+std::tuple<int32_t, int32_t, int32_t, int32_t> fields(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
+
+TEST_F(RoomModelTest, RectRoomCellsAndWallRuns) {
+    const RectRoom room(Rect(-3, -3, 6, 6));
+    EXPECT_TRUE(room.IsWall(-3, 0));
+    EXPECT_TRUE(room.IsWall(-3, -3));
+    EXPECT_FALSE(room.IsWall(0, 0));
+    EXPECT_TRUE(room.IsInterior(-2, -2));
+    EXPECT_FALSE(room.IsInterior(-3, -2));
+    EXPECT_TRUE(room.IsOutside(4, 0));
+    EXPECT_EQ(segsOf(room),
+              (std::vector<Seg>{{-2, -3, 4, 0, 3}, {3, -2, 4, 1, 0}, {-2, 3, 4, 0, 1}, {-3, -2, 4, 1, 2}}));
+    EXPECT_EQ(segsOf(RectRoom(Rect(10, 20, 4, 3))),
+              (std::vector<Seg>{{11, 20, 2, 0, 3}, {14, 21, 1, 1, 0}, {11, 23, 2, 0, 1}, {10, 21, 1, 1, 2}}));
+    EXPECT_TRUE(segsOf(RectRoom(Rect(0, 0, 1, 4))).empty());
+}
+
+TEST_F(RoomModelTest, DoorSplitsItsWallRun) {
+    const RoomWithDoor room(Rect(-3, -3, 6, 6), Rect(0, -3, 0, 0));
+    EXPECT_FALSE(room.IsWall(0, -3));
+    EXPECT_FALSE(room.IsInterior(0, -3));
+    EXPECT_FALSE(room.IsOutside(0, -3));
+    const std::vector<Seg> segs = segsOf(room);
+    ASSERT_EQ(segs.size(), 5u);
+    EXPECT_EQ(segs[0], Seg(-2, -3, 1, 0, 3));
+    EXPECT_EQ(segs[1], Seg(1, -3, 1, 0, 3));
+    EXPECT_THROW(RoomWithDoor(Rect(0, 0, 4, 4), Rect(3, 0, 2, 0)), GameError);
+}
+
+TEST_F(RoomModelTest, BlobCellsBoundsAndShapes) {
+    BlobRoom blob;
+    EXPECT_EQ(fields(*blob.GetBounds()), std::make_tuple(999999999, 999999999, -1999999998, -1999999998));
+    blob.AddRect(0, 0, 2, 2);
+    blob.AddRect(1, 1, 1, 1);
+    EXPECT_EQ(blob.cells.size(), 9u);
+    EXPECT_EQ(blob.GetInteriorPoints().Length(), 1);
+    EXPECT_TRUE(blob.IsInterior(1, 1));
+    EXPECT_TRUE(blob.IsWall(0, 1));
+    EXPECT_EQ(fields(*blob.GetBounds()), std::make_tuple(0, 0, 2, 2));
+    const auto plan = blob.ToTilePlan();
+    EXPECT_EQ(plan[4], (TileData{1, 1, 0}));
+    EXPECT_EQ(plan[0], (TileData{0, 0, 100}));
+
+    blob.Translate(Point(10, 0));
+    blob.RotateAbout(Point(10, 0));  // a step right becomes a step up
+    EXPECT_EQ(fields(*blob.GetBounds()), std::make_tuple(10, -2, 2, 2));
+    blob.MirrorX(5);
+    EXPECT_EQ(fields(*blob.GetBounds()), std::make_tuple(-2, -2, 2, 2));
+}
+
+TEST_F(RoomModelTest, RandomInteriorPoints) {
+    test::DrawRecorder draws;
+    BlobRoom ring;
+    ring.AddRect(0, 0, 1, 1);
+    EXPECT_EQ(ring.GetRandomInteriorPoint(), nullptr);  // no floor cell: no draw
+    EXPECT_TRUE(draws.draws().empty());
+    BlobRoom blob;
+    blob.AddRect(0, 0, 2, 3);
+    const Ref<Point> p = blob.GetRandomInteriorPoint();
+    EXPECT_EQ(draws.ranges(), (std::vector<std::pair<int32_t, int32_t>>{{0, 1}}));
+    EXPECT_TRUE(blob.IsInterior(p->x, p->y));
+    draws.clear();
+    const Ref<Point> q = RectRoom(Rect(4, 5, 6, 3)).GetRandomInteriorPoint();
+    EXPECT_EQ(draws.ranges(), (std::vector<std::pair<int32_t, int32_t>>{{0, 4}, {0, 1}}));
+    EXPECT_TRUE(Rect(5, 6, 4, 1).Contains(*q));
+}
+
+TEST_F(RoomModelTest, PortalSegClipAndEnds) {
+    PortalSeg run;
+    run.New(0, 0, 0, 3);
+    run.length = 9;
+    EXPECT_EQ(fields(*run.GetRect()), std::make_tuple(0, 0, 9, 0));
+    PortalSeg inside;
+    inside.New(3, 0, 0, 3);
+    inside.length = 2;
+    const Ref<PortalSeg> clip = run.ClipTo(inside);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(std::make_tuple(clip->start.x, clip->start.y, clip->length), std::make_tuple(3, 0, 2));
+    PortalSeg missing;
+    missing.New(3, 1, 0, 3);
+    EXPECT_EQ(run.ClipTo(missing), nullptr);
+    PortalSeg up;
+    up.New(2, 5, 3, 2);
+    up.length = 2;
+    EXPECT_EQ(fields(*up.GetRect()), std::make_tuple(2, 3, 0, 2));
+}
+
+TEST_F(RoomModelTest, RectQueries) {
+    EXPECT_EQ(Rect(0, 0, 2, 2).CornerDistance(Rect(2, 2, 3, 3)), 0);
+    EXPECT_EQ(Rect(0, 0, 2, 2).CornerDistance(Rect(5, 0, 2, 2)), 3);
+    EXPECT_TRUE(Rect(0, 0, 6, 6).ContainsClearOfCorners(Rect(2, 0, 2, 0)));
+    EXPECT_FALSE(Rect(0, 0, 6, 6).ContainsClearOfCorners(Rect(0, 0, 2, 0)));
+    EXPECT_FALSE(Rect(0, 0, 6, 6).ContainsClearOfCorners(Rect(5, 0, 2, 0)));
+    EXPECT_EQ(Rect(2, 3, 4, 5).ToString(), u"[2, 6] x [3, 8]");
+    EXPECT_EQ(Rect(0, 0, 4, 4).DistanceTo(Point(-2, 7)), 5);
+    const Ref<Point> c = Rect(-3, -3, 5, 5).Center();
+    EXPECT_EQ(std::make_pair(c->x, c->y), std::make_pair(-1, -1));
+    EXPECT_EQ(fields(Rect::FromCorners(4, 4, 1, 2)), std::make_tuple(4, 4, -3, -2));
+    EXPECT_TRUE(Rect(0, 0, 4, 4).IsOnEdge(4, 2));
+    EXPECT_FALSE(Rect(0, 0, 4, 4).IsOnEdge(5, 2));
+    const RoomData data(1, 2, 3, 4, 5, false);
+    EXPECT_EQ(fields(*data.GetRect()), std::make_tuple(1, 2, 3, 4));
+}
+
+}  // namespace
+}  // namespace ossar
