@@ -1,30 +1,27 @@
 #include "game/NetworkClientManager.h"
 
-#include <utility>
+#include "game/NetworkSlots.h"
 
 namespace qor {
 
-NetworkClientManager::~NetworkClientManager() { slots.clear(); }
+NetworkClientManager::~NetworkClientManager() { destroyAllSlots(slots); }
 
 int NetworkClientManager::connect(std::unique_ptr<net::AbstractClient> connection) {
-    return slots.insert(std::move(connection));
+    return putInLowestEmptySlot(slots, std::move(connection));
 }
 
-bool NetworkClientManager::hasConnection(int handle) const { return slots.has(handle); }
-
-net::AbstractClient* NetworkClientManager::getConnection(int handle) const {
-    return slots.at(static_cast<std::size_t>(handle));
-}
+bool NetworkClientManager::hasConnection(int handle) const { return isOccupiedSlot(slots, handle); }
 
 void NetworkClientManager::process() {
-    for (std::size_t index = 0; index < slots.size(); ++index) {
-        net::AbstractClient* connection = slots.at(index);
-        if (!connection) continue;
-        connection->process();
-        if (connection->isClosed()) slots.destroy(index);
+    // By index: a connection's work may add connections and move the table.
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (!slots[i]) continue;
+        slots[i]->process();
+        // reset empties the slot before it destroys the connection.
+        if (slots[i]->isClosed()) slots[i].reset();
     }
 }
 
-void NetworkClientManager::reset() { slots.clear(); }
+void NetworkClientManager::reset() { destroyAllSlots(slots); }
 
 }  // namespace qor

@@ -1,37 +1,37 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
-#include "game/SlotTable.h"
 #include "net/udp/AbstractClient.h"
 
 namespace qor {
 
-// Owns the client connections that a game's scripts open. Each connection's handle is the
-// index of its slot, and no other handle ever changes: a slot is emptied once its
-// connection reports closed (the script has polled every event, the disconnect included),
-// and the lowest empty slot is reused first.
+// Owns the game's client connections, each named by the index of its slot (its handle).
+// A connection leaves its slot only once it reports itself closed, that is after its
+// owner has polled its last event, so a handle never names a new connection unnoticed;
+// the other handles never change. Main thread only.
 class NetworkClientManager {
 public:
     NetworkClientManager() = default;
     NetworkClientManager(const NetworkClientManager&) = delete;
     NetworkClientManager& operator=(const NetworkClientManager&) = delete;
-    // Destroys every connection in slot order.
     virtual ~NetworkClientManager();
 
-    // Takes the connection and answers its handle. Throws Error when there is none.
+    // Takes the connection into the lowest empty slot, or a new one at the end.
     int connect(std::unique_ptr<net::AbstractClient> connection);
     bool hasConnection(int handle) const;
-    // The connection of a valid handle; the caller checks hasConnection first.
-    net::AbstractClient* getConnection(int handle) const;
-    // Processes each connection in slot order and destroys those that report closed. An
-    // exception of a connection ends the pass there, leaving that connection in its slot.
+    // No check: callers ask hasConnection first.
+    net::AbstractClient* getConnection(int handle) const {
+        return slots[static_cast<std::size_t>(handle)].get();
+    }
+    // Lets every connection work once, then empties the slots of the closed ones. An
+    // exception from a connection ends the pass there, the connection kept.
     void process();
-    // Destroys every connection in slot order; handles start again at 0.
     void reset();
 
 private:
-    SlotTable<net::AbstractClient> slots;
+    std::vector<std::unique_ptr<net::AbstractClient>> slots;
 };
 
 }  // namespace qor

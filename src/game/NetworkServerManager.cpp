@@ -2,33 +2,30 @@
 
 #include <utility>
 
+#include "game/NetworkSlots.h"
+
 namespace qor {
 
-NetworkServerManager::~NetworkServerManager() { slots.clear(); }
+NetworkServerManager::~NetworkServerManager() { destroyAllSlots(slots); }
 
 int NetworkServerManager::hostServer(std::unique_ptr<net::AbstractServer> server) {
-    return slots.insert(std::move(server));
+    return putInLowestEmptySlot(slots, std::move(server));
 }
 
-bool NetworkServerManager::hasServer(int handle) const { return slots.has(handle); }
-
-net::AbstractServer* NetworkServerManager::getServer(int handle) const {
-    return slots.at(static_cast<std::size_t>(handle));
-}
+bool NetworkServerManager::hasServer(int handle) const { return isOccupiedSlot(slots, handle); }
 
 void NetworkServerManager::closeServer(int handle) {
-    if (!slots.has(handle)) return;
-    slots.destroy(static_cast<std::size_t>(handle));
-    slots.dropEmptyEnd();
+    if (!hasServer(handle)) return;
+    // reset empties the slot before it destroys the server.
+    slots[static_cast<std::size_t>(handle)].reset();
+    while (!slots.empty() && !slots.back()) slots.pop_back();
 }
 
 void NetworkServerManager::process() {
-    // A server's processing may host or close servers: the size is read anew each time.
-    for (std::size_t index = 0; index < slots.size(); ++index) {
-        if (net::AbstractServer* server = slots.at(index)) server->process();
-    }
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i]) slots[i]->process();
 }
 
-void NetworkServerManager::reset() { slots.clear(); }
+void NetworkServerManager::reset() { destroyAllSlots(slots); }
 
 }  // namespace qor

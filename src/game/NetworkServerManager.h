@@ -1,40 +1,37 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
-#include "game/SlotTable.h"
 #include "net/udp/AbstractServer.h"
 
 namespace qor {
 
-// Owns the servers that a game's scripts host. Each server's handle is the index of its
-// slot; a server stays in its slot until it is closed or the manager is reset. Closing
-// empties the slot, and empty slots at the end of the table are dropped, so the lowest
-// empty slot is reused first.
+// Owns the game's servers, each named by the index of its slot (its handle). A server
+// stays until closeServer or reset; closing drops the empty slots at the end, so the
+// next server may take a handle again. Main thread only.
 class NetworkServerManager {
 public:
     NetworkServerManager() = default;
     NetworkServerManager(const NetworkServerManager&) = delete;
     NetworkServerManager& operator=(const NetworkServerManager&) = delete;
-    // Destroys every server in slot order.
     virtual ~NetworkServerManager();
 
-    // Takes the server and answers its handle. Throws Error when there is none.
+    // Takes the server into the lowest empty slot, or a new one at the end.
     int hostServer(std::unique_ptr<net::AbstractServer> server);
     bool hasServer(int handle) const;
-    // The server of a valid handle; the caller checks hasServer first.
-    net::AbstractServer* getServer(int handle) const;
-    // Empties the slot, destroys its server and drops the empty slots at the end of the
-    // table. An invalid handle does nothing.
+    // No check: callers ask hasServer first.
+    net::AbstractServer* getServer(int handle) const { return slots[static_cast<std::size_t>(handle)].get(); }
+    // Empties the slot before the server goes, so nothing it triggers while closing finds
+    // it; an unknown handle does nothing.
     void closeServer(int handle);
-    // Processes each server in slot order, taking the table's size anew after each one.
-    // An exception of a server ends the pass there.
+    // Lets every server work once. The table may change during a call, so its size is
+    // read again each time. An exception from a server ends the pass there.
     void process();
-    // Destroys every server in slot order; handles start again at 0.
     void reset();
 
 private:
-    SlotTable<net::AbstractServer> slots;
+    std::vector<std::unique_ptr<net::AbstractServer>> slots;
 };
 
 }  // namespace qor
