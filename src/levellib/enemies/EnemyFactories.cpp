@@ -28,6 +28,7 @@
 #include "levellib/enemies/Harpy.h"
 #include "levellib/enemies/Hellhound.h"
 #include "levellib/enemies/IceElemental.h"
+#include "levellib/enemies/KindSetup.h"
 #include "levellib/enemies/Knight.h"
 #include "levellib/enemies/LevelPasses.h"
 #include "levellib/enemies/Lich.h"
@@ -455,7 +456,7 @@ Ref<Gargoyle> PlaceGargoyleAt(int32_t x, int32_t y) {
 }
 
 Ref<Gargoyle> PlaceGargoyleOfTypeAt(int32_t x, int32_t y, int32_t type) {
-    if (Level::IsSolidEntityAt(x, y, false)) return nullptr;
+    if (SolidAt(x, y)) return nullptr;
     if (GetExitDestination(x, y)->x != -4) return nullptr;
     if (Trap::GetTrapAt(x, y)) return nullptr;
     if (Level::IsLiquidAt(x, y)) return nullptr;

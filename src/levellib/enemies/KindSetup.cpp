@@ -4,6 +4,7 @@
 #include "levellib/game/GameStatics.h"
 #include "levellib/game/RunState.h"
 #include "levellib/items/PlayerQueries.h"
+#include "levellib/map/Level.h"
 #include "levellib/map/RNG.h"
 #include "levellib/runtime/Random.h"
 
@@ -16,6 +17,12 @@ bool AnyRunFlag(int32_t bits) { return (runState().runFlags & bits) != 0; }
 int32_t FirstPlayerCharacter() {
     const PlayerQueries& players = playerQueries();
     return players.PlayerCount() > 0 ? players.PlayerCharacter(0) : 0;
+}
+
+bool SolidAt(int32_t x, int32_t y) {
+    if (Level::IsSolidEntityAt(x, y, false)) return true;
+    const Tile* tile = Level::GetTileAt(x, y);
+    return tile && tile->collides;
 }
 
 bool LivingPlayerAt(int32_t x, int32_t y) {

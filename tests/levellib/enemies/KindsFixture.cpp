@@ -2,14 +2,19 @@
 
 #include "levellib/game/GameData.h"
 #include "levellib/game/RunState.h"
+#include "levellib/items/ItemLists.h"
 #include "levellib/xml/XMLParser.h"
 
 namespace ossar::test {
 
-void KindsFixture::SetUp() { LevelTest::SetUp(); }
+void KindsFixture::SetUp() {
+    LevelTest::SetUp();
+    ResetItemLists();
+}
 
 void KindsFixture::TearDown() {
     SetPlayerQueries(nullptr);
+    ResetItemLists();
     gameDataDocument().reset();
     settingsDocument().reset();
     LevelTest::TearDown();
@@ -25,8 +30,12 @@ void KindsFixture::SetRun(const RunValues& values) {
 }
 
 void KindsFixture::UseEnemies(const std::u16string& body) {
+    UseGameData(u"<enemies>" + body + u"</enemies>");
+}
+
+void KindsFixture::UseGameData(const std::u16string& body) {
     XMLError error;
-    gameDataDocument() = ParseXML(u"<data><enemies>" + body + u"</enemies></data>", &error, kXMLTidyText);
+    gameDataDocument() = ParseXML(u"<data>" + body + u"</data>", &error, kXMLTidyText);
     ASSERT_TRUE(gameDataDocument()) << toUtf8(error.ToString());
 }
 

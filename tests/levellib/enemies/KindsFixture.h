@@ -39,6 +39,8 @@ protected:
     static void SetRun(const RunValues& values);
     // The game data's `enemies` section.
     static void UseEnemies(const std::u16string& body);
+    // The whole game data, given as the children of its root.
+    static void UseGameData(const std::u16string& body);
     static void UseSettings(const std::u16string& body);
     void UsePlayers(std::vector<int32_t> characters);
 
