@@ -62,7 +62,7 @@ void ApplyGenerationParameters(const OssarLevel_GenerationParameters& params, Ru
     run.shopkeeperDead = params.shopkeeperDead != 0;
     run.ghostDepth = params.ghostDepth;
     run.ghostFloor = params.ghostFloor;
-    run.upgradeEnemies = params.upgradeEnemies != 0;
+    run.upgradeEnemies = params.upgradeEnemies;
     run.twoMinibossesPerExit = params.twoMinibossesPerExit != 0;
     run.zoneBuilderOption = params.zoneBuilderOption != 0;
     run.minibossVariantA = params.minibossVariantA != 0;

@@ -9,6 +9,8 @@ namespace ossar {
 
 class Armadillo : public Enemy {
 public:
+    Ref<Armadillo> New(int32_t x, int32_t y, int32_t level);
+
     int32_t rollDirection = -1;
     int32_t recoverCount = 0;
     int32_t nextRollDirection = -1;

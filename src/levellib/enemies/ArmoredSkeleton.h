@@ -10,6 +10,9 @@ namespace ossar {
 
 class ArmoredSkeleton : public Enemy {
 public:
+    Ref<ArmoredSkeleton> New(int32_t x, int32_t y, int32_t level);
+    void Die() override;
+
     bool CanBeLord() override { return false; }
 
     bool shieldFixed = true;

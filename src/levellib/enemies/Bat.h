@@ -1,10 +1,15 @@
 // A bat.
 #pragma once
 
+#include <cstdint>
+
 #include "levellib/enemies/Enemy.h"
 
 namespace ossar {
 
-class Bat : public Enemy {};
+class Bat : public Enemy {
+public:
+    Ref<Bat> New(int32_t x, int32_t y, int32_t level);
+};
 
 }  // namespace ossar

@@ -9,8 +9,12 @@ namespace ossar {
 
 class Bell : public Enemy {
 public:
-    int32_t valueA = -1;
-    bool flagA = false;
+    Ref<Bell> New(int32_t x, int32_t y, int32_t bellNumber);
+    void Die() override;
+
+    int32_t bellNumber = -1;
+    // Set for the fifth bell: its death ends the fight.
+    bool endsFight = false;
     int32_t lastRingBeat = -1;
     bool isTarget = false;
 };

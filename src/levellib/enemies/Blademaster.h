@@ -9,6 +9,8 @@ namespace ossar {
 
 class Blademaster : public Enemy {
 public:
+    Ref<Blademaster> New(int32_t x, int32_t y, int32_t level);
+
     bool CanBeLord() override { return false; }
 
     bool ready = false;

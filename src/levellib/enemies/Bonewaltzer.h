@@ -9,6 +9,9 @@ namespace ossar {
 
 class Bonewaltzer : public Enemy {
 public:
+    Ref<Bonewaltzer> New(int32_t x, int32_t y, int32_t level);
+    void Die() override;
+
     Link<Entity> refA;
     Link<Entity> refB;
     int32_t baseOffset = -1;
@@ -24,6 +27,8 @@ public:
     int32_t shakeCount = 3;
     float shakeOffset = 1.0f;
     int32_t minibossCount = -1;
+    Ref<Sprite> iceBlastImage;
+    Ref<Sprite> shieldImage;
 };
 
 }  // namespace ossar

@@ -1,12 +1,16 @@
 // A clone of the player.
 #pragma once
 
+#include <cstdint>
+
 #include "levellib/enemies/Enemy.h"
 
 namespace ossar {
 
 class Clone : public Enemy {
 public:
+    Ref<Clone> New(int32_t x, int32_t y, int32_t level);
+
     bool CanBeLord() override { return !isLord; }
 };
 

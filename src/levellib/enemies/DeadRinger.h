@@ -12,6 +12,10 @@ class Bell;
 
 class DeadRinger : public Enemy {
 public:
+    Ref<DeadRinger> New(int32_t x, int32_t y, int32_t level, const Ref<Bell>& bell1, const Ref<Bell>& bell2,
+                        const Ref<Bell>& bell3, const Ref<Bell>& bell4);
+    void Die() override;
+
     int32_t targetBell = 0;
     std::array<Link<Bell>, 5> bells;
     Ref<Sprite> imageA;

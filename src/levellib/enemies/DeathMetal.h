@@ -9,6 +9,9 @@ namespace ossar {
 
 class DeathMetal : public Enemy {
 public:
+    Ref<DeathMetal> New(int32_t x, int32_t y, int32_t level);
+    void Die() override;
+
     bool actedFlag = false;
     bool shieldDown = false;
     int32_t facing = 1;

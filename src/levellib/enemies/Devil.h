@@ -1,13 +1,18 @@
 // A devil.
 #pragma once
 
+#include <cstdint>
+
 #include "levellib/enemies/Enemy.h"
 
 namespace ossar {
 
 class Devil : public Enemy {
 public:
+    Ref<Devil> New(int32_t x, int32_t y, int32_t level);
+
     bool disguised = true;
+    bool facesStep = false;
 };
 
 }  // namespace ossar

@@ -9,6 +9,8 @@ namespace ossar {
 
 class Dragon : public Enemy {
 public:
+    Ref<Dragon> New(int32_t x, int32_t y, int32_t level);
+
     Link<Entity> refA;
     int32_t wakeDistance = 7;
     bool flagA = false;
@@ -18,6 +20,7 @@ public:
     bool flagB = true;
     bool movedFlag = true;
     bool pendingFlag = false;
+    Ref<Sprite> effectImage;
 };
 
 }  // namespace ossar

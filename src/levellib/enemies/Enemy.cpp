@@ -20,8 +20,6 @@ Ref<Enemy> Enemy::New() {
     return me;
 }
 
-void Enemy::Die() { Delete(); }
-
 void Enemy::Delete() {
     if (deleted) return;
     levelLists().enemies.RemoveAll(this);

@@ -41,6 +41,8 @@ public:
     // The tile under the enemy is water or tar and nothing keeps it out.
     bool IsInLiquid() const;
 
+    // The base death: the sealed start room reopens after its last miniboss, a lord drops its
+    // prize, then the enemy leaves the lists.
     void Die() override;
     bool Hit(const String&, int32_t, int32_t, Entity*, bool, int32_t) override { return false; }
     void Fall(bool) override {}
@@ -59,6 +61,8 @@ public:
     static void FlagAllEnemies();
     // Kills every enemy once, also when a death kills or creates others.
     static void KillAllEnemies();
+    // The minibosses on the enemy list that seal the start room.
+    static int32_t CountFlaggedMinibosses();
     // Null for an empty list (no draw); otherwise one draw, then the enemy at that index.
     static Ref<Enemy> GetRandomEnemy();
     static Ref<Enemy> GetEnemyAt(int32_t px, int32_t py) { return GetEnemyAtEx(px, py, false); }
@@ -124,6 +128,14 @@ public:
     int32_t activationDistance = 3;
     bool dormant = false;
     bool leavesTileEffect = true;
+
+    // Construction members of the kinds.
+    bool pushOutward = false;
+    bool blinkEnabled = true;
+    int32_t frameOverride = -1;
+    bool hiding = false;
+    bool standsStill = false;
+    bool emergingFromWall = false;
 
     // Per-beat state.
     int32_t moveDelay = 0;

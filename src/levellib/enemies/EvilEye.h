@@ -9,6 +9,8 @@ namespace ossar {
 
 class EvilEye : public Enemy {
 public:
+    Ref<EvilEye> New(int32_t x, int32_t y, int32_t level);
+
     int32_t chargeDirection = -1;
 };
 

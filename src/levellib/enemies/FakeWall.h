@@ -1,13 +1,18 @@
 // A wall monster.
 #pragma once
 
+#include <cstdint>
+
 #include "levellib/enemies/Enemy.h"
 
 namespace ossar {
 
 class FakeWall : public Enemy {
 public:
-    bool flagA = false;
+    Ref<FakeWall> New(int32_t x, int32_t y, int32_t level);
+    void Die() override;
+
+    bool dropped = false;
 };
 
 }  // namespace ossar

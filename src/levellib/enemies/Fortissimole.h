@@ -9,6 +9,9 @@ namespace ossar {
 
 class Fortissimole : public Enemy {
 public:
+    Ref<Fortissimole> New(int32_t x, int32_t y, int32_t level);
+    void Die() override;
+
     int32_t valueA = 0;
     int32_t riseHeight = 0;
     int32_t valueB = 2;

@@ -1,12 +1,19 @@
 // A gargoyle.
 #pragma once
 
+#include <cstdint>
+
 #include "levellib/enemies/Enemy.h"
 
 namespace ossar {
 
 class Gargoyle : public Enemy {
 public:
+    Ref<Gargoyle> New(int32_t x, int32_t y, int32_t type);
+    void Die() override;
+    // Chooses the item it holds, once.
+    void RollContents();
+
     Ref<Sprite> windImage;
     bool itemChosen = false;
     String itemName;

@@ -9,6 +9,8 @@ namespace ossar {
 
 class Ghast : public Enemy {
 public:
+    Ref<Ghast> New(int32_t x, int32_t y, int32_t level);
+
     bool lurking = false;
     bool teleportPending = false;
     int32_t teleportDirection = -1;

@@ -1,12 +1,17 @@
 // A goblin bomber.
 #pragma once
 
+#include <cstdint>
+
 #include "levellib/enemies/Enemy.h"
 
 namespace ossar {
 
 class GoblinBomber : public Enemy {
 public:
+    Ref<GoblinBomber> New(int32_t x, int32_t y, int32_t level);
+    void Die() override;
+
     bool flagA = true;
 };
 

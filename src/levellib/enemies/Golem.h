@@ -9,6 +9,8 @@ namespace ossar {
 
 class Golem : public Enemy {
 public:
+    Ref<Golem> New(int32_t x, int32_t y, int32_t level);
+
     bool shaking = false;
     int32_t shakeCount = 0;
 };

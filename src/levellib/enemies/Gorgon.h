@@ -9,6 +9,9 @@ namespace ossar {
 
 class Gorgon : public Enemy {
 public:
+    Ref<Gorgon> New(int32_t x, int32_t y, int32_t level);
+    void Die() override;
+
     int32_t valueA = 0;
 };
 

@@ -1,12 +1,16 @@
 // A harpy.
 #pragma once
 
+#include <cstdint>
+
 #include "levellib/enemies/Enemy.h"
 
 namespace ossar {
 
 class Harpy : public Enemy {
 public:
+    Ref<Harpy> New(int32_t x, int32_t y, int32_t level);
+
     bool CanBeLord() override { return false; }
 };
 

@@ -9,6 +9,9 @@ namespace ossar {
 
 class King : public Enemy {
 public:
+    Ref<King> New(int32_t x, int32_t y, int32_t level);
+    void Die() override;
+
     int32_t baseHeight = 0;
     bool cryPlayed = false;
 };

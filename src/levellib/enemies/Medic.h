@@ -1,10 +1,15 @@
 // The medic.
 #pragma once
 
+#include <cstdint>
+
 #include "levellib/enemies/NPC.h"
 
 namespace ossar {
 
-class Medic : public NPC {};
+class Medic : public NPC {
+public:
+    Ref<Medic> New(int32_t x, int32_t y, int32_t level, bool caged);
+};
 
 }  // namespace ossar

@@ -9,6 +9,8 @@ namespace ossar {
 
 class MetroGnome : public Enemy {
 public:
+    Ref<MetroGnome> New(int32_t x, int32_t y, int32_t level);
+
     bool flagA = false;
     int32_t valueA = 0;
     int32_t valueB = 0;

@@ -15,6 +15,8 @@ public:
     bool ignoreLiquids = false;
     // Set for a beat while the entity is lifted out of a liquid.
     bool liquidExempt = false;
+    // The enemy holding this player (a monkey or tar monster), or null.
+    Link<Entity> grabbedBy;
 };
 
 }  // namespace ossar

@@ -1,6 +1,8 @@
 // A mole.
 #pragma once
 
+#include <cstdint>
+
 #include "levellib/enemies/Enemy.h"
 
 namespace ossar {
@@ -9,6 +11,8 @@ class MoleDirt;
 
 class Mole : public Enemy {
 public:
+    Ref<Mole> New(int32_t x, int32_t y, int32_t level);
+
     void Delete() override;
     // The mound on the mole's cell: the one it holds when it stands there, else a new one.
     Ref<MoleDirt> PlaceDirtMound();

@@ -9,6 +9,9 @@ namespace ossar {
 
 class Monkey : public EnemyClamper {
 public:
+    Ref<Monkey> New(int32_t x, int32_t y, int32_t level);
+    void Die() override;
+
     int32_t releaseHealth = 0;
     int32_t releaseCoins = 0;
     Link<Entity> grabbedPlayer;

@@ -9,6 +9,8 @@ namespace ossar {
 
 class Mummy : public Enemy {
 public:
+    Ref<Mummy> New(int32_t x, int32_t y, int32_t level);
+
     int32_t frameBase = 0;
 };
 

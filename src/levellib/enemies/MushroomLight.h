@@ -9,10 +9,14 @@ namespace ossar {
 
 class MushroomLight : public Enemy {
 public:
+    Ref<MushroomLight> New(int32_t x, int32_t y, int32_t level, bool neverExplodes, bool alwaysExplodes);
+
     bool shaking = false;
     Link<Entity> refA;
     int32_t shakeCount = 3;
     float shakeOffset = 0.7f;
+    Ref<Sprite> effectImage;
+    bool exploding = false;
 };
 
 }  // namespace ossar

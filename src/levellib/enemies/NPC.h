@@ -9,6 +9,11 @@ namespace ossar {
 
 class NPC : public Enemy {
 public:
+    // The shared set-up of every NPC kind, after Enemy::New and the NPC mark: cage images, the
+    // definition, then the NPC list.
+    void New(int32_t x, int32_t y, int32_t level, const String& definition, bool isCaged, bool isGlassCage);
+    // Off the NPC list, then the enemy's death.
+    void Die() override;
     void Delete() override;
 
     bool caged = false;

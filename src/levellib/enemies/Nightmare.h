@@ -9,6 +9,9 @@ namespace ossar {
 
 class Nightmare : public Enemy {
 public:
+    Ref<Nightmare> New(int32_t x, int32_t y, int32_t level);
+    void Die() override;
+
     float valueA = 2.5f;
     bool flagA = false;
     int32_t wakeDistance = 9;

@@ -11,9 +11,13 @@ namespace ossar {
 
 class Octoboss : public Enemy {
 public:
+    Ref<Octoboss> New(int32_t x, int32_t y, int32_t level);
+    void Die() override;
+
     int32_t valueA = 0;
     std::array<Link<Entity>, 8> tentacles;
-    std::vector<Link<Entity>> listA;
+    // 0, a permutation of 1..4, 5 and 6 in either order, 7.
+    std::vector<int32_t> attackOrder;
 };
 
 }  // namespace ossar

@@ -9,6 +9,8 @@ namespace ossar {
 
 class Ogre : public Enemy {
 public:
+    Ref<Ogre> New(int32_t x, int32_t y, int32_t level);
+
     bool CanBeLord() override { return false; }
 
     Ref<Sprite> idleImage;

@@ -9,6 +9,8 @@ namespace ossar {
 
 class Orc : public Enemy {
 public:
+    Ref<Orc> New(int32_t x, int32_t y, int32_t level);
+
     int32_t facing = -1;
 };
 

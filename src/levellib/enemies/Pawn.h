@@ -9,7 +9,9 @@ namespace ossar {
 
 class Pawn : public Enemy {
 public:
-    int32_t valueA = 0;
+    Ref<Pawn> New(int32_t x, int32_t y, int32_t level);
+
+    int32_t startRow = 0;
 };
 
 }  // namespace ossar

@@ -1,12 +1,17 @@
 // A poltergeist.
 #pragma once
 
+#include <cstdint>
+
 #include "levellib/enemies/Enemy.h"
 
 namespace ossar {
 
 class Poltergeist : public Enemy {
 public:
+    Ref<Poltergeist> New(int32_t x, int32_t y, int32_t level);
+    void Die() override;
+
     Link<Entity> refA;
     bool lurking = false;
     bool teleportPending = false;
@@ -14,6 +19,7 @@ public:
     Link<Entity> refB;
     bool fastAfterTeleport = false;
     bool cryPlayed = false;
+    Ref<Sprite> sheetImage;
 };
 
 }  // namespace ossar

@@ -1,12 +1,16 @@
 // A chess rook.
 #pragma once
 
+#include <cstdint>
+
 #include "levellib/enemies/Enemy.h"
 
 namespace ossar {
 
 class Rook : public Enemy {
 public:
+    Ref<Rook> New(int32_t x, int32_t y, int32_t level);
+
     bool flagA = false;
 };
 

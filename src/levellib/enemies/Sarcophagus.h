@@ -9,6 +9,9 @@ namespace ossar {
 
 class Sarcophagus : public Enemy {
 public:
+    Ref<Sarcophagus> New(int32_t x, int32_t y, int32_t level);
+    void Die() override;
+
     bool CanBeLord() override { return false; }
     void Delete() override;
 

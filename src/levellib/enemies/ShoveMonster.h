@@ -1,10 +1,15 @@
 // A shove monster.
 #pragma once
 
+#include <cstdint>
+
 #include "levellib/enemies/Enemy.h"
 
 namespace ossar {
 
-class ShoveMonster : public Enemy {};
+class ShoveMonster : public Enemy {
+public:
+    Ref<ShoveMonster> New(int32_t x, int32_t y, int32_t level);
+};
 
 }  // namespace ossar

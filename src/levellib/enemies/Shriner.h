@@ -9,6 +9,9 @@ namespace ossar {
 
 class Shriner : public NPC {
 public:
+    Ref<Shriner> New(int32_t x, int32_t y, int32_t level, bool caged);
+    void Die() override;
+
     int32_t labelX = 0;
     int32_t labelY = 0;
     Link<Entity> shrineA;

@@ -9,6 +9,8 @@ namespace ossar {
 
 class Skeleton : public Enemy {
 public:
+    Ref<Skeleton> New(int32_t x, int32_t y, int32_t level);
+
     bool CanBeLord() override { return false; }
 
     bool flagA = true;

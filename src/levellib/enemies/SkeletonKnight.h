@@ -10,6 +10,9 @@ namespace ossar {
 
 class SkeletonKnight : public Enemy {
 public:
+    Ref<SkeletonKnight> New(int32_t x, int32_t y, int32_t level);
+    void Die() override;
+
     bool shieldFixed = true;
     int32_t shieldDirection = -1;
     Ref<Point> shieldPoint = NewPoint(0, 0);

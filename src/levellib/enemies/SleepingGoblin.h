@@ -9,6 +9,8 @@ namespace ossar {
 
 class SleepingGoblin : public Enemy {
 public:
+    Ref<SleepingGoblin> New(int32_t x, int32_t y, int32_t level);
+
     bool sleeping = true;
     int32_t awakeCountA = 0;
     int32_t awakeCountB = 3;

@@ -9,6 +9,8 @@ namespace ossar {
 
 class Spider : public Enemy {
 public:
+    Ref<Spider> New(int32_t x, int32_t y, int32_t level);
+
     int32_t lifeCountdown = -1;
     bool inWall = true;
 };

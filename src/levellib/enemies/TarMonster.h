@@ -9,11 +9,15 @@ namespace ossar {
 
 class TarMonster : public EnemyClamper {
 public:
+    Ref<TarMonster> New(int32_t x, int32_t y, int32_t level);
+    void Die() override;
+
     Link<Entity> refA;
-    int32_t valueA = 0;
-    int32_t valueB = 0;
+    int32_t homeX = 0;
+    int32_t homeY = 0;
     int32_t releaseCoins = 0;
     Link<Entity> grabbedPlayer;
+    Ref<Sprite> sheetImage;
 };
 
 }  // namespace ossar

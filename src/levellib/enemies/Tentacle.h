@@ -9,6 +9,8 @@ namespace ossar {
 
 class Tentacle : public Enemy {
 public:
+    Ref<Tentacle> New(int32_t x, int32_t y, int32_t level);
+
     int32_t valueA = 0;
     int32_t valueB = 0;
     int32_t valueC = -1;
@@ -17,6 +19,14 @@ public:
     int32_t valueE = 0;
     Link<Entity> refB;
     int32_t valueF = -1;
+    int32_t homeX = 0;
+    int32_t homeY = 0;
+    int32_t xOffset = 0;
+    Ref<Sprite> tellImage;
+    int32_t cellX = 0;
+    int32_t cellY = 0;
+    Link<Enemy> octopus;
+    int32_t number = 0;
 };
 
 }  // namespace ossar

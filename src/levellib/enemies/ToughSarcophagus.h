@@ -9,7 +9,10 @@ namespace ossar {
 
 class ToughSarcophagus : public Enemy {
 public:
-    int32_t valueA = 0;
+    Ref<ToughSarcophagus> New(int32_t x, int32_t y, int32_t level);
+
+    // The enemy type id given to New in place of a level.
+    int32_t enemyTypeId = 0;
 };
 
 }  // namespace ossar

@@ -1,10 +1,16 @@
 // A trap cauldron.
 #pragma once
 
+#include <cstdint>
+
 #include "levellib/enemies/Enemy.h"
 
 namespace ossar {
 
-class TrapCauldron : public Enemy {};
+class TrapCauldron : public Enemy {
+public:
+    Ref<TrapCauldron> New(int32_t x, int32_t y, int32_t level);
+    void Die() override;
+};
 
 }  // namespace ossar

@@ -1,10 +1,16 @@
 // A yeti.
 #pragma once
 
+#include <cstdint>
+
 #include "levellib/enemies/Enemy.h"
 
 namespace ossar {
 
-class Yeti : public Enemy {};
+class Yeti : public Enemy {
+public:
+    Ref<Yeti> New(int32_t x, int32_t y, int32_t level);
+    void Die() override;
+};
 
 }  // namespace ossar

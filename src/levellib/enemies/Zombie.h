@@ -9,6 +9,8 @@ namespace ossar {
 
 class Zombie : public Enemy {
 public:
+    Ref<Zombie> New(int32_t x, int32_t y, int32_t level);
+
     int32_t walkDirection = -1;
 };
 

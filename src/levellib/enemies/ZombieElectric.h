@@ -9,6 +9,10 @@ namespace ossar {
 
 class ZombieElectric : public Enemy {
 public:
+    Ref<ZombieElectric> New(int32_t x, int32_t y, int32_t level);
+    // The next walk direction along the wire under it; the walk direction off a wire.
+    int32_t ChooseWireDirection() const;
+
     int32_t walkDirection = -1;
     int32_t pendingDirection = -1;
     bool stopped = false;

@@ -1,6 +1,7 @@
 #include "levellib/game/GameStatics.h"
 
 #include "levellib/enemies/EnemyDefinitions.h"
+#include "levellib/enemies/EnemyReferences.h"
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/enemies/MobileEntity.h"
 #include "levellib/game/Audio.h"
@@ -54,6 +55,7 @@ void GameInitGlobals() {
     gameDataStatics() = GameDataStatics();
     enemyDataStatics() = EnemyDataStatics();
     ResetLevelLists();
+    ResetEnemyReferences();
     ResetLevelState();
     ResetBeatClock();
 }

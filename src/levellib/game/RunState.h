@@ -14,7 +14,8 @@ struct RunState {
     String runSeedText;
     int32_t runSeed = -1;
     int32_t forcedBoss = -1;
-    bool upgradeEnemies = false;
+    // The parameter byte as given: most kinds test non-zero, the skeleton exactly 1.
+    uint8_t upgradeEnemies = 0;
     bool twoMinibossesPerExit = false;
     bool zoneBuilderOption = false;
     bool minibossVariantA = false;
@@ -44,6 +45,10 @@ struct RunState {
     bool generatingLevel = false;
     // Set on the special boss-fight floors; trap chests drop nothing there.
     bool bossFightLevel = false;
+    // The first Bool of the level start: a floor built for a level mode (no mole mounds).
+    bool levelModeFlag = false;
+    // Level codes -500 and following: a boss practised on its own.
+    bool bossPracticeMode = false;
 };
 
 // The run state of the worker thread.

@@ -20,6 +20,7 @@
 #include "levellib/enemies/Clone.h"
 #include "levellib/enemies/ConductorBattery.h"
 #include "levellib/enemies/Conjurer.h"
+#include "levellib/enemies/Crate.h"
 #include "levellib/enemies/DeadRinger.h"
 #include "levellib/enemies/DeathMetal.h"
 #include "levellib/enemies/Devil.h"
@@ -44,6 +45,7 @@
 #include "levellib/enemies/Hellhound.h"
 #include "levellib/enemies/IceElemental.h"
 #include "levellib/enemies/King.h"
+#include "levellib/enemies/KingConga.h"
 #include "levellib/enemies/Knight.h"
 #include "levellib/enemies/Leprechaun.h"
 #include "levellib/enemies/Lich.h"
@@ -83,9 +85,11 @@
 #include "levellib/enemies/SwarmSarcophagus.h"
 #include "levellib/enemies/TarMonster.h"
 #include "levellib/enemies/Tentacle.h"
+#include "levellib/enemies/Thing.h"
 #include "levellib/enemies/ToughSarcophagus.h"
 #include "levellib/enemies/Transmogrifier.h"
 #include "levellib/enemies/TrapCauldron.h"
+#include "levellib/enemies/TrapChest.h"
 #include "levellib/enemies/Warlock.h"
 #include "levellib/enemies/WaterBall.h"
 #include "levellib/enemies/Weaponmaster.h"
@@ -116,6 +120,7 @@ inline std::vector<std::function<Ref<Enemy>()>> AllEnemyKindMakers() {
         [] { return New<Clone>(); },
         [] { return New<ConductorBattery>(); },
         [] { return New<Conjurer>(); },
+        [] { return New<Crate>(); },
         [] { return New<DeadRinger>(); },
         [] { return New<DeathMetal>(); },
         [] { return New<Devil>(); },
@@ -140,6 +145,7 @@ inline std::vector<std::function<Ref<Enemy>()>> AllEnemyKindMakers() {
         [] { return New<Hellhound>(); },
         [] { return New<IceElemental>(); },
         [] { return New<King>(); },
+        [] { return New<KingConga>(); },
         [] { return New<Knight>(); },
         [] { return New<Leprechaun>(); },
         [] { return New<Lich>(); },
@@ -182,6 +188,7 @@ inline std::vector<std::function<Ref<Enemy>()>> AllEnemyKindMakers() {
         [] { return New<ToughSarcophagus>(); },
         [] { return New<Transmogrifier>(); },
         [] { return New<TrapCauldron>(); },
+        [] { return New<TrapChest>(); },
         [] { return New<Warlock>(); },
         [] { return New<WaterBall>(); },
         [] { return New<Weaponmaster>(); },

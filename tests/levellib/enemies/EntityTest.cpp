@@ -211,7 +211,6 @@ TEST_F(EntityTest, TeardownLeavesNoLiveObject) {
             Ref<Tentacle> tentacle = registered<Tentacle>(6 + i, 5);
             tentacle->refA = octopus;
             octopus->tentacles[static_cast<size_t>(i)] = tentacle;
-            octopus->listA.emplace_back(tentacle);
         }
         Ref<Mole> mole = registered<Mole>(7, 7);
         mole->PlaceDirtMound();
