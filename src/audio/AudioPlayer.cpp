@@ -5,6 +5,7 @@
 
 #include "audio/AsyncAudioSource.h"
 #include "audio/StaticAudioSource.h"
+#include "audio/StreamingAudioSource.h"
 #include "foundation/Utilities.h"
 
 namespace qor::sfx {
@@ -22,6 +23,22 @@ int AudioPlayer::addStaticSource(const std::string& name, bool async) {
     if (!resource) return 0;
     if (resource->isValid()) return addSource(std::make_unique<StaticAudioSource>(std::move(resource)));
     return addSource(std::make_unique<AsyncAudioSource>(std::move(resource), async));
+}
+
+int AudioPlayer::addStreamingSource(const std::string& rawName) {
+    const std::string name = res::normalizeResourceName(rawName);
+    std::vector<char> data;
+    if (!game.getResources().loadResource(name, data)) {
+        logger.error("Failed to open streaming audio file '{}': file not found", name);
+        return 0;
+    }
+    logger.debug("Opening streaming audio file '{}'...", name);
+    auto source = std::make_unique<StreamingAudioSource>(std::move(data));
+    if (!source->isValid()) {
+        logger.error("Failed to open streaming audio file '{}': invalid audio format", name);
+        return 0;
+    }
+    return addSource(std::move(source));
 }
 
 AbstractAudioSource* AudioPlayer::getSource(int id) const {

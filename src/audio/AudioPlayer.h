@@ -26,6 +26,7 @@ public:
     AudioPlayer& operator=(const AudioPlayer&) = delete;
 
     int addStaticSource(const std::string& name, bool async);
+    int addStreamingSource(const std::string& name);
     AbstractAudioSource* getSource(int id) const;
     std::vector<int> getActiveSources() const;
     void stopAll();

@@ -2,10 +2,6 @@
 
 namespace qor::sfx {
 
-void Sound::setFilter(const SoundFilter* newFilter) {
-    if (filter) filter->unbind(m_source);
-    filter = newFilter;
-    if (filter) filter->bind(m_source);
-}
+void Sound::setFilter(const SoundFilter* newFilter) { SoundFilter::replace(m_source, filter, newFilter); }
 
 }  // namespace qor::sfx

@@ -16,4 +16,10 @@ void SoundFilter::bind(ALuint source) const {
 
 void SoundFilter::unbind(ALuint source) const { alSourcei(source, AL_DIRECT_FILTER, AL_FILTER_NULL); }
 
+void SoundFilter::replace(ALuint source, const SoundFilter*& slot, const SoundFilter* next) {
+    if (slot) slot->unbind(source);
+    slot = next;
+    if (slot) slot->bind(source);
+}
+
 }  // namespace qor::sfx

@@ -18,6 +18,10 @@ public:
 
     ALuint getFilterName() const { return filter; }
 
+    // A sound source's filter slot: detaches the filter in the slot, stores the next one
+    // (may be null) and attaches it.
+    static void replace(ALuint source, const SoundFilter*& slot, const SoundFilter* next);
+
 protected:
     ALuint filter = 0;
 };

@@ -130,6 +130,17 @@ TEST_F(AudioPlayerTest, ResourceEventsDropCacheEntries) {
     }
 }
 
+TEST_F(AudioPlayerTest, StreamingSourcesTakeIdsInSequence) {
+    EXPECT_EQ(player.addStreamingSource("notes.txt"), 0);
+    EXPECT_EQ(player.addStreamingSource("missing.ogg"), 0);
+    const int id = player.addStreamingSource("\\b.ogg");
+    EXPECT_EQ(id, 1);
+    player.getSource(id)->play();
+    game.tick();
+    ASSERT_NE(player.getSource(id), nullptr);
+    EXPECT_EQ(player.getSource(id)->getLength(), sf::milliseconds(500));
+}
+
 TEST(AudioPlayerLifetimeTest, DestroyedPlayerReceivesNoEvents) {
     gametest::FakeGame game;
     ASSERT_TRUE(audiotest::writeSoundFile(game.folder / "a.wav", 0.1));
