@@ -16,6 +16,10 @@ namespace qor::sfx {
 class PaddedAudioStream : public sf::Music {
 public:
     static constexpr std::uint64_t PaddingBufferSamples = 32768;
+
+    PaddedAudioStream() = default;
+    // The streaming thread calls into this class: stop it while the members still live.
+    ~PaddedAudioStream() override { stop(); }
     static const sf::Int16* getPaddingBuffer();
 
     void setPaddingLength(sf::Time length);

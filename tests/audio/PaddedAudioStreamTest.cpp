@@ -170,3 +170,17 @@ TEST(SoundFunctionTest, StereoFunctionsFillTheirChannels) {
     EXPECT_EQ(chunk.samples[0], 16383);
     EXPECT_EQ(chunk.samples[1], -32767);  // out-of-range values are clamped
 }
+
+TEST(StreamingAudioSourceTest, PlayingSeekIntoThePaddingReadsBackTheTime) {
+    StreamingAudioSource source(soundBytes(1.0));
+    source.setLoop({true, sf::milliseconds(250), sf::milliseconds(1500)});
+    source.play();
+    source.setPlaybackTime(sf::milliseconds(1250));
+    EXPECT_EQ(source.getStatus(), AbstractAudioSource::Playing);
+    EXPECT_NEAR(source.getPlaybackTime().asSeconds(), 1.25, 0.05);
+    source.pause();
+    EXPECT_EQ(source.getStatus(), AbstractAudioSource::Paused);
+    source.stop();
+    EXPECT_EQ(source.getPlaybackTime(), sf::Time::Zero);
+    EXPECT_FALSE(source.getStream().isInPadding());
+}
