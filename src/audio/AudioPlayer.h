@@ -1,0 +1,55 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "audio/AbstractAudioSource.h"
+#include "audio/SoundResource.h"
+#include "foundation/CallbackManager.h"
+#include "foundation/Logger.h"
+#include "game/AbstractGame.h"
+#include "res/ResourceEvent.h"
+
+namespace qor::sfx {
+
+// Owns the audio sources of one game and addresses them by IDs that only grow (0 means
+// failure). Keeps decoded sounds by name until their files change; each tick finishes
+// pending loads and destroys every source that has stopped.
+class AudioPlayer {
+public:
+    explicit AudioPlayer(AbstractGame& game);
+    virtual ~AudioPlayer();
+    AudioPlayer(const AudioPlayer&) = delete;
+    AudioPlayer& operator=(const AudioPlayer&) = delete;
+
+    int addStaticSource(const std::string& name, bool async);
+    int addStreamingSource(const std::string& name);
+    AbstractAudioSource* getSource(int id) const;
+    std::vector<int> getActiveSources() const;
+    void stopAll();
+
+    std::shared_ptr<SoundResource> loadSound(const std::string& name, bool async);
+    int addSource(std::unique_ptr<AbstractAudioSource> source);
+    void removeStoppedSounds();
+    void handleResourceEvent(const res::ResourceEvent& event);
+
+private:
+    std::shared_ptr<SoundResource> loadAsync(const std::string& name);
+    std::shared_ptr<SoundResource> loadNow(const std::string& name);
+    void tick();
+    void dropCacheFolder(const std::string& folder);
+
+    AbstractGame& game;
+    std::map<std::string, std::shared_ptr<SoundResource>> cache;
+    std::unordered_map<int, std::unique_ptr<AbstractAudioSource>> sources;
+    std::vector<int> pendingTicks;
+    int idCounter = 0;
+    CallbackManager<>::ScopedHandle tickHandle;
+    res::AbstractSource::Callbacks::ScopedHandle resourceHandle;
+    Logger logger{"SoundPlayer"};
+};
+
+}  // namespace qor::sfx
