@@ -1,0 +1,86 @@
+#include "scripting/bridges/NetworkServerBridge.h"
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "net/udp/UDPServer.h"
+#include "scripting/bridges/NetworkClientBridge.h"
+#include "scripting/bridges/PerformanceBridge.h"
+
+namespace lua {
+
+using qor::net::Event;
+using qor::net::MessageMode;
+
+NetworkServerBridge::NetworkServerBridge(qor::NetworkServerManager& manager) : manager(manager) {}
+
+void NetworkServerBridge::onLoad(BridgeLoader& loader) {
+    loader.bind<&NetworkServerBridge::hostUDP>("network.server.hostUDP", *this);
+    loader.bind<&NetworkServerBridge::close>("network.server.close", *this);
+    loader.bind<&NetworkServerBridge::disconnectClient>("network.server.disconnectClient", *this);
+    loader.bind<&NetworkServerBridge::isClientConnected>("network.server.isClientConnected", *this);
+    loader.bind<&NetworkServerBridge::send>("network.server.send", *this);
+    loader.bind<&NetworkServerBridge::isMessageModeSupported>("network.server.isMessageModeSupported", *this);
+    loader.bind<&NetworkServerBridge::poll>("network.server.poll", *this);
+    loader.bind<&NetworkServerBridge::getClientLatency>("network.server.getClientLatency", *this);
+    loader.bind<&NetworkServerBridge::getClientName>("network.server.getClientName", *this);
+    loader.bind<&NetworkServerBridge::getClientIdentity>("network.server.getClientIdentity", *this);
+    loader.bind<&NetworkServerBridge::reserveClientID>("network.server.reserveClientID", *this);
+}
+
+int NetworkServerBridge::hostUDP(int port) {
+    try {
+        return manager.hostServer(std::make_unique<qor::net::UDPServer>(NetworkClientBridge::toPort(port)));
+    } catch (const std::exception& error) {
+        logger.error("{}", error.what());
+        return -1;
+    }
+}
+
+void NetworkServerBridge::close(int id) { manager.closeServer(id); }
+
+void NetworkServerBridge::disconnectClient(int id, int clientID) {
+    if (manager.hasServer(id)) manager.getServer(id)->disconnectClient(clientID);
+}
+
+bool NetworkServerBridge::isClientConnected(int id, int clientID) const {
+    return manager.hasServer(id) && manager.getServer(id)->isClientConnected(clientID);
+}
+
+void NetworkServerBridge::send(int id, int clientID, const std::string& message, int mode) {
+    if (!manager.hasServer(id)) return;
+    manager.getServer(id)->sendMessage(clientID, std::vector<char>(message.begin(), message.end()),
+                                       static_cast<MessageMode>(mode));
+}
+
+bool NetworkServerBridge::isMessageModeSupported(int id, int clientID, int mode) const {
+    return manager.hasServer(id) &&
+           manager.getServer(id)->isMessageModeSupported(clientID, static_cast<MessageMode>(mode));
+}
+
+Ref NetworkServerBridge::poll(int id, ThisState state) {
+    if (!manager.hasServer(id)) return {};
+    Event event{};
+    if (!manager.getServer(id)->pollEvent(event)) return {};
+    return NetworkClientBridge::eventToTable(state.L, event, event.clientID);
+}
+
+double NetworkServerBridge::getClientLatency(int id, int clientID) const {
+    if (!manager.hasServer(id)) return 0.0;
+    return PerformanceBridge::toSeconds(manager.getServer(id)->getClientLatency(clientID));
+}
+
+std::string NetworkServerBridge::getClientName(int id, int clientID) {
+    return manager.hasServer(id) ? manager.getServer(id)->getClientName(clientID) : std::string();
+}
+
+std::string NetworkServerBridge::getClientIdentity(int id, int clientID) {
+    return manager.hasServer(id) ? manager.getServer(id)->getClientIdentity(clientID) : std::string();
+}
+
+int NetworkServerBridge::reserveClientID(int id) {
+    return manager.hasServer(id) ? manager.getServer(id)->reserveClientID() : -1;
+}
+
+}  // namespace lua

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "foundation/Logger.h"
+#include "game/NetworkServerManager.h"
+#include "lua/Ref.h"
+#include "lua/ThisState.h"
+#include "scripting/bridges/AbstractBridge.h"
+
+namespace lua {
+
+// bridge.network.server: hosts UDP servers and drives every server of the game's manager
+// by its handle. An unknown handle answers false, nil, 0, "" or -1 without error.
+class NetworkServerBridge : public AbstractBridge {
+public:
+    explicit NetworkServerBridge(qor::NetworkServerManager& manager);
+
+    void onLoad(BridgeLoader& loader) override;
+
+private:
+    int hostUDP(int port);
+    void close(int id);
+    void disconnectClient(int id, int clientID);
+    bool isClientConnected(int id, int clientID) const;
+    void send(int id, int clientID, const std::string& message, int mode);
+    bool isMessageModeSupported(int id, int clientID, int mode) const;
+    Ref poll(int id, ThisState state);
+    double getClientLatency(int id, int clientID) const;
+    std::string getClientName(int id, int clientID);
+    std::string getClientIdentity(int id, int clientID);
+    int reserveClientID(int id);
+
+    qor::NetworkServerManager& manager;
+    Logger logger{"NetworkServerBridge"};
+};
+
+}  // namespace lua

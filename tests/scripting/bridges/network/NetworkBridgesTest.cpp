@@ -1,0 +1,188 @@
+#include <string>
+
+#include "game/support/LogLines.h"
+#include "scripting/bridges/network/NetworkBridgeFixture.h"
+
+namespace {
+
+using bridgetest::NetworkBridgeTest;
+
+TEST_F(NetworkBridgeTest, ConnectEventsOnBothSidesWithExactlyTheirKeys) {
+    auto [s, port] = hostServer();
+    run("c = client.connectUDP('127.0.0.1', " + std::to_string(port) + ", 'hero')");
+    EXPECT_TRUE(eval<bool>("return client.isConnecting(c)"));
+    EXPECT_TRUE(eval<bool>("return client.poll(c) == nil"));
+
+    lua::Ref serverEvent = tickUntil("return server.poll(" + std::to_string(s) + ")");
+    EXPECT_EQ(luatest::eval<std::string>(L(),
+                                         "local e = ... return e.clientID .. e.type .. e.disconnectType .. "
+                                         "'[' .. e.message .. ']' .. keys(e)",
+                                         serverEvent),
+              "010[]4");
+    lua::Ref clientEvent = tickUntil("return client.poll(c)");
+    EXPECT_EQ(
+        luatest::eval<std::string>(
+            L(), "local e = ... return e.type .. e.disconnectType .. '[' .. e.message .. ']' .. keys(e)",
+            clientEvent),
+        "10[]3");
+    EXPECT_TRUE(eval<bool>("return client.isConnected(c) and not client.isConnecting(c)"));
+    run("s = " + std::to_string(s));
+    EXPECT_TRUE(eval<bool>("return server.isClientConnected(s, 0)"));
+    EXPECT_EQ(eval("return server.getClientIdentity(s, 0)"), "hero");
+    EXPECT_EQ(eval("return server.getClientName(s, 0)"), "");
+    EXPECT_GE(eval<double>("return client.getLatency(c)"), 0.0);
+    EXPECT_GE(eval<double>("return server.getClientLatency(s, 0)"), 0.0);
+}
+
+TEST_F(NetworkBridgeTest, MessagesKeepZeroBytesAndMayBeEmptyBothWays) {
+    auto [s, port] = hostServer();
+    connectClient("c", port, s);
+    run("s = " + std::to_string(s));
+    for (std::string message : {"'a\\0b\\0'", "''"}) {
+        run("client.send(c, " + message + ", 0)");
+        lua::Ref atServer = tickUntil("return server.poll(s)");
+        EXPECT_TRUE(luatest::eval<bool>(
+            L(), "local e = ... return e.type == 3 and e.clientID == 0 and e.message == " + message,
+            atServer))
+            << message;
+        run("server.send(s, 0, " + message + ", 0)");
+        lua::Ref atClient = tickUntil("return client.poll(c)");
+        EXPECT_TRUE(luatest::eval<bool>(
+            L(), "local e = ... return e.type == 3 and e.disconnectType == 0 and e.message == " + message,
+            atClient))
+            << message;
+    }
+}
+
+TEST_F(NetworkBridgeTest, LongIdentityReadsBackCutTo255Bytes) {
+    auto [s, port] = hostServer();
+    connectClient("c", port, s, std::string(300, 'x'));
+    EXPECT_EQ(eval("return server.getClientIdentity(" + std::to_string(s) + ", 0)"), std::string(255, 'x'));
+}
+
+TEST_F(NetworkBridgeTest, ReservedClientIDsAreSkippedByConnectingClients) {
+    auto [s, port] = hostServer();
+    run("s = " + std::to_string(s));
+    EXPECT_EQ(eval<int>("return server.reserveClientID(s)"), 0);
+    EXPECT_EQ(eval<int>("return server.reserveClientID(s)"), 1);
+    run("c = client.connectUDP('127.0.0.1', " + std::to_string(port) + ", '')");
+    EXPECT_EQ(tickUntil("return server.poll(s)").get<int>("clientID"), 2);
+    EXPECT_TRUE(eval<bool>("return server.isClientConnected(s, 2) and not server.isClientConnected(s, 0)"));
+}
+
+TEST_F(NetworkBridgeTest, DisconnectTwiceQueuesOneEventAndThePolledConnectionLeavesItsSlot) {
+    auto [s, port] = hostServer();
+    connectClient("c", port, s);
+    connectClient("other", port, s);
+    run("client.disconnect(c) client.disconnect(c)");
+    tick();
+    EXPECT_TRUE(clients.hasConnection(0));
+    EXPECT_EQ(eval("local e = client.poll(c) return e.type .. e.disconnectType .. '[' .. e.message .. ']'"),
+              "21[]");
+    EXPECT_TRUE(eval<bool>("return client.poll(c) == nil and not client.isConnected(c)"));
+    tick();
+    EXPECT_FALSE(clients.hasConnection(0));
+    EXPECT_TRUE(clients.hasConnection(1));
+    EXPECT_EQ(eval<int>("return client.connectUDP('127.0.0.1', " + std::to_string(port) + ", '')"), 0);
+
+    lua::Ref atServer = tickUntil("return server.poll(" + std::to_string(s) + ")");
+    EXPECT_EQ(atServer.get<int>("type"), 2);
+    EXPECT_EQ(atServer.get<int>("clientID"), 0);
+}
+
+TEST_F(NetworkBridgeTest, ServerDisconnectsAClient) {
+    auto [s, port] = hostServer();
+    connectClient("c", port, s);
+    run("s = " + std::to_string(s) + " server.disconnectClient(s, 0)");
+    EXPECT_FALSE(eval<bool>("return server.isClientConnected(s, 0)"));
+    lua::Ref atServer = tickUntil("return server.poll(s)");
+    EXPECT_EQ(luatest::eval<std::string>(L(), "local e = ... return e.clientID .. e.type .. e.disconnectType",
+                                         atServer),
+              "021");
+    EXPECT_EQ(tickUntil("return client.poll(c)").get<int>("disconnectType"), 2);
+}
+
+TEST_F(NetworkBridgeTest, PortsAreTheLow16Bits) {
+    const unsigned short port = freePort();
+    const int s = eval<int>("return server.hostUDP(65536 + " + std::to_string(port) + ")");
+    ASSERT_GE(s, 0);
+    EXPECT_EQ(dynamic_cast<qor::net::UDPServer&>(*servers.getServer(s)).getLocalPort(), port);
+    run("c = client.connectUDP('127.0.0.1', 65536 + " + std::to_string(port) + ", '')");
+    EXPECT_EQ(tickUntil("return server.poll(" + std::to_string(s) + ")").get<int>("type"), 1);
+}
+
+TEST_F(NetworkBridgeTest, HostingOnABoundPortLogsOneErrorAndAnswersMinusOne) {
+    auto [s, port] = hostServer();
+    gametest::LogLines lines("NetworkServerBridge");
+    EXPECT_EQ(eval<int>("return server.hostUDP(" + std::to_string(port) + ")"), -1);
+    // One record: the exception's what text, which ends in its (empty) stack trace.
+    const std::string logged = lines.take();
+    EXPECT_EQ(logged.rfind("error|Failed to open server on UDP port " + std::to_string(port) + ":", 0), 0u)
+        << logged;
+    EXPECT_EQ(logged.find("|", logged.find("|") + 1), std::string::npos) << logged;
+    EXPECT_TRUE(servers.hasServer(s));
+}
+
+TEST_F(NetworkBridgeTest, ClosingTheLastServerGivesItsIDBack) {
+    const int first = hostServer().first;
+    const int second = hostServer().first;
+    EXPECT_EQ(second, first + 1);
+    run("server.close(" + std::to_string(second) + ")");
+    EXPECT_FALSE(servers.hasServer(second));
+    EXPECT_EQ(hostServer().first, second);
+}
+
+TEST_F(NetworkBridgeTest, OnlyMode0IsSupportedYetMode1StillDelivers) {
+    auto [s, port] = hostServer();
+    connectClient("c", port, s);
+    run("s = " + std::to_string(s));
+    EXPECT_EQ(eval("return tostring(client.isMessageModeSupported(c, 0)) .. "
+                   "tostring(client.isMessageModeSupported(c, 1))"),
+              "truefalse");
+    EXPECT_EQ(eval("return tostring(server.isMessageModeSupported(s, 0, 0)) .. "
+                   "tostring(server.isMessageModeSupported(s, 0, 1))"),
+              "truefalse");
+    run("client.send(c, 'up', 1)");
+    EXPECT_EQ(tickUntil("return server.poll(s)").get<std::string>("message"), "up");
+    run("server.send(s, 0, 'down', 1)");
+    EXPECT_EQ(tickUntil("return client.poll(c)").get<std::string>("message"), "down");
+}
+
+TEST_F(NetworkBridgeTest, SendingToAClientThatNeverConnectedDoesNothing) {
+    auto [s, port] = hostServer();
+    run("server.send(" + std::to_string(s) + ", 7, 'lost', 0)");
+    EXPECT_TRUE(eval<bool>("return server.poll(" + std::to_string(s) + ") == nil"));
+}
+
+// Every function named by an unknown handle answers its failure value without error.
+TEST_F(NetworkBridgeTest, UnknownHandlesAnswerFailureValues) {
+    auto [s, port] = hostServer();
+    connectClient("c", port, s);
+    const char* checks = R"(
+        local id = ...
+        client.disconnect(id)
+        client.send(id, 'x', 0)
+        server.close(id)
+        server.disconnectClient(id, 0)
+        server.send(id, 0, 'x', 0)
+        local answers = {
+            client.isConnecting(id), client.isConnected(id), client.isMessageModeSupported(id, 0),
+            client.poll(id) == nil, client.getLatency(id),
+            server.isClientConnected(id, 0), server.isMessageModeSupported(id, 0, 0),
+            server.poll(id) == nil, server.getClientLatency(id, 0), server.getClientName(id, 0),
+            server.getClientIdentity(id, 0), server.reserveClientID(id)}
+        local text = {}
+        for i = 1, 12 do text[i] = tostring(answers[i]) end
+        return table.concat(text, ',')
+    )";
+    for (int id : {-1, 1}) {
+        EXPECT_EQ(luatest::eval<std::string>(L(), checks, id),
+                  "false,false,false,true,0,false,false,true,0,,,-1")
+            << id;
+    }
+    EXPECT_TRUE(clients.hasConnection(0));
+    EXPECT_TRUE(servers.hasServer(0));
+    EXPECT_TRUE(eval<bool>("return client.isConnected(c)"));
+}
+
+}  // namespace
