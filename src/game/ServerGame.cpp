@@ -15,6 +15,8 @@
 #include "scripting/bridges/EntityBridge.h"
 #include "scripting/bridges/EntitySchemaBridge.h"
 #include "scripting/bridges/EntitySnapshotBridge.h"
+#include "scripting/bridges/NetworkClientBridge.h"
+#include "scripting/bridges/NetworkServerBridge.h"
 #include "scripting/bridges/PerformanceBridge.h"
 #include "scripting/bridges/ResourceBridge.h"
 #include "scripting/bridges/ScriptBridge.h"
@@ -44,6 +46,8 @@ ScriptManager::BridgeList ServerGame::makeBridges() {
         std::make_shared<lua::UtilityBridge>(),
         std::make_shared<lua::PerformanceBridge>(performanceCounter),
         std::make_shared<lua::DebugBridge>(*this, scriptManager),
+        std::make_shared<lua::NetworkClientBridge>(networkClientManager),
+        std::make_shared<lua::NetworkServerBridge>(networkServerManager),
     };
 }
 
@@ -65,6 +69,8 @@ void ServerGame::tick() {
     performanceCounter.setTargetTime(configuredFrameTime(config));
     performanceCounter.tick();
     tickCallbacks.fireCallback(1);
+    networkClientManager.process();
+    networkServerManager.process();
     if (scriptManager.getError().empty()) callTickEvent();
 }
 
@@ -80,6 +86,8 @@ void ServerGame::callTickEvent() {
 
 void ServerGame::reset() {
     cleanUp();
+    networkClientManager.reset();
+    networkServerManager.reset();
     scriptManager.init();
 }
 

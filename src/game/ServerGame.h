@@ -7,6 +7,8 @@
 #include "foundation/CallbackManager.h"
 #include "foundation/Logger.h"
 #include "game/AbstractGame.h"
+#include "game/NetworkClientManager.h"
+#include "game/NetworkServerManager.h"
 #include "game/PerformanceCounter.h"
 #include "game/ScriptManager.h"
 #include "res/AsyncPackageCompiler.h"
@@ -46,6 +48,10 @@ public:
     const ResourceLoader& getResourceLoader() const { return resourceLoader; }
     PerformanceCounter& getPerformanceCounter() { return performanceCounter; }
     ecs::EntityManager& getEntityManager() { return entityManager; }
+    NetworkClientManager& getNetworkClientManager() { return networkClientManager; }
+    const NetworkClientManager& getNetworkClientManager() const { return networkClientManager; }
+    NetworkServerManager& getNetworkServerManager() { return networkServerManager; }
+    const NetworkServerManager& getNetworkServerManager() const { return networkServerManager; }
 
 private:
     ScriptManager::BridgeList makeBridges();
@@ -61,6 +67,8 @@ private:
     ecs::DefinitionLoader definitionLoader;
     ecs::SnapshotManager snapshotManager;
     CallbackManager<> tickCallbacks;
+    NetworkClientManager networkClientManager;
+    NetworkServerManager networkServerManager;
     PerformanceCounter performanceCounter;
     bool finalized = false;
     bool exitRequested = false;

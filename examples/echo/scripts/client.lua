@@ -38,3 +38,5 @@ bridge.script.setEventFunction(function(kind)
     if matched == count then return finish(true) end
     if waited > 600 then return finish(false) end
 end)
+
+return true
