@@ -41,16 +41,23 @@ protected:
     }
 
     void start(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), GLASSMEADOW_BIN);
+        pid = spawn(GLASSMEADOW_BIN, std::move(arguments), "output.txt");
+    }
+
+    // Starts a program in the game folder, its output going to the named file in the folder.
+    pid_t spawn(const std::string& program, std::vector<std::string> arguments,
+                const std::string& outputName) {
+        arguments.insert(arguments.begin(), program);
         const std::string home = (fsys::path(folder.path) / "home").string();
-        const std::string output = (fsys::path(folder.path) / "output.txt").string();
-        pid = ::fork();
-        if (pid != 0) return;
+        const std::string output = (fsys::path(folder.path) / outputName).string();
+        const pid_t child = ::fork();
+        if (child != 0) return child;
         if (::chdir(game.c_str()) != 0) ::_exit(127);
-        std::freopen(output.c_str(), "w", stdout);
+        if (std::freopen(output.c_str(), "w", stdout) == nullptr) ::_exit(127);
         ::dup2(::fileno(stdout), STDERR_FILENO);
         ::unsetenv("DISPLAY");
         ::setenv("HOME", home.c_str(), 1);
+        ::setenv("GLASSMEADOW_BIN", GLASSMEADOW_BIN, 1);
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
             ::setenv(name, home.c_str(), 1);
         std::vector<char*> argv;
@@ -62,15 +69,21 @@ protected:
 
     // The exit code, or -1 when the program did not end within the time.
     int wait(std::chrono::milliseconds limit = 30s) {
+        const int code = waitFor(pid, limit);
+        if (code != -1) pid = -1;
+        return code;
+    }
+
+    static int waitFor(pid_t child, std::chrono::milliseconds limit) {
         const auto end = std::chrono::steady_clock::now() + limit;
         int status = 0;
         while (std::chrono::steady_clock::now() < end) {
-            if (::waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
+            if (::waitpid(child, &status, WNOHANG) == child)
                 return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
             std::this_thread::sleep_for(10ms);
         }
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
         return -1;
     }
 
@@ -79,8 +92,8 @@ protected:
         return wait();
     }
 
-    std::string output() const {
-        std::ifstream in(fsys::path(folder.path) / "output.txt");
+    std::string output(const std::string& name = "output.txt") const {
+        std::ifstream in(fsys::path(folder.path) / name);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -204,6 +217,22 @@ TEST_F(ServerProgramTest, EchoServerOnLoopbackEndsCleanlyOnSigterm) {
     EXPECT_NE(text.find("Echo server cleaning up"), std::string::npos) << text;
     EXPECT_EQ(text.find("Missing configuration entry"), std::string::npos) << text;
     EXPECT_TRUE(anyFileNamed("userconfig.json"));
+}
+
+TEST_F(ServerProgramTest, RunScriptServesTheExampleToTheExampleClientUntilSigint) {
+    const std::string port = "-cecho.port=" + std::to_string(freeUdpPort());
+    pid = spawn(std::string(GM_SOURCE_DIR) + "/run.sh", {port}, "output.txt");
+    ASSERT_TRUE(waitForOutput("Hosting server on UDP port")) << output();
+
+    const pid_t client =
+        spawn(GLASSMEADOW_BIN, {"-s", "-cqor.game.assets.scripts.init=client", port}, "client.txt");
+    EXPECT_EQ(waitFor(client, 30s), 0) << output("client.txt");
+    EXPECT_NE(output("client.txt").find("Echo client: 5 of 5 messages echoed"), std::string::npos)
+        << output("client.txt");
+    EXPECT_TRUE(waitForOutput("Client 0 disconnected")) << output();
+
+    ::kill(pid, SIGINT);
+    EXPECT_EQ(wait(), 0) << output();
 }
 
 }  // namespace
