@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/istreamwrapper.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,10 +116,12 @@ protected:
         return found;
     }
 
-    bool anyFileNamed(const std::string& name) const {
+    bool anyFileNamed(const std::string& name) const { return !fileNamed(name).empty(); }
+
+    fsys::path fileNamed(const std::string& name) const {
         for (const auto& entry : fsys::recursive_directory_iterator(fsys::path(folder.path)))
-            if (entry.path().filename() == name) return true;
-        return false;
+            if (entry.path().filename() == name) return entry.path();
+        return {};
     }
 
     res::testing::TempFolder folder;
@@ -216,7 +220,11 @@ TEST_F(ServerProgramTest, EchoServerOnLoopbackEndsCleanlyOnSigterm) {
     const std::string text = output();
     EXPECT_NE(text.find("Echo server cleaning up"), std::string::npos) << text;
     EXPECT_EQ(text.find("Missing configuration entry"), std::string::npos) << text;
-    EXPECT_TRUE(anyFileNamed("userconfig.json"));
+    std::ifstream userConfig(fileNamed("userconfig.json"));
+    rapidjson::IStreamWrapper stream(userConfig);
+    rapidjson::Document document;
+    document.ParseStream(stream);
+    EXPECT_FALSE(document.HasParseError());
 }
 
 TEST_F(ServerProgramTest, RunScriptServesTheExampleToTheExampleClientUntilSigint) {
