@@ -4,23 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(cmake ninja-build g++ pkg-config
-  libsfml-dev libopenal-dev libluajit2-5.1-dev libfreetype-dev libvorbis-dev libflac-dev
-  zlib1g-dev libfmt-dev libspdlog-dev rapidjson-dev libb2-dev libxxhash-dev libstb-dev
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libx11-dev
-  g++-multilib libenet-dev clang libclang-rt-14-dev binutils
-  libdeflate-dev libphysfs-dev zip clang-format-14)
-
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source tools/install-packages.sh
 
 # Every tracked C and C++ file must match the repository's .clang-format.
 command -v clang-format-14 >/dev/null || { echo "clang-format-14 is missing" >&2; exit 1; }

@@ -1,0 +1,1 @@
+// C functions the scripts of this game may declare for the FFI.

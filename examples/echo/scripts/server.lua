@@ -1,0 +1,37 @@
+-- The echo server: hosts on "echo.port", keeps a record per connected client and sends
+-- every message back unchanged.
+local log = function(text) bridge.core.log(2, "Echo", text) end
+local port = bridge.config.getInt("echo.port")
+local failure = bridge.ecs.schema.load("ecs/echo.json")
+if failure then error(failure) end
+
+local server = bridge.network.server.hostUDP(port)
+if server < 0 then error("Cannot host on port " .. tostring(port)) end
+local clients = {}
+
+local function onEvent(event)
+    local id = event.clientID
+    if event.type == 1 then
+        clients[id] = bridge.network.server.getClientIdentity(server, id)
+        log(string.format("Client %d connected (%s)", id, clients[id]))
+    elseif event.type == 2 then
+        clients[id] = nil
+        log(string.format("Client %d disconnected (type %d)", id, event.disconnectType))
+    elseif event.type == 3 then
+        bridge.network.server.send(server, id, event.message, 0)
+    end
+end
+
+bridge.script.setEventFunction(function(kind)
+    if kind == 2 then
+        log("Echo server cleaning up")
+        return
+    end
+    local event = bridge.network.server.poll(server)
+    while event do
+        onEvent(event)
+        event = bridge.network.server.poll(server)
+    end
+end)
+
+return true

@@ -1,0 +1,9 @@
+#include <string>
+#include <vector>
+
+#include "game/ProgramEntry.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv, argv + argc);
+    return qor::runProgram(std::move(arguments));
+}

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/istreamwrapper.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SFML/Network/IpAddress.hpp>
+#include <SFML/Network/UdpSocket.hpp>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/udp/UDPClient.h"
+#include "res/TempFolder.h"
+
+namespace {
+
+namespace fsys = std::filesystem;
+using namespace std::chrono_literals;
+
+// The program, started on a copy of the echo example in a temporary folder, with its own
+// HOME and XDG folders and no display. Its output goes to "output.txt" in the folder.
+class ServerProgramTest : public ::testing::Test {
+protected:
+    ServerProgramTest() {
+        fsys::copy(fsys::path(GM_SOURCE_DIR) / "examples/echo", game, fsys::copy_options::recursive);
+        fsys::create_directories(fsys::path(folder.path) / "home");
+    }
+    ~ServerProgramTest() override {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+
+    void writeScript(const std::string& name, const std::string& code) const {
+        std::ofstream(game / "scripts" / (name + ".lua")) << code << "\nreturn true\n";
+    }
+
+    void start(std::vector<std::string> arguments) {
+        pid = spawn(GLASSMEADOW_BIN, std::move(arguments), "output.txt");
+    }
+
+    // Starts a program in the game folder, its output going to the named file in the folder.
+    pid_t spawn(const std::string& program, std::vector<std::string> arguments,
+                const std::string& outputName) {
+        arguments.insert(arguments.begin(), program);
+        const std::string home = (fsys::path(folder.path) / "home").string();
+        const std::string output = (fsys::path(folder.path) / outputName).string();
+        const pid_t child = ::fork();
+        if (child != 0) return child;
+        if (::chdir(game.c_str()) != 0) ::_exit(127);
+        if (std::freopen(output.c_str(), "w", stdout) == nullptr) ::_exit(127);
+        ::dup2(::fileno(stdout), STDERR_FILENO);
+        ::unsetenv("DISPLAY");
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("GLASSMEADOW_BIN", GLASSMEADOW_BIN, 1);
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            ::setenv(name, home.c_str(), 1);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+
+    // The exit code, or -1 when the program did not end within the time.
+    int wait(std::chrono::milliseconds limit = 30s) {
+        const int code = waitFor(pid, limit);
+        if (code != -1) pid = -1;
+        return code;
+    }
+
+    static int waitFor(pid_t child, std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        while (std::chrono::steady_clock::now() < end) {
+            if (::waitpid(child, &status, WNOHANG) == child)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            std::this_thread::sleep_for(10ms);
+        }
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        return -1;
+    }
+
+    int run(std::vector<std::string> arguments) {
+        start(std::move(arguments));
+        return wait();
+    }
+
+    std::string output(const std::string& name = "output.txt") const {
+        std::ifstream in(fsys::path(folder.path) / name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    bool waitForOutput(const std::string& text, std::chrono::milliseconds limit = 20s) const {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (output().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
+    static int count(const std::string& text, const std::string& part) {
+        int found = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+        return found;
+    }
+
+    bool anyFileNamed(const std::string& name) const { return !fileNamed(name).empty(); }
+
+    fsys::path fileNamed(const std::string& name) const {
+        for (const auto& entry : fsys::recursive_directory_iterator(fsys::path(folder.path)))
+            if (entry.path().filename() == name) return entry.path();
+        return {};
+    }
+
+    res::testing::TempFolder folder;
+    fsys::path game = fsys::path(folder.path) / "game";
+    pid_t pid = -1;
+};
+
+unsigned short freeUdpPort() {
+    sf::UdpSocket socket;
+    socket.bind(sf::Socket::AnyPort, sf::IpAddress::LocalHost);
+    return socket.getLocalPort();
+}
+
+const std::string tickProbe = R"(
+bridge.script.setEventFunction(function(event)
+    bridge.core.log(2, "Probe", "event " .. event)
+    if event == 1 then bridge.core.exit() end
+end)
+)";
+
+TEST_F(ServerProgramTest, ExitOnTheFirstTickRunsOneFrame) {
+    writeScript("probe", tickProbe);
+    EXPECT_EQ(run({"-s", "-cqor.game.assets.scripts.init=probe"}), 0);
+    const std::string text = output();
+    EXPECT_EQ(count(text, "event 1"), 1) << text;
+    EXPECT_EQ(count(text, "event 2"), 1) << text;
+}
+
+TEST_F(ServerProgramTest, ExitDuringInitRunsNoFrame) {
+    writeScript("probe", "bridge.core.exit()\n" + tickProbe);
+    EXPECT_EQ(run({"--server", "-cqor.game.assets.scripts.init=probe"}), 0);
+    EXPECT_EQ(count(output(), "event 1"), 0) << output();
+}
+
+TEST_F(ServerProgramTest, StartUpErrorsEndWithACriticalLineAndCodeOne) {
+    const std::vector<std::string> cases = {"-cqor.game.assets.external.required=true", "-c.x=5"};
+    for (const std::string& argument : cases) {
+        EXPECT_EQ(run({"-s", argument}), 1) << argument;
+        EXPECT_NE(output().find("[critical] Fatal error: "), std::string::npos) << output();
+        EXPECT_FALSE(anyFileNamed("ApplicationCrash.log")) << argument;
+    }
+}
+
+TEST_F(ServerProgramTest, WithoutTheServerSwitchThereIsNoClientYet) {
+    EXPECT_EQ(run({}), 1);
+    EXPECT_NE(output().find("no windowed client"), std::string::npos) << output();
+}
+
+TEST_F(ServerProgramTest, ScriptsReachTheExportedCFunctions) {
+    writeScript("probe", R"(
+local ffi = require("ffi")
+ffi.cdef [[ int qorC_array_new(int contextID, int size); ]]
+bridge.core.log(2, "Probe", "array " .. ffi.C.qorC_array_new(bridge.array.getContext(), 4))
+bridge.core.exit()
+)" + tickProbe);
+    EXPECT_EQ(run({"-s", "-cqor.game.assets.scripts.init=probe"}), 0);
+    EXPECT_NE(output().find("[Probe] [info] array "), std::string::npos) << output();
+    EXPECT_EQ(output().find("Error during initialization"), std::string::npos) << output();
+}
+
+qor::net::Event nextEvent(qor::net::UDPClient& client, std::chrono::milliseconds limit = 5s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    qor::net::Event event;
+    while (std::chrono::steady_clock::now() < end) {
+        if (client.pollEvent(event)) return event;
+        std::this_thread::sleep_for(5ms);
+    }
+    return qor::net::Event{};
+}
+
+TEST_F(ServerProgramTest, EchoServerOnLoopbackEndsCleanlyOnSigterm) {
+    const unsigned short port = freeUdpPort();
+    start({"-s", "-cecho.port=" + std::to_string(port)});
+    ASSERT_TRUE(waitForOutput("Hosting server on UDP port " + std::to_string(port))) << output();
+
+    qor::net::UDPClient first(sf::IpAddress::LocalHost, port, "first");
+    ASSERT_EQ(nextEvent(first).type, qor::net::Event::Type::Connect);
+    for (const std::vector<char>& message : {std::vector<char>{'a', '\0', 'b', '\0'}, std::vector<char>{}}) {
+        first.sendMessage(message, qor::net::MessageMode::Unreliable);
+        const qor::net::Event echo = nextEvent(first);
+        EXPECT_EQ(echo.type, qor::net::Event::Type::Message);
+        EXPECT_EQ(echo.message, message);
+    }
+    first.disconnect(qor::net::Event::DisconnectType::Local);
+    EXPECT_TRUE(waitForOutput("Client 0 disconnected")) << output();
+
+    qor::net::UDPClient second(sf::IpAddress::LocalHost, port, "second");
+    ASSERT_EQ(nextEvent(second).type, qor::net::Event::Type::Connect);
+    ASSERT_TRUE(waitForOutput("Client 1 connected")) << output();
+    ::kill(pid, SIGTERM);
+    const qor::net::Event gone = nextEvent(second, 2s);
+    EXPECT_EQ(gone.type, qor::net::Event::Type::Disconnect);
+    EXPECT_EQ(gone.disconnectType, qor::net::Event::DisconnectType::Remote);
+
+    EXPECT_EQ(wait(), 0) << output();
+    const std::string text = output();
+    EXPECT_NE(text.find("Echo server cleaning up"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Missing configuration entry"), std::string::npos) << text;
+    std::ifstream userConfig(fileNamed("userconfig.json"));
+    rapidjson::IStreamWrapper stream(userConfig);
+    rapidjson::Document document;
+    document.ParseStream(stream);
+    EXPECT_FALSE(document.HasParseError());
+}
+
+TEST_F(ServerProgramTest, RunScriptServesTheExampleToTheExampleClientUntilSigint) {
+    const std::string port = "-cecho.port=" + std::to_string(freeUdpPort());
+    pid = spawn(std::string(GM_SOURCE_DIR) + "/run.sh", {port}, "output.txt");
+    ASSERT_TRUE(waitForOutput("Hosting server on UDP port")) << output();
+
+    const pid_t client =
+        spawn(GLASSMEADOW_BIN, {"-s", "-cqor.game.assets.scripts.init=client", port}, "client.txt");
+    EXPECT_EQ(waitFor(client, 30s), 0) << output("client.txt");
+    EXPECT_NE(output("client.txt").find("Echo client: 5 of 5 messages echoed"), std::string::npos)
+        << output("client.txt");
+    EXPECT_TRUE(waitForOutput("Client 0 disconnected")) << output();
+
+    ::kill(pid, SIGINT);
+    EXPECT_EQ(wait(), 0) << output();
+}
+
+}  // namespace
