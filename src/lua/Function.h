@@ -10,6 +10,13 @@
 
 #include "lua/Convert.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define GM_ASAN 1
+#else
+#define GM_ASAN 0
+#endif
+
 namespace lua {
 
 // Publishing C++ callables to Lua as ordinary Lua functions.
@@ -122,8 +129,15 @@ inline int guarded(lua_State* L, Call&& call) {
 }
 
 // Turns a failed call's message into the Lua error; it runs where no C++ object is alive.
+// The error unwinds this frame without returning, which AddressSanitizer cannot see
+// (lua_error is not declared noreturn), so its stack poisoning is cleared first.
 inline int finish(lua_State* L, int results) {
-    if (results < 0) return lua_error(L);
+    if (results < 0) {
+#if GM_ASAN
+        __asan_handle_no_return();
+#endif
+        return lua_error(L);
+    }
     return results;
 }
 

@@ -19,11 +19,16 @@ namespace {
 
 EntityManager& managerOf(int handle) { return *qorc::getBinding(handle).manager; }
 
-EntityList& listOf(int handle, int type) {
-    return managerOf(handle).getEntityList(static_cast<std::uint32_t>(type));
+std::uint32_t id32(int value) { return static_cast<std::uint32_t>(value); }
+
+// A type the manager does not define raises Error instead of indexing past its lists.
+EntityManager& managerWithType(int handle, int type) {
+    EntityManager& manager = managerOf(handle);
+    manager.checkEntityListAccessImpl(id32(type));
+    return manager;
 }
 
-std::uint32_t id32(int value) { return static_cast<std::uint32_t>(value); }
+EntityList& listOf(int handle, int type) { return managerWithType(handle, type).getEntityList(id32(type)); }
 
 // The manager's "none" (all bits set) reads as -1.
 int toScript(std::uint32_t id) { return static_cast<int>(id); }
@@ -155,7 +160,7 @@ QORC_API int qorC_ecs_getEntityFieldByteCount(int handle, int type) {
 // Entities and iteration.
 
 QORC_API double qorC_ecs_spawnEntity(int handle, int type) {
-    return toScript(managerOf(handle).spawn(id32(type)));
+    return toScript(managerWithType(handle, type).spawn(id32(type)));
 }
 
 QORC_API void qorC_ecs_despawnEntity(int handle, double entityID) {

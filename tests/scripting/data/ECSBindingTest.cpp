@@ -204,6 +204,25 @@ TEST(ECSBindingTest, LookUpsAndTypeInformation) {
               static_cast<int>(game.list("Unit").getFieldDataObjectByteCount()));
 }
 
+TEST(ECSBindingTest, UndefinedTypesRaiseInsteadOfIndexingPastTheLists) {
+    Game game;
+    const int h = game.handle;
+    for (int bad : {-1, 999}) {
+        const std::function<void()> calls[] = {
+            [&] { qorC_ecs_spawnEntity(h, bad); },
+            [&] { qorC_ecs_getFirstEntity(h, bad); },
+            [&] { qorC_ecs_getLastEntity(h, bad); },
+            [&] { qorC_ecs_getEntityFieldPointer(h, bad); },
+            [&] { qorC_ecs_getEntityFieldByteCount(h, bad); },
+            [&] { qorC_ecs_isEntityReadable(h, bad, 0); },
+        };
+        for (const auto& call : calls)
+            EXPECT_EQ(datatest::errorText(call), "Invalid entity list requested (ID = " +
+                                                     std::to_string(static_cast<std::uint32_t>(bad)) + ")");
+    }
+    EXPECT_EQ(qorC_ecs_getFirstEntity(h, game.type("Unit")), qorC_ecs_getLastEntity(h, game.type("Unit")));
+}
+
 TEST(ECSBindingTest, EntitiesIterationAndTranslation) {
     Game game;
     const int h = game.handle, unit = game.type("Unit"), big = game.type("Big");
