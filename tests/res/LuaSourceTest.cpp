@@ -1,38 +1,17 @@
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "foundation/Logger.h"
+#include "game/support/LogLines.h"
 #include "lua/LuaTestHelpers.h"
 #include "res/LuaSource.h"
 #include "scripting/data/ArrayContext.h"
 
 namespace {
 
-// Collects the lines of one named logger while alive, as "level|text".
-class LogLines {
-public:
-    explicit LogLines(const std::string& name) : logger(Logger(name).getSpdLogger()) {
-        sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
-        sink->set_pattern("%l|%v");
-        logger->sinks().push_back(sink);
-    }
-    ~LogLines() { logger->sinks().pop_back(); }
-    std::string take() {
-        std::string text = out.str();
-        out.str("");
-        return text;
-    }
-
-private:
-    std::ostringstream out;
-    std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink;
-    std::shared_ptr<spdlog::logger> logger;
-};
+using gametest::LogLines;
 
 class LuaSourceTest : public luatest::LuaTest {
 protected:
