@@ -9,6 +9,7 @@
 // An ordered list of listeners for one kind of event. Listeners register a function
 // with an event mask and an order; firing calls, over a copy of the list, every entry
 // whose mask shares a bit with the fired mask. Handles stay safe after the manager is gone.
+// A firing stops as soon as its manager is cleared or destroyed by one of its callbacks.
 template <typename... Args>
 class CallbackManager {
 public:
@@ -88,6 +89,12 @@ public:
         return Handle(id, token);
     }
 
+    // Drops every listener. Outstanding handles become inert and a running firing stops.
+    void clear() {
+        callbacks.clear();
+        token = std::make_shared<CallbackManager*>(this);
+    }
+
     void removeCallback(int id) {
         auto found = std::find_if(callbacks.begin(), callbacks.end(),
                                   [id](const CallbackStruct& entry) { return entry.id == id; });
@@ -97,7 +104,9 @@ public:
     // Callbacks may add or remove entries while they run: the firing walks a copy.
     void fireCallback(int mask, Args... args) const {
         const std::vector<CallbackStruct> snapshot = callbacks;
+        const std::weak_ptr<CallbackManager*> alive = token;
         for (const CallbackStruct& entry : snapshot) {
+            if (alive.expired()) return;
             if (entry.mask & mask) entry.callback(args...);
         }
     }

@@ -1,35 +1,10 @@
 #include "platform/desktop/ClipboardBackend.h"
 
-#include <X11/Xlib.h>
-
 #include <SFML/Window/Clipboard.hpp>
-#include <chrono>
-#include <cstdlib>
-#include <memory>
-#include <thread>
+
+#include "platform/desktop/XDisplay.h"
 
 namespace platform {
-
-namespace {
-
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayConnection = std::unique_ptr<Display, DisplayCloser>;
-
-// An X server resets when its last client leaves and refuses connections for a moment;
-// a few short retries ride that out.
-DisplayConnection openDisplay() {
-    const char* name = std::getenv("DISPLAY");
-    if (!name || !*name) return nullptr;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        if (Display* display = XOpenDisplay(nullptr)) return DisplayConnection(display);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 std::string DesktopClipboard::getText() {
     const std::basic_string<sf::Uint8> bytes = sf::Clipboard::getString().toUtf8();
