@@ -33,7 +33,9 @@ void Application::destroyInterface(std::size_t index) {
     // Out of the list first, so that code run by its destruction sees a consistent list.
     std::unique_ptr<Interface> doomed = std::move(interfaces[index]);
     interfaces.erase(interfaces.begin() + static_cast<std::ptrdiff_t>(index));
+    ++busyDepth;
     doomed.reset();
+    --busyDepth;
 }
 
 sf::Texture* Application::getTexture(unsigned int) const { return nullptr; }
@@ -68,19 +70,19 @@ void Application::processInterfaces() {
             destroyInterface(i);
             continue;
         }
-        ++processingDepth;
+        ++busyDepth;
         try {
             interface->process();
         } catch (std::exception& error) {
-            --processingDepth;
+            --busyDepth;
             handleError(error);
             ++i;
             continue;
         } catch (...) {
-            --processingDepth;
+            --busyDepth;
             throw;
         }
-        --processingDepth;
+        --busyDepth;
         ++i;
     }
 }
@@ -102,12 +104,14 @@ void Application::close(const Interface* interface) {
 }
 
 void Application::exit() {
+    ++busyDepth;
     for (std::size_t i = 0; i < interfaces.size(); ++i) {
         interfaces[i]->closeWindow();
     }
-    // Destroying an Interface while one is processing would pull the frame out from
-    // under it; the interface pass removes the closed ones instead.
-    if (processingDepth > 0) return;
+    --busyDepth;
+    // Destroying an Interface while one is processing or closing would pull it out from
+    // under itself; the interface pass removes the closed ones instead.
+    if (busyDepth > 0) return;
     while (!interfaces.empty()) {
         destroyInterface(0);
     }

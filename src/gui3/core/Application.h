@@ -51,8 +51,8 @@ public:
 
     Interface* open();
     void close(const Interface* interface);
-    // Closes every window. Outside a window's processing the Interfaces go at once;
-    // inside it the loop destroys them after the processing returns.
+    // Closes every window. Outside a window's processing or closing the Interfaces go at
+    // once; otherwise the loop destroys them once that has returned.
     void exit();
     std::vector<Interface*> getOpenInterfaces() const;
 
@@ -79,7 +79,8 @@ private:
     std::vector<std::shared_ptr<InvocationHandle>> deferredCalls;
     FramerateTimer frameTimer;
     int framerateLimit = 60;
-    int processingDepth = 0;
+    // Interfaces in use further up the stack: processing, closing or being destroyed.
+    int busyDepth = 0;
 };
 
 }  // namespace gui3

@@ -44,8 +44,18 @@ void Interface::closeWindow() {
 }
 
 void Interface::runClosingSequence() {
-    rootContainer.fireStateEvent(StateEvent::WindowClosed);
-    if (application != nullptr) application->cleanUpWindowResources();
+    // Code run by the sequence (the application's clean-up calling exit(), say) may ask
+    // to close this window again; the running sequence does that.
+    if (closing) return;
+    closing = true;
+    try {
+        rootContainer.fireStateEvent(StateEvent::WindowClosed);
+        if (application != nullptr) application->cleanUpWindowResources();
+    } catch (...) {
+        closing = false;
+        throw;
+    }
+    closing = false;
     window.close();
 }
 

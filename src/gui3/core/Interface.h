@@ -81,6 +81,7 @@ private:
     bool useSystemCursor = true;
     bool focused = true;
     bool verticalSync = false;
+    bool closing = false;
     RootContainer rootContainer;
     Application* application;
     sf::Vector2i position;

@@ -1,6 +1,7 @@
 #include "platform/desktop/X11WindowPlacement.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <span>
 

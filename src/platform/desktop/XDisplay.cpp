@@ -1,10 +1,14 @@
 #include "platform/desktop/XDisplay.h"
 
+#include <X11/Xlib.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
 namespace platform {
+
+void DisplayCloser::operator()(_XDisplay* display) const { XCloseDisplay(display); }
 
 // An X server resets when its last client leaves and refuses connections for a moment;
 // a few short retries ride that out.
