@@ -141,7 +141,7 @@ TEST_F(InterfaceTest, RawWindowEventsReachTheTree) {
     poster.button(true, 1, 20, 30);
     poster.button(false, 1, 20, 30);
     poster.button(false, 5, 21, 31);  // one wheel step down
-    poster.button(false, 6, 22, 32);        // one step of the horizontal wheel
+    poster.button(false, 6, 22, 32);  // one step of the horizontal wheel
     // The real pointer may enter the new window as well; only the posted events count here.
     const auto posted = [&] {
         std::erase_if(mouse, [](const MouseEvent& event) {
