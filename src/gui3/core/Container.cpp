@@ -76,6 +76,8 @@ bool Container::removeWidget(Widget& widget) {
     const std::weak_ptr<void> alive = getLivenessToken();
     routeMoveIfPointerInvolved();
     widget.setParent(nullptr);
+    // The section shrank: a parent holding a copy of this container's triangles must
+    // take it again.
     if (!alive.expired()) repaint();
     return true;
 }
