@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "gui3/core/Container.h"
@@ -72,7 +73,10 @@ protected:
     void addOwned(std::shared_ptr<Widget> widget) {
         Widget* raw = widget.get();
         if (!takeOwnership(std::move(widget))) return;
+        // Leaving its old parent on the way in must not end the ownership just taken.
+        Widget* const outer = std::exchange(adding, raw);
         addWidget(*raw);
+        adding = outer;
     }
 
     void removeOwned(Widget& widget) {
@@ -89,7 +93,7 @@ private:
     }
 
     void handleParentChange(Widget& widget) {
-        if (widget.getParent() == this) return;
+        if (widget.getParent() == this || &widget == adding) return;
         const auto entry = findOwnedEntry(widget);
         if (entry != ownedWidgets.end()) dropOwnership(entry);
     }
@@ -109,6 +113,7 @@ private:
 
     std::vector<OwnedWidget> ownedWidgets;
     std::vector<OwnedWidget> pendingReleases;
+    Widget* adding = nullptr;
 };
 
 // The plain owning panel.
