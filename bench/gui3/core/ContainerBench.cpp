@@ -68,6 +68,8 @@ void BM_Container(benchmark::State& state) {
     }
     root.performRepaint();
     target().setActive(true);
+    root.onRender(target(), sf::RenderStates::Default);  // warms the driver up
+    finishFrame();
     int frame = 0;
     for (auto _ : state) {
         ++frame;
@@ -109,6 +111,8 @@ void BM_VertexArray(benchmark::State& state) {
     sf::VertexArray quads(sf::Triangles);
     fillQuads(quads, count, 0);
     target().setActive(true);
+    target().draw(quads);
+    finishFrame();
     int frame = 0;
     for (auto _ : state) {
         ++frame;
