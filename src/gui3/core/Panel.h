@@ -34,9 +34,12 @@ public:
     };
 
     AbstractPanel() = default;
+    // Drops every owned widget, highest address first, and releases them at once. No
+    // release call is queued: the destruction of the Widget part would cancel it anyway.
     ~AbstractPanel() override {
         while (!ownedWidgets.empty()) {
-            dropOwnership(ownedWidgets.end() - 1);
+            pendingReleases.push_back(std::move(ownedWidgets.back()));
+            ownedWidgets.pop_back();
         }
         releasePending();
     }

@@ -73,8 +73,6 @@ void Widget::invokeLater(std::function<void()> function, int order) {
 void Widget::submitQueuedInvocations() {
     Application* application = getParentApplication();
     if (application == nullptr) return;
-    // By index: a handed-over call cannot run before the frame ends, but the list may
-    // still grow through the application's bookkeeping.
     for (std::size_t i = 0; i < invocations.size(); ++i) {
         if (!invocations[i].held) continue;
         invocations[i].held = false;
