@@ -16,6 +16,18 @@ bool orderedBefore(const std::shared_ptr<InvocationHandle>& a, const std::shared
     return a->getOrder() < b->getOrder();
 }
 
+// Marks an Interface in use further up the stack for as long as it lives.
+class BusyScope {
+public:
+    explicit BusyScope(int& depth) : depth(depth) { ++depth; }
+    ~BusyScope() { --depth; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    int& depth;
+};
+
 }  // namespace
 
 Application::Application(TimeSource& timeSource) : frameTimer(sf::microseconds(16666), timeSource) {
@@ -33,9 +45,8 @@ void Application::destroyInterface(std::size_t index) {
     // Out of the list first, so that code run by its destruction sees a consistent list.
     std::unique_ptr<Interface> doomed = std::move(interfaces[index]);
     interfaces.erase(interfaces.begin() + static_cast<std::ptrdiff_t>(index));
-    ++busyDepth;
+    const BusyScope busy(busyDepth);
     doomed.reset();
-    --busyDepth;
 }
 
 sf::Texture* Application::getTexture(unsigned int) const { return nullptr; }
@@ -70,19 +81,12 @@ void Application::processInterfaces() {
             destroyInterface(i);
             continue;
         }
-        ++busyDepth;
         try {
+            const BusyScope busy(busyDepth);
             interface->process();
         } catch (std::exception& error) {
-            --busyDepth;
             handleError(error);
-            ++i;
-            continue;
-        } catch (...) {
-            --busyDepth;
-            throw;
         }
-        --busyDepth;
         ++i;
     }
 }
@@ -104,11 +108,12 @@ void Application::close(const Interface* interface) {
 }
 
 void Application::exit() {
-    ++busyDepth;
-    for (std::size_t i = 0; i < interfaces.size(); ++i) {
-        interfaces[i]->closeWindow();
+    {
+        const BusyScope busy(busyDepth);
+        for (std::size_t i = 0; i < interfaces.size(); ++i) {
+            interfaces[i]->closeWindow();
+        }
     }
-    --busyDepth;
     // Destroying an Interface while one is processing or closing would pull it out from
     // under itself; the interface pass removes the closed ones instead.
     if (busyDepth > 0) return;
@@ -142,7 +147,10 @@ std::shared_ptr<InvocationHandle> Application::invokeLater(std::function<void()>
 void Application::cleanUpWindowResources() {
     const auto open = std::count_if(interfaces.begin(), interfaces.end(),
                                     [](const auto& interface) { return interface->isWindowOpen(); });
-    if (open == 1) cleanUpBeforeExit();
+    if (open != 1) return;
+    // The closing window is still in use up the stack, should the clean-up call exit().
+    const BusyScope busy(busyDepth);
+    cleanUpBeforeExit();
 }
 
 void Application::updateVerticalSync() {

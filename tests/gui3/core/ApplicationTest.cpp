@@ -213,6 +213,18 @@ TEST_F(ApplicationTest, ExitFromCleanUpOnAClosedEvent) {
     EXPECT_EQ(app.cleanUps, 1);
 }
 
+TEST_F(ApplicationTest, ExitFromCleanUpWhenADeferredCallClosesTheLastWindow) {
+    app.onCleanUp = [&] { app.exit(); };
+    const int result = runFrames([&](int frame) {
+        if (frame == 1) {
+            app.invokeLater([&] { app.getOpenInterfaces()[0]->closeWindow(); }, 0);
+        }
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(app.cleanUps, 1);
+}
+
 TEST_F(ApplicationTest, ExitFromADeferredCall) {
     const int result = runFrames(
         [&](int frame) {
