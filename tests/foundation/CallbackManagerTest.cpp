@@ -111,4 +111,29 @@ TEST(CallbackManagerTest, ErrorsLeaveTheFiring) {
     EXPECT_THROW(empty.fireCallback(1), std::bad_function_call);
 }
 
+TEST(CallbackManagerTest, ClearingOrDestroyingStopsTheFiring) {
+    CallbackManager<> manager;
+    std::string trace;
+    const auto first = manager.addCallback(
+        [&] {
+            trace += "a";
+            manager.clear();
+        },
+        1, 0);
+    manager.addCallback([&] { trace += "b"; }, 1, 1);
+    manager.fireCallback(1);
+    EXPECT_EQ(trace, "a");
+    first.remove();  // inert after the clear
+    manager.addCallback([&] { trace += "c"; }, 1, 0);
+    manager.fireCallback(1);
+    EXPECT_EQ(trace, "ac");
+
+    auto owned = std::make_unique<CallbackManager<>>();
+    owned->addCallback([&] { owned.reset(); }, 1, 0);
+    owned->addCallback([&] { trace += "late"; }, 1, 1);
+    owned->fireCallback(1);
+    EXPECT_EQ(owned, nullptr);
+    EXPECT_EQ(trace, "ac");
+}
+
 }  // namespace
