@@ -1,3 +1,5 @@
+#include "gui3/core/GuiTestSupport.h"
+
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <chrono>
 #include <stdexcept>
@@ -6,7 +8,6 @@
 #include "cfg/JSONConfig.h"
 #include "gui3/core/Canvas.h"
 #include "gui3/core/Embedded.h"
-#include "gui3/core/GuiTestSupport.h"
 
 // Last: Xlib defines macros that clash with names in the headers above.
 #include <X11/Xlib.h>
