@@ -27,7 +27,8 @@ void SimulatedSteam::reset() { slot() = std::make_unique<SimulatedSteam>(); }
 
 SimulatedSteam::SimulatedSteam() = default;
 
-SimulatedSteam::~SimulatedSteam() { callbacks.clear(); }
+// Listeners still registered belong to their owners; they are not touched here.
+SimulatedSteam::~SimulatedSteam() = default;
 
 int SimulatedSteam::callCount(const std::string& name) const {
     auto found = counters.find(name);
@@ -65,9 +66,7 @@ void SimulatedSteam::loadScenario(const SteamScenario& scenario) {
     addUser(scenario.localUser, false);
     for (const ScenarioUser& friendUser : scenario.friends) addUser(friendUser, true);
     for (const ScenarioLobby& entry : scenario.lobbies) {
-        Lobby& lobby = lobbies[entry.lobbyID];
-        lobby =
-            Lobby{entry.owner, entry.members, entry.memberLimit, entry.type, entry.joinable, entry.metaData};
+        lobbies[entry.lobbyID] = entry;
         for (std::uint64_t member : entry.members) user(member);
     }
 }

@@ -158,14 +158,8 @@ private:
         std::vector<std::pair<std::string, std::string>> richPresence;
         std::optional<port::FriendGameInfo> gamePlayed;
     };
-    struct Lobby {
-        std::uint64_t owner = 0;
-        std::vector<std::uint64_t> members;
-        std::int32_t memberLimit = 0;
-        port::LobbyType type = port::LobbyType::Public;
-        bool joinable = true;
-        std::vector<std::pair<std::string, std::string>> metaData;
-    };
+    // A lobby's state, as a scenario gives it.
+    using Lobby = ScenarioLobby;
     struct Packet {
         std::uint64_t sender = 0;
         std::vector<char> data;

@@ -148,14 +148,14 @@ port::CallHandle SimulatedSteam::createLobby(port::LobbyType type, std::int32_t 
     if (!call("CreateLobby")) return 0;
     if (faultSwitches.failedCallResults) return queueCallResult(port::LobbyCreated_t{port::ResultFail, 0});
     const std::uint64_t id = newLobbyID();
-    lobbies[id] = Lobby{localID, {localID}, maxMembers, type, true, {}};
+    lobbies[id] = Lobby{id, localID, {localID}, maxMembers, type, true, {}};
     return queueCallResult(port::LobbyCreated_t{port::ResultOK, id});
 }
 
 std::uint64_t SimulatedSteam::puppetCreateLobby(std::uint64_t puppet, port::LobbyType type,
                                                 std::int32_t limit) {
     const std::uint64_t id = newLobbyID();
-    lobbies[id] = Lobby{puppet, {puppet}, limit, type, true, {}};
+    lobbies[id] = Lobby{id, puppet, {puppet}, limit, type, true, {}};
     return id;
 }
 
