@@ -66,7 +66,8 @@ bool SimulatedSteam::readP2PPacket(void* buffer, std::uint32_t capacity, std::ui
     if (next == inbox[channel].end()) return false;
     size = static_cast<std::uint32_t>(next->data.size());
     remote = next->sender;
-    std::memcpy(buffer, next->data.data(), std::min<std::size_t>(capacity, next->data.size()));
+    const std::size_t count = std::min<std::size_t>(capacity, next->data.size());
+    if (count > 0) std::memcpy(buffer, next->data.data(), count);
     inbox[channel].erase(next);
     return true;
 }
