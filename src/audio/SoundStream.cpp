@@ -50,7 +50,8 @@ void SoundStream::play() {
     if (format == 0) return;
     {
         std::lock_guard lock(threadMutex);
-        if (streaming && threadStartState == Paused) {
+        // Paused by pause() or by a group pause, which leaves the start state alone.
+        if (streaming && (threadStartState == Paused || sourceState(m_source) == AL_PAUSED)) {
             threadStartState = Playing;
             alSourcePlay(m_source);
             return;

@@ -93,6 +93,15 @@ TEST_F(SynchronizedPlaybackTest, PausedGroupResumesTogetherFromItsPosition) {
     expectInStep(paused->first, paused->first + toSamples(sf::seconds(1.f)));
 }
 
+TEST_F(SynchronizedPlaybackTest, SourcesPausedTogetherResumeAloneWhereTheyWere) {
+    group(AbstractAudioSource::Playing, sf::seconds(2.f));
+    group(AbstractAudioSource::Paused, std::nullopt);
+    source(streamId).play();
+    source(staticId).play();
+    EXPECT_GE(source(streamId).getPlaybackTime(), sf::seconds(2.f));
+    EXPECT_GE(source(staticId).getPlaybackTime(), sf::seconds(2.f));
+}
+
 TEST_F(SynchronizedPlaybackTest, OneStoppedSourceRestartsAllFromTheirStart) {
     group(AbstractAudioSource::Playing, sf::seconds(2.f));
     source(streamId).stop();
