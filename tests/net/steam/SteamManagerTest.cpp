@@ -68,3 +68,13 @@ TEST_F(SteamManagerTest, DestroyedManagerLeavesNoListenerOrTick) {
     EXPECT_EQ(sim().registeredListenerCount(), 0u);
     game.tick();
 }
+
+TEST_F(SteamManagerTest, SteamShutDownBeforeTheManagerGoes) {
+    auto manager = std::make_unique<SteamManager>(game, start());
+    manager->startLobbyQuery({});
+    qor::steam::SteamAPI::shutdown();
+    game.tick();
+    manager.reset();
+    EXPECT_EQ(sim().callCount("SteamAPI_UnregisterCallback"), 0);
+    EXPECT_EQ(sim().callCount("SteamAPI_UnregisterCallResult"), 0);
+}
