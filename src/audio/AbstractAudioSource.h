@@ -6,6 +6,10 @@
 
 namespace qor::sfx {
 
+namespace sync {
+class AudioSynchronizerGeneratorBase;
+}
+
 // What scripts can do with one sound, whatever plays it.
 class AbstractAudioSource {
 public:
@@ -53,6 +57,8 @@ public:
     virtual float getMinimumDistance() const = 0;
     virtual void setFilter(Filter filter) = 0;
     virtual Filter getFilter() const = 0;
+    // The maker of the synchronizer kind that starts this source in a group.
+    virtual const sync::AudioSynchronizerGeneratorBase& getSynchronizerGenerator() const;
 
     // Called when the player adds the source and then every player tick while it returns
     // true, which means the source still waits for something.

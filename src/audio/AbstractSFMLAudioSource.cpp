@@ -1,5 +1,8 @@
 #include "audio/AbstractSFMLAudioSource.h"
 
+#include "audio/AudioSynchronizerGenerator.h"
+#include "audio/SFMLAudioSynchronizer.h"
+
 namespace qor::sfx {
 
 void AbstractSFMLAudioSource::play() { getSource().play(); }
@@ -52,6 +55,10 @@ void AbstractSFMLAudioSource::setFilter(Filter filter) {
 AbstractAudioSource::Filter AbstractSFMLAudioSource::getFilter() const {
     if (!lowPass) return Filter{};
     return Filter{Filter::LowPass, lowPass->getGain(), 1.f, lowPass->getHighFrequencyGain()};
+}
+
+const sync::AudioSynchronizerGeneratorBase& AbstractSFMLAudioSource::getSynchronizerGenerator() const {
+    return sync::AudioSynchronizerGenerator<sync::SFMLAudioSynchronizer>::instance();
 }
 
 }  // namespace qor::sfx

@@ -5,6 +5,7 @@
 
 #include "audio/AbstractAudioSource.h"
 #include "audio/LowPassFilter.h"
+#include "audio/SynchronizedSource.h"
 
 namespace qor::sfx {
 
@@ -28,11 +29,14 @@ public:
     float getMinimumDistance() const override;
     void setFilter(Filter filter) override;
     Filter getFilter() const override;
+    const sync::AudioSynchronizerGeneratorBase& getSynchronizerGenerator() const override;
 
     virtual sf::SoundSource& getSource() = 0;
     const sf::SoundSource& getSource() const {
         return const_cast<AbstractSFMLAudioSource*>(this)->getSource();
     }
+    // The same sound source, as a member of group starts.
+    virtual SynchronizedSource& getSynchronizedSource() = 0;
 
 protected:
     // Puts the filter into the sound source's filter slot (none when null).

@@ -1,5 +1,8 @@
 #include "audio/AsyncAudioSource.h"
 
+#include "audio/AsyncAudioSynchronizer.h"
+#include "audio/AudioSynchronizerGenerator.h"
+
 namespace qor::sfx {
 
 AsyncAudioSource::AsyncAudioSource(std::shared_ptr<SoundResource> resource, bool async)
@@ -43,6 +46,12 @@ bool AsyncAudioSource::onTick() {
         pendingStatus = Stopped;
         return false;
     }
+    attachBuffer();
+    return false;
+}
+
+void AsyncAudioSource::attachBuffer() {
+    if (loaded || !resource->isValid()) return;
     loaded = true;
     sound.setBuffer(resource->getBuffer());
     // A sound that never played cannot be paused, and it reports no offset until it
@@ -50,7 +59,10 @@ bool AsyncAudioSource::onTick() {
     if (pendingStatus != Stopped) sound.play();
     applyStatus(pendingStatus);
     sound.setPlayingOffset(pendingOffset);
-    return false;
+}
+
+const sync::AudioSynchronizerGeneratorBase& AsyncAudioSource::getSynchronizerGenerator() const {
+    return sync::AudioSynchronizerGenerator<sync::AsyncAudioSynchronizer>::instance();
 }
 
 bool AsyncAudioSource::await() const { return resource->await(); }

@@ -27,11 +27,15 @@ public:
     Loop getLoop() const override;
     bool onTick() override;
     sf::SoundSource& getSource() override { return sound; }
+    SynchronizedSource& getSynchronizedSource() override { return sound; }
+    const sync::AudioSynchronizerGeneratorBase& getSynchronizerGenerator() const override;
 
     bool await() const;
     bool checkGetter() const;
     void setStatus(Status status);
     bool isLoaded() const { return loaded; }
+    // Once loaded: attaches the buffer with the remembered status and offset.
+    void attachBuffer();
 
 protected:
     void attachFilter(const SoundFilter* filter) override { sound.setFilter(filter); }

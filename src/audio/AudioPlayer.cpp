@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "audio/AsyncAudioSource.h"
+#include "audio/AudioSynchronizerGenerator.h"
 #include "audio/StaticAudioSource.h"
 #include "audio/StreamingAudioSource.h"
 #include "foundation/Utilities.h"
@@ -54,6 +55,23 @@ std::vector<int> AudioPlayer::getActiveSources() const {
 }
 
 void AudioPlayer::stopAll() { sources.clear(); }
+
+AudioSynchronizer AudioPlayer::makeSynchronizer(const std::vector<int>& ids) const {
+    std::unordered_map<const sync::AudioSynchronizerGeneratorBase*,
+                       std::unique_ptr<sync::AudioSynchronizerBase>>
+        byKind;
+    for (int id : ids) {
+        AbstractAudioSource* source = getSource(id);
+        if (!source) continue;
+        const sync::AudioSynchronizerGeneratorBase& generator = source->getSynchronizerGenerator();
+        std::unique_ptr<sync::AudioSynchronizerBase>& synchronizer = byKind[&generator];
+        if (!synchronizer) synchronizer = generator.generate();
+        synchronizer->addSource(*source);
+    }
+    std::vector<std::unique_ptr<sync::AudioSynchronizerBase>> synchronizers;
+    for (auto& entry : byKind) synchronizers.push_back(std::move(entry.second));
+    return AudioSynchronizer(std::move(synchronizers));
+}
 
 std::shared_ptr<SoundResource> AudioPlayer::loadSound(const std::string& rawName, bool async) {
     const std::string name = res::normalizeResourceName(rawName);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/AbstractAudioSource.h"
+#include "audio/AudioSynchronizer.h"
 #include "audio/SoundResource.h"
 #include "foundation/CallbackManager.h"
 #include "foundation/Logger.h"
@@ -30,6 +31,8 @@ public:
     AbstractAudioSource* getSource(int id) const;
     std::vector<int> getActiveSources() const;
     void stopAll();
+    // One synchronizer per kind of source among the IDs; unknown IDs are skipped.
+    AudioSynchronizer makeSynchronizer(const std::vector<int>& ids) const;
 
     std::shared_ptr<SoundResource> loadSound(const std::string& name, bool async);
     int addSource(std::unique_ptr<AbstractAudioSource> source);

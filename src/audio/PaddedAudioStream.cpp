@@ -1,7 +1,6 @@
 #include "audio/PaddedAudioStream.h"
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 namespace qor::sfx {
@@ -26,27 +25,9 @@ sf::Time PaddedAudioStream::getPaddingLength() const {
     return samplesToTime(samples);
 }
 
-std::int64_t PaddedAudioStream::timeToSamples(sf::Time time) const {
-    const std::int64_t perSecond = static_cast<std::int64_t>(getSampleRate()) * getChannelCount();
-    const std::int64_t micros = time.asMicroseconds();
-    if (perSecond == 0) return 0;
-    constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() - 500000;
-    if (micros > limit / perSecond) return limit / 1000000;
-    if (micros < -(limit / perSecond)) return -(limit / 1000000);
-    return (micros * perSecond + 500000) / 1000000;
-}
-
-sf::Time PaddedAudioStream::samplesToTime(std::uint64_t samples) const {
-    const std::uint64_t perSecond = static_cast<std::uint64_t>(getSampleRate()) * getChannelCount();
-    if (perSecond == 0) return sf::Time::Zero;
-    const std::uint64_t micros = samples / perSecond * 1000000 + samples % perSecond * 1000000 / perSecond;
-    return sf::microseconds(
-        static_cast<sf::Int64>(std::min<std::uint64_t>(micros, std::numeric_limits<sf::Int64>::max())));
-}
-
 bool PaddedAudioStream::onGetData(Chunk& data) {
     if (inPadding.load()) return handleOvershoot(data);
-    if (sf::Music::onGetData(data)) return true;
+    if (Music::onGetData(data)) return true;
     inPadding.store(true);
     if (data.sampleCount > 0) return true;
     return handleOvershoot(data);
@@ -72,7 +53,7 @@ bool PaddedAudioStream::handleOvershoot(Chunk& data) {
 }
 
 void PaddedAudioStream::onSeek(sf::Time timeOffset) {
-    sf::Music::onSeek(timeOffset);
+    Music::onSeek(timeOffset);
     const std::int64_t intoPadding = timeToSamples(timeOffset - getDuration());
     std::lock_guard lock(mutex);
     paddingPosition = static_cast<std::uint64_t>(std::max<std::int64_t>(intoPadding, 0));

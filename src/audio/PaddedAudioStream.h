@@ -1,38 +1,27 @@
 #pragma once
 
-#include <AL/al.h>
-
-#include <SFML/Audio/Music.hpp>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 
-#include "audio/SoundFilter.h"
+#include "audio/Music.h"
 
 namespace qor::sfx {
 
 // A music stream that plays silence after the end of its data, up to a padding length,
 // so a loop may last longer than the file. Sample counts are interleaved samples.
-class PaddedAudioStream : public sf::Music {
+class PaddedAudioStream : public Music {
 public:
     static constexpr std::uint64_t PaddingBufferSamples = 32768;
 
     PaddedAudioStream() = default;
     // The streaming thread calls into this class: stop it while the members still live.
-    ~PaddedAudioStream() override { stop(); }
+    ~PaddedAudioStream() override { stopStreaming(); }
     static const sf::Int16* getPaddingBuffer();
 
     void setPaddingLength(sf::Time length);
     sf::Time getPaddingLength() const;
     bool isInPadding() const { return inPadding.load(); }
-
-    // Nearest sample for times of zero or more; saturates instead of overflowing.
-    std::int64_t timeToSamples(sf::Time time) const;
-    sf::Time samplesToTime(std::uint64_t samples) const;
-
-    ALuint getSourceName() const { return m_source; }
-    void setFilter(const SoundFilter* next) { SoundFilter::replace(m_source, filter, next); }
-    const SoundFilter* getFilter() const { return filter; }
 
     // Called on the streaming thread; public so that chunks can be pulled directly.
     bool onGetData(Chunk& data) override;
@@ -45,7 +34,6 @@ private:
     std::atomic<bool> inPadding{false};
     std::uint64_t paddingPosition = 0;
     std::uint64_t paddingLength = 0;
-    const SoundFilter* filter = nullptr;
 };
 
 }  // namespace qor::sfx

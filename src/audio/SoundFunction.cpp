@@ -34,7 +34,7 @@ SoundFunction::SoundFunction(bool stereo, Function left, Function right, sf::Tim
     initialize(stereo ? 2 : 1, sampleRate);
 }
 
-SoundFunction::~SoundFunction() { stop(); }
+SoundFunction::~SoundFunction() { stopStreaming(); }
 
 bool SoundFunction::onGetData(Chunk& data) {
     sf::Time t = position;

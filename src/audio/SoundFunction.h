@@ -1,15 +1,16 @@
 #pragma once
 
-#include <SFML/Audio/SoundStream.hpp>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "audio/SoundStream.h"
 
 namespace qor::sfx {
 
 // A never-ending stream whose samples are functions of time (values within -1..1),
 // repeating with the given period when it is positive.
-class SoundFunction : public sf::SoundStream {
+class SoundFunction : public SoundStream {
 public:
     using Function = std::function<double(double)>;
 

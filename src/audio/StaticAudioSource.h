@@ -20,6 +20,7 @@ public:
     void setLoop(Loop loop) override;
     Loop getLoop() const override;
     sf::SoundSource& getSource() override { return sound; }
+    SynchronizedSource& getSynchronizedSource() override { return sound; }
 
 protected:
     void attachFilter(const SoundFilter* filter) override { sound.setFilter(filter); }

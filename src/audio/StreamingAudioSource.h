@@ -21,6 +21,7 @@ public:
     void setLoop(Loop loop) override;
     Loop getLoop() const override { return loop; }
     sf::SoundSource& getSource() override { return stream; }
+    SynchronizedSource& getSynchronizedSource() override { return stream; }
     PaddedAudioStream& getStream() { return stream; }
 
 protected:

@@ -1,26 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "audio/SoundFunction.h"
 #include "audio/StreamingAudioSource.h"
 #include "audio/support/AudioFiles.h"
-#include "res/TempFolder.h"
 
 using qor::sfx::AbstractAudioSource;
 using qor::sfx::PaddedAudioStream;
 using qor::sfx::StreamingAudioSource;
 
 namespace {
-
-std::vector<char> soundBytes(double seconds, unsigned channels = 1) {
-    res::testing::TempFolder folder;
-    const std::string path = folder / "tone.wav";
-    EXPECT_TRUE(audiotest::writeSoundFile(path, seconds, channels));
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 struct Pulled {
     std::size_t data = 0;
@@ -59,7 +47,7 @@ TEST(StreamingAudioSourceTest, LoopTable) {
         {{false, ms(100), ms(3000)}, {false, ms(100), ms(3000)}, ms(500), ms(250), ms(750)},
         {{true, ms(500), ms(-5)}, {true, ms(500), ms(1000)}, ms(0), ms(500), ms(500)},
     };
-    StreamingAudioSource source(soundBytes(1.0));
+    StreamingAudioSource source(audiotest::soundBytes(1.0));
     ASSERT_TRUE(source.isValid());
     for (const Case& c : cases) {
         source.setLoop(c.given);
@@ -80,7 +68,7 @@ TEST(StreamingAudioSourceTest, RefusesBytesThatAreNoSound) {
 }
 
 TEST(PaddedAudioStreamTest, DataThenPaddingThenEnd) {
-    StreamingAudioSource source(soundBytes(1.0));
+    StreamingAudioSource source(audiotest::soundBytes(1.0));
     PaddedAudioStream& stream = source.getStream();
     stream.setPaddingLength(sf::milliseconds(500));
     const Pulled pulled = pullToEnd(stream);
@@ -90,7 +78,7 @@ TEST(PaddedAudioStreamTest, DataThenPaddingThenEnd) {
 }
 
 TEST(PaddedAudioStreamTest, PartialFrameEndsThePadding) {
-    StreamingAudioSource source(soundBytes(0.25, 2));
+    StreamingAudioSource source(audiotest::soundBytes(0.25, 2));
     PaddedAudioStream& stream = source.getStream();
     struct Case {
         sf::Time padding;
@@ -108,7 +96,7 @@ TEST(PaddedAudioStreamTest, PartialFrameEndsThePadding) {
 }
 
 TEST(PaddedAudioStreamTest, SeekIntoThePaddingDeliversTheRest) {
-    StreamingAudioSource source(soundBytes(1.0));
+    StreamingAudioSource source(audiotest::soundBytes(1.0));
     PaddedAudioStream& stream = source.getStream();
     stream.setPaddingLength(sf::milliseconds(500));
     stream.onSeek(sf::milliseconds(1250));
@@ -118,7 +106,7 @@ TEST(PaddedAudioStreamTest, SeekIntoThePaddingDeliversTheRest) {
 }
 
 TEST(PaddedAudioStreamTest, SeekIntoTheDataLeavesThePadding) {
-    StreamingAudioSource source(soundBytes(1.0));
+    StreamingAudioSource source(audiotest::soundBytes(1.0));
     PaddedAudioStream& stream = source.getStream();
     stream.setPaddingLength(sf::seconds(2));
     sf::SoundStream::Chunk chunk{nullptr, 0};
@@ -133,7 +121,7 @@ TEST(PaddedAudioStreamTest, SeekIntoTheDataLeavesThePadding) {
 }
 
 TEST(PaddedAudioStreamTest, SampleArithmetic) {
-    StreamingAudioSource source(soundBytes(0.1, 2));
+    StreamingAudioSource source(audiotest::soundBytes(0.1, 2));
     PaddedAudioStream& stream = source.getStream();
     EXPECT_EQ(stream.timeToSamples(sf::seconds(1)), 88200);
     EXPECT_EQ(stream.samplesToTime(88200), sf::seconds(1));
@@ -172,7 +160,7 @@ TEST(SoundFunctionTest, StereoFunctionsFillTheirChannels) {
 }
 
 TEST(StreamingAudioSourceTest, PlayingSeekIntoThePaddingReadsBackTheTime) {
-    StreamingAudioSource source(soundBytes(1.0));
+    StreamingAudioSource source(audiotest::soundBytes(1.0));
     source.setLoop({true, sf::milliseconds(250), sf::milliseconds(1500)});
     source.play();
     source.setPlaybackTime(sf::milliseconds(1250));

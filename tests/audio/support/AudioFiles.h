@@ -5,9 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "res/TempFolder.h"
 
 namespace audiotest {
 
@@ -40,6 +44,15 @@ inline std::unique_ptr<sf::SoundBuffer> makeBuffer(double seconds) {
     const std::vector<std::int16_t> samples = makeSine(seconds);
     buffer->loadFromSamples(samples.data(), samples.size(), 1, SampleRate);
     return buffer;
+}
+
+// The bytes of a sine WAV file.
+inline std::vector<char> soundBytes(double seconds, unsigned channels = 1) {
+    res::testing::TempFolder folder;
+    const std::string path = folder / "tone.wav";
+    if (!writeSoundFile(path, seconds, channels)) return {};
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace audiotest

@@ -1,0 +1,12 @@
+#include "net/steam/RelayEventDispatcher.h"
+
+#include "platform/steam/SteamPort.h"
+
+namespace qor::steam {
+
+RelayEventDispatcher::RelayEventDispatcher() {
+    logger.debug("Initializing Steam Datagram Relay...");
+    port::getSteamPort().initRelayNetworkAccess();
+}
+
+}  // namespace qor::steam
