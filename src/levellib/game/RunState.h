@@ -5,10 +5,14 @@
 #include <map>
 #include <set>
 
+#include "levellib/runtime/Object.h"
+#include "levellib/runtime/Point.h"
 #include "levellib/runtime/StackEx.h"
 #include "levellib/runtime/Text.h"
 
 namespace ossar {
+
+class RNG;
 
 struct RunState {
     String runSeedText;
@@ -49,6 +53,22 @@ struct RunState {
     bool levelModeFlag = false;
     // Level codes -500 and following: a boss practised on its own.
     bool bossPracticeMode = false;
+    // The daily all-zones run (set together with allZonesMode) and the dance-pad run.
+    bool dailyMode = false;
+    bool dancePadMode = false;
+    // The level's own generator: shrines split theirs from it.
+    Ref<RNG> levelRNG;
+    // Zone -> the floor of that zone that gets the zone's shrine, drawn once a run.
+    std::map<int32_t, int32_t> shrineFloors;
+
+    // Population of the floor being built: chests still to place, the locked shop's bomb still
+    // to hide in a secret room, a crate already in a secret room.
+    int32_t chestsRemaining = 0;
+    bool lockedShopBombPending = false;
+    bool secretCratePlaced = false;
+    // The special room's cracked wall (where its runes lead back to) and its entry cell.
+    Point specialRoomReturn;
+    Point specialRoomEntry;
 };
 
 // The run state of the worker thread.
