@@ -4,7 +4,10 @@
 
 #include "levellib/game/GameData.h"
 #include "levellib/items/ItemLists.h"
+#include "levellib/items/ItemPools.h"
 #include "levellib/map/Level.h"
+#include "levellib/map/PlacementHooks.h"
+#include "levellib/population/PopulationHooks.h"
 #include "levellib/runtime/Random.h"
 #include "levellib/xml/XMLParser.h"
 
@@ -32,12 +35,15 @@ void PopulationTest::SetUp() {
     LevelTest::SetUp();
     ResetItemLists();
     SetPlayerQueries(&held);
+    InstallPopulationHooks();
 }
 
 void PopulationTest::TearDown() {
     SetPlayerQueries(nullptr);
     ResetItemLists();
+    itemPools().Clear();
     gameDataDocument().reset();
+    ResetPlacementHooks();
     LevelTest::TearDown();
 }
 

@@ -41,6 +41,11 @@ protected:
     // Appends a room record to the floor's room list.
     static RoomData& addRoom(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind = 0, bool exit = false);
     static void seed(int32_t value);
+    // A fresh floor and run state within one test.
+    void restart() {
+        TearDown();
+        SetUp();
+    }
 
     HeldItems held;
 };
