@@ -213,11 +213,9 @@ void PlaceSecretChest(SecretVariant variant, const RoomData& room) {
         return;
     }
     const bool mimic = RandomIntInRange(0, 99) <= mimicLimit(run.currentLevel);
-    // The mimic's level is drawn even when no chest is left to spend.
-    const int32_t level = mimic ? mimicLevel(variant) : 0;
     if (run.chestsRemaining < 1) return;
     if (mimic)
-        New<TrapChest>()->New(c->x, c->y, level)->secretRoomEnemy = variant != SecretVariant::B;
+        New<TrapChest>()->New(c->x, c->y, mimicLevel(variant))->secretRoomEnemy = variant != SecretVariant::B;
     else
         New<Chest>()->New(c->x, c->y, u"no_item", false, false, true, 0);
     --run.chestsRemaining;

@@ -167,19 +167,39 @@ TEST_F(SecretRoomsTest, ZoneFiveCrossOfVariantB) {
     EXPECT_EQ(levelLists().traps.First()->kind, kTrapSpike);
 }
 
-// The chest recipe on a one-cell room: the cell's two draws, then r, s, d and the mimic's level.
+// The chest recipe on a one-cell room: the cell's two draws, then r, s and d; with no chest left the
+// mimic's level is not drawn.
 TEST_F(SecretRoomsTest, ChestCountZeroStillDraws) {
     runState().currentZone = 3;
     runState().currentLevel = 5;
     runState().chestsRemaining = 0;
     const RoomData& room = secretRoom(0, 2, 2);
-    seed(test::SeedFor({{0, 0, 0}, {0, 0, 0}, {0, 40, 3}, {0, 4, 2}, {0, 99, 10}, {0, 9, -1}}));
+    seed(test::SeedFor({{0, 0, 0}, {0, 0, 0}, {0, 40, 3}, {0, 4, 2}, {0, 99, 10}}));
     DrawRecorder draws;
     PlaceSecretChest(SecretVariant::B, room);
-    EXPECT_EQ(draws.ranges(), Ranges({{0, 0}, {0, 0}, {0, 40}, {0, 4}, {0, 99}, {0, 9}}));
+    EXPECT_EQ(draws.ranges(), Ranges({{0, 0}, {0, 0}, {0, 40}, {0, 4}, {0, 99}}));
     EXPECT_EQ(levelLists().enemies.Count(), 0);
     EXPECT_EQ(itemLists().chests.Count(), 0);
     EXPECT_EQ(runState().chestsRemaining, 0);
+}
+
+TEST_F(SecretRoomsTest, OneSecretCrateAFloorThenTheHiddenChest) {
+    runState().chestsRemaining = 2;
+    const RoomData& room = secretRoom(0, 2, 2);
+    seed(test::SeedFor({{0, 0, 0}, {0, 0, 0}, {0, 40, 0}}));
+    PlaceSecretChest(SecretVariant::B, room);
+    EXPECT_TRUE(runState().secretCratePlaced);
+    ASSERT_EQ(levelLists().enemies.Count(), 1);
+    EXPECT_EQ(runState().chestsRemaining, 2);
+
+    const RoomData& other = secretRoom(10, 2, 2);
+    seed(test::SeedFor({{0, 0, 0}, {0, 0, 0}, {0, 40, 0}, {0, 4, 0}}));
+    DrawRecorder draws;
+    PlaceSecretChest(SecretVariant::B, other);
+    EXPECT_EQ(draws.ranges().size(), 4u);
+    ASSERT_EQ(itemLists().chests.Count(), 1);
+    EXPECT_TRUE(itemLists().chests.First()->hidden);
+    EXPECT_EQ(runState().chestsRemaining, 1);
 }
 
 TEST_F(SecretRoomsTest, MimicFlagAndLevelByVariant) {
