@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "levellib/game/GameData.h"
+#include "levellib/items/ChestContents.h"
 #include "levellib/items/ItemLists.h"
 #include "levellib/items/ItemPools.h"
 #include "levellib/map/Level.h"
@@ -34,6 +35,7 @@ int32_t SeedFor(const std::vector<std::array<int32_t, 3>>& draws) {
 void PopulationTest::SetUp() {
     LevelTest::SetUp();
     ResetItemLists();
+    chestColours() = ChestColourMemory();
     SetPlayerQueries(&held);
     InstallPopulationHooks();
 }
