@@ -29,6 +29,7 @@ struct RunState {
     std::set<int32_t> bossesFought;
     std::set<int32_t> shrinesSeen;
     std::map<String, int32_t> itemRunCounts;
+    // A locked shop has appeared in the run (parameter byte 76, handed back in the view).
     bool altShopPlaced = false;
     // The run's one rock secret room has been chosen.
     bool rockSecretRoomPlaced = false;
@@ -49,6 +50,8 @@ struct RunState {
     bool levelModeFlag = false;
     // Level codes -500 and following: a boss practised on its own.
     bool bossPracticeMode = false;
+    // The dance-pad run (level code -8).
+    bool dancePadMode = false;
 };
 
 // The run state of the worker thread.
