@@ -33,6 +33,7 @@ struct RunState {
     std::set<int32_t> bossesFought;
     std::set<int32_t> shrinesSeen;
     std::map<String, int32_t> itemRunCounts;
+    // A locked shop has appeared in the run (parameter byte 76, handed back in the view).
     bool altShopPlaced = false;
     // The run's one rock secret room has been chosen.
     bool rockSecretRoomPlaced = false;
@@ -53,19 +54,14 @@ struct RunState {
     bool levelModeFlag = false;
     // Level codes -500 and following: a boss practised on its own.
     bool bossPracticeMode = false;
-    // The daily all-zones run (set together with allZonesMode) and the dance-pad run.
+    // The daily all-zones run (set together with allZonesMode).
     bool dailyMode = false;
+    // The dance-pad run (level code -8).
     bool dancePadMode = false;
     // The level's own generator: shrines split theirs from it.
     Ref<RNG> levelRNG;
     // Zone -> the floor of that zone that gets the zone's shrine, drawn once a run.
     std::map<int32_t, int32_t> shrineFloors;
-
-    // Population of the floor being built: chests still to place, the locked shop's bomb still
-    // to hide in a secret room, a crate already in a secret room.
-    int32_t chestsRemaining = 0;
-    bool lockedShopBombPending = false;
-    bool secretCratePlaced = false;
     // The special room's cracked wall (where its runes lead back to) and its entry cell.
     Point specialRoomReturn;
     Point specialRoomEntry;

@@ -55,14 +55,14 @@ void hideLockedShopBomb(const RoomData& room) {
         PlaceSecretCoins(c->x, c->y);
     else
         New<Item>()->New(c->x, c->y, RandomIntInRange(0, 100) <= 44 ? u"bomb_3" : u"bomb", false, -1, false);
-    runState().lockedShopBombPending = false;
+    levelState().lockedShopBombPending = false;
 }
 
 void fillRoom(VariantRun& fill, const RoomData& room) {
     const int32_t h = RandomIntInRange(0, 100);
     if (room.kind == kVaultKind) {
         fillVault(fill.variant, room);
-    } else if (runState().lockedShopBombPending) {
+    } else if (levelState().lockedShopBombPending) {
         hideLockedShopBomb(room);
     } else if (fill.keyPending) {
         New<Item>()->New(room.x + 1, room.y + 1, fill.key, false, -1, false);
@@ -137,7 +137,7 @@ bool FillSecretRoomsA() {
         runState().currentLevel == 2 && !GameData::GetNpcFlag(u"diamonddealer") && noSpecialMode();
     VariantRun fill{SecretVariant::A, key, u"misc_glass_key"};
     fillAll(fill);
-    const bool bombPending = runState().lockedShopBombPending;
+    const bool bombPending = levelState().lockedShopBombPending;
     if (bombPending) log(u"FILLSECRETROOMS: Utterly failed to place bomb for 'locked' shop!");
     if (fill.keyPending) log(u"FILLSECRETROOMS: Failed to place NPC!");
     return !bombPending && !fill.keyPending;
@@ -149,7 +149,7 @@ bool FillSecretRoomsB() {
         run.currentZone == 1 && run.currentLevel == 2 && !GameData::GetNpcFlag(u"merlin") && noSpecialMode();
     VariantRun fill{SecretVariant::B, key, u"misc_golden_key"};
     fillAll(fill);
-    if (runState().lockedShopBombPending) {
+    if (levelState().lockedShopBombPending) {
         log(u"FILLSECRETROOMS: Utterly failed to place bomb for locked shop!");
         return false;
     }

@@ -15,9 +15,10 @@
 #include "levellib/game/RunState.h"
 #include "levellib/items/Chest.h"
 #include "levellib/items/Item.h"
+#include "levellib/map/Level.h"
 #include "levellib/map/RoomData.h"
+#include "levellib/population/Chests.h"
 #include "levellib/population/FreePointSearch.h"
-#include "levellib/population/PendingSteps.h"
 #include "levellib/runtime/Random.h"
 #include "levellib/tiles/BombTrap.h"
 #include "levellib/tiles/BounceTrap.h"
@@ -50,9 +51,8 @@ int32_t mimicLevel(SecretVariant variant) {
 }
 
 void spendChestOn(const Point& c) {
-    RunState& run = runState();
     PlaceSecretRoomChest(c.x, c.y);
-    --run.chestsRemaining;
+    --levelState().chestsRemaining;
 }
 
 void placeCrossTraps(int32_t kind, const RoomData& room) {
@@ -99,7 +99,7 @@ void placeBats(SecretVariant variant, const RoomData& room) {
     int32_t level = 1;
     if (RandomIntInRange(0, 4) == 0) {
         const Ref<Point> c = SecretRoomPoint(room);
-        if (c && (!runState().allZonesMode || runState().chestsRemaining > 0)) spendChestOn(*c);
+        if (c && (!runState().allZonesMode || levelState().chestsRemaining > 0)) spendChestOn(*c);
         level = variant == SecretVariant::B ? 2 : 4;
     }
     fillWith<Bat>(room, level);
@@ -202,23 +202,23 @@ void PlaceSecretCross(SecretVariant variant, const RoomData& room) {
 void PlaceSecretChest(SecretVariant variant, const RoomData& room) {
     const Ref<Point> c = SecretRoomPoint(room);
     if (!c) return;
-    RunState& run = runState();
-    if (RandomIntInRange(0, 40) == 0 && !run.secretCratePlaced) {
+    LevelState& level = levelState();
+    if (RandomIntInRange(0, 40) == 0 && !level.secretCratePlaced) {
         New<Crate>()->New(c->x, c->y, 2, u"no_item");
-        run.secretCratePlaced = true;
+        level.secretCratePlaced = true;
         return;
     }
     if (RandomIntInRange(0, 4) == 0) {
-        if (run.chestsRemaining > 0) spendChestOn(*c);
+        if (level.chestsRemaining > 0) spendChestOn(*c);
         return;
     }
-    const bool mimic = RandomIntInRange(0, 99) <= mimicLimit(run.currentLevel);
-    if (run.chestsRemaining < 1) return;
+    const bool mimic = RandomIntInRange(0, 99) <= mimicLimit(runState().currentLevel);
+    if (level.chestsRemaining < 1) return;
     if (mimic)
         New<TrapChest>()->New(c->x, c->y, mimicLevel(variant))->secretRoomEnemy = variant != SecretVariant::B;
     else
         New<Chest>()->New(c->x, c->y, u"no_item", false, false, true, 0);
-    --run.chestsRemaining;
+    --level.chestsRemaining;
 }
 
 void PlaceSecretTrapRoom(SecretVariant variant, const RoomData& room) {

@@ -12,7 +12,7 @@
 #include "levellib/items/Item.h"
 #include "levellib/items/SaleItem.h"
 #include "levellib/map/Level.h"
-#include "levellib/population/PendingSteps.h"
+#include "levellib/population/Shops.h"
 #include "levellib/population/Shrine.h"
 #include "levellib/population/ShrineKinds.h"
 #include "levellib/population/SpecialRooms.h"

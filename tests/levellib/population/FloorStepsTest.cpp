@@ -7,11 +7,13 @@
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/game/RunState.h"
 #include "levellib/items/Chest.h"
+#include "levellib/items/ChestContents.h"
 #include "levellib/items/Item.h"
 #include "levellib/items/ItemLists.h"
 #include "levellib/map/Level.h"
 #include "levellib/map/RNG.h"
 #include "levellib/population/PopulationFixture.h"
+#include "levellib/population/PopulationHelpers.h"
 #include "levellib/population/SecretRoomContents.h"
 #include "levellib/population/Shrine.h"
 #include "levellib/population/ShrineKinds.h"
@@ -31,21 +33,26 @@ const std::vector<std::string> kFloor{"###################", "#.....#.....#.....
 
 class FloorStepsTest : public test::PopulationTest {
 protected:
+    void restart() {
+        TearDown();
+        SetUp();
+    }
     // Runs the population steps of this suite in the builders' order and describes what they made.
     std::string populate(int32_t zone, int32_t floor, int32_t seedValue) {
         restart();
+        chestColours() = ChestColourMemory();
         test::DrawFloor(kFloor);
-        for (int32_t x : {0, 6, 12}) addRoom(x, 0, 6, 6);
-        addRoom(5, 6, 4, 4, 5);
+        for (int32_t x : {0, 6, 12}) test::AddRoom(x, 0, 6, 6);
+        test::AddRoom(5, 6, 4, 4, 5);
         RunState& run = runState();
         run.currentZone = zone;
         run.currentLevel = floor;
         run.currentDepth = zone;
-        run.chestsRemaining = 2;
+        levelState().chestsRemaining = 2;
         run.levelRNG = RNG::New(seedValue);
         levelState().specialRoomPoints[static_cast<size_t>(SpecialRoomPointIndex(kSpecialShriner))] =
             Point(floor, zone);
-        seed(seedValue);
+        test::UseSeed(seedValue);
         ProcessSpecialRooms();
         EXPECT_TRUE(FillSecretRooms());
         PlaceTraps();

@@ -1,69 +1,88 @@
 #include "levellib/population/PopulationFixture.h"
 
-#include <gtest/gtest.h>
+#include <algorithm>
 
 #include "levellib/game/GameData.h"
-#include "levellib/items/ChestContents.h"
 #include "levellib/items/ItemLists.h"
 #include "levellib/items/ItemPools.h"
-#include "levellib/map/Level.h"
+#include "levellib/items/ShopItemChoice.h"
 #include "levellib/map/PlacementHooks.h"
 #include "levellib/population/PopulationHooks.h"
-#include "levellib/runtime/Random.h"
 #include "levellib/xml/XMLParser.h"
 
 namespace ossar::test {
 
-int32_t SeedFor(const std::vector<std::array<int32_t, 3>>& draws) {
-    for (uint32_t seed = 1; seed < 50'000'000u; ++seed) {
-        uint32_t state = seed;
-        bool all = true;
-        for (const auto& [lo, hi, value] : draws) {
-            state = lcgNext(state);
-            const int32_t got = rangeFromDraw(state >> 8, lo, hi);
-            if (value != -1 && got != value) {
-                all = false;
-                break;
-            }
-        }
-        if (all) return static_cast<int32_t>(seed);
-    }
-    ADD_FAILURE() << "no seed found";
-    return 1;
+namespace {
+// Each kind the steps create, with one id per level it is asked for.
+const char16_t* const kEnemies =
+    u"<enemies>"
+    u"<crate type=\"1\" id=\"90\"/><crate type=\"2\" id=\"91\"/>"
+    u"<trapchest type=\"1\" id=\"61\"/><trapchest type=\"2\" id=\"62\"/><trapchest type=\"3\" id=\"63\"/>"
+    u"<trapchest type=\"4\" id=\"64\"/><trapchest type=\"5\" id=\"65\"/>"
+    u"<shopkeeper type=\"1\" id=\"70\"/><shopkeeper type=\"5\" id=\"75\"/>"
+    u"<shopkeeper_ghost type=\"1\" id=\"80\"/><fakewall type=\"2\" id=\"81\"/><medic type=\"1\" id=\"82\"/>"
+    u"</enemies>";
+
+void resetItems() {
+    ResetGameDataStatics();
+    itemPools().Clear();
+    ResetShopPicks();
+    ResetItemLists();
+    gameDataDocument().reset();
+    settingsDocument().reset();
 }
+}  // namespace
 
 void PopulationTest::SetUp() {
     LevelTest::SetUp();
-    ResetItemLists();
-    chestColours() = ChestColourMemory();
-    SetPlayerQueries(&held);
+    resetItems();
+    SetPlayerQueries(&players_);
     InstallPopulationHooks();
+    UseItems(u"");
 }
 
 void PopulationTest::TearDown() {
-    SetPlayerQueries(nullptr);
-    ResetItemLists();
-    itemPools().Clear();
-    gameDataDocument().reset();
     ResetPlacementHooks();
+    SetPlayerQueries(nullptr);
+    resetItems();
     LevelTest::TearDown();
 }
 
-void PopulationTest::useItems(std::u16string_view itemElements) {
+void PopulationTest::NextRow() {
+    const RunState run = runState();
+    LevelTest::TearDown();
+    ResetItemLists();
+    ResetShopPicks();
+    runState() = run;
+}
+
+void PopulationTest::SetRun(const RunValues& values) {
+    RunState& run = runState();
+    run.currentZone = values.zone;
+    run.currentLevel = values.level;
+    run.currentDepth = values.depth;
+    run.allZonesMode = values.allZones;
+    run.runFlags = values.runFlags;
+}
+
+void PopulationTest::UseItems(const std::u16string& items) {
     XMLError error;
-    gameDataDocument() =
-        ParseXML(u"<game><items>" + String(itemElements) + u"</items></game>", &error, kXMLTidyText);
+    gameDataDocument() = ParseXML(
+        u"<data>" + std::u16string(kEnemies) + u"<items>" + items + u"</items></data>", &error, kXMLTidyText);
     ASSERT_TRUE(gameDataDocument()) << toUtf8(error.ToString());
 }
 
-RoomData& PopulationTest::addRoom(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind, bool exit) {
-    levelState().rooms.push_back(New<RoomData>(x, y, w, h, kind, exit));
-    return *levelState().rooms.back();
+void PopulationTest::UseSettings(const std::u16string& body) {
+    XMLError error;
+    settingsDocument() = ParseXML(u"<bonewaltzer>" + body + u"</bonewaltzer>", &error, kXMLTidyText);
+    ASSERT_TRUE(settingsDocument()) << toUtf8(error.ToString());
 }
 
-void PopulationTest::seed(int32_t value) {
-    randomState().randomSeed = value;
-    randomState().savedRandomSeed = -1;
+Ranges Only(const DrawRecorder& draws, const Ranges& keep) {
+    Ranges out;
+    for (const auto& range : draws.ranges())
+        if (std::find(keep.begin(), keep.end(), range) != keep.end()) out.push_back(range);
+    return out;
 }
 
 }  // namespace ossar::test

@@ -1,53 +1,61 @@
-// Population tests: a fresh floor and run state, a text-picture floor, players as the item code
-// sees them, and seeds that make the shared random source give chosen draws.
+// A fixture for the population steps: a fresh floor, run values, game data with the enemy
+// definitions the steps create, settings, players the item code asks about, and the population
+// installed behind the map builder's hooks.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "levellib/game/RunState.h"
 #include "levellib/items/PlayerQueries.h"
-#include "levellib/map/RoomData.h"
-#include "levellib/runtime/Text.h"
+#include "levellib/support/DrawRecorder.h"
 #include "levellib/support/FloorPicture.h"
+#include "levellib/support/SeedSearch.h"
 
 namespace ossar::test {
 
+using Ranges = std::vector<std::pair<int32_t, int32_t>>;
+
+// Player 0 holds the listed items.
 class HeldItems final : public PlayerQueries {
 public:
     bool AnyPlayerHasItem(std::u16string_view name) const override { return items.count(String(name)) != 0; }
     int32_t PlayerCount() const override { return 1; }
-    bool PlayerHasItem(int32_t, std::u16string_view name) const override { return AnyPlayerHasItem(name); }
+    bool PlayerHasItem(int32_t player, std::u16string_view name) const override {
+        return player == 0 && AnyPlayerHasItem(name);
+    }
     int32_t PlayerCharacter(int32_t) const override { return 0; }
 
     std::set<String> items;
 };
 
-using Ranges = std::vector<std::pair<int32_t, int32_t>>;
-
-// The first seed from which RandomIntInRange over the ranges gives the values (-1: any value).
-int32_t SeedFor(const std::vector<std::array<int32_t, 3>>& draws);
+struct RunValues {
+    int32_t zone = 1;
+    int32_t level = 1;
+    int32_t depth = 1;
+    bool allZones = false;
+    int32_t runFlags = 0;
+};
 
 class PopulationTest : public LevelTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Makes <game><items>itemElements</items></game> the game data.
-    static void useItems(std::u16string_view itemElements);
-    // Appends a room record to the floor's room list.
-    static RoomData& addRoom(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind = 0, bool exit = false);
-    static void seed(int32_t value);
-    // A fresh floor and run state within one test.
-    void restart() {
-        TearDown();
-        SetUp();
-    }
+    static void SetRun(const RunValues& values);
+    // The game data: the enemy definitions below plus the given `items` children.
+    static void UseItems(const std::u16string& items);
+    // The settings document, given as the children of its root.
+    static void UseSettings(const std::u16string& body);
+    // Clears the floor, the lists and the random state between the rows of a table.
+    void NextRow();
 
-    HeldItems held;
+    HeldItems players_;
 };
+
+// The (lo, hi) pairs of the draws, only those whose range is one of `keep`.
+Ranges Only(const DrawRecorder& draws, const Ranges& keep);
 
 }  // namespace ossar::test

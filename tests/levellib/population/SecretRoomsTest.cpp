@@ -10,6 +10,7 @@
 #include "levellib/items/ItemLists.h"
 #include "levellib/map/Level.h"
 #include "levellib/population/PopulationFixture.h"
+#include "levellib/population/PopulationHelpers.h"
 #include "levellib/population/SecretRoomContents.h"
 #include "levellib/population/SecretRoomRecipes.h"
 #include "levellib/support/DrawRecorder.h"
@@ -24,6 +25,10 @@ using test::Ranges;
 
 class SecretRoomsTest : public test::PopulationTest {
 protected:
+    void restart() {
+        TearDown();
+        SetUp();
+    }
     void SetUp() override {
         PopulationTest::SetUp();
         // Items that stand still: no bouncer draws.
@@ -34,7 +39,7 @@ protected:
             items += u"<" + String(name) + u" bouncer=\"False\"/>";
         for (const char16_t* name : {u"resource_coin0", u"resource_coin10"})
             items += u"<" + String(name) + u" bouncer=\"False\" isCoin=\"True\"/>";
-        useItems(items);
+        UseItems(items);
     }
 
     // A sealed room of w x h (walls included in the rectangle) at (x, 0), floor type 19 inside.
@@ -44,7 +49,7 @@ protected:
                 const bool edge = i == 0 || j == 0 || i == w || j == h;
                 test::PutTile(x + i, j, edge ? kTileDirtWall : kTileSealedFloor);
             }
-        return addRoom(x, 0, w, h, kind);
+        return test::AddRoom(x, 0, w, h, kind);
     }
     static std::vector<String> itemNamesAt(int32_t x, int32_t y) {
         std::vector<String> names;
@@ -88,11 +93,11 @@ TEST_F(SecretRoomsTest, RecipeThresholdsPerVariant) {
 TEST_F(SecretRoomsTest, BombThenKeyThenNothingElse) {
     runState().currentZone = 1;
     runState().currentLevel = 2;
-    runState().lockedShopBombPending = true;
+    levelState().lockedShopBombPending = true;
     const RoomData& first = secretRoom(0, 2, 2);  // one cell: (1, 1)
     secretRoom(10, 2, 2);
     EXPECT_TRUE(FillSecretRooms());
-    EXPECT_FALSE(runState().lockedShopBombPending);
+    EXPECT_FALSE(levelState().lockedShopBombPending);
     const std::vector<String> bomb = itemNamesAt(first.x + 1, 1);
     ASSERT_EQ(bomb.size(), 1u);
     EXPECT_TRUE(bomb[0] == u"bomb" || bomb[0] == u"bomb_3");
@@ -111,7 +116,7 @@ TEST_F(SecretRoomsTest, FalseWhenBombOrKeyFindsNoRoom) {
         restart();
         runState().currentZone = c.zone;
         runState().currentLevel = c.floor;
-        runState().lockedShopBombPending = c.bomb;
+        levelState().lockedShopBombPending = c.bomb;
         EXPECT_EQ(FillSecretRooms(), c.result) << c.zone << "-" << c.floor;
     }
     restart();
@@ -125,7 +130,7 @@ TEST_F(SecretRoomsTest, CoinsInsteadOfTheBomb) {
     runState().currentZone = 3;
     runState().currentDepth = 5;
     runState().runFlags = 0x10;
-    runState().lockedShopBombPending = true;
+    levelState().lockedShopBombPending = true;
     secretRoom(0, 2, 2);
     DrawRecorder draws;
     EXPECT_TRUE(FillSecretRooms());
@@ -134,12 +139,26 @@ TEST_F(SecretRoomsTest, CoinsInsteadOfTheBomb) {
     EXPECT_EQ(itemLists().levelItems.First()->data, 45);
 }
 
+TEST_F(SecretRoomsTest, SmallRoomGetsFourCrates) {
+    runState().currentZone = 3;
+    runState().currentDepth = 1;  // crates without the trap-chest roll
+    secretRoom(0, 3, 3);
+    test::UseSeed(test::SeedFor({{0, 100, 4}}));
+    DrawRecorder draws;
+    EXPECT_TRUE(FillSecretRooms());
+    EXPECT_EQ(test::Only(draws, {{0, 100}, {0, 1}, {1, 100}}),
+              Ranges({{0, 100}, {0, 1}, {0, 1}, {0, 1}, {0, 1}}));
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    for (const Ref<Enemy>& crate : levelLists().enemies.ToArray()) cells.emplace_back(crate->x, crate->y);
+    EXPECT_EQ(cells, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {2, 1}, {1, 2}, {2, 2}}));
+}
+
 TEST_F(SecretRoomsTest, CrossGuardsThePrize) {
     runState().currentZone = 3;
     runState().currentLevel = 1;
     secretRoom(0, 4, 4);
     // h 0 (cross), t 0 (bounce traps), then the prize coin flip and the food.
-    seed(test::SeedFor({{0, 100, 0}, {0, 2, 0}, {0, 1, 0}, {0, 5, -1}}));
+    test::UseSeed(test::SeedFor({{0, 100, 0}, {0, 2, 0}, {0, 1, 0}, {0, 5, -1}}));
     DrawRecorder draws;
     EXPECT_TRUE(FillSecretRooms());
     EXPECT_EQ(draws.ranges(), Ranges({{0, 100}, {0, 2}, {0, 1}, {0, 5}}));
@@ -159,7 +178,7 @@ TEST_F(SecretRoomsTest, ZoneFiveCrossOfVariantB) {
     runState().currentZone = 5;
     runState().currentLevel = 3;  // no coin flip on floor 3: t over 0..1
     secretRoom(0, 4, 4);
-    seed(test::SeedFor({{0, 100, 1}, {0, 1, 1}, {0, 1, 1}}));
+    test::UseSeed(test::SeedFor({{0, 100, 1}, {0, 1, 1}, {0, 1, 1}}));
     DrawRecorder draws;
     FillSecretRooms();
     EXPECT_EQ(draws.ranges().front(), std::make_pair(0, 100));
@@ -172,34 +191,34 @@ TEST_F(SecretRoomsTest, ZoneFiveCrossOfVariantB) {
 TEST_F(SecretRoomsTest, ChestCountZeroStillDraws) {
     runState().currentZone = 3;
     runState().currentLevel = 5;
-    runState().chestsRemaining = 0;
+    levelState().chestsRemaining = 0;
     const RoomData& room = secretRoom(0, 2, 2);
-    seed(test::SeedFor({{0, 0, 0}, {0, 0, 0}, {0, 40, 3}, {0, 4, 2}, {0, 99, 10}}));
+    test::UseSeed(test::SeedFor({{0, 0, 0}, {0, 0, 0}, {0, 40, 3}, {0, 4, 2}, {0, 99, 10}}));
     DrawRecorder draws;
     PlaceSecretChest(SecretVariant::B, room);
     EXPECT_EQ(draws.ranges(), Ranges({{0, 0}, {0, 0}, {0, 40}, {0, 4}, {0, 99}}));
     EXPECT_EQ(levelLists().enemies.Count(), 0);
     EXPECT_EQ(itemLists().chests.Count(), 0);
-    EXPECT_EQ(runState().chestsRemaining, 0);
+    EXPECT_EQ(levelState().chestsRemaining, 0);
 }
 
 TEST_F(SecretRoomsTest, OneSecretCrateAFloorThenTheHiddenChest) {
-    runState().chestsRemaining = 2;
+    levelState().chestsRemaining = 2;
     const RoomData& room = secretRoom(0, 2, 2);
-    seed(test::SeedFor({{0, 0, 0}, {0, 0, 0}, {0, 40, 0}}));
+    test::UseSeed(test::SeedFor({{0, 0, 0}, {0, 0, 0}, {0, 40, 0}}));
     PlaceSecretChest(SecretVariant::B, room);
-    EXPECT_TRUE(runState().secretCratePlaced);
+    EXPECT_TRUE(levelState().secretCratePlaced);
     ASSERT_EQ(levelLists().enemies.Count(), 1);
-    EXPECT_EQ(runState().chestsRemaining, 2);
+    EXPECT_EQ(levelState().chestsRemaining, 2);
 
     const RoomData& other = secretRoom(10, 2, 2);
-    seed(test::SeedFor({{0, 0, 0}, {0, 0, 0}, {0, 40, 0}, {0, 4, 0}}));
+    test::UseSeed(test::SeedFor({{0, 0, 0}, {0, 0, 0}, {0, 40, 0}, {0, 4, 0}}));
     DrawRecorder draws;
     PlaceSecretChest(SecretVariant::B, other);
     EXPECT_EQ(draws.ranges().size(), 4u);
     ASSERT_EQ(itemLists().chests.Count(), 1);
     EXPECT_TRUE(itemLists().chests.First()->hidden);
-    EXPECT_EQ(runState().chestsRemaining, 1);
+    EXPECT_EQ(levelState().chestsRemaining, 1);
 }
 
 TEST_F(SecretRoomsTest, MimicFlagAndLevelByVariant) {
@@ -213,15 +232,15 @@ TEST_F(SecretRoomsTest, MimicFlagAndLevelByVariant) {
                          Case{SecretVariant::C, 0, 3, true}, Case{SecretVariant::C, 5, 1, true}}) {
         restart();
         runState().currentLevel = 1;
-        runState().chestsRemaining = 1;
+        levelState().chestsRemaining = 1;
         const RoomData& room = secretRoom(0, 2, 2);
-        seed(test::SeedFor({{0, 0, 0}, {0, 0, 0}, {0, 40, 7}, {0, 4, 1}, {0, 99, 3}, {0, 9, c.k}}));
+        test::UseSeed(test::SeedFor({{0, 0, 0}, {0, 0, 0}, {0, 40, 7}, {0, 4, 1}, {0, 99, 3}, {0, 9, c.k}}));
         PlaceSecretChest(c.variant, room);
         const auto mimic = std::dynamic_pointer_cast<TrapChest>(levelLists().enemies.First());
         ASSERT_NE(mimic, nullptr);
         EXPECT_EQ(mimic->level, c.level);
         EXPECT_EQ(mimic->secretRoomEnemy, c.flagged);
-        EXPECT_EQ(runState().chestsRemaining, 0);
+        EXPECT_EQ(levelState().chestsRemaining, 0);
     }
 }
 
@@ -234,9 +253,9 @@ TEST_F(SecretRoomsTest, MimicLimitsByFloor) {
                          Case{4, 15, true}, Case{9, 18, true}, Case{0, 0, false}}) {
         restart();
         runState().currentLevel = c.floor;
-        runState().chestsRemaining = 1;
+        levelState().chestsRemaining = 1;
         const RoomData& room = secretRoom(0, 2, 2);
-        seed(test::SeedFor({{0, 0, 0}, {0, 0, 0}, {0, 40, 7}, {0, 4, 1}, {0, 99, c.d}}));
+        test::UseSeed(test::SeedFor({{0, 0, 0}, {0, 0, 0}, {0, 40, 7}, {0, 4, 1}, {0, 99, c.d}}));
         PlaceSecretChest(SecretVariant::B, room);
         EXPECT_EQ(levelLists().enemies.Count(), c.mimic ? 1 : 0) << c.floor << " d " << c.d;
         EXPECT_EQ(itemLists().chests.Count(), c.mimic ? 0 : 1) << c.floor << " d " << c.d;
@@ -248,7 +267,7 @@ TEST_F(SecretRoomsTest, TrapRoomCornersAndCount) {
         restart();
         runState().currentZone = 1;
         const RoomData& room = secretRoom(0, 4, 3);  // interior 3 x 2: two corners, four more traps
-        seed(test::SeedFor({{0, 1, 1}}));
+        test::UseSeed(test::SeedFor({{0, 1, 1}}));
         PlaceSecretTrapRoom(variant, room);
         const std::vector<Ref<Trap>> traps = levelLists().traps.ToArray();
         ASSERT_EQ(traps.size(), 6u);
@@ -263,7 +282,7 @@ TEST_F(SecretRoomsTest, BatPackFillsTheRoom) {
     runState().currentZone = 3;
     runState().currentLevel = 1;
     const RoomData& room = secretRoom(0, 3, 3);  // 4 interior cells, 4 bat tries
-    seed(test::SeedFor({{0, 100, 90}, {0, 100, 10}, {0, 4, 2}}));
+    test::UseSeed(test::SeedFor({{0, 100, 90}, {0, 100, 10}, {0, 4, 2}}));
     DrawRecorder draws;
     EXPECT_TRUE(FillSecretRooms());
     EXPECT_EQ(draws.ranges()[0], std::make_pair(0, 100));
@@ -292,7 +311,7 @@ TEST_F(SecretRoomsTest, VaultPotionOrTreasure) {
     runState().currentZone = 3;
     runState().currentLevel = 3;
     secretRoom(0, 4, 4, 7);
-    seed(test::SeedFor({{0, 100, -1}, {0, 5, 0}, {0, 5, 1}}));
+    test::UseSeed(test::SeedFor({{0, 100, -1}, {0, 5, 0}, {0, 5, 1}}));
     EXPECT_TRUE(FillSecretRooms());
     EXPECT_EQ(itemNamesAt(2, 2), std::vector<String>{u"misc_potion"});  // group 1: the potion
     EXPECT_EQ(itemLists().levelItems.Count(), 9);

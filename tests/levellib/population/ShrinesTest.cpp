@@ -8,6 +8,7 @@
 #include "levellib/items/ItemPools.h"
 #include "levellib/map/RNG.h"
 #include "levellib/population/PopulationFixture.h"
+#include "levellib/population/PopulationHelpers.h"
 #include "levellib/population/Shrine.h"
 #include "levellib/population/ShrineKinds.h"
 #include "levellib/support/DrawRecorder.h"
@@ -18,7 +19,13 @@ namespace {
 using test::DrawRecorder;
 using test::Ranges;
 
-class ShrinesTest : public test::PopulationTest {};
+class ShrinesTest : public test::PopulationTest {
+protected:
+    void restart() {
+        TearDown();
+        SetUp();
+    }
+};
 
 constexpr int32_t kOrdinaryTotal = 134;
 constexpr int32_t kAllZonesTotal = 128;
@@ -45,7 +52,7 @@ TEST_F(ShrinesTest, AllowedKindsFollowTheRunFlags) {
 
 TEST_F(ShrinesTest, ShrinerPickNeverTakesExcludedOrPricedKinds) {
     for (int32_t s = 1; s <= 300; ++s) {
-        seed(s);
+        test::UseSeed(s);
         DrawRecorder draws;
         const int32_t kind = PickShrineKind(true, 0, 3);
         for (int32_t refused : {0, 3, 4, 6, 9, 10, 11, 12, 14}) EXPECT_NE(kind, refused);
@@ -93,7 +100,7 @@ TEST_F(ShrinesTest, OffsetsOfTheOddKinds) {
 TEST_F(ShrinesTest, SeededWarShrineStoresItsCoinFlip) {
     runState().runSeed = 7;
     for (int32_t s = 1; s <= 6; ++s) {
-        seed(s);
+        test::UseSeed(s);
         DrawRecorder draws;
         const Ref<Shrine> shrine = New<Shrine>()->New(0, 0, kShrineWar, nullptr, false, true);
         ASSERT_EQ(draws.ranges(), Ranges({{0, 1}}));
@@ -102,7 +109,7 @@ TEST_F(ShrinesTest, SeededWarShrineStoresItsCoinFlip) {
 }
 
 TEST_F(ShrinesTest, RiskShrineChoosesItsItemsOnlyInASeededRun) {
-    useItems(u"<ring_a slot=\"ring\"/><ring_b slot=\"ring\"/><ring_c slot=\"ring\"/><ring_d slot=\"ring\"/>");
+    UseItems(u"<ring_a slot=\"ring\"/><ring_b slot=\"ring\"/><ring_c slot=\"ring\"/><ring_d slot=\"ring\"/>");
     runState().currentDepth = 2;
     runState().currentLevel = 1;  // chest items of level 3
     ItemPool& pool = itemPools().PerLevel(PoolKindOfChanceType(u"chestChance"), 0, 3);
@@ -119,7 +126,7 @@ TEST_F(ShrinesTest, RiskShrineChoosesItsItemsOnlyInASeededRun) {
 
 TEST_F(ShrinesTest, ChanceShrineCostFollowsCharisma) {
     EXPECT_EQ(New<Shrine>()->New(0, 0, kShrineChance, nullptr, false, true)->cost, 10);
-    held.items.insert(u"ring_charisma");
+    players_.items.insert(u"ring_charisma");
     EXPECT_EQ(New<Shrine>()->New(0, 0, kShrineChance, nullptr, false, true)->cost, 5);
     EXPECT_EQ(New<Shrine>()->New(0, 0, kShrineWar, nullptr, false, true)->cost, 0);
 }
@@ -158,7 +165,7 @@ TEST_F(ShrinesTest, ShrineFloorIsDrawnOncePerZone) {
 
 TEST_F(ShrinesTest, ZoneShrineOnItsFloor) {
     test::DrawFloor({"#######", "#.....#", "#.....#", "#.....#", "#.....#", "#######"});
-    addRoom(0, 0, 6, 5);
+    test::AddRoom(0, 0, 6, 5);
     runState().shrineFloors[1] = 1;
     runState().levelRNG = RNG::New(99);
     const int32_t before = runState().levelRNG->m_seed;
@@ -173,9 +180,9 @@ TEST_F(ShrinesTest, ZoneShrineOnItsFloor) {
 
 TEST_F(ShrinesTest, OffFloorTrapChestOnOneInFifty) {
     test::DrawFloor({"#######", "#.....#", "#.....#", "#.....#", "#.....#", "#######"});
-    addRoom(0, 0, 6, 5);
+    test::AddRoom(0, 0, 6, 5);
     runState().shrineFloors[1] = 3;
-    seed(test::SeedFor({{1, 50, 1}}));
+    test::UseSeed(test::SeedFor({{1, 50, 1}}));
     const auto chest = std::dynamic_pointer_cast<TrapChest>(PlaceZoneShrine());
     ASSERT_NE(chest, nullptr);
     EXPECT_EQ(chest->level, 6);

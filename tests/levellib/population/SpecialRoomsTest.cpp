@@ -8,6 +8,7 @@
 #include "levellib/items/SaleItem.h"
 #include "levellib/map/Level.h"
 #include "levellib/population/PopulationFixture.h"
+#include "levellib/population/PopulationHelpers.h"
 #include "levellib/population/Shrine.h"
 #include "levellib/population/SpecialRooms.h"
 #include "levellib/support/DrawRecorder.h"
@@ -24,6 +25,10 @@ std::pair<int32_t, int32_t> cell(const Point& p) { return {p.x, p.y}; }
 
 class SpecialRoomsTest : public test::PopulationTest {
 protected:
+    void restart() {
+        TearDown();
+        SetUp();
+    }
     static void putKindOnFloor(int32_t kind, int32_t level, int32_t depth) {
         levelState().specialRoomPoints[static_cast<size_t>(SpecialRoomPointIndex(kind))] =
             Point(level, depth);
@@ -79,7 +84,8 @@ TEST_F(SpecialRoomsTest, RuneEntryAndWidenedBounds) {
         const Rect& bounds = levelState().roomArea;
         EXPECT_EQ(std::make_tuple(bounds.x, bounds.y, bounds.w, bounds.h),
                   std::make_tuple(-1000, -1000, 2000, 2000));
-        const Tile* corner = Level::GetTileAt(c.kind == kSpecialFoodShop ? -198 : -199, -200);
+        // The last torch, on the left wall (a medic's shop above may rebuild the top wall).
+        const Tile* corner = Level::GetTileAt(-200, c.kind == kSpecialFoodShop ? -193 : -194);
         ASSERT_NE(corner, nullptr);
         EXPECT_EQ(corner->torchLevel, 3);
         EXPECT_TRUE(Level::IsFloorAt(c.rune.x, c.rune.y));
@@ -101,7 +107,7 @@ TEST_F(SpecialRoomsTest, ItemSlotsEndWithTheFeetTrigger) {
 }
 
 TEST_F(SpecialRoomsTest, ArenaPrizesAreChoiceItems) {
-    useItems(u"<ring_gold slot=\"ring\" bouncer=\"False\"/>");
+    UseItems(u"<ring_gold slot=\"ring\" bouncer=\"False\"/>");
     AddSpecialRoom(kSpecialArena, false);
     const std::vector<Ref<Item>> items = itemLists().levelItems.ToArray();
     ASSERT_EQ(items.size(), 3u);
@@ -114,7 +120,7 @@ TEST_F(SpecialRoomsTest, ArenaPrizesAreChoiceItems) {
 }
 
 TEST_F(SpecialRoomsTest, GlassShopGoods) {
-    useItems(
+    UseItems(
         u"<armor_glass slot=\"body\"/><shovel_glass slot=\"shovel\"/><torch_glass slot=\"torch\"/>"
         u"<feet_glass_slippers slot=\"feet\"/>");
     AddSpecialRoom(kSpecialGlassShop, false);
@@ -127,7 +133,7 @@ TEST_F(SpecialRoomsTest, GlassShopGoods) {
     }
 
     restart();
-    useItems(u"<armor_glass slot=\"body\"/><shovel_glass slot=\"shovel\"/><torch_glass slot=\"torch\"/>");
+    UseItems(u"<armor_glass slot=\"body\"/><shovel_glass slot=\"shovel\"/><torch_glass slot=\"torch\"/>");
     runState().itemRunCounts[u"armor_glass"] = 1;
     AddSpecialRoom(kSpecialGlassShop, false);
     // Unseen first, then seen.
@@ -136,7 +142,7 @@ TEST_F(SpecialRoomsTest, GlassShopGoods) {
 
     // With the run flags 0xD6 only two places, two cells apart.
     restart();
-    useItems(u"<armor_glass slot=\"body\"/><shovel_glass slot=\"shovel\"/>");
+    UseItems(u"<armor_glass slot=\"body\"/><shovel_glass slot=\"shovel\"/>");
     runState().runFlags = 0x10;
     AddSpecialRoom(kSpecialGlassShop, false);
     const auto placed = goods();
@@ -154,7 +160,7 @@ TEST_F(SpecialRoomsTest, HeartThresholds) {
 }
 
 TEST_F(SpecialRoomsTest, FoodShopSellsFoodAndAHeart) {
-    useItems(u"<food_1 bouncer=\"False\"/><misc_heart_container_empty bouncer=\"False\"/>");
+    UseItems(u"<food_1 bouncer=\"False\"/><misc_heart_container_empty bouncer=\"False\"/>");
     AddSpecialRoom(kSpecialFoodShop, false);
     const auto placed = goods();
     ASSERT_EQ(placed.size(), 2u);
@@ -165,7 +171,7 @@ TEST_F(SpecialRoomsTest, FoodShopSellsFoodAndAHeart) {
 TEST_F(SpecialRoomsTest, ShrinerRoomHoldsThreeDistinctShrinesForSale) {
     for (int32_t s = 1; s <= 20; ++s) {
         restart();
-        seed(s);
+        test::UseSeed(s);
         AddSpecialRoom(kSpecialShriner, false);
         const auto shriner = std::dynamic_pointer_cast<Shriner>(enemyReferences().shriner.get());
         ASSERT_NE(shriner, nullptr);

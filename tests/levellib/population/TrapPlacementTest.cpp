@@ -6,6 +6,7 @@
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
 #include "levellib/population/PopulationFixture.h"
+#include "levellib/population/PopulationHelpers.h"
 #include "levellib/population/TrapPlacement.h"
 #include "levellib/support/DrawRecorder.h"
 #include "levellib/tiles/BounceTrap.h"
@@ -97,16 +98,20 @@ using Recipe = std::function<void(RecipeWalk&)>;
 
 class TrapPlacementTest : public test::PopulationTest {
 protected:
+    void restart() {
+        TearDown();
+        SetUp();
+    }
     // Runs PlaceTraps on the room for a few seeds and walks each recording along the recipe.
     void checkRecipe(int32_t zone, int32_t floor, const Recipe& recipe) {
         for (int32_t s = 1; s <= 25; ++s) {
             SCOPED_TRACE(testing::Message() << "zone " << zone << " floor " << floor << " seed " << s);
             restart();
             test::DrawFloor(kRoomPicture);
-            const RoomData& room = addRoom(0, 0, 12, 10);
+            const RoomData& room = test::AddRoom(0, 0, 12, 10);
             runState().currentZone = zone;
             runState().currentLevel = floor;
-            seed(s);
+            test::UseSeed(s);
             DrawRecorder draws;
             PlaceTraps();
             RecipeWalk walk(draws.draws(), room);
@@ -259,7 +264,7 @@ TEST_F(TrapPlacementTest, RoomsWithoutTrapsMakeNoDraw) {
     test::DrawFloor(kRoomPicture);
     for (const auto& [kind, exit] :
          {std::pair{3, false}, std::pair{5, false}, std::pair{7, false}, std::pair{0, true}})
-        addRoom(0, 0, 12, 10, kind, exit);
+        test::AddRoom(0, 0, 12, 10, kind, exit);
     for (int32_t zone = 1; zone <= 5; ++zone) {
         runState().currentZone = zone;
         runState().currentLevel = 3;
@@ -285,8 +290,8 @@ TEST_F(TrapPlacementTest, ZoneTablesAtTheirEdges) {
         SCOPED_TRACE(testing::Message() << "zone " << c.zone << " r " << c.r);
         restart();
         test::DrawFloor(kRoomPicture);
-        const RoomData& room = addRoom(0, 0, 12, 10);
-        seed(test::SeedFor({{0, 100, c.r}}));
+        const RoomData& room = test::AddRoom(0, 0, 12, 10);
+        test::UseSeed(test::SeedFor({{0, 100, c.r}}));
         DrawRecorder draws;
         const Ref<Trap> trap =
             c.zone == 3 ? PlaceRandomTrapZone3(0, 0, 12, 10) : PlaceRandomTrapZone4(0, 0, 12, 10);
