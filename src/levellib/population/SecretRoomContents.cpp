@@ -41,7 +41,8 @@ bool treasureFloor(SecretVariant variant) {
 }
 
 void fillVault(SecretVariant variant, const RoomData& room) {
-    if (variant == SecretVariant::C) CreateRoomAt(room.x, room.y, room.w, room.h, kVaultKind, 107, 1, true);
+    if (variant == SecretVariant::C)
+        CreateRoomAt(room.x, room.y, room.w, room.h, kVaultKind, kTileStoneWall, 1, true);
     if (treasureFloor(variant) && RandomIntInRange(0, 5) == 0)
         FillTreasureSecretRoom(room);
     else
@@ -51,7 +52,7 @@ void fillVault(SecretVariant variant, const RoomData& room) {
 void hideLockedShopBomb(const RoomData& room) {
     const Ref<Point> c = SecretRoomPoint(room);
     if (!c) return;
-    if (runState().runFlags & kCoinsForBombsFlag)
+    if ((runState().runFlags & kCoinsForBombsFlag) != 0)
         PlaceSecretCoins(c->x, c->y);
     else
         New<Item>()->New(c->x, c->y, RandomIntInRange(0, 100) <= 44 ? u"bomb_3" : u"bomb", false, -1, false);

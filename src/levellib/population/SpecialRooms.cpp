@@ -18,7 +18,7 @@ namespace {
 constexpr int32_t kRoomX = -200;
 constexpr int32_t kRoomY = -200;
 constexpr int32_t kRoomKind = 10;
-constexpr int32_t kRoomWallType = 100;
+constexpr int32_t kRoomWallType = kTileDirtWall;
 // The wall search draws until it meets a wall that is known to exist; this only guards the loop.
 constexpr int64_t kCrackedWallSearchLimit = 10'000'000;
 

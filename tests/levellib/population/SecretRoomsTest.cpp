@@ -297,6 +297,16 @@ TEST_F(SecretRoomsTest, BatPackFillsTheRoom) {
     (void)room;
 }
 
+TEST_F(SecretRoomsTest, ZoneFourVaultGetsStoneWalls) {
+    runState().currentZone = 4;
+    runState().currentLevel = 1;
+    secretRoom(0, 4, 4, 7);
+    EXPECT_TRUE(FillSecretRooms());
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{4, 2}, std::pair{2, 4}})
+        EXPECT_EQ(Level::GetTileTypeAt(x, y), kTileStoneWall) << x << "," << y;
+    EXPECT_EQ(itemNamesAt(2, 2), std::vector<String>{u"misc_potion"});
+}
+
 TEST_F(SecretRoomsTest, VaultPotionOrTreasure) {
     runState().currentZone = 2;
     runState().currentLevel = 2;  // variant A never makes a treasure on floor 2
