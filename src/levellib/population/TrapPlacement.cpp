@@ -10,7 +10,6 @@
 #include "levellib/population/FreePointSearch.h"
 #include "levellib/population/WallCells.h"
 #include "levellib/population/WeightedPicker.h"
-#include "levellib/runtime/Print.h"
 #include "levellib/runtime/Random.h"
 #include "levellib/tiles/ABTeleportTrap.h"
 #include "levellib/tiles/BombTrap.h"
