@@ -10,6 +10,7 @@
 #include "levellib/game/RunState.h"
 #include "levellib/items/ItemStatics.h"
 #include "levellib/map/Level.h"
+#include "levellib/population/PopulationHooks.h"
 #include "levellib/runtime/Logger.h"
 #include "levellib/runtime/Print.h"
 #include "levellib/runtime/Random.h"
@@ -38,6 +39,7 @@ HostLevelGame::HostLevelGame() {
     enemyDataStatics();
     randomTileSearchLimit();
     GameInitGlobals();
+    InstallPopulationHooks();
 }
 
 bool HostLevelGame::initGame(const String& gameDataText) {

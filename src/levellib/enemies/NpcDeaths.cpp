@@ -9,6 +9,7 @@
 #include "levellib/game/RunState.h"
 #include "levellib/items/Item.h"
 #include "levellib/map/Level.h"
+#include "levellib/population/Shrine.h"
 
 namespace ossar {
 
@@ -53,8 +54,10 @@ void scheduleGhost() {
 }
 }  // namespace
 
-// The shrines' prices are the shrine code's; only the shriner's own death is here.
+// Its death makes the shrines of its room free; a shrine not made (or gone) is skipped.
 void Shriner::Die() {
+    for (const Link<Shrine>* shrine : {&shrineA, &shrineB, &shrineC})
+        if (Ref<Shrine> s = shrine->get()) s->cost = 0;
     if (!deleted) NPC::Die();
 }
 

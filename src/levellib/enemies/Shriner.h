@@ -7,6 +7,8 @@
 
 namespace ossar {
 
+class Shrine;
+
 class Shriner : public NPC {
 public:
     Ref<Shriner> New(int32_t x, int32_t y, int32_t level, bool caged);
@@ -14,9 +16,10 @@ public:
 
     int32_t labelX = 0;
     int32_t labelY = 0;
-    Link<Entity> shrineA;
-    Link<Entity> shrineB;
-    Link<Entity> shrineC;
+    // The three shrines of its room, for sale.
+    Link<Shrine> shrineA;
+    Link<Shrine> shrineB;
+    Link<Shrine> shrineC;
     bool summoned = false;
     bool armed = true;
 };

@@ -5,10 +5,14 @@
 #include <map>
 #include <set>
 
+#include "levellib/runtime/Object.h"
+#include "levellib/runtime/Point.h"
 #include "levellib/runtime/StackEx.h"
 #include "levellib/runtime/Text.h"
 
 namespace ossar {
+
+class RNG;
 
 struct RunState {
     String runSeedText;
@@ -29,6 +33,7 @@ struct RunState {
     std::set<int32_t> bossesFought;
     std::set<int32_t> shrinesSeen;
     std::map<String, int32_t> itemRunCounts;
+    // A locked shop has appeared in the run (parameter byte 76, handed back in the view).
     bool altShopPlaced = false;
     // The run's one rock secret room has been chosen.
     bool rockSecretRoomPlaced = false;
@@ -49,6 +54,17 @@ struct RunState {
     bool levelModeFlag = false;
     // Level codes -500 and following: a boss practised on its own.
     bool bossPracticeMode = false;
+    // The daily all-zones run (set together with allZonesMode).
+    bool dailyMode = false;
+    // The dance-pad run (level code -8).
+    bool dancePadMode = false;
+    // The level's own generator: shrines split theirs from it.
+    Ref<RNG> levelRNG;
+    // Zone -> the floor of that zone that gets the zone's shrine, drawn once a run.
+    std::map<int32_t, int32_t> shrineFloors;
+    // The special room's cracked wall (where its runes lead back to) and its entry cell.
+    Point specialRoomReturn;
+    Point specialRoomEntry;
 };
 
 // The run state of the worker thread.

@@ -62,6 +62,15 @@ struct LevelState {
     Ref<RoomData> firstRoom;
     // The kind recorded by the last successful carving.
     int32_t lastRoomKind = 0;
+    // Chests the population steps still have to place on this floor.
+    int32_t chestsRemaining = 0;
+    // This floor's shop is locked: the secret-room step must place the bomb that opens it.
+    bool lockedShopBombPending = false;
+    // A crate already stands in a secret room of this floor.
+    bool secretCratePlaced = false;
+    // The shop door cell, for a shop furnished without a door rectangle.
+    int32_t shopDoorX = 0;
+    int32_t shopDoorY = 0;
     std::array<Point, 8> specialRoomPoints{};
     std::array<int32_t, 4> specialRoomState{};
     std::vector<float> lightGridA;

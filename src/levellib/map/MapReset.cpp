@@ -41,6 +41,8 @@ void initNewMap(bool save) {
     state.levelHasTar = false;
     state.conductorMode = false;
     state.newMap = true;
+    state.lockedShopBombPending = false;
+    state.secretCratePlaced = false;
 }
 }  // namespace
 

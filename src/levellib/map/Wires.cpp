@@ -1,6 +1,7 @@
 #include "levellib/map/Wires.h"
 
 #include "levellib/map/Level.h"
+#include "levellib/population/TileHelpers.h"
 #include "levellib/runtime/IntPointList.h"
 #include "levellib/runtime/IntPointMap.h"
 #include "levellib/runtime/Util.h"
@@ -8,13 +9,6 @@
 namespace ossar {
 
 namespace {
-bool hasAdjacentWall(int32_t x, int32_t y) {
-    for (int32_t i = x - 1; i <= x + 1; ++i)
-        for (int32_t j = y - 1; j <= y + 1; ++j)
-            if ((i != x || j != y) && IsWallAt(i, j, false)) return true;
-    return false;
-}
-
 // Every floor cell reachable from the source, each with the cell it was first reached from.
 IntPointMap2 searchRoutes(const Point& source, const Point& target) {
     IntPointMap2 visited;
@@ -24,7 +18,7 @@ IntPointMap2 searchRoutes(const Point& source, const Point& target) {
     while (Ref<Point> c = queue.TakeFront()) {
         for (int32_t direction = 0; direction < 4; ++direction) {
             const Ref<Point> n = c->Add(*DirectionToPoint(direction));
-            if (!PointsEqual(*n, target) && hasAdjacentWall(n->x, n->y)) continue;
+            if (!PointsEqual(*n, target) && HasAdjacentWall(n->x, n->y)) continue;
             if (!Level::IsFloorAt(n->x, n->y) || visited.Contains(*n)) continue;
             visited.Set(n, c);
             queue.Append(n);

@@ -1,0 +1,119 @@
+#include "levellib/population/CandidateTests.h"
+
+#include <algorithm>
+
+#include "levellib/enemies/Enemy.h"
+#include "levellib/enemies/LevelLists.h"
+#include "levellib/map/Level.h"
+#include "levellib/population/TileHelpers.h"
+#include "levellib/tiles/Trap.h"
+
+namespace ossar {
+
+namespace {
+// Windows larger than this keep no cell record (searches over them fall back to the slow path).
+constexpr int64_t kMaxWindowCells = int64_t{1} << 20;
+// Candidates tested against the object lists before the lists are walked once for the window: a
+// walk costs about what testing one free cell costs.
+constexpr int32_t kDirectTests = 1;
+
+uint64_t cellKey(int32_t x, int32_t y) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+}
+
+bool isLiquid(int32_t type) { return type == kTileWater || type == kTileDeepWater || type == kTileTar; }
+
+// GetExitDestination(x, y) is not (-4, -4), without making the point.
+bool isExitCell(int32_t x, int32_t y) {
+    bool exit = false;
+    levelState().exitMap.ForEachUntil([&](const Point& position, const Point& destination) {
+        if (position.x != x || position.y != y) return false;
+        exit = destination.x != -4;
+        return true;
+    });
+    return exit;
+}
+}  // namespace
+
+CandidateTests::CandidateTests(const CandidateChecks& checks, const CandidateWindow& window)
+    : checks_(checks), window_(window) {
+    width_ = window.x1 - window.x0 + 1;
+    const int64_t height = window.y1 - window.y0 + 1;
+    windowed_ = width_ > 0 && height > 0 && width_ <= kMaxWindowCells && height <= kMaxWindowCells &&
+                width_ * height <= kMaxWindowCells;
+    if (windowed_) cells_.assign(static_cast<size_t>(width_ * height), 0);
+}
+
+bool CandidateTests::inWindow(int32_t x, int32_t y) const {
+    return windowed_ && x >= window_.x0 && x <= window_.x1 && y >= window_.y0 && y <= window_.y1;
+}
+
+size_t CandidateTests::indexOf(int32_t x, int32_t y) const {
+    return static_cast<size_t>((y - window_.y0) * width_ + (x - window_.x0));
+}
+
+bool CandidateTests::FirstVisit(int32_t x, int32_t y) {
+    if (!inWindow(x, y)) return triedOutside_.insert(cellKey(x, y)).second;
+    uint8_t& cell = cells_[indexOf(x, y)];
+    if (cell & kTried) return false;
+    cell |= kTried;
+    return true;
+}
+
+// The first candidates take the cheap map lookups first and walk the object lists only when
+// those pass; once the window is marked, its lookup comes first.
+bool CandidateTests::Passes(int32_t x, int32_t y) {
+    if (!inWindow(x, y)) return tilesAllow(x, y) && objectsAllowDirect(x, y);
+    if (!marked_ && directTests_ < kDirectTests) {
+        ++directTests_;
+        return tilesAllow(x, y) && objectsAllowDirect(x, y);
+    }
+    if (!marked_) markTakenCells();
+    return (cells_[indexOf(x, y)] & kTaken) == 0 && tilesAllow(x, y);
+}
+
+// The exit, liquid, wall-neighbour and floor-type tests: a few map lookups.
+bool CandidateTests::tilesAllow(int32_t x, int32_t y) const {
+    if (checks_.exit && isExitCell(x, y)) return false;
+    const Tile* tile = Level::GetTileAt(x, y);
+    if (checks_.avoidLiquid && tile && isLiquid(tile->type)) return false;
+    if (!checks_.allowNextToWall && HasAdjacentWall(x, y)) return false;
+    return checks_.allowType19 || !tile || tile->type != kTileSealedFloor;
+}
+
+bool CandidateTests::objectsAllowDirect(int32_t x, int32_t y) const {
+    if (!checks_.occupied && !checks_.trap) return true;
+    if (checks_.occupied && (Level::IsSolidEntityAt(x, y, false) || Enemy::GetEnemyAt(x, y))) return false;
+    return !(checks_.trap && Trap::GetTrapAt(x, y));
+}
+
+// What IsSolidEntityAt, GetEnemyAt and GetTrapAt would find, for every cell of the window.
+void CandidateTests::markTakenCells() {
+    marked_ = true;
+    LevelLists& lists = levelLists();
+    if (checks_.occupied) {
+        lists.entities.ForEach([this](const Ref<Entity>& entity) {
+            if (entity->blocks) markFootprint(*entity);
+        });
+        lists.enemies.ForEach([this](const Ref<Enemy>& enemy) {
+            if (!enemy->outOfPlay) markFootprint(*enemy);
+        });
+    }
+    if (checks_.trap) lists.traps.ForEach([this](const Ref<Trap>& trap) { markCell(trap->x, trap->y); });
+}
+
+void CandidateTests::markFootprint(const RenderableObject& object) {
+    const int64_t left = std::max<int64_t>(object.x, window_.x0);
+    const int64_t right = std::min<int64_t>(int64_t{object.x} + object.width - 1, window_.x1);
+    const int64_t top = std::max<int64_t>(object.y, window_.y0);
+    const int64_t bottom = std::min<int64_t>(int64_t{object.y} + object.height - 1, window_.y1);
+    for (int64_t j = top; j <= bottom; ++j)
+        for (int64_t i = left; i <= right; ++i) markCell(i, j);
+}
+
+void CandidateTests::markCell(int64_t x, int64_t y) {
+    if (x < window_.x0 || x > window_.x1 || y < window_.y0 || y > window_.y1) return;
+    cells_[static_cast<size_t>((y - window_.y0) * width_ + (x - window_.x0))] |= kTaken;
+}
+
+}  // namespace ossar

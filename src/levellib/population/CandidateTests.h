@@ -1,0 +1,67 @@
+// The tests a free-point search applies to its candidates, with the search's record of the cells
+// already tried.
+//
+// A search only reads the level, so the objects on the cells cannot change while it runs. The
+// first candidate is tested against the object lists directly; once a search goes on past
+// it, one pass over the lists marks the occupied cells of the search's window and every later
+// candidate costs a lookup. The answers are the same either way.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+namespace ossar {
+
+class RenderableObject;
+
+struct CandidateChecks {
+    bool occupied = true;
+    bool exit = true;
+    bool trap = true;
+    bool avoidLiquid = true;
+    bool allowNextToWall = true;
+    bool allowType19 = false;
+};
+
+// The cells x0..x1 by y0..y1 (inclusive) where the search's candidates may fall.
+struct CandidateWindow {
+    int64_t x0 = 0;
+    int64_t y0 = 0;
+    int64_t x1 = -1;
+    int64_t y1 = -1;
+};
+
+class CandidateTests {
+public:
+    CandidateTests(const CandidateChecks& checks, const CandidateWindow& window);
+
+    // True the first time the search meets the cell.
+    bool FirstVisit(int32_t x, int32_t y);
+    // Every switched-on test passes.
+    bool Passes(int32_t x, int32_t y);
+
+private:
+    static constexpr uint8_t kTried = 1;
+    static constexpr uint8_t kTaken = 2;
+
+    bool inWindow(int32_t x, int32_t y) const;
+    size_t indexOf(int32_t x, int32_t y) const;
+    bool tilesAllow(int32_t x, int32_t y) const;
+    bool objectsAllowDirect(int32_t x, int32_t y) const;
+    void markTakenCells();
+    void markFootprint(const RenderableObject& object);
+    void markCell(int64_t x, int64_t y);
+
+    CandidateChecks checks_;
+    CandidateWindow window_;
+    bool windowed_ = false;
+    int64_t width_ = 0;
+    std::vector<uint8_t> cells_;
+    std::unordered_set<uint64_t> triedOutside_;
+    int32_t directTests_ = 0;
+    bool marked_ = false;
+};
+
+}  // namespace ossar
