@@ -49,6 +49,10 @@ struct RunState {
     bool levelModeFlag = false;
     // Level codes -500 and following: a boss practised on its own.
     bool bossPracticeMode = false;
+    // Level code -8: the dance-pad run.
+    bool dancePadMode = false;
+    // The run's lord number, drawn on its first ordinary floor; -1 until then.
+    int32_t lordFloorDraw = -1;
 };
 
 // The run state of the worker thread.
