@@ -57,5 +57,7 @@ struct RunState {
 
 // The run state of the worker thread.
 RunState& runState();
+// True when the current zone is the run's last (1 with flag 0x4, else 5 with 0x400, else 4).
+bool IsLastZoneOfRun(const RunState& run);
 
 }  // namespace ossar
