@@ -86,6 +86,7 @@ public:
     // Members that answer their zero value and change nothing.
     static bool GetItemUnlocked(std::u16string_view) { return false; }
     static int32_t GetPendingSpawnItem() { return 0; }
+    static void RemovePendingSpawnItem(std::u16string_view) {}
     static bool HasFoughtDeadRinger() { return false; }
     static bool HasFoughtBonewaltzer() { return false; }
     static int32_t GetZone1UnlockedCurrentCharacters() { return 0; }

@@ -29,6 +29,7 @@ struct RunState {
     std::set<int32_t> bossesFought;
     std::set<int32_t> shrinesSeen;
     std::map<String, int32_t> itemRunCounts;
+    // A locked shop has appeared in the run (parameter byte 76, handed back in the view).
     bool altShopPlaced = false;
     // The run's one rock secret room has been chosen.
     bool rockSecretRoomPlaced = false;
@@ -49,7 +50,7 @@ struct RunState {
     bool levelModeFlag = false;
     // Level codes -500 and following: a boss practised on its own.
     bool bossPracticeMode = false;
-    // Level code -8: the dance-pad run.
+    // The dance-pad run (level code -8).
     bool dancePadMode = false;
     // The run's lord number, drawn on its first ordinary floor; -1 until then.
     int32_t lordFloorDraw = -1;

@@ -65,6 +65,13 @@ struct LevelState {
     Ref<RoomBase> hallwayRoom;
     // The kind recorded by the last successful carving.
     int32_t lastRoomKind = 0;
+    // Chests the population steps still have to place on this floor.
+    int32_t chestsRemaining = 0;
+    // This floor's shop is locked: the secret-room step must place the bomb that opens it.
+    bool lockedShopBombPending = false;
+    // The shop door cell, for a shop furnished without a door rectangle.
+    int32_t shopDoorX = 0;
+    int32_t shopDoorY = 0;
     std::array<Point, 8> specialRoomPoints{};
     std::array<int32_t, 4> specialRoomState{};
     std::vector<float> lightGridA;

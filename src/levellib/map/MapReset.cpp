@@ -41,6 +41,7 @@ void initNewMap(bool save) {
     state.levelHasTar = false;
     state.conductorMode = false;
     state.newMap = true;
+    state.lockedShopBombPending = false;
 }
 }  // namespace
 

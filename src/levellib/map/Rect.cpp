@@ -26,6 +26,13 @@ Ref<Point> Rect::RandomPoint() const {
 
 int32_t Rect::DistanceTo(const Point& p) const { return outside(p.x, x, x + w) + outside(p.y, y, y + h); }
 
+StackEx2 Rect::GetAllPoints() const {
+    StackEx2 points;
+    for (int32_t i = x; i <= x + w; ++i)
+        for (int32_t j = y; j <= y + h; ++j) points.Push(NewPoint(i, j));
+    return points;
+}
+
 StackEx2 Rect::GetCorners() const {
     StackEx2 corners;
     corners.Push(NewPoint(x, y));

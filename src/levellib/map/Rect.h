@@ -37,6 +37,8 @@ public:
     int32_t DistanceTo(const Point& p) const;
     // (x, y), (x, y + h), (x + w, y), (x + w, y + h).
     StackEx2 GetCorners() const;
+    // Every cell x .. x + w by y .. y + h, column by column.
+    StackEx2 GetAllPoints() const;
     // The smallest distance from a corner of either rectangle to the other.
     int32_t CornerDistance(const Rect& r) const;
     // r lies inside this rectangle and holds none of its corners.

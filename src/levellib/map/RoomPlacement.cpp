@@ -274,6 +274,8 @@ Ref<RoomData> attachRoom(const Variant& v, int32_t kind, const RoomData* parent,
         return nullptr;
     commitPendingTiles();
     if (withKind && kind == 3) {
+        levelState().shopDoorX = door.x;
+        levelState().shopDoorY = door.y;
         placementHooks().placeShopItemsAt(r.x, r.y, nullptr);
     } else if (!(withKind && Level::IsSealedRoomKind(kind))) {
         setDoor(v, c, door, second);

@@ -13,8 +13,9 @@ namespace ossar {
 namespace {
 // Windows larger than this keep no cell record (searches over them fall back to the slow path).
 constexpr int64_t kMaxWindowCells = int64_t{1} << 20;
-// Candidates tested against the object lists before the lists are walked once for the window.
-constexpr int32_t kDirectTests = 2;
+// Candidates tested against the object lists before the lists are walked once for the window: a
+// walk costs about what testing one free cell costs.
+constexpr int32_t kDirectTests = 1;
 
 uint64_t cellKey(int32_t x, int32_t y) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
@@ -59,7 +60,17 @@ bool CandidateTests::FirstVisit(int32_t x, int32_t y) {
     return true;
 }
 
-bool CandidateTests::Passes(int32_t x, int32_t y) { return tilesAllow(x, y) && objectsAllow(x, y); }
+// The first candidates take the cheap map lookups first and walk the object lists only when
+// those pass; once the window is marked, its lookup comes first.
+bool CandidateTests::Passes(int32_t x, int32_t y) {
+    if (!inWindow(x, y)) return tilesAllow(x, y) && objectsAllowDirect(x, y);
+    if (!marked_ && directTests_ < kDirectTests) {
+        ++directTests_;
+        return tilesAllow(x, y) && objectsAllowDirect(x, y);
+    }
+    if (!marked_) markTakenCells();
+    return (cells_[indexOf(x, y)] & kTaken) == 0 && tilesAllow(x, y);
+}
 
 // The exit, liquid, wall-neighbour and floor-type tests: a few map lookups.
 bool CandidateTests::tilesAllow(int32_t x, int32_t y) const {
@@ -70,18 +81,8 @@ bool CandidateTests::tilesAllow(int32_t x, int32_t y) const {
     return checks_.allowType19 || !tile || tile->type != kTileSealedFloor;
 }
 
-bool CandidateTests::objectsAllow(int32_t x, int32_t y) {
-    if (!checks_.occupied && !checks_.trap) return true;
-    if (!inWindow(x, y)) return objectsAllowDirect(x, y);
-    if (!marked_ && directTests_ < kDirectTests) {
-        ++directTests_;
-        return objectsAllowDirect(x, y);
-    }
-    if (!marked_) markTakenCells();
-    return (cells_[indexOf(x, y)] & kTaken) == 0;
-}
-
 bool CandidateTests::objectsAllowDirect(int32_t x, int32_t y) const {
+    if (!checks_.occupied && !checks_.trap) return true;
     if (checks_.occupied && (Level::IsSolidEntityAt(x, y, false) || Enemy::GetEnemyAt(x, y))) return false;
     return !(checks_.trap && Trap::GetTrapAt(x, y));
 }

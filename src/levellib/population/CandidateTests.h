@@ -2,8 +2,8 @@
 // already tried.
 //
 // A search only reads the level, so the objects on the cells cannot change while it runs. The
-// first candidates are tested against the object lists directly; once a search goes on past
-// them, one pass over the lists marks the occupied cells of the search's window and every later
+// first candidate is tested against the object lists directly; once a search goes on past
+// it, one pass over the lists marks the occupied cells of the search's window and every later
 // candidate costs a lookup. The answers are the same either way.
 #pragma once
 
@@ -49,7 +49,6 @@ private:
     bool inWindow(int32_t x, int32_t y) const;
     size_t indexOf(int32_t x, int32_t y) const;
     bool tilesAllow(int32_t x, int32_t y) const;
-    bool objectsAllow(int32_t x, int32_t y);
     bool objectsAllowDirect(int32_t x, int32_t y) const;
     void markTakenCells();
     void markFootprint(const RenderableObject& object);

@@ -42,7 +42,12 @@ Ref<Point> searchFreePoint(CandidateTests& tests, DrawCandidate&& draw) {
 
 Ref<Point> GetFreePointInRoom(const RoomBase& room, bool avoidLiquid, bool allowNextToWall,
                               bool allowType19) {
-    CandidateTests tests({true, true, true, avoidLiquid, allowNextToWall, allowType19},
+    return GetFreePointInRoomFlagged(room, true, true, true, avoidLiquid, allowNextToWall, allowType19);
+}
+
+Ref<Point> GetFreePointInRoomFlagged(const RoomBase& room, bool checkOccupied, bool checkExit, bool checkTrap,
+                                     bool avoidLiquid, bool allowNextToWall, bool allowType19) {
+    CandidateTests tests({checkOccupied, checkExit, checkTrap, avoidLiquid, allowNextToWall, allowType19},
                          boundsWindow(*room.GetBounds()));
     return searchFreePoint(tests, [&room](int32_t& x, int32_t& y) {
         const Ref<Point> p = room.GetRandomInteriorPoint();

@@ -22,6 +22,10 @@ constexpr int32_t kWallEdgeTries = 500;
 // traps, and as asked for liquid, a wall neighbour and floor type 19; null after 999 tries.
 Ref<Point> GetFreePointInRoom(const RoomBase& room, bool avoidLiquid, bool allowNextToWall, bool allowType19);
 
+// The same over the room's random point, each test switched by its flag.
+Ref<Point> GetFreePointInRoomFlagged(const RoomBase& room, bool checkOccupied, bool checkExit, bool checkTrap,
+                                     bool avoidLiquid, bool allowNextToWall, bool allowType19);
+
 // A free cell strictly inside the room's rectangle (x drawn, then y, every try), each test
 // switched by its flag; null after 999 tries.
 Ref<Point> GetFreePointInRectRoom(const RectRoom& room, bool checkOccupied, bool checkExit, bool checkTrap,

@@ -10,13 +10,13 @@
 #include "levellib/enemies/EnemyFactories.h"
 #include "levellib/enemies/KindSetup.h"
 #include "levellib/enemies/MetroGnome.h"
-#include "levellib/enemies/ShopkeeperGhost.h"
 #include "levellib/enemies/Slime.h"
 #include "levellib/enemies/ToughSarcophagus.h"
 #include "levellib/game/GameData.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
 #include "levellib/population/FreePointSearch.h"
+#include "levellib/population/Shops.h"
 #include "levellib/population/WeightedPicker.h"
 #include "levellib/runtime/GameAssert.h"
 #include "levellib/runtime/Random.h"
@@ -236,10 +236,7 @@ void PlaceExtraMinibosses(const RoomBase& room) {
 
 void PlaceExitRoomMinibossesAndGhost(const RoomBase& room) {
     PlaceExtraMinibosses(room);
-    const Ref<Point> exit = Level::GetNextLevelExit();
-    const RunState& run = runState();
-    if (exit && run.currentLevel == run.ghostFloor && run.currentDepth == run.ghostDepth)
-        ossar::New<ShopkeeperGhost>()->New(exit->x, exit->y, 1);
+    if (const Ref<Point> exit = Level::GetNextLevelExit()) PlaceShopkeeperGhostAt(exit->x, exit->y);
 }
 
 Ref<Enemy> SpawnMinibossNear(int32_t x, int32_t y, int32_t typeId) {

@@ -3,6 +3,7 @@
 #include "levellib/items/Item.h"
 #include "levellib/map/PlacementHooks.h"
 #include "levellib/population/FreePointSearch.h"
+#include "levellib/population/Shops.h"
 
 namespace ossar {
 
@@ -19,6 +20,7 @@ void InstallPopulationHooks() {
     PlacementHooks& hooks = placementHooks();
     hooks.getFreePointInRect = freePointInRect;
     hooks.hasItemAt = hasItemAt;
+    hooks.placeShopItemsAt = PlaceShopItemsAt;
 }
 
 }  // namespace ossar

@@ -9,6 +9,7 @@
 #include "levellib/game/RunState.h"
 #include "levellib/items/PlayerQueries.h"
 #include "levellib/runtime/Text.h"
+#include "levellib/support/SeedSearch.h"
 #include "levellib/xml/XMLNode.h"
 
 namespace ossar::test {
@@ -27,15 +28,6 @@ public:
 
     std::vector<Player> players;
 };
-
-// A seed from which the given draws of the shared source give the wanted values.
-struct WantedDraw {
-    enum Kind { kPlain, kReplay } kind;
-    int32_t lo;
-    int32_t hi;
-    int32_t value;
-};
-int32_t SeedGiving(std::initializer_list<WantedDraw> draws);
 
 class ItemsTest : public ::testing::Test {
 protected:

@@ -190,6 +190,7 @@ TEST_F(FreePointSearchTest, RoomSearchUsesTheRoomsRandomPoint) {
     DrawRecorder draws;
     EXPECT_EQ(GetFreePointInRoom(blob, true, true, false), nullptr);
     EXPECT_EQ(draws.ranges(), repeated({0, 0}, 999));
+    EXPECT_TRUE(samePoint(GetFreePointInRoomFlagged(blob, false, true, true, true, true, false), 1, 1));
 
     draws.clear();
     const RectRoom room(Rect(2, 0, 3, 3));
