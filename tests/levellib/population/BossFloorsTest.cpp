@@ -29,6 +29,7 @@
 #include "levellib/population/BossEntryRoom.h"
 #include "levellib/population/EnemyPlacementFixture.h"
 #include "levellib/population/FinalBossFloor.h"
+#include "levellib/support/SeedSearch.h"
 #include "levellib/tiles/Switch.h"
 
 namespace ossar {
@@ -50,13 +51,6 @@ protected:
     static void FightAll(std::initializer_list<int32_t> bosses) { runState().bossesFought.insert(bosses); }
     static void Preset(std::initializer_list<int32_t> ids) {
         for (int32_t id : ids) runState().presetStartEnemies.Push(id);
-    }
-    // A seed whose first draw R(0, hi) gives `wanted`.
-    static int32_t SeedGiving(int32_t hi, int32_t wanted) {
-        for (int32_t seed = 1;; ++seed) {
-            RandomStateGuard probe(seed, -1);
-            if (RandomIntInRange(0, hi) == wanted) return seed;
-        }
     }
     static int32_t TileType(int32_t x, int32_t y) { return Level::GetTileTypeAt(x, y); }
 };
@@ -198,7 +192,7 @@ TEST_F(BossFloorsTest, FortissimoleStandsOnItsStageRowBehindSkeletons) {
 
 TEST_F(BossFloorsTest, PresetIdsFillSlotsZeroAndTwo) {
     Preset({401, 402});
-    RandomStateGuard seed(SeedGiving(3, 1), -1);
+    RandomStateGuard seed(test::SeedGiving({{test::WantedDraw::kPlain, 0, 3, 1}}), -1);
     PlaceStartEnemies();
     const std::vector<Ref<Enemy>> placed = Enemies();
     ASSERT_EQ(placed.size(), 4u);
@@ -271,7 +265,21 @@ TEST_F(BossFloorsTest, HardModeMinibossesStandOnlyOnFloorCells) {
 
 TEST_F(BossFloorsTest, FinalFloorLayout) {
     RandomStateGuard seed(10, -1);
+    DrawRecorder draws;
     CreateFinalBossBattle();
+    // Its own draws: after the arena's carving (a fraction and three draws) only the side of the
+    // second switch pair and the weapon consume numbers; torches, tiles and items replay.
+    Ranges own;
+    bool afterArena = false;
+    for (const test::Draw& draw : draws.draws()) {
+        if (draw.kind == DrawObserver::Kind::Fraction) {
+            own.clear();
+            afterArena = true;
+        } else if (afterArena && draw.kind == DrawObserver::Kind::Consuming) {
+            own.emplace_back(draw.lo, draw.hi);
+        }
+    }
+    EXPECT_EQ(own, (Ranges{{0, 100}, {2, 7}, {0, 0}, {0, 1}, {0, 2}}));
     EXPECT_EQ(Level::GetTileAt(-5, -6)->torchOuterRadius, 4);
     const std::vector<Ref<Switch>> switches = levelLists().switches.ToArray();
     ASSERT_EQ(switches.size(), 4u);
