@@ -3,14 +3,27 @@
 #include <algorithm>
 #include <typeindex>
 
+#include "levellib/enemies/Armadillo.h"
 #include "levellib/enemies/Bat.h"
 #include "levellib/enemies/BatMiniboss.h"
+#include "levellib/enemies/Beetle.h"
 #include "levellib/enemies/Bell.h"
+#include "levellib/enemies/Blademaster.h"
+#include "levellib/enemies/Clone.h"
 #include "levellib/enemies/DeadRinger.h"
 #include "levellib/enemies/DeathMetal.h"
+#include "levellib/enemies/Devil.h"
 #include "levellib/enemies/Dragon.h"
+#include "levellib/enemies/ElectricMage.h"
 #include "levellib/enemies/EnemyReferences.h"
+#include "levellib/enemies/EvilEye.h"
+#include "levellib/enemies/FireElemental.h"
 #include "levellib/enemies/Ghost.h"
+#include "levellib/enemies/Goblin.h"
+#include "levellib/enemies/GoblinBomber.h"
+#include "levellib/enemies/Harpy.h"
+#include "levellib/enemies/Hellhound.h"
+#include "levellib/enemies/IceElemental.h"
 #include "levellib/enemies/KingConga.h"
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/enemies/Minotaur.h"
@@ -19,6 +32,9 @@
 #include "levellib/enemies/Pawn.h"
 #include "levellib/enemies/Sarcophagus.h"
 #include "levellib/enemies/Skeleton.h"
+#include "levellib/enemies/SkeletonMage.h"
+#include "levellib/enemies/Warlock.h"
+#include "levellib/enemies/Yeti.h"
 #include "levellib/enemies/ZombieSnake.h"
 #include "levellib/game/GameStatics.h"
 #include "levellib/game/RunState.h"
@@ -137,6 +153,94 @@ TEST_F(BossFloorsTest, CongaLinesFollowTheKingWithFallingPriorities) {
     EXPECT_EQ(bats,
               (std::vector<std::tuple<int32_t, int32_t, int32_t>>{{-5, -11, 1}, {5, -11, 1}, {0, -17, 2}}));
     EXPECT_TRUE(levelState().bossFightHold);
+}
+
+struct FollowerRow {
+    int32_t zone;
+    int32_t runFlags;
+    std::vector<std::pair<std::type_index, int32_t>> followers;
+};
+
+template <class Kind>
+std::pair<std::type_index, int32_t> kindAt(int32_t level) {
+    return {std::type_index(typeid(Kind)), level};
+}
+
+TEST_F(BossFloorsTest, CongaFollowersByZone) {
+    const std::vector<FollowerRow> rows = {
+        {2,
+         0,
+         {kindAt<SkeletonMage>(1), kindAt<SkeletonMage>(3), kindAt<Armadillo>(1), kindAt<Armadillo>(1),
+          kindAt<Armadillo>(2), kindAt<Bat>(1), kindAt<Bat>(2)}},
+        {3,
+         0,
+         {kindAt<Hellhound>(1), kindAt<Yeti>(1), kindAt<Goblin>(2), kindAt<Goblin>(1),
+          kindAt<IceElemental>(1), kindAt<FireElemental>(1), kindAt<Bat>(1), kindAt<Bat>(2)}},
+        {4,
+         0,
+         {kindAt<Blademaster>(2), kindAt<Warlock>(2), kindAt<GoblinBomber>(1), kindAt<GoblinBomber>(1),
+          kindAt<Blademaster>(1), kindAt<Warlock>(1), kindAt<Bat>(1), kindAt<Bat>(4)}},
+        {4,
+         0x8,
+         {kindAt<Harpy>(1), kindAt<Warlock>(2), kindAt<GoblinBomber>(1), kindAt<GoblinBomber>(1),
+          kindAt<Harpy>(1), kindAt<Warlock>(1), kindAt<Bat>(1), kindAt<Bat>(4)}},
+        {5,
+         0,
+         {kindAt<ElectricMage>(1), kindAt<ElectricMage>(3), kindAt<Devil>(2), kindAt<Devil>(1),
+          kindAt<EvilEye>(1), kindAt<EvilEye>(2), kindAt<Bat>(1), kindAt<Bat>(2)}},
+        {5,
+         0x4,
+         {kindAt<ElectricMage>(1), kindAt<Devil>(1), kindAt<EvilEye>(1), kindAt<Bat>(1),
+          kindAt<Bat>(1)}},  // its New makes a level-2 bat level 1 under 0x4
+    };
+    for (const FollowerRow& row : rows) {
+        SCOPED_TRACE(row.zone * 100 + row.runFlags);
+        TearDown();
+        SetUp();
+        runState().currentZone = row.zone;
+        runState().runFlags = row.runFlags;
+        RandomStateGuard seed(12, -1);
+        CreateBossBattle1();
+        const std::vector<Ref<Enemy>> enemies = Enemies();
+        ASSERT_EQ(enemies.size(), 17 + row.followers.size());  // the king and 16 snakes first
+        std::vector<std::pair<std::type_index, int32_t>> followers;
+        for (size_t i = 17; i < enemies.size(); ++i)
+            followers.emplace_back(std::type_index(typeid(*enemies[i])), enemies[i]->level);
+        EXPECT_EQ(followers, row.followers);
+        // Every follower is lit, except zone 4's last warlock.
+        for (size_t i = 17; i < enemies.size(); ++i)
+            EXPECT_EQ(enemies[i]->isLightSource, !(row.zone == 4 && i == 22)) << i;
+    }
+}
+
+TEST_F(BossFloorsTest, DeathMetalFollowersByZone) {
+    const std::vector<FollowerRow> rows = {
+        {1, 0, {kindAt<Ghost>(1), kindAt<Ghost>(1), kindAt<Ghost>(1), kindAt<Ghost>(1)}},
+        {2, 0, {kindAt<Clone>(1), kindAt<Clone>(1), kindAt<Clone>(1), kindAt<Clone>(1)}},
+        {3, 0, {kindAt<Beetle>(2), kindAt<Beetle>(1), kindAt<Beetle>(1), kindAt<Beetle>(2)}},
+        {4, 0, {kindAt<Warlock>(1), kindAt<Warlock>(2), kindAt<Warlock>(2), kindAt<Warlock>(1)}},
+        {5, 0, {kindAt<EvilEye>(1), kindAt<EvilEye>(2), kindAt<EvilEye>(2), kindAt<EvilEye>(1)}},
+    };
+    for (const FollowerRow& row : rows) {
+        SCOPED_TRACE(row.zone);
+        TearDown();
+        SetUp();
+        runState().currentZone = row.zone;
+        RandomStateGuard seed(13, -1);
+        CreateBossBattle2();
+        const std::vector<Ref<Enemy>> enemies = Enemies();
+        ASSERT_EQ(enemies.size(), 5u);
+        EXPECT_TRUE(dynamic_cast<DeathMetal*>(enemies[0].get()));
+        EXPECT_EQ(enemies[0]->y, -11);
+        std::vector<std::pair<std::type_index, int32_t>> followers;
+        for (size_t i = 1; i < enemies.size(); ++i)
+            followers.emplace_back(std::type_index(typeid(*enemies[i])), enemies[i]->level);
+        EXPECT_EQ(followers, row.followers);
+        // The top pair stands at |d.y| - 15, the bottom pair at d.y - 9.
+        EXPECT_TRUE(enemies[1]->y == -15 || enemies[1]->y == -14);
+        EXPECT_TRUE(enemies[3]->y >= -10 && enemies[3]->y <= -8);
+        EXPECT_EQ(levelLists().traps.Count(), 7);
+    }
 }
 
 TEST_F(BossFloorsTest, ChessPawnsWaitOneToEightBeats) {
