@@ -241,15 +241,7 @@ Ref<Bonewaltzer> Bonewaltzer::New(int32_t px, int32_t py, int32_t requested) {
     shieldImage = ImageWithDepthOffset(u"entities/ossarshield.png", static_cast<float>(storedZOffset + 10));
     baseOffset = Truncated(spriteXOffset);
     if (level == 1) {
-        emergingFromWall = true;
-        shadowYOffset = wrappingAdd(shadowYOffset, -8);
-        spriteYOffset -= 8.0f;
-        if (shadowSprite) {
-            shadowSprite->depthFlag = false;
-            shadowSprite->depth = 0.0f;
-            shadowSprite->depthOffset += 24.0f;
-        }
-        if (sprite) sprite->depthOffset += 124.0f;
+        RaiseOntoStage(*this);
     } else if (level == 2) {
         spellInterval = 10;
     }

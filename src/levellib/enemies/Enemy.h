@@ -138,6 +138,10 @@ public:
     bool emergingFromWall = false;
 
     // Per-beat state.
+    // Moves whatever its distance from the players.
+    bool awake = false;
+    // Moves while a boss fight holds the other enemies.
+    bool actsDuringHold = false;
     int32_t moveDelay = 0;
     Point movePoint;
     Point targetPoint;

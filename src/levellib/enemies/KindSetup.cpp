@@ -67,6 +67,18 @@ void MakeLight(Enemy& enemy, float outer, float falloff, float inner) {
     enemy.MakeLightSource(inner, outer, falloff);
 }
 
+void RaiseOntoStage(Enemy& enemy) {
+    enemy.emergingFromWall = true;
+    enemy.shadowYOffset = static_cast<int32_t>(static_cast<uint32_t>(enemy.shadowYOffset) - 8u);
+    enemy.spriteYOffset -= 8.0f;
+    if (enemy.shadowSprite) {
+        enemy.shadowSprite->depthFlag = false;
+        enemy.shadowSprite->depth = 0.0f;
+        enemy.shadowSprite->depthOffset += 24.0f;
+    }
+    if (enemy.sprite) enemy.sprite->depthOffset += 124.0f;
+}
+
 void CoinsByRunFlag(Enemy& enemy) {
     if (AnyRunFlag(0x20 | 0x80)) enemy.coinsToDrop = 1;
 }

@@ -32,6 +32,9 @@ void PlainFlipDraw(Enemy& enemy);
 void MakeLight(Enemy& enemy, float outer, float falloff, float inner = 0.01f);
 // Coins to drop 1 under run flag 0x20 or 0x80.
 void CoinsByRunFlag(Enemy& enemy);
+// The raised posture of an enemy standing on the final floor's stage: emerging from the wall,
+// drawn 8 pixels higher, its shadow at a fixed depth.
+void RaiseOntoStage(Enemy& enemy);
 // Coins to drop 0, then the kind's own death.
 void DieAtOnce(Enemy& enemy);
 

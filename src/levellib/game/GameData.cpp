@@ -255,17 +255,22 @@ bool AddChestUnlockedForLevel(const RunState& run) {
     }
 }
 
-int32_t GetFirstVariantEnemyId(int32_t id) {
+int32_t FindFirstVariantEnemyId(int32_t id) {
     XMLNode* enemies = gameDataRoot()->GetChildAtPath(u"enemies");
     const auto withId = enemies->GetChildrenMatching(u"", u"id=" + fromInt(id));
     const String name = withId->empty() ? String() : withId->back()->GetName();
-    GameAssert(!name.empty());
+    if (name.empty()) return -1;
     int32_t result = -1;
     const auto variants = enemies->GetChildrenMatching(name, u"type=1");
     for (XMLNode* variant : *variants) {
-        GameAssert(variant->HasAttribute(u"id"));
+        if (!variant->HasAttribute(u"id")) return -1;
         result = variant->GetAttributeInt(u"id", -1);
     }
+    return result;
+}
+
+int32_t GetFirstVariantEnemyId(int32_t id) {
+    const int32_t result = FindFirstVariantEnemyId(id);
     GameAssert(result != -1);
     return result;
 }

@@ -115,5 +115,7 @@ int32_t GetExtraEnemiesPerRoom(const RunState& run);
 bool AddChestUnlockedForLevel(const RunState& run);
 // The id of variant 1 of the enemy whose any variant has this id.
 int32_t GetFirstVariantEnemyId(int32_t id);
+// The same, or -1 when the game data lacks the id or its variant 1.
+int32_t FindFirstVariantEnemyId(int32_t id);
 
 }  // namespace ossar

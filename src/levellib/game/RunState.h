@@ -65,9 +65,13 @@ struct RunState {
     // The special room's cracked wall (where its runes lead back to) and its entry cell.
     Point specialRoomReturn;
     Point specialRoomEntry;
+    // The run's lord number, drawn on its first ordinary floor; -1 until then.
+    int32_t lordFloorDraw = -1;
 };
 
 // The run state of the worker thread.
 RunState& runState();
+// True when the current zone is the run's last (1 with flag 0x4, else 5 with 0x400, else 4).
+bool IsLastZoneOfRun(const RunState& run);
 
 }  // namespace ossar

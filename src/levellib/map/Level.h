@@ -15,6 +15,7 @@
 namespace ossar {
 
 class RoomData;
+class RoomBase;
 class Trap;
 class Minimap;
 
@@ -60,6 +61,8 @@ struct LevelState {
     // The rooms in the order they were added; the first room is kept apart.
     std::vector<Ref<RoomData>> rooms;
     Ref<RoomData> firstRoom;
+    // The zone-5 main room, set by the zone-5 builder; it is not in the room list.
+    Ref<RoomBase> hallwayRoom;
     // The kind recorded by the last successful carving.
     int32_t lastRoomKind = 0;
     // Chests the population steps still have to place on this floor.
@@ -80,6 +83,8 @@ struct LevelState {
     Ref<Minimap> minimap;
     bool newMap = false;
     bool bossFloor = false;
+    // Set by a boss arena: until the next floor only enemies that act during the hold move.
+    bool bossFightHold = false;
     int32_t bossFloorCounter = 0;
     bool secretRoomsFilled = false;
     bool shopFilled = false;
@@ -132,6 +137,11 @@ public:
     static bool IsBlockedAt(int32_t x, int32_t y, bool skipFlaggedA, bool skipBorder, bool missingBlocks,
                             bool shopWallsBlock, bool skipFlaggedB);
     static bool IsSpecialRoomPointFree(int32_t x, int32_t y);
+    // Preset start enemies are given and the floor is not built for a level mode.
+    static bool WantsStartEnemies();
+    // A random cell of the room holding a tile of the type (no tile counts as -1), in at most
+    // 199 tries; with requireFree nothing solid and no enemy may cover it. Null when none is found.
+    static Ref<Point> GetRandomRoomPointOfTileType(const RoomBase& room, int32_t type, bool requireFree);
 
     static void AddExit(int32_t x, int32_t y, int32_t destX, int32_t destY);
     static Ref<Point> GetExitAt(int32_t x, int32_t y);

@@ -75,6 +75,7 @@ void DeletePreviousMap() {
     levelLists().traps.Clear();
     state.secretRoomsFilled = false;
     state.shopFilled = false;
+    state.bossFightHold = false;
     forEachPlayer([](MobileEntity&) {});
     DieAllNonPersistentEntities();
     state.floorPlayerState.clear();

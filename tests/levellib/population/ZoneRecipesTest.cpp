@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeindex>
+
+#include "levellib/enemies/ArmoredSkeleton.h"
+#include "levellib/enemies/Bat.h"
+#include "levellib/enemies/Blademaster.h"
+#include "levellib/enemies/Cauldron.h"
+#include "levellib/enemies/Clone.h"
+#include "levellib/enemies/Devil.h"
+#include "levellib/enemies/Dragon.h"
+#include "levellib/enemies/ElectricMage.h"
+#include "levellib/enemies/EnemyReferences.h"
+#include "levellib/enemies/FireElemental.h"
+#include "levellib/enemies/Goblin.h"
+#include "levellib/enemies/GoblinBomber.h"
+#include "levellib/enemies/Golem.h"
+#include "levellib/enemies/Harpy.h"
+#include "levellib/enemies/Lich.h"
+#include "levellib/enemies/Monkey.h"
+#include "levellib/enemies/Mushroom.h"
+#include "levellib/enemies/MushroomLight.h"
+#include "levellib/enemies/Poltergeist.h"
+#include "levellib/enemies/ShopkeeperGhost.h"
+#include "levellib/enemies/Skeleton.h"
+#include "levellib/enemies/SkeletonKnight.h"
+#include "levellib/enemies/SkeletonMage.h"
+#include "levellib/enemies/SleepingGoblin.h"
+#include "levellib/enemies/Slime.h"
+#include "levellib/enemies/Spider.h"
+#include "levellib/enemies/Warlock.h"
+#include "levellib/enemies/WaterBall.h"
+#include "levellib/enemies/Wraith.h"
+#include "levellib/game/RunState.h"
+#include "levellib/map/Level.h"
+#include "levellib/map/RectRoom.h"
+#include "levellib/population/EnemyPlacementFixture.h"
+#include "levellib/population/ZoneEnemies.h"
+
+namespace ossar {
+namespace {
+
+using test::DrawRecorder;
+using test::RandomStateGuard;
+using test::Ranges;
+
+// An expected draw sequence, written from the recipe tables.
+class Expect {
+public:
+    Expect(int32_t w, int32_t h) : w_(w), h_(h) {}
+    // R(lo, hi): a test, kind or level draw, or a draw of an enemy's own New.
+    Expect& R(int32_t lo, int32_t hi) {
+        ranges_.emplace_back(lo, hi);
+        return *this;
+    }
+    Expect& R(int32_t hi) { return R(0, hi); }
+    Expect& Repeat(int32_t hi, int32_t times) {
+        for (int32_t i = 0; i < times; ++i) R(hi);
+        return *this;
+    }
+    // Tries of a free-cell search in the room: x, then y.
+    Expect& P(int32_t tries = 1) {
+        for (int32_t i = 0; i < tries; ++i) R(0, w_ - 2).R(0, h_ - 2);
+        return *this;
+    }
+    const Ranges& ranges() const { return ranges_; }
+
+private:
+    int32_t w_;
+    int32_t h_;
+    Ranges ranges_;
+};
+
+struct Made {
+    std::type_index kind;
+    int32_t level;
+    bool operator==(const Made&) const = default;
+};
+
+void PrintTo(const Made& made, std::ostream* out) { *out << made.kind.name() << "(" << made.level << ")"; }
+
+template <class Kind>
+Made made(int32_t level) {
+    return Made{std::type_index(typeid(Kind)), level};
+}
+
+struct RoomRow {
+    const char* name;
+    int32_t zone;
+    int32_t seed;
+    int32_t w, h, kind;
+    Expect draws;
+    std::vector<Made> placed;
+};
+
+class ZoneRecipesTest : public test::EnemyPlacementTest {
+protected:
+    // Each row on a fresh floor of one room at (0, 0).
+    void CheckRooms(const std::vector<RoomRow>& rows) {
+        for (const RoomRow& row : rows) {
+            SCOPED_TRACE(row.name);
+            TearDown();
+            SetUp();
+            AddRoom(0, 0, row.w, row.h, row.kind);
+            RandomStateGuard seed(row.seed, -1);
+            DrawRecorder draws;
+            RunZone(row.zone);
+            EXPECT_EQ(draws.ranges(), row.draws.ranges());
+            EXPECT_EQ(Placed(), row.placed);
+        }
+    }
+
+    static std::vector<Made> Placed() {
+        std::vector<Made> out;
+        for (const Ref<Enemy>& enemy : Enemies())
+            out.push_back(Made{std::type_index(typeid(*enemy)), enemy->level});
+        return out;
+    }
+    static void RunZone(int32_t zone) {
+        runState().currentZone = zone;
+        switch (zone) {
+            case 2:
+                return PlaceEnemiesZone2();
+            case 3:
+                return PlaceEnemiesZone3();
+            case 4:
+                return PlaceEnemiesZone4();
+            case 5:
+                return PlaceEnemiesZone5();
+            default:
+                return PlaceEnemiesZone1();
+        }
+    }
+};
+
+// One room of each zone, floor 1, no run flags, no extra enemies.
+TEST_F(ZoneRecipesTest, OneRoomPerZoneFollowsItsTable) {
+    const std::vector<RoomRow> rows = {
+        {"zone 1: test cell; steps 1-3 miss; P- twice for Slime(2) (phase, flip); step 6 Slime(1); step 7 "
+         "misses; step 8 gives 0: Slime(1)",
+         1,
+         1001,
+         8,
+         7,
+         0,
+         Expect(8, 7).P().R(5).R(4).R(4).P(2).R(3).R(1).R(4).P().R(3).R(1).R(1).P().R(3),
+         {made<Slime>(2), made<Slime>(1), made<Slime>(1)}},
+        {"zone 2: light mushroom (its three draws), no second; SkeletonMage(1); Mushroom(1) for a 0; step 3 "
+         "misses; step 4 Mushroom(1); step 6 Clone(1) for a 0",
+         2,
+         1002,
+         8,
+         7,
+         0,
+         Expect(8, 7).P().R(25).R(1).R(1).R(10).R(1).P().R(1).P().R(3).R(2).P().R(2).P(),
+         {made<MushroomLight>(1), made<SkeletonMage>(1), made<Mushroom>(1), made<Mushroom>(1),
+          made<Clone>(1)}},
+        {"zone 3: two cauldrons; SkeletonKnight(1); slime (phase); step 4 gives 0: P, the spare R(0, 1), the "
+         "elemental; the last slime",
+         3,
+         1,
+         8,
+         7,
+         0,
+         Expect(8, 7).P().R(20).R(1).R(10).P().R(20).R(1).R(4).R(2).P().R(1).P().R(3).R(2).P().R(1).P().R(3),
+         {made<Cauldron>(1), made<Cauldron>(1), made<SkeletonKnight>(1), made<Slime>(5),
+          made<FireElemental>(1), made<Slime>(5)}},
+        {"zone 4, 8 x 7 (area 56: one extra enemy, draw 1 places nothing); no gargoyle draw in a room of "
+         "type 1; "
+         "Warlock, Blademaster, Lich, SleepingGoblin; three spider tries over 30 walls",
+         4,
+         1004,
+         8,
+         7,
+         1,
+         Expect(8, 7).P().R(4).R(4).R(2).P().R(3).P().R(3).R(2).P().R(1).P().Repeat(29, 3),
+         {made<Warlock>(1), made<Blademaster>(1), made<Lich>(1), made<SleepingGoblin>(1), made<Spider>(1),
+          made<Spider>(1), made<Spider>(1)}},
+        {"zone 5: 199 tries for a wire tile; ElectricMage(R(1, 1)); WaterBall after two draws; Devil(R(1, "
+         "1)); "
+         "the wraith's room R(0, 0), its cell",
+         5,
+         1005,
+         8,
+         7,
+         0,
+         Expect(8, 7).P(199).P().R(1).R(1, 1).P().R(1).R(1).P().R(1).R(1, 1).R(0).P(),
+         {made<ElectricMage>(1), made<WaterBall>(1), made<Devil>(1), made<Wraith>(2)}},
+    };
+    CheckRooms(rows);
+}
+
+TEST_F(ZoneRecipesTest, ZoneFourExtraEnemiesGrowWithTheRoomsArea) {
+    const std::vector<RoomRow> rows = {
+        {"7 x 6, area 42: one extra enemy (Golem(3)); the monkey of step 7 for a 0; a Harpy after a taken "
+         "cell",
+         4,
+         77,
+         7,
+         6,
+         1,
+         Expect(7, 6).P().R(4).R(4).R(2).P().R(3).P().R(3).R(2).R(1).P(2).Repeat(25, 3),
+         {made<Golem>(3), made<Warlock>(1), made<Monkey>(3), made<Harpy>(1), made<Spider>(1), made<Spider>(1),
+          made<Spider>(1)}},
+        {"8 x 8, area 64: two extra enemies (Golem(3), Monkey(4)); Bat(4), Blademaster, GoblinBomber, "
+         "SleepingGoblin",
+         4,
+         77,
+         8,
+         8,
+         1,
+         Expect(8, 8).P().R(4).P().R(4).R(4).R(2).P().R(3).P().R(3).P().R(2).R(1).P().Repeat(31, 3),
+         {made<Golem>(3), made<Monkey>(4), made<Bat>(4), made<Blademaster>(1), made<GoblinBomber>(1),
+          made<SleepingGoblin>(1), made<Spider>(1), made<Spider>(1), made<Spider>(1)}},
+    };
+    CheckRooms(rows);
+}
+
+TEST_F(ZoneRecipesTest, RoomWithoutATestCellStillGetsItsExitMinibossesAndGhost) {
+    UseEnemyIds({u"dragon 1 402", u"minotaur 1 407", u"bat_miniboss 1 400"});
+    AddRoom(0, 0, 3, 3, 0, true);  // interior (1..2) x (1..2)
+    Level::AddExit(2, 2, -3, -3);
+    for (const auto& [x, y] : {std::pair{1, 1}, {2, 1}, {1, 2}}) New<Skeleton>()->New(x, y, 1);
+    runState().ghostDepth = 1;
+    runState().ghostFloor = 1;
+    RandomStateGuard seed(5, -1);
+    RunZone(1);
+    const std::vector<Ref<Enemy>> enemies = Enemies();
+    ASSERT_EQ(enemies.size(), 5u);
+    EXPECT_TRUE(enemies[3]->exitMiniboss);
+    EXPECT_EQ(std::make_pair(enemies[3]->x, enemies[3]->y), std::make_pair(2, 2));
+    EXPECT_TRUE(dynamic_cast<ShopkeeperGhost*>(enemies[4].get()));
+}
+
+TEST_F(ZoneRecipesTest, BothUpgradeFlagsRunTableAOnceThenTwoSpiders) {
+    UseEnemyIds({u"skeleton 1 3", u"lich 1 309", u"armoredskeleton 1 100", u"skeletonknight 1 202",
+                 u"skeletonmage 1 103"});
+    runState().runFlags = 0x4 | 0x2000;
+    for (int32_t x = 0; x < 4; ++x) New<Skeleton>()->New(x, 1, 1);
+    test::PutTile(0, 5, kTileDirtWall);
+    test::PutTile(1, 5, kTileDirtWall);
+    RandomStateGuard seed(6, -1);
+    DrawRecorder draws;
+    RunZone(1);
+    // Picks over four enemies (a replacement is out of the id range and is drawn again), table A's
+    // skeleton draws R(0, 3) (table B's would be R(0, 4)), then two spider tries over two walls.
+    Ranges ranges = draws.ranges();
+    ASSERT_GE(ranges.size(), 6u);
+    EXPECT_EQ(Ranges(ranges.end() - 2, ranges.end()), (Ranges{{0, 1}, {0, 1}}));
+    ranges.resize(ranges.size() - 2);
+    EXPECT_EQ(ranges, Ranges(ranges.size(), {0, 3}));
+    EXPECT_EQ(CountOf<Skeleton>(), 2);
+}
+
+TEST_F(ZoneRecipesTest, ZoneFiveRunsItsMainRoomTwice) {
+    levelState().hallwayRoom = New<RectRoom>(Rect(20, 20, 8, 7));
+    AddRoom(20, 20, 8, 7, 3);  // only its tiles count: a shop is not walked
+    RandomStateGuard seed(8, -1);
+    RunZone(5);
+    const std::vector<Ref<Enemy>> enemies = Enemies();
+    ASSERT_EQ(enemies.size(), 7u);  // steps 5 to 7 twice, then the wraith
+    EXPECT_TRUE(dynamic_cast<Wraith*>(enemies.back().get()));
+    for (const Ref<Enemy>& enemy : enemies) {
+        EXPECT_GT(enemy->x, 20);
+        EXPECT_GT(enemy->y, 20);
+    }
+}
+
+TEST_F(ZoneRecipesTest, ZoneFiveMakesNoWraithDrawWithAPoltergeistOnTheFloor) {
+    levelState().hallwayRoom = New<RectRoom>(Rect(20, 20, 8, 7));
+    AddRoom(20, 20, 8, 7, 3);
+    New<Poltergeist>()->New(0, 0, 1);
+    ASSERT_TRUE(enemyReferences().poltergeist);
+    RandomStateGuard seed(8, -1);
+    DrawRecorder draws;
+    RunZone(5);
+    EXPECT_EQ(CountOf<Wraith>(), 0);
+    for (const auto& range : draws.ranges()) EXPECT_NE(range, std::make_pair(0, 0));
+}
+
+}  // namespace
+}  // namespace ossar
