@@ -5,9 +5,12 @@
 
 #include <cstdint>
 
+#include "levellib/runtime/Point.h"
 #include "levellib/runtime/Text.h"
 
 namespace ossar {
+
+class Entity;
 
 struct PopulationSteps {
     void (*processSpecialRooms)();
@@ -30,6 +33,10 @@ struct PopulationSteps {
     void (*addSpecialRoom)(int32_t kind, bool flag);
     // Shrine::New(x, y, kind, none, false, false) of a level description.
     void (*newShrine)(int32_t x, int32_t y, int32_t kind);
+    // A wall cell on the edge of the rectangle: up to 500 tries, else the last cell tried.
+    Ref<Point> (*randomWallPointOnRoomEdge)(int32_t x, int32_t y, int32_t w, int32_t h);
+    // The kind (0..15) of a shrine of the level's shrine list.
+    int32_t (*shrineKind)(const Entity& shrine);
 };
 
 PopulationSteps& populationSteps();
