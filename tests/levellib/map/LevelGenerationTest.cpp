@@ -33,6 +33,7 @@ TEST(ParseSeedText, DigitsFoldAndOtherTextsWeighTheirUnits) {
         {u"abc", 97 * 1 + 98 * 2},
         {u"\u00e9", 0},              // one unit above '9': the weighted sum of no units
         {u"x\u00e9", 120},           // the last unit is left out
+        {u"\uffe91", 0xFFE9},        // byte 0xE9 of a record, widened as a signed byte
         {u"4294967296", 0},          // 2^32 wraps to 0
         {u"2147483648", INT32_MIN},  // 2^31 wraps to the smallest value
     };
