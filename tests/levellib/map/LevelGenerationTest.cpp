@@ -187,6 +187,31 @@ TEST_F(GenerationTest, PracticeCodesSetTheirBossOrTraining) {
     }
 }
 
+TEST_F(GenerationTest, RunResetRenewsPlayersAndDropsTheCompanion) {
+    StartRun(u"9");
+    const Ref<Player> first = PlayerRefAt(0);
+    ASSERT_NE(first, nullptr);
+    first->SetCharacter(5);
+    const Ref<Player> companion = New<Player>()->New(1, 3);
+    companion->companion = true;
+    gameStatics().players[1] = companion;
+    gameStatics().numPlayers = 2;
+    ResetRunState(false, false);
+    EXPECT_EQ(gameStatics().numPlayers, 1);
+    EXPECT_EQ(gameStatics().players[1], nullptr);
+    EXPECT_TRUE(first->needsNewPlayer);
+
+    Level::NewLevel(1, 1, 0, false, nullptr, false);
+    const Ref<Player> renewed = PlayerRefAt(0);
+    ASSERT_NE(renewed, nullptr);
+    EXPECT_NE(renewed, first);
+    EXPECT_EQ(renewed->character, 5);
+    EXPECT_FALSE(renewed->needsNewPlayer);
+    EXPECT_EQ(std::make_pair(renewed->x, renewed->y), std::make_pair(0, 0));
+    EXPECT_EQ(runState().currentDepth, 1);
+    EXPECT_TRUE(IsLayoutPassable());
+}
+
 TEST_F(GenerationTest, CodeFiftySevenTurnsFloorsAndDoorsIntoCoal) {
     // Row 0: floor, corridor, door, metal door, stairs, floor under a shrine, valued floor, floor
     // with the player.
