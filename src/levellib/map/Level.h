@@ -16,6 +16,7 @@ namespace ossar {
 
 class RoomData;
 class RoomBase;
+class LevelObject;
 class Trap;
 class Minimap;
 
@@ -74,8 +75,13 @@ struct LevelState {
     // The shop door cell, for a shop furnished without a door rectangle.
     int32_t shopDoorX = 0;
     int32_t shopDoorY = 0;
-    std::array<Point, 8> specialRoomPoints{};
+    // The (floor, depth) of each special NPC room of the run, (-1, -1) until drawn.
+    std::array<Point, 8> specialRoomPoints{Point(-1, -1), Point(-1, -1), Point(-1, -1), Point(-1, -1),
+                                           Point(-1, -1), Point(-1, -1), Point(-1, -1), Point(-1, -1)};
     std::array<int32_t, 4> specialRoomState{};
+    // The padding walk's cells (emptied by every PadWalls) and the collected wall cells.
+    std::vector<Point> paddingPoints;
+    std::vector<Point> wallPoints;
     std::vector<float> lightGridA;
     std::vector<float> lightGridB;
     bool lightingFlag = false;
@@ -155,6 +161,23 @@ public:
     static bool UsesFinalBossWalls();
     static bool IsSealedRoomKind(int32_t kind) { return kind == 5 || kind == 7; }
     static int32_t GetDepthValue();
+
+    // Builds the floor of a level code (a floor of the zone, or a special code) into the level
+    // statics; chains to another code for some codes.
+    static void NewLevel(int32_t level, int32_t zone, int32_t playerIndex, bool forceLevelReset,
+                         const LevelObject* levelObject, bool continueRun);
+    // The lobby again, or the focus to the editor's dungeon when one exists.
+    static void RestartAtLobby();
+    // The start room is sealed with start enemies on this floor.
+    static bool WantsStartEnemies();
+
+    // Map helpers shared by the builders.
+    static void FloorAllType101Walls();
+    // Smallest distance from the tile to a lit tile; 10000000 when there is none.
+    static float DistanceToNearestLightSource(const Tile& tile);
+    static void ComputeWireMasks();
+    // A random uncracked type-100 wall, column first; raises SearchBoundError when there is none.
+    static Ref<Point> GetRandomUncrackedDirtWall();
 
     static void OpenRoomArea();
     static void ComputeMapBounds();
