@@ -1,14 +1,27 @@
-// The run-state variables that a request writes, the generation reads and the level view reads back.
+// The run-state variables that a request writes, the generation reads and the level view reads
+// back, and the two resets: before a run and before a level.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
+#include <vector>
 
+#include "levellib/runtime/Object.h"
 #include "levellib/runtime/StackEx.h"
 #include "levellib/runtime/Text.h"
 
 namespace ossar {
+
+class RNG;
+class LevelObject;
+
+// The custom dungeon of the front end: never loaded by the library.
+struct EditorDungeon {
+    int32_t levelCount = 0;
+    std::map<int32_t, Ref<LevelObject>> levels;
+};
 
 struct RunState {
     String runSeedText;
@@ -38,7 +51,7 @@ struct RunState {
     int32_t currentLevel = 1;
     bool allZonesMode = false;
     bool hardMode = false;
-    // Run modes of the level start, read by the item rules.
+    // Run modes of the level start, read by the item rules (code -57 and codes -59/-62).
     bool levelCode57Mode = false;
     bool phasingRunFlag = false;
     // Set while a floor is generated; crate rolls replay on channel -1 then.
@@ -49,9 +62,86 @@ struct RunState {
     bool levelModeFlag = false;
     // Level codes -500 and following: a boss practised on its own.
     bool bossPracticeMode = false;
+
+    // Seeding.
+    int32_t runStartMs = -1;
+    Ref<RNG> wholeRunRNG;
+    Ref<RNG> levelRNG;
+    bool seededRun = false;
+    // Zones in visiting order, filled at each run start.
+    std::vector<int32_t> zoneOrder;
+
+    // Mode flags of the level codes.
+    bool dailyMode = false;
+    bool dancePadMode = false;
+    bool runMode51 = false;
+    bool noReturnMode = false;
+    bool randomizerMode = false;
+    bool mysteryMode = false;
+    bool trainingMode = false;
+    bool cutsceneShown = false;
+    // Challenge modes, kept over a continued challenge.
+    bool storyMode = false;
+    bool deathlessMode = false;
+    bool allCharactersMode = false;
+    bool allCharactersDlcMode = false;
+    int32_t deathlessStreak = 0;
+    int32_t carriedScore = 0;
+    bool continueRunValue = false;
+
+    // Floors.
+    bool bossSkipLevel = false;
+    bool shopkeeperFloorFlag = false;
+    bool bossEntryFlag = false;
+    bool forceLevelReset = false;
+    bool firstFloorOfRun = true;
+    bool secretRoomFlagA = false;
+    bool secretRoomFlagB = false;
+    // Chests still to place on the floor: set by the builders, spent by the chest steps.
+    int32_t chestsRemaining = 0;
+    // Shrine effects beyond the five parameter bytes above, and the shrine floor per zone.
+    std::array<uint8_t, 3> shrineEffectBytes{};
+    std::array<int32_t, 2> shrineEffectValues{};
+    std::map<int32_t, int32_t> shrineFloors;
+    bool specialRoomFlag = false;
+    // Kind of the arena, drawn with its point (0..2).
+    int32_t arenaKind = 0;
+    int32_t lordFloor = -1;
+    int32_t mentorLevel = -1;
+    std::array<String, 2> runTexts;
+    bool runCompleted = false;
+    bool gameControllerFlag = false;
+    std::array<int32_t, 6> levelCounters{};
+    std::array<int32_t, 3> runTimers{};
+    int32_t practiceNumber = 0;
+    // A run-start request held back by the cutscene: code, zone, player, continue.
+    std::array<int32_t, 3> pendingRequest{-1, -1, -1};
+    bool pendingContinue = false;
+    // Characters finished in the all-characters modes.
+    std::array<bool, 14> charactersDone{};
+    std::array<bool, 14> charactersDoneDlc{};
+    bool allCharactersStarted = false;
+
+    // The front end's custom dungeon.
+    int32_t dungeonLevelIndex = -1;
+    bool dungeonLoaded = false;
+    Ref<EditorDungeon> editorDungeon;
 };
 
 // The run state of the worker thread.
 RunState& runState();
+
+// The run reset before a run: seeding, modes, coins, bosses, shrines, special rooms, shop and chest
+// memories, the players marked for renewal and the companion removed.
+void ResetRunState(bool continueChallenge, bool clearLevelCounters);
+// The per-level reset: shrine effects, item pools and the level's seed (only when forced, in a
+// custom dungeon or on a mentor level).
+void ResetLevelState(bool force, int32_t seed);
+// Clears the shrine effect flags (the five parameter bytes included) and the used shrine kinds.
+void ClearShrineEffects(RunState& run);
+bool IsShrineKindAllowed(int32_t kind);
+void MarkLevelShrineKindsUsed();
+// The dungeon level stored under n, or null.
+Ref<LevelObject> GetDungeonLevel(const EditorDungeon& dungeon, int32_t n);
 
 }  // namespace ossar

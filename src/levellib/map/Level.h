@@ -64,6 +64,9 @@ struct LevelState {
     int32_t lastRoomKind = 0;
     std::array<Point, 8> specialRoomPoints{};
     std::array<int32_t, 4> specialRoomState{};
+    // The padding walk's cells (emptied by every PadWalls) and the collected wall cells.
+    std::vector<Point> paddingPoints;
+    std::vector<Point> wallPoints;
     std::vector<float> lightGridA;
     std::vector<float> lightGridB;
     bool lightingFlag = false;
@@ -136,6 +139,14 @@ public:
     static bool UsesFinalBossWalls();
     static bool IsSealedRoomKind(int32_t kind) { return kind == 5 || kind == 7; }
     static int32_t GetDepthValue();
+
+    // Map helpers shared by the builders.
+    static void FloorAllType101Walls();
+    // Smallest distance from the tile to a lit tile; 10000000 when there is none.
+    static float DistanceToNearestLightSource(const Tile& tile);
+    static void ComputeWireMasks();
+    // A random uncracked type-100 wall, column first; raises SearchBoundError when there is none.
+    static Ref<Point> GetRandomUncrackedDirtWall();
 
     static void OpenRoomArea();
     static void ComputeMapBounds();

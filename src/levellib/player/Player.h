@@ -117,6 +117,11 @@ public:
     Link<Entity> grabbedBy;
     int32_t paceBeat = -1;
     bool floorFlag = false;
+    // Set for every player by the run reset: the next floor renews or replaces the player.
+    bool needsNewPlayer = false;
+    int32_t lastHitA = -1;
+    int32_t lastHitB = -1;
+    bool moving = false;
     int32_t torchLevelCacheFrame = -1;
     float torchLevelCacheValue = 0.0f;
     std::array<int32_t, 7> beatTimers{-1, -1, -1, -1, -1, -1, -1};

@@ -1,0 +1,277 @@
+#include "levellib/map/MapCreation.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+#include "levellib/enemies/Enemy.h"
+#include "levellib/enemies/LevelLists.h"
+#include "levellib/enemies/LevelPasses.h"
+#include "levellib/game/GameData.h"
+#include "levellib/game/GameStatics.h"
+#include "levellib/game/RunState.h"
+#include "levellib/items/ChestContents.h"
+#include "levellib/items/Item.h"
+#include "levellib/items/ItemLists.h"
+#include "levellib/items/ShopItemChoice.h"
+#include "levellib/map/Level.h"
+#include "levellib/map/LevelObject.h"
+#include "levellib/map/PopulationSteps.h"
+#include "levellib/map/RoomCarving.h"
+#include "levellib/map/SearchBound.h"
+#include "levellib/map/ZoneOneBuilder.h"
+#include "levellib/runtime/Random.h"
+#include "levellib/tiles/SpikeTrap.h"
+#include "levellib/tiles/Trap.h"
+#include "levellib/xml/XMLNode.h"
+
+namespace ossar {
+
+namespace {
+bool zone2Default() { return CreateMapZone1(); }
+bool zone4Default(bool) { return CreateMapZone1(); }
+constexpr ZoneBuilders kDefaultBuilders{zone2Default, zone2Default, zone4Default, zone4Default};
+constinit ZoneBuilders builders = kDefaultBuilders;
+
+void resetRunMemories() {
+    ResetShopPicks();
+    runState().runTexts = {};
+    chestColours() = ChestColourMemory();
+    levelLists().pendingCrates.Clear();
+    levelLists().pendingGargoyles.Clear();
+}
+
+void clearFloorLists() {
+    RunState& run = runState();
+    if (run.currentLevel != 1) return;
+    run.carriedEnemies.Clear();
+    run.presetStartEnemies.Clear();
+    if (run.currentDepth == 1) resetRunMemories();
+}
+
+struct SpecialRoom {
+    SpecialRoomPoint point;
+    const char16_t* label;
+    bool (*wanted)(const RunState&);
+};
+
+bool always(const RunState&) { return true; }
+bool notLowPercent(const RunState& run) { return (run.runFlags & (0x4 | 0x80)) == 0; }
+bool arenaWanted(const RunState& run) { return (run.runFlags & 0x40) == 0; }
+bool allZones(const RunState& run) { return run.allZonesMode; }
+bool pawnbrokerWanted(const RunState& run) { return (run.runFlags & 0x20) == 0; }
+
+constexpr std::array<SpecialRoom, 8> kSpecialRooms{{
+    {kShrinerPoint, u"Placed Shriner on ", always},
+    {kBloodShopPoint, u"Placed Blood Shop on ", notLowPercent},
+    {kGlassShopPoint, u"Placed Glass Shop on ", always},
+    {kFoodShopPoint, u"Placed Food Shop on ", notLowPercent},
+    {kArenaPoint, u"Placed Arena on ", arenaWanted},
+    {kTransmogrifierPoint, u"Placed Transmogrifier on ", allZones},
+    {kConjurerPoint, u"Placed Conjurer on ", always},
+    {kPawnbrokerPoint, u"Placed Pawnbroker on ", pawnbrokerWanted},
+}};
+
+Point drawSpecialRoomPoint(SpecialRoomPoint which) {
+    const bool bloodShopOnFirstZone = which == kBloodShopPoint && runState().allZonesMode;
+    SearchBound bound(u"special room point", specialRoomDrawLimit());
+    for (;;) {
+        bound.Try();
+        const int32_t floor = RandomIntInRange(1, bloodShopOnFirstZone ? 2 : 3);
+        const int32_t depth = bloodShopOnFirstZone ? 1 : RandomIntInRange(1, 5);
+        if (Level::IsSpecialRoomPointFree(floor, depth)) return Point(floor, depth);
+    }
+}
+
+void assignSpecialRooms() {
+    RunState& run = runState();
+    std::array<Point, 8>& points = levelState().specialRoomPoints;
+    for (const SpecialRoom& room : kSpecialRooms) {
+        Point& point = points[static_cast<size_t>(room.point)];
+        if (point.x != -1 || point.y != -1 || !room.wanted(run)) continue;
+        point = drawSpecialRoomPoint(room.point);
+        if (room.point == kArenaPoint) run.arenaKind = RandomIntInRange(0, 2);
+        const String diagnostic = room.label + fromInt(point.y) + u"-" + fromInt(point.x);
+        (void)diagnostic;
+    }
+}
+
+// Every trapdoor becomes a spike trap at its place, in trap-list order.
+void replaceTrapdoors() {
+    for (const Ref<Trap>& trap : levelLists().traps.ToArray()) {
+        if (trap->kind != kTrapDoor) continue;
+        New<SpikeTrap>()->New(trap->x, trap->y);
+        trap->Die();
+    }
+}
+
+bool runZoneBuilder() {
+    switch (runState().currentZone) {
+        case 5:
+            return builders.zone5(false);
+        case 4:
+            return builders.zone4(false);
+        case 3:
+            return builders.zone3();
+        case 2:
+            return builders.zone2();
+        default:
+            return CreateMapZone1();
+    }
+}
+
+bool trapdoorsDisabled() {
+    const RunState& run = runState();
+    return run.bossSkipLevel || (run.hardMode && GetHardModeNode()->GetAttributeBool(u"disableTrapdoors"));
+}
+
+void sealStartRoom() {
+    populationSteps().placeStartEnemies();
+    levelState().minibossTiles.clear();
+    const int32_t type = runState().currentDepth > 2 ? kTileStoneWall : kTileCatacombWall;
+    for (int32_t y = -3; y <= 3; ++y) Level::SetMinibossWallAt(-3, y, type);
+    for (int32_t y = -3; y <= 3; ++y) Level::SetMinibossWallAt(3, y, type);
+    for (int32_t x = -2; x <= 2; ++x) Level::SetMinibossWallAt(x, -3, type);
+    for (int32_t x = -2; x <= 2; ++x) Level::SetMinibossWallAt(x, 3, type);
+}
+
+void finishGeneratedMap() {
+    RunState& run = runState();
+    if (trapdoorsDisabled()) replaceTrapdoors();
+    if (run.presetStartEnemies.Length() > 0) sealStartRoom();
+    run.carriedEnemies.Clear();
+    levelLists().enemies.ForEach([&](const Ref<Enemy>& enemy) {
+        if (enemy->miniboss) run.carriedEnemies.Push(enemy->typeId);
+    });
+}
+
+// One attempt; true when a map is done.
+bool attempt(const LevelObject* levelObject) {
+    clearFloorLists();
+    assignSpecialRooms();
+    if (levelObject) {
+        InitNewMap();
+        LevelObject::BuildMap(*levelObject);
+        CreateIndestructibleBorder();
+        return true;
+    }
+    if (runState().runMode51) {
+        CreateSarcophagusMap();
+        return true;
+    }
+    if (!runZoneBuilder()) return false;
+    if (runState().currentZone == 4) replaceTrapdoors();
+    if (!IsLayoutPassable()) {
+        const String diagnostic = u"CREATEMAP: Rejected impassable layout";
+        (void)diagnostic;
+        return false;
+    }
+    finishGeneratedMap();
+    return true;
+}
+
+bool passableCell(const Point& n) {
+    const Tile* tile = Level::GetTileAt(n.x, n.y);
+    if (!tile) return false;
+    const int32_t t = tile->type;
+    const bool open = (t >= 0 && t <= 24) || t == kTileDirtWall || t == kTileCorridorDirt || t == kTileDoor ||
+                      t == kTileLockedDoor || t == kTileMetalDoor || t == kTileWiredDoor;
+    return open && !Trap::GetTrapAt(n.x, n.y) && !levelLists().shrines.FindFirst([&](const Entity& shrine) {
+        return shrine.x == n.x && shrine.y == n.y;
+    });
+}
+
+char16_t dumpCell(int32_t x, int32_t y) {
+    const Tile* tile = Level::GetTileAt(x, y);
+    if (!tile) return u' ';
+    const int32_t t = tile->type;
+    if (t == kTileWireFloor) return u'w';
+    if (x == 0 && y == 0) return u's';
+    if (GetExitDestination(x, y)->x != -4) return u'e';
+    if ((t >= 0 && t <= 24) || (t == kTileMetalDoor && tile->HasLink())) return u'.';
+    if (t == kTileDoor || t == kTileLockedDoor || t == kTileWiredDoor || t == kTileMetalDoor) return u'\\';
+    if (tile->IsOrdinaryWall(false, false, false)) return t == kTileBorder ? u'X' : u'#';
+    return u'?';
+}
+}  // namespace
+
+ZoneBuilders& zoneBuilders() { return builders; }
+void ResetZoneBuilders() { builders = kDefaultBuilders; }
+
+int64_t& createMapAttemptLimit() {
+    static int64_t limit = kCreateMapAttemptLimit;
+    return limit;
+}
+
+int64_t& specialRoomDrawLimit() {
+    static int64_t limit = kSpecialRoomDrawLimit;
+    return limit;
+}
+
+void CreateMap(const LevelObject* levelObject) {
+    SearchBound bound(u"CreateMap attempts", createMapAttemptLimit());
+    for (bound.Try(); !attempt(levelObject); bound.Try()) levelObject = nullptr;
+}
+
+void CreateMapDefault() { CreateMap(nullptr); }
+
+bool IsLayoutPassable() {
+    std::vector<Point> queue{Point(0, 0)};
+    std::set<std::pair<int32_t, int32_t>> visited{{0, 0}};
+    static constexpr int32_t kSteps[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const Point p = queue[head];
+        for (const auto& step : kSteps) {
+            const Point n(p.x + step[0], p.y + step[1]);
+            if (visited.count({n.x, n.y}) != 0) continue;
+            if (GetExitDestination(n.x, n.y)->x != -4) return true;
+            if (!passableCell(n)) continue;
+            queue.push_back(n);
+            visited.emplace(n.x, n.y);
+        }
+    }
+    return false;
+}
+
+std::vector<String> CheckMapConsistency() {
+    const RunState& run = runState();
+    std::vector<String> lines{u"Checking map consistency for seed " + fromInt(run.runSeed) + u" z " +
+                              fromInt(run.currentZone) + u" l " + fromInt(run.currentLevel)};
+    levelLists().traps.ForEach([&](const Ref<Trap>& trap) {
+        const bool checked =
+            (trap->kind >= kTrapBounce && trap->kind <= kTrapSpeedUp) || trap->kind == kTrapBomb;
+        if (checked && IsWallAt(trap->x, trap->y, false))
+            lines.push_back(u"MAP INCONSISTENCY: Trap type " + fromInt(trap->kind) + u" inside wall at " +
+                            Point(trap->x, trap->y).ToString());
+    });
+    itemLists().levelItems.ForEach([&](const Ref<Item>& item) {
+        if (IsWallAt(item->x, item->y, false))
+            lines.push_back(u"MAP INCONSISTENCY: Item " + item->name + u" inside wall at " +
+                            Point(item->x, item->y).ToString());
+    });
+    levelLists().enemies.ForEach([&](const Ref<Enemy>& enemy) {
+        if (enemy->name != u"spider" && IsWallAt(enemy->x, enemy->y, false))
+            lines.push_back(u"MAP INCONSISTENCY: Enemy " + enemy->name + u" inside wall at " +
+                            Point(enemy->x, enemy->y).ToString());
+    });
+    return lines;
+}
+
+std::vector<String> DumpMap() {
+    int32_t minX = 100, minY = 100, maxX = -100, maxY = -100;
+    levelState().tileMap.ForEach([&](const Ref<Tile>& tile) {
+        if (tile->x < -100 || tile->x > 100 || tile->y < -100 || tile->y > 100) return;
+        minX = std::min(minX, tile->x), maxX = std::max(maxX, tile->x);
+        minY = std::min(minY, tile->y), maxY = std::max(maxY, tile->y);
+    });
+    std::vector<String> lines{u"DUMPMAP:  ****** Start ******"};
+    for (int32_t y = minY; y <= maxY; ++y) {
+        String row;
+        for (int32_t x = minX; x <= maxX; ++x) row += dumpCell(x, y);
+        lines.push_back(u"DUMPMAP:  " + row);
+    }
+    lines.push_back(u"DUMPMAP:  ******* End *******");
+    return lines;
+}
+
+}  // namespace ossar

@@ -1,0 +1,121 @@
+#include "levellib/map/MapOperations.h"
+
+#include <algorithm>
+#include <set>
+
+#include "levellib/enemies/Enemy.h"
+#include "levellib/enemies/LevelLists.h"
+#include "levellib/game/GameData.h"
+#include "levellib/game/RunState.h"
+#include "levellib/map/Level.h"
+#include "levellib/map/PopulationSteps.h"
+#include "levellib/map/RoomBase.h"
+#include "levellib/runtime/Random.h"
+#include "levellib/runtime/Util.h"
+#include "levellib/tiles/Trap.h"
+
+namespace ossar {
+
+namespace {
+bool isLitTile(const RenderableObject& object, const Tile*& tile) {
+    tile = dynamic_cast<const Tile*>(&object);
+    return tile && tile->lightOuter != 0.0f && Level::GetTileAt(tile->x, tile->y) == tile;
+}
+
+bool connectsWire(const Tile* tile) {
+    if (!tile) return false;
+    switch (tile->type) {
+        case kTileWiredDoor:
+        case kTileStairs:
+        case kTileLockedStairs:
+        case kTileMinibossStairs:
+        case kTileDiamond3Stairs:
+        case kTileDiamond9Stairs:
+        case kTileWireFloor:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool passesFlags(const Point& p, bool occupants, bool exit, bool trap, bool liquid, bool wallOk,
+                 bool specialOk) {
+    if (occupants && (Level::IsSolidEntityAt(p.x, p.y, false) || Enemy::GetEnemyAt(p.x, p.y))) return false;
+    if (exit && Level::GetExitAt(p.x, p.y)) return false;
+    if (trap && Trap::GetTrapAt(p.x, p.y)) return false;
+    const int32_t type = Level::GetTileTypeAt(p.x, p.y);
+    if (liquid && (type == kTileWater || type == kTileDeepWater || type == kTileTar)) return false;
+    if (!wallOk && HasAdjacentOrdinaryWall(p.x, p.y)) return false;
+    return specialOk || type != kTileSealedFloor;
+}
+}  // namespace
+
+bool HasAdjacentOrdinaryWall(int32_t x, int32_t y) {
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx)
+            if ((dx != 0 || dy != 0) && IsOrdinaryWallAt(x + dx, y + dy, false, false)) return true;
+    return false;
+}
+
+float Level::DistanceToNearestLightSource(const Tile& tile) {
+    float best = 10000000.0f;
+    levelLists().lights.ForEach([&](const Ref<RenderableObject>& object) {
+        const Tile* lit = nullptr;
+        if (isLitTile(*object, lit)) best = std::min(best, GetDistance(tile.x, tile.y, lit->x, lit->y));
+    });
+    return best;
+}
+
+void Level::ComputeWireMasks() {
+    static constexpr int32_t kSteps[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    levelState().tileMap.ForEach([](const Ref<Tile>& tile) {
+        if (tile->type != kTileWireFloor && tile->type != kTileWiredDoor) return;
+        tile->sideFlags = 0;
+        for (int32_t i = 0; i < 4; ++i)
+            if (connectsWire(GetTileAt(tile->x + kSteps[i][0], tile->y + kSteps[i][1]))) tile->AddSideFlag(i);
+    });
+}
+
+Ref<Point> Level::GetRandomUncrackedDirtWall() { return GetRandomTileOfTypeEx(kTileDirtWall, true); }
+
+Ref<Point> GetFreePointInRoomFlagged(const RoomBase& room, bool occupants, bool exit, bool trap, bool liquid,
+                                     bool wallOk, bool specialOk) {
+    std::set<std::pair<int32_t, int32_t>> tried;
+    for (int32_t i = 0; i < 999; ++i) {
+        const Ref<Point> p = room.GetRandomInteriorPoint();
+        if (!p || !tried.emplace(p->x, p->y).second) continue;
+        if (passesFlags(*p, occupants, exit, trap, liquid, wallOk, specialOk)) return p;
+    }
+    return nullptr;
+}
+
+std::vector<int32_t> BuildZoneOrder() {
+    std::vector<int32_t> shuffled{1, 2, 3, 4, 5};
+    for (int32_t i = 1; i <= 4; ++i) {
+        const int32_t j = RandomIntInRangeSaved(0, i, true);
+        std::swap(shuffled[static_cast<size_t>(i)], shuffled[static_cast<size_t>(std::clamp(j, 0, i))]);
+    }
+    std::vector<int32_t> order;
+    for (int32_t zone = 1; zone <= 5; ++zone)
+        if (std::find(shuffled.begin(), shuffled.end(), zone) != shuffled.end()) order.push_back(zone);
+    if ((runState().runFlags & 0x4) != 0) std::reverse(order.begin(), order.end());
+    return order;
+}
+
+void PlaceHarderBossFloorMinibosses(int32_t a, int32_t b, int32_t c, int32_t d) {
+    if (GetHarderBosses(runState())) populationSteps().placeBossFloorMinibosses(a, b, c, d);
+}
+
+void PlaceResourceWall() {
+    const String diagnostic = u"PLACERESOURCEWALL: Placing diamond or gold in wall";
+    (void)diagnostic;
+    if (runState().allZonesMode && (runState().runFlags & (0x20 | 0x80)) != 0) {
+        const String skipped = u"Skipping wall gold for Monk/Coda";
+        (void)skipped;
+        return;
+    }
+    const Ref<Point> p = Level::GetRandomUncrackedDirtWall();
+    if (Tile* tile = Level::GetTileAt(p->x, p->y)) tile->SetResourceSprite();
+}
+
+}  // namespace ossar

@@ -1,0 +1,23 @@
+// The zone 1 floor (and that of any zone without its own builder): a chain of rooms from the
+// start room, the exit, the floor's NPC, a shop, walls around all floor, then the population.
+#pragma once
+
+#include <cstdint>
+
+namespace ossar {
+
+class RoomData;
+
+// True when the floor is complete; false when it gave up (CreateMap then tries again).
+bool CreateMapZone1();
+// The locked exit stairs on a plain floor cell of the room, not above a wall nor next to a door;
+// false after 499 failed tries.
+bool PlaceExit(RoomData& room);
+// Torches on the walls of every room and then the start room, as many as the floor allows.
+void PlaceRoomTorches();
+// Every empty neighbour of a floor cell gets a type-101 dirt wall.
+void FillWallsAroundFloor();
+// Up to 500 random traps: the first enabled bounce trap becomes a speed-up or slow-down trap.
+void ReplaceOneBounceTrap();
+
+}  // namespace ossar
