@@ -45,7 +45,6 @@ HostLevelGame::HostLevelGame() {
     randomTileSearchLimit();
     shellState();
     cameraTarget();
-    WholeRunRNG();
     GameInitGlobals();
 }
 

@@ -4,6 +4,7 @@
 #include "levellib/game/Controller.h"
 #include "levellib/game/LevelEntryCalls.h"
 #include "levellib/game/RunState.h"
+#include "levellib/map/RNG.h"
 #include "levellib/runtime/Print.h"
 
 namespace ossar {
@@ -20,7 +21,7 @@ void prepareRunStart(const OssarLevel_GenerationParameters& params, RunState& ru
 }
 
 void skipToFloor(int32_t floorsToSkip) {
-    Ref<RNG>& rng = WholeRunRNG();
+    const Ref<RNG>& rng = runState().wholeRunRNG;
     if (!rng) {
         PrintMessage("Warning: wholeRunRNG is null; cannot skip to desired floor");
         return;
@@ -66,11 +67,6 @@ void PreviousFloor(int32_t& zone, int32_t& floor) {
         --zone;
         floor = 4;
     }
-}
-
-Ref<RNG>& WholeRunRNG() {
-    static Ref<RNG> rng;
-    return rng;
 }
 
 }  // namespace ossar

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "levellib/api/OssarLevel.h"
-#include "levellib/map/RNG.h"
 
 namespace ossar {
 
@@ -19,9 +18,5 @@ void StartRunAtFirstFloor();
 int32_t FloorIndexInRun(int32_t zone, int32_t floor);
 // One floor back; floor 0 or less of a zone above 1 is floor 4 of the zone before.
 void PreviousFloor(int32_t& zone, int32_t& floor);
-
-// The run's generator, stepped once per floor built. Stands in for the run state's until the run
-// state carries it.
-Ref<RNG>& WholeRunRNG();
 
 }  // namespace ossar

@@ -1,12 +1,13 @@
 #include "levellib/game/LevelEntryCalls.h"
 
+#include "levellib/game/RunState.h"
+
 namespace ossar {
 
 namespace {
 void noNewLevel(int32_t, int32_t, int32_t, bool, bool) {}
-void noRunReset(bool, bool) {}
 
-constexpr LevelEntryCalls kDefaults{noNewLevel, noRunReset};
+constexpr LevelEntryCalls kDefaults{noNewLevel, ResetRunState};
 constinit LevelEntryCalls calls = kDefaults;
 }  // namespace
 

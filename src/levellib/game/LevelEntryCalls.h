@@ -1,6 +1,6 @@
 // The run reset and the level entry that the game shell and the run start call, behind function
-// pointers: the map code installs the real ones, and tests install recorders. Until installed
-// they do nothing.
+// pointers so that tests can install recorders. The level entry does nothing until the map code
+// installs it.
 #pragma once
 
 #include <cstdint>

@@ -14,6 +14,7 @@
 
 namespace ossar {
 
+class BlobRoom;
 class RoomData;
 class Trap;
 class Minimap;
@@ -60,6 +61,8 @@ struct LevelState {
     // The rooms in the order they were added; the first room is kept apart.
     std::vector<Ref<RoomData>> rooms;
     Ref<RoomData> firstRoom;
+    // The hallway of the last zone 5 floor; its enemy placement reads it.
+    Ref<BlobRoom> hallwayRoom;
     // The kind recorded by the last successful carving.
     int32_t lastRoomKind = 0;
     std::array<Point, 8> specialRoomPoints{};

@@ -12,6 +12,7 @@
 #include "levellib/game/GameStatics.h"
 #include "levellib/game/LevelEntryCalls.h"
 #include "levellib/game/RunState.h"
+#include "levellib/map/RNG.h"
 #include "levellib/support/PrintCapture.h"
 
 namespace ossar {
@@ -42,7 +43,7 @@ bool& runStartSeeds() {
 
 // Like the run start, the -10 call seeds the run generator; every floor takes one step of it.
 void recordNewLevel(int32_t level, int32_t zone, int32_t, bool, bool) {
-    Ref<RNG>& rng = WholeRunRNG();
+    Ref<RNG>& rng = runState().wholeRunRNG;
     if (level == -10 && runStartSeeds()) rng = RNG::New(7);
     if (rng) rng->Next();
     const RunState& run = runState();
@@ -51,7 +52,7 @@ void recordNewLevel(int32_t level, int32_t zone, int32_t, bool, bool) {
 }
 
 void recordReset(bool, bool) {
-    WholeRunRNG().reset();
+    runState().wholeRunRNG.reset();
     entryLog().push_back({"Reset"});
 }
 
@@ -75,7 +76,7 @@ protected:
     }
     void TearDown() override {
         ResetLevelEntryCalls();
-        WholeRunRNG().reset();
+        runState().wholeRunRNG.reset();
         GameInitGlobals();
     }
 

@@ -1,0 +1,14 @@
+// The zone 3 floor: the split between its hot and cold halves, the room chain with its exit out
+// of sight of the start, a shop, corridor walls opened into floor, then the population.
+#pragma once
+
+namespace ossar {
+
+// True when the floor is complete; false when it gave up (CreateMap then tries again).
+bool CreateMapZone3();
+
+// The hot/cold split direction from two raw steps of the shared random source (a pending saved
+// seed first, then cleared).
+void DrawHotSideSplit();
+
+}  // namespace ossar
