@@ -86,14 +86,4 @@ void ApplyGenerationParameters(const OssarLevel_GenerationParameters& params, Ru
     run.altShopPlaced = params.altShopPlaced != 0;
 }
 
-bool IsLastZoneOfRun(const RunState& run) {
-    int32_t last = 4;
-    if ((run.runFlags & 0x4) != 0) {
-        last = 1;
-    } else if ((run.runFlags & 0x400) != 0) {
-        last = 5;
-    }
-    return run.currentZone == last;
-}
-
 }  // namespace ossar

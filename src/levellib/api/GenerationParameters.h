@@ -38,7 +38,4 @@ private:
 // Writes the run-state variables from the record (zone, floor and seed text are the run start's).
 void ApplyGenerationParameters(const OssarLevel_GenerationParameters& params, RunState& run);
 
-// True when the current zone is the run's last (1 with flag 0x4, else 5 with 0x400, else 4).
-bool IsLastZoneOfRun(const RunState& run);
-
 }  // namespace ossar

@@ -186,6 +186,16 @@ void MarkLevelShrineKindsUsed() {
     });
 }
 
+bool IsLastZoneOfRun(const RunState& run) {
+    int32_t last = 4;
+    if ((run.runFlags & 0x4) != 0) {
+        last = 1;
+    } else if ((run.runFlags & 0x400) != 0) {
+        last = 5;
+    }
+    return run.currentZone == last;
+}
+
 Ref<LevelObject> GetDungeonLevel(const EditorDungeon& dungeon, int32_t n) {
     const auto found = dungeon.levels.find(n);
     return found == dungeon.levels.end() ? nullptr : found->second;

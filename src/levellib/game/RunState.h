@@ -112,6 +112,8 @@ struct RunState {
     bool runCompleted = false;
     bool gameControllerFlag = false;
     std::array<int32_t, 6> levelCounters{};
+    // The four per-slot player flags that the player update reads; set at every floor's end.
+    std::array<bool, 4> playerSlotFlags{};
     std::array<int32_t, 3> runTimers{};
     int32_t practiceNumber = 0;
     // A run-start request held back by the cutscene: code, zone, player, continue.
@@ -141,6 +143,8 @@ void ResetLevelState(bool force, int32_t seed);
 void ClearShrineEffects(RunState& run);
 bool IsShrineKindAllowed(int32_t kind);
 void MarkLevelShrineKindsUsed();
+// True when the current zone is the run's last (1 with flag 0x4, else 5 with 0x400, else 4).
+bool IsLastZoneOfRun(const RunState& run);
 // The dungeon level stored under n, or null.
 Ref<LevelObject> GetDungeonLevel(const EditorDungeon& dungeon, int32_t n);
 

@@ -16,6 +16,7 @@ namespace ossar {
 
 class BlobRoom;
 class RoomData;
+class LevelObject;
 class Trap;
 class Minimap;
 
@@ -142,6 +143,15 @@ public:
     static bool UsesFinalBossWalls();
     static bool IsSealedRoomKind(int32_t kind) { return kind == 5 || kind == 7; }
     static int32_t GetDepthValue();
+
+    // Builds the floor of a level code (a floor of the zone, or a special code) into the level
+    // statics; chains to another code for some codes.
+    static void NewLevel(int32_t level, int32_t zone, int32_t playerIndex, bool forceLevelReset,
+                         const LevelObject* levelObject, bool continueRun);
+    // The lobby again, or the focus to the editor's dungeon when one exists.
+    static void RestartAtLobby();
+    // The start room is sealed with start enemies on this floor.
+    static bool WantsStartEnemies();
 
     // Map helpers shared by the builders.
     static void FloorAllType101Walls();

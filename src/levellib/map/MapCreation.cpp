@@ -130,7 +130,7 @@ bool trapdoorsDisabled() {
 void sealStartRoom() {
     populationSteps().placeStartEnemies();
     levelState().minibossTiles.clear();
-    const int32_t type = runState().currentDepth > 2 ? kTileStoneWall : kTileCatacombWall;
+    const int32_t type = runState().currentDepth > 2 ? kTileCatacombWall : kTileStoneWall;
     for (int32_t y = -3; y <= 3; ++y) Level::SetMinibossWallAt(-3, y, type);
     for (int32_t y = -3; y <= 3; ++y) Level::SetMinibossWallAt(3, y, type);
     for (int32_t x = -2; x <= 2; ++x) Level::SetMinibossWallAt(x, -3, type);

@@ -37,26 +37,10 @@ Ref<Point> wallPointOnEdge(int32_t x, int32_t y, int32_t w, int32_t h) {
     return p;
 }
 
-constexpr PopulationSteps kDefaults{none,
-                                    filled,
-                                    none,
-                                    none,
-                                    none,
-                                    none,
-                                    none,
-                                    none,
-                                    noChests,
-                                    none,
-                                    none,
-                                    none,
-                                    noMinibosses,
-                                    none,
-                                    none,
-                                    noEntryRoom,
-                                    noSpecialRoom,
-                                    noShrine,
-                                    wallPointOnEdge,
-                                    noShrineKind};
+constexpr PopulationSteps kDefaults{
+    none, filled,      none,         none, none, none,        none,          none,     noChests,        none,
+    none, none,        noMinibosses, none, none, noEntryRoom, noSpecialRoom, noShrine, wallPointOnEdge, none,
+    none, noShrineKind};
 constinit PopulationSteps steps = kDefaults;
 }  // namespace
 

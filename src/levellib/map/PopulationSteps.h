@@ -35,6 +35,10 @@ struct PopulationSteps {
     void (*newShrine)(int32_t x, int32_t y, int32_t kind);
     // A wall cell on the edge of the rectangle: up to 500 tries, else the last cell tried.
     Ref<Point> (*randomWallPointOnRoomEdge)(int32_t x, int32_t y, int32_t w, int32_t h);
+    // Opens the floor's pending crates and gargoyles.
+    void (*openPendingCrates)();
+    // The monkey's paw of the players, once per floor.
+    void (*applyMonkeyPaw)();
     // The kind (0..15) of a shrine of the level's shrine list.
     int32_t (*shrineKind)(const Entity& shrine);
 };

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "levellib/enemies/Entity.h"
+#include "levellib/enemies/LevelLists.h"
+#include "levellib/game/RunState.h"
+#include "levellib/map/Level.h"
+#include "levellib/map/MapCreation.h"
+#include "levellib/map/PopulationSteps.h"
+#include "levellib/map/SearchBound.h"
+#include "levellib/support/DrawRecorder.h"
+#include "levellib/support/FloorPicture.h"
+#include "levellib/tiles/SpikeTrap.h"
+#include "levellib/tiles/TrapDoor.h"
+
+namespace ossar {
+namespace {
+
+using test::DrawFloor;
+using test::DrawRecorder;
+using test::PutTile;
+using test::RandomStateGuard;
+
+class MapCreationTest : public test::LevelTest {
+protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        ResetZoneBuilders();
+        ResetPopulationSteps();
+        levelState().specialRoomPoints.fill(Point(-1, -1));
+        runState().currentZone = 2;
+        runState().currentLevel = 2;
+        runState().currentDepth = 2;
+        builds = 0;
+        failingBuilds = 0;
+        zoneBuilders().zone2 = stubBuilder;
+        zoneBuilders().zone4 = [](bool) { return stubBuilder(); };
+    }
+    void TearDown() override {
+        ResetZoneBuilders();
+        ResetPopulationSteps();
+        createMapAttemptLimit() = kCreateMapAttemptLimit;
+        specialRoomDrawLimit() = kSpecialRoomDrawLimit;
+        LevelTest::TearDown();
+    }
+
+    // A builder that draws nothing: a trapdoor at the start and an exit beside it, or (for its
+    // first failingBuilds calls) a layout without an exit.
+    static bool stubBuilder() {
+        DeletePreviousMap();
+        New<TrapDoor>()->New(5, 5);
+        if (++builds > failingBuilds) Level::AddExit(1, 0, -3, 0);
+        return true;
+    }
+
+    static inline int32_t builds = 0;
+    static inline int32_t failingBuilds = 0;
+};
+
+int32_t assignedPoints() {
+    int32_t n = 0;
+    for (const Point& p : levelState().specialRoomPoints) n += p.x != -1 ? 1 : 0;
+    return n;
+}
+
+TEST_F(MapCreationTest, PassabilityByCellOnTheOnlyRoute) {
+    struct Case {
+        const char* route;
+        bool passable;
+    };
+    // The start, one route cell, then the exit; no other cell holds a tile.
+    const Case cases[] = {{".", true}, {"+", true},  {"#", true},  {"M", true},
+                          {"~", true}, {"B", false}, {"S", false}, {" ", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        DeletePreviousMap();
+        DrawFloor({std::string(".") + c.route + "."});
+        Level::AddExit(3, 0, -3, 0);
+        EXPECT_EQ(IsLayoutPassable(), c.passable);
+    }
+}
+
+TEST_F(MapCreationTest, TrapsAndShrinesBlockTheRouteButAnExitOnAWallCounts) {
+    DrawFloor({"...#"});
+    Level::AddExit(3, 0, -3, 0);
+    EXPECT_TRUE(IsLayoutPassable());
+    New<SpikeTrap>()->New(1, 0);
+    EXPECT_FALSE(IsLayoutPassable());
+
+    DeletePreviousMap();
+    DrawFloor({"..."});
+    Level::AddExit(3, 0, -3, 0);
+    const Ref<Entity> shrine = New<Entity>();
+    shrine->x = 2;
+    levelLists().shrines.Add(shrine);
+    EXPECT_FALSE(IsLayoutPassable());
+}
+
+TEST_F(MapCreationTest, SpecialRoomsAreDrawnOnceARun) {
+    RandomStateGuard guard(99, -1);
+    DrawRecorder recorder;
+    CreateMap(nullptr);
+    // Without the all-zones mode no transmogrifier is placed; the arena draws its kind.
+    EXPECT_EQ(assignedPoints(), 7);
+    EXPECT_EQ(levelState().specialRoomPoints[kTransmogrifierPoint].x, -1);
+    std::set<std::pair<int32_t, int32_t>> distinct;
+    for (const Point& p : levelState().specialRoomPoints)
+        if (p.x != -1) distinct.emplace(p.x, p.y);
+    EXPECT_EQ(distinct.size(), 7u);
+    EXPECT_FALSE(recorder.draws().empty());
+
+    recorder.clear();
+    CreateMap(nullptr);
+    EXPECT_TRUE(recorder.draws().empty());
+}
+
+TEST_F(MapCreationTest, AllZonesPutsTheBloodShopOnTheFirstZone) {
+    for (int32_t seed : {1, 2, 3, 4}) {
+        levelState().specialRoomPoints.fill(Point(-1, -1));
+        runState().allZonesMode = true;
+        RandomStateGuard guard(seed, -1);
+        CreateMap(nullptr);
+        const Point& blood = levelState().specialRoomPoints[kBloodShopPoint];
+        EXPECT_EQ(blood.y, 1);
+        EXPECT_TRUE(blood.x == 1 || blood.x == 2) << blood.x;
+        EXPECT_NE(levelState().specialRoomPoints[kTransmogrifierPoint].x, -1);
+    }
+}
+
+TEST_F(MapCreationTest, RejectedLayoutsAreBuiltAgainWithoutNewRoomDraws) {
+    failingBuilds = 2;
+    DrawRecorder recorder;
+    CreateMap(nullptr);
+    EXPECT_EQ(builds, 3);
+    EXPECT_TRUE(IsLayoutPassable());
+}
+
+TEST_F(MapCreationTest, AttemptsAndRoomRedrawsAreBounded) {
+    failingBuilds = 1000;
+    createMapAttemptLimit() = 5;
+    EXPECT_THROW(CreateMap(nullptr), SearchBoundError);
+    EXPECT_EQ(builds, 5);
+
+    // Both cells the all-zones blood shop may take are held by other rooms.
+    levelState().specialRoomPoints.fill(Point(-1, -1));
+    levelState().specialRoomPoints[kShrinerPoint] = Point(1, 1);
+    levelState().specialRoomPoints[kGlassShopPoint] = Point(2, 1);
+    runState().allZonesMode = true;
+    specialRoomDrawLimit() = 1000;
+    EXPECT_THROW(CreateMap(nullptr), SearchBoundError);
+}
+
+TEST_F(MapCreationTest, ZoneFourAndSkippedBossesTurnTrapdoorsIntoSpikes) {
+    struct Case {
+        int32_t zone;
+        bool bossSkip;
+        int32_t kind;
+    };
+    for (const Case c : {Case{2, false, kTrapDoor}, Case{4, false, kTrapSpike}, Case{2, true, kTrapSpike}}) {
+        runState().currentZone = c.zone;
+        runState().bossSkipLevel = c.bossSkip;
+        CreateMap(nullptr);
+        ASSERT_EQ(levelLists().traps.Count(), 1);
+        EXPECT_EQ(levelLists().traps.First()->kind, c.kind) << c.zone;
+    }
+}
+
+TEST_F(MapCreationTest, StartEnemiesSealTheStartOnLaterFloorsOnly) {
+    static int32_t placed = 0;
+    placed = 0;
+    populationSteps().placeStartEnemies = [] { ++placed; };
+    struct Case {
+        int32_t level, depth, wallType, placed;
+    };
+    for (const Case c : {Case{2, 2, kTileStoneWall, 1}, Case{3, 3, kTileCatacombWall, 1}, Case{1, 3, -1, 0}}) {
+        SCOPED_TRACE(c.level);
+        placed = 0;
+        runState().currentLevel = c.level;
+        runState().currentDepth = c.depth;
+        runState().presetStartEnemies.Clear();
+        runState().presetStartEnemies.Push(401);
+        CreateMap(nullptr);
+        EXPECT_EQ(placed, c.placed);
+        EXPECT_EQ(Level::GetTileTypeAt(-3, -3), c.wallType);
+        EXPECT_EQ(Level::GetTileTypeAt(2, 3), c.wallType);
+        EXPECT_EQ(Level::GetTileTypeAt(0, 0), -1);
+    }
+}
+
+TEST_F(MapCreationTest, DumpMapShowsStartExitDoorsAndWalls) {
+    DrawFloor({"B#.", ".+.", "...", "~M,"}, -1, -1);
+    Level::AddExit(1, 1, -3, 0);
+    PutTile(5, 5, kTileWireFloor);
+    PutTile(500, 0, kTileFloor);
+    const std::vector<String> lines = DumpMap();
+    const std::vector<String> expected{u"DUMPMAP:  ****** Start ******",
+                                       u"DUMPMAP:  X#.    ",
+                                       u"DUMPMAP:  .s.    ",
+                                       u"DUMPMAP:  ..e    ",
+                                       u"DUMPMAP:  .\\.    ",
+                                       u"DUMPMAP:         ",
+                                       u"DUMPMAP:         ",
+                                       u"DUMPMAP:        w",
+                                       u"DUMPMAP:  ******* End *******"};
+    EXPECT_EQ(lines, expected);
+}
+
+}  // namespace
+}  // namespace ossar

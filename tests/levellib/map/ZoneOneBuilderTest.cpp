@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "GenerationFixture.h"
+#include "levellib/game/RunState.h"
+#include "levellib/map/Level.h"
+#include "levellib/map/MapCreation.h"
+#include "levellib/map/RoomData.h"
+#include "levellib/map/ZoneOneBuilder.h"
+#include "levellib/runtime/Random.h"
+#include "levellib/support/DrawRecorder.h"
+#include "levellib/support/FloorPicture.h"
+
+namespace ossar {
+namespace {
+
+using test::DrawFloor;
+using test::DrawRecorder;
+using test::GenerationTest;
+using test::RandomStateGuard;
+
+class ZoneOneBuilderTest : public GenerationTest {};
+
+void expectEnclosedFloor() {
+    levelState().tileMap.ForEach([](const Ref<Tile>& tile) {
+        if (!tile->IsFloor()) return;
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dx = -1; dx <= 1; ++dx)
+                EXPECT_NE(Level::GetTileAt(tile->x + dx, tile->y + dy), nullptr)
+                    << "open neighbour of " << tile->x << ", " << tile->y;
+    });
+}
+
+TEST_F(ZoneOneBuilderTest, FloorsOverASeedTableArePassableAndClosed) {
+    for (int32_t seed : {1, 2, 3, 77, 20261216}) {
+        SCOPED_TRACE(seed);
+        runState().currentZone = 1;
+        runState().currentDepth = 1;
+        runState().currentLevel = 2;
+        RandomStateGuard guard(seed, -1);
+        CreateMap(nullptr);
+        EXPECT_TRUE(IsLayoutPassable());
+        EXPECT_EQ(levelState().exitMap.Count(), 1);
+        expectEnclosedFloor();
+        int32_t exitRooms = 0;
+        for (const Ref<RoomData>& room : levelState().rooms) exitRooms += room->exitRoom ? 1 : 0;
+        EXPECT_EQ(exitRooms, 1);
+        int32_t stairs = 0;
+        levelState().tileMap.ForEach([&](const Ref<Tile>& t) { stairs += t->type == kTileMinibossStairs; });
+        EXPECT_EQ(stairs, 1);
+    }
+}
+
+TEST_F(ZoneOneBuilderTest, PlaceExitWithoutPlainFloorGivesUpAfter499Tries) {
+    DrawFloor({"#####", "#,,,#", "#####"});
+    RoomData room(0, 0, 5, 3, 0, true);
+    DrawRecorder recorder;
+    EXPECT_FALSE(PlaceExit(room));
+    ASSERT_EQ(recorder.draws().size(), 499u * 2u);
+    for (size_t i = 0; i < recorder.draws().size(); i += 2) {
+        EXPECT_EQ(recorder.ranges()[i], std::make_pair(0, 4));
+        EXPECT_EQ(recorder.ranges()[i + 1], std::make_pair(0, 2));
+    }
+    EXPECT_EQ(levelState().exitMap.Count(), 0);
+}
+
+TEST_F(ZoneOneBuilderTest, PlaceExitNeverAboveAWallNorBesideADoor) {
+    // The bottom row stands above walls and the cells beside the door touch it.
+    for (int32_t seed : {1, 5, 9, 13}) {
+        SCOPED_TRACE(seed);
+        DeletePreviousMap();
+        DrawFloor({"#######", "#..+..#", "#.....#", "#.....#", "#######"});
+        RoomData room(0, 0, 7, 5, 0, true);
+        RandomStateGuard guard(seed, -1);
+        ASSERT_TRUE(PlaceExit(room));
+        Ref<Point> exit;
+        levelState().exitMap.ForEachUntil([&](const Point& p, const Point&) {
+            exit = NewPoint(p.x, p.y);
+            return true;
+        });
+        ASSERT_NE(exit, nullptr);
+        EXPECT_FALSE(IsWallAt(exit->x, exit->y + 1, false));
+        EXPECT_FALSE(Level::IsNextToDoor(exit->x, exit->y));
+        EXPECT_EQ(Level::GetTileTypeAt(exit->x, exit->y), kTileMinibossStairs);
+    }
+}
+
+TEST_F(ZoneOneBuilderTest, FillWallsAroundFloorClosesEveryNeighbour) {
+    DrawFloor({". .", "   ", "  ."});
+    FillWallsAroundFloor();
+    expectEnclosedFloor();
+    int32_t walls = 0;
+    levelState().tileMap.ForEach([&](const Ref<Tile>& t) { walls += t->type == kTileCorridorDirt; });
+    // The 5 x 3 and 3 x 2 blocks around the cells, less the three floor cells.
+    EXPECT_EQ(walls, 15 + 6 - 3);
+}
+
+}  // namespace
+}  // namespace ossar
