@@ -3,6 +3,7 @@
 #include "levellib/game/ControllerMainMenu.h"
 #include "levellib/game/GameData.h"
 #include "levellib/game/GameStatics.h"
+#include "levellib/game/ShellFrontEnd.h"
 
 namespace ossar {
 
@@ -57,6 +58,7 @@ void BoneWaltzerGame::measure(RateMeter& meter, int32_t afterMs, int32_t& rate) 
 
 void RunGameStartupRoutine() {
     GameInitGlobals();
+    InstallShellFrontEnd();
     BoneWaltzerGame::Create();
 }
 

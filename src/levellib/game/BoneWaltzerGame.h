@@ -33,8 +33,8 @@ private:
     RateMeter updateMeter_;
 };
 
-// The runtime's start-up routine: the game's statics get their start values and the
-// application is built and installed on the current game.
+// The runtime's start-up routine: the game's statics get their start values, the shell's front
+// end is installed, and the application is built and installed on the current game.
 void RunGameStartupRoutine();
 
 }  // namespace ossar

@@ -58,6 +58,8 @@ struct ShellState {
     // Set while a front-end screen (menu, intro, pop-up) is showing.
     bool frontEnd = false;
     bool bossIntroShown = false;
+    // The score pop-up of a completed run.
+    Ref<Controller> pendingPopUp;
     // Refilled by the game controller with the spell counts.
     std::vector<int32_t> spellCounts;
     int32_t gameStartMs = 0;

@@ -1,13 +1,16 @@
 #include "levellib/game/LevelEntryCalls.h"
 
 #include "levellib/game/RunState.h"
+#include "levellib/map/Level.h"
 
 namespace ossar {
 
 namespace {
-void noNewLevel(int32_t, int32_t, int32_t, bool, bool) {}
+void newLevel(int32_t level, int32_t zone, int32_t playerIndex, bool forceLevelReset, bool continueRun) {
+    Level::NewLevel(level, zone, playerIndex, forceLevelReset, nullptr, continueRun);
+}
 
-constexpr LevelEntryCalls kDefaults{noNewLevel, ResetRunState};
+constexpr LevelEntryCalls kDefaults{newLevel, ResetRunState};
 constinit LevelEntryCalls calls = kDefaults;
 }  // namespace
 

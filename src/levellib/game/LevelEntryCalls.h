@@ -1,6 +1,5 @@
 // The run reset and the level entry that the game shell and the run start call, behind function
-// pointers so that tests can install recorders. The level entry does nothing until the map code
-// installs it.
+// pointers so that tests can install recorders.
 #pragma once
 
 #include <cstdint>

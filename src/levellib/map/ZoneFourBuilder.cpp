@@ -34,12 +34,6 @@ enum class Outcome { Built, GaveUp, StartOver };
 
 String pointText(int32_t x, int32_t y) { return Point(x, y).ToString(); }
 
-bool nearARoom(int32_t x, int32_t y) {
-    for (const Ref<RoomData>& room : levelState().rooms)
-        if (std::abs(room->x - x) <= 5 && std::abs(room->y - y) <= 5) return true;
-    return false;
-}
-
 bool placeStubs(const ZoneFourQuadrant& q) {
     int32_t budget = 500;
     for (int32_t stub = 0; stub < 6; ++stub) {
@@ -47,7 +41,7 @@ bool placeStubs(const ZoneFourQuadrant& q) {
         for (;;) {
             x = RandomIntInRange(q.stubXlo, q.stubXhi);
             y = RandomIntInRange(q.stubYlo, q.stubYhi);
-            if (!nearARoom(x, y)) break;
+            if (!IsStubNearARoom(x, y)) break;
             if (--budget <= 0) return false;
         }
         note(String(kPrefix) + u"Creating room stub at " + pointText(x, y) + u" of size " +
@@ -66,8 +60,15 @@ void fillSolidRock(const ZoneFourQuadrant& q) {
         }
 }
 
-// The new wall line of the room grown one cell in the direction holds no floor.
-bool expansionRefused(const RoomData& r, int32_t dir, const ZoneFourQuadrant& q) {
+}  // namespace
+
+bool IsStubNearARoom(int32_t x, int32_t y) {
+    for (const Ref<RoomData>& room : levelState().rooms)
+        if (std::abs(room->x - x) <= 5 && std::abs(room->y - y) <= 5) return true;
+    return false;
+}
+
+bool IsExpansionRefused(const RoomData& r, int32_t dir, const ZoneFourQuadrant& q) {
     const bool wide = dir == 0 || dir == 2;
     if ((wide && r.w > 8) || (!wide && r.h > 8)) return true;
     switch (dir) {
@@ -94,6 +95,7 @@ bool expansionRefused(const RoomData& r, int32_t dir, const ZoneFourQuadrant& q)
     }
 }
 
+namespace {
 void grow(RoomData& r, int32_t dir) {
     if (dir == 2) --r.x;
     if (dir == 3) --r.y;
@@ -109,7 +111,7 @@ bool expandRooms(const ZoneFourQuadrant& q) {
         const int32_t i = RandomIntInRange(1, 7);
         const int32_t dir = RandomIntInRange(0, 3);
         RoomData& room = *levelState().rooms.at(static_cast<size_t>(i));
-        if (expansionRefused(room, dir, q)) {
+        if (IsExpansionRefused(room, dir, q)) {
             if (--budget <= 0) return true;
             continue;
         }

@@ -8,6 +8,8 @@
 
 namespace ossar {
 
+class RoomData;
+
 // True when the floor is complete; false when it gave up (CreateMap then tries again). A layout
 // that cannot be carved starts the builder over with restart set.
 bool CreateMapZone4(bool restart);
@@ -20,6 +22,11 @@ struct ZoneFourQuadrant {
 };
 // The quadrant of draw d (0..3).
 const ZoneFourQuadrant& ZoneFourQuadrantFor(int32_t d);
+// A stub at (x, y) would come within 5 cells of a listed room in both axes.
+bool IsStubNearARoom(int32_t x, int32_t y);
+// Growing the room one cell in the direction would pass the quadrant, a size of 9, or put its new
+// wall on floor.
+bool IsExpansionRefused(const RoomData& room, int32_t dir, const ZoneFourQuadrant& q);
 
 // The times a zone 4 or zone 5 builder may start over before the request ends with the bound
 // error (tests lower it).

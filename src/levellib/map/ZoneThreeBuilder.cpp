@@ -24,10 +24,9 @@ float splitComponent(uint32_t draw) {
     return static_cast<float>(2.0 * static_cast<double>(draw) / 16777216.0 - 1.0);
 }
 
-// An exit within the start's view makes the floor too easy.
 bool exitNearStart() {
     const Ref<Point> exit = Level::GetNextLevelExit();
-    return exit && exit->x >= -10 && exit->x <= 9 && exit->y >= -6 && exit->y <= 5;
+    return exit && IsExitInStartView(exit->x, exit->y);
 }
 
 // A spent budget leaves the floor without a shop.
@@ -77,6 +76,8 @@ void populate() {
     Enemy::SetAllEnemiesMode5();
 }
 }  // namespace
+
+bool IsExitInStartView(int32_t x, int32_t y) { return x >= -10 && x <= 9 && y >= -6 && y <= 5; }
 
 void DrawHotSideSplit() {
     LevelState& state = levelState();

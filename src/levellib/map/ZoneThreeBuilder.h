@@ -2,6 +2,8 @@
 // of sight of the start, a shop, corridor walls opened into floor, then the population.
 #pragma once
 
+#include <cstdint>
+
 namespace ossar {
 
 // True when the floor is complete; false when it gave up (CreateMap then tries again).
@@ -10,5 +12,7 @@ bool CreateMapZone3();
 // The hot/cold split direction from two raw steps of the shared random source (a pending saved
 // seed first, then cleared).
 void DrawHotSideSplit();
+// An exit at the cell would lie within sight of the start: the builder gives up.
+bool IsExitInStartView(int32_t x, int32_t y);
 
 }  // namespace ossar

@@ -91,8 +91,9 @@ void placeMushroom(int32_t x, int32_t y, bool neverExplodes) {
     New<MushroomLight>()->New(x, y, 1, neverExplodes, false);
 }
 
-// Two plain lights in opposite corners of the start room, and the corners of every shop.
-void placeGlowingMushrooms(const RoomData& r1) {
+}  // namespace
+
+void PlaceGlowingMushrooms(const RoomData& r1) {
     note(String(kPrefix) + u"Placing glowing mushrooms");
     const std::vector<Ref<RoomData>> rooms = levelState().rooms;
     const int32_t left = r1.x + 2, top = r1.y + 2, right = r1.x + r1.w - 2, bottom = r1.y + r1.h - 2;
@@ -114,14 +115,16 @@ void placeGlowingMushrooms(const RoomData& r1) {
     }
 }
 
+namespace {
 TorchRange torchRange(int32_t floor) {
     if (floor <= 1) return {1, 3};
     if (floor == 2) return {1, 2};
     return {0, 1};
 }
 
-// Up to three dirt walls away from the start become floor holding a fake wall.
-void addFakeWalls() {
+}  // namespace
+
+void AddFakeWalls() {
     note(String(kPrefix) + u"Adding fake walls (if any)");
     int32_t k = RandomIntInRange(0, 3);
     for (int32_t tries = 0; k > 0 && tries < 49; ++tries) {
@@ -134,6 +137,7 @@ void addFakeWalls() {
     }
 }
 
+namespace {
 bool mapHoldsTar() {
     bool found = false;
     levelState().tileMap.ForEach([&](const Ref<Tile>& tile) { found = found || tile->type == kTileTar; });
@@ -170,10 +174,10 @@ bool CreateMapZone2() {
     steps.placeEnemies();
     Enemy::SetAllEnemiesMode5();
     ReplaceOneBounceTrap(kPrefix, u"/");
-    placeGlowingMushrooms(*chain.r1);
+    PlaceGlowingMushrooms(*chain.r1);
     PlaceRoomTorchesInRange(kPrefix, torchRange(runState().currentLevel), false);
     PlaceContainers();
-    addFakeWalls();
+    AddFakeWalls();
     AddTarMonster();
     FinishFloor(kPrefix, {});
     return true;
