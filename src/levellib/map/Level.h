@@ -66,7 +66,9 @@ struct LevelState {
     Ref<BlobRoom> hallwayRoom;
     // The kind recorded by the last successful carving.
     int32_t lastRoomKind = 0;
-    std::array<Point, 8> specialRoomPoints{};
+    // The (floor, depth) of each special NPC room of the run, (-1, -1) until drawn.
+    std::array<Point, 8> specialRoomPoints{Point(-1, -1), Point(-1, -1), Point(-1, -1), Point(-1, -1),
+                                           Point(-1, -1), Point(-1, -1), Point(-1, -1), Point(-1, -1)};
     std::array<int32_t, 4> specialRoomState{};
     // The padding walk's cells (emptied by every PadWalls) and the collected wall cells.
     std::vector<Point> paddingPoints;

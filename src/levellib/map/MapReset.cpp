@@ -7,16 +7,23 @@
 #include "levellib/game/GameStatics.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
+#include "levellib/player/Player.h"
 
 namespace ossar {
 
 namespace {
-// visit(MobileEntity&) for each player of the run, in slot order. No slot is filled until the
-// player model exists, so the player steps below do nothing yet.
+// visit(Player&) for each player of the run, in slot order.
 template <class Visit>
 void forEachPlayer(Visit&& visit) {
-    for (const Ref<MobileEntity>& player : gameStatics().players)
-        if (player) visit(*player);
+    for (int32_t i = 0; i < GameStatics::kPlayerSlots; ++i)
+        if (Player* player = PlayerAt(i)) visit(*player);
+}
+
+// The golden lute goes back for a dagger; a companion gets a dagger too.
+void returnBorrowedWeapons(Player& player) {
+    if (player.character != 1 && player.HasItem(u"weapon_golden_lute"))
+        player.GiveItem(u"weapon_dagger", true);
+    if (player.companion) player.GiveItem(u"weapon_dagger", true);
 }
 
 bool isLobbyLevel(int32_t level) { return level == -2 || (level >= -22 && level <= -12); }
@@ -32,7 +39,7 @@ void resetView(LevelState& state) {
 void initNewMap(bool save) {
     if (save) GameData::Save();
     resetView(levelState());
-    forEachPlayer([](MobileEntity&) {});
+    forEachPlayer([](Player& player) { player.ResetForNewLevel(); });
     Level::ResetMapState();
     const String diagnostic = u"INITNEWMAP: Deleting previous map";
     (void)diagnostic;
@@ -57,7 +64,7 @@ void Level::ResetMapState() {
         clock.fixedBeat = 1;
     }
     clock.playerBeats.fill(-1);
-    forEachPlayer([](MobileEntity&) {});
+    forEachPlayer([](Player& player) { player.pushUntilBeat = -1; });
     clock.perMapIndex = -1;
 }
 
@@ -73,7 +80,7 @@ void DeletePreviousMap() {
     levelLists().traps.Clear();
     state.secretRoomsFilled = false;
     state.shopFilled = false;
-    forEachPlayer([](MobileEntity&) {});
+    forEachPlayer(returnBorrowedWeapons);
     DieAllNonPersistentEntities();
     state.floorPlayerState.clear();
     state.clearedWithMap.clear();

@@ -325,6 +325,7 @@ bool HandleSpecialCode(LevelRequest& r, LevelOutcome& outcome) {
         run.allCharactersMode = run.allCharactersDlcMode = false;
         ServeLobby(r);
     } else if (level == -12 || (level >= -18 && level <= -13) || level == -20 || level == -21) {
+        // Character select, beastmaster, bossmaster and extra-mode rooms: not built here.
     } else if (level == -19 || level == -1900 || level == -22 || level == -1700) {
         startAllCharacters(level);
     } else if (level == -1901) {
@@ -337,6 +338,7 @@ bool HandleSpecialCode(LevelRequest& r, LevelOutcome& outcome) {
         run.allCharactersMode = run.allCharactersDlcMode = false;
         ServeLobby(r);
     } else if (level == -3000) {
+        // A custom dungeon's level, or the test map without one: not built here.
     } else if (level == -3001) {
         frontEndHooks().openLevelEditor();
         outcome = LevelOutcome::Ended;

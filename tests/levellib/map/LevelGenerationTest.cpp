@@ -3,12 +3,12 @@
 #include "GenerationFixture.h"
 #include "levellib/game/GameStatics.h"
 #include "levellib/game/RunState.h"
+#include "levellib/map/FrontEndHooks.h"
 #include "levellib/map/Level.h"
 #include "levellib/map/LevelGeneration.h"
 #include "levellib/map/MapCreation.h"
 #include "levellib/map/RNG.h"
 #include "levellib/player/Player.h"
-#include "levellib/map/FrontEndHooks.h"
 #include "levellib/runtime/GameAssert.h"
 #include "levellib/runtime/Random.h"
 #include "levellib/support/DrawRecorder.h"
@@ -166,7 +166,8 @@ TEST_F(GenerationTest, PracticeCodesSetTheirBossOrTraining) {
         int32_t zone, depth;
         bool training;
     };
-    for (const Case c : {Case{-490, 11, 5, 5, false}, Case{-492, 8, 1, 4, false}, Case{-600, -1, -1, -1, true}}) {
+    for (const Case c :
+         {Case{-490, 11, 5, 5, false}, Case{-492, 8, 1, 4, false}, Case{-600, -1, -1, -1, true}}) {
         SCOPED_TRACE(c.code);
         StartRun(u"5");
         gameStatics().bossNumber = -1;

@@ -140,7 +140,9 @@ TEST_F(LevelMapTest, SolidEntitiesAndBlocking) {
     EXPECT_TRUE(Level::IsBlockedAt(1, 0, false, false, false, false, false));
     EXPECT_TRUE(Level::IsSpecialRoomPointFree(3, 3));
     EXPECT_FALSE(Level::IsSpecialRoomPointFree(-1, 3));
-    EXPECT_FALSE(Level::IsSpecialRoomPointFree(0, 0));  // an unset special-room point is (0, 0)
+    EXPECT_TRUE(Level::IsSpecialRoomPointFree(0, 0));  // unset special-room points are (-1, -1)
+    levelState().specialRoomPoints[2] = Point(1, 4);
+    EXPECT_FALSE(Level::IsSpecialRoomPointFree(1, 4));
 }
 
 TEST_F(LevelMapTest, HotSideIsComputedExactly) {

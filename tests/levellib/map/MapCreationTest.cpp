@@ -42,6 +42,7 @@ protected:
         ResetPopulationSteps();
         createMapAttemptLimit() = kCreateMapAttemptLimit;
         specialRoomDrawLimit() = kSpecialRoomDrawLimit;
+        randomTileSearchLimit() = kRandomTileSearchLimit;
         LevelTest::TearDown();
     }
 
@@ -151,6 +152,16 @@ TEST_F(MapCreationTest, AttemptsAndRoomRedrawsAreBounded) {
     EXPECT_THROW(CreateMap(nullptr), SearchBoundError);
 }
 
+TEST_F(MapCreationTest, DirtWallSearchIsBoundedAndRefusesAnEmptyMap) {
+    EXPECT_THROW(Level::GetRandomUncrackedDirtWall(), SearchBoundError);
+    DrawFloor({"..S"});
+    randomTileSearchLimit() = 50;
+    EXPECT_THROW(Level::GetRandomUncrackedDirtWall(), SearchBoundError);
+    DrawFloor({"..#"});
+    const Ref<Point> wall = Level::GetRandomUncrackedDirtWall();
+    EXPECT_EQ(std::make_pair(wall->x, wall->y), std::make_pair(2, 0));
+}
+
 TEST_F(MapCreationTest, ZoneFourAndSkippedBossesTurnTrapdoorsIntoSpikes) {
     struct Case {
         int32_t zone;
@@ -173,7 +184,8 @@ TEST_F(MapCreationTest, StartEnemiesSealTheStartOnLaterFloorsOnly) {
     struct Case {
         int32_t level, depth, wallType, placed;
     };
-    for (const Case c : {Case{2, 2, kTileStoneWall, 1}, Case{3, 3, kTileCatacombWall, 1}, Case{1, 3, -1, 0}}) {
+    for (const Case c :
+         {Case{2, 2, kTileStoneWall, 1}, Case{3, 3, kTileCatacombWall, 1}, Case{1, 3, -1, 0}}) {
         SCOPED_TRACE(c.level);
         placed = 0;
         runState().currentLevel = c.level;
