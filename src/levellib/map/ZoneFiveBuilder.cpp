@@ -107,9 +107,9 @@ void makeDoorNode(const Point& p) {
             tile->sideFlags |= 1 << i;
 }
 
-// Joins the room's first node to its others: the exit, its door nodes, the start point, or the
-// internal node of a leaf room.
-void wireRoom(const RoomBase& room) {
+}  // namespace
+
+void WireRoom(const RoomBase& room) {
     IntPointStack nodes;
     IntPointStack open;
     const Ref<Point> exit = Level::GetNextLevelExit();
@@ -134,6 +134,7 @@ void wireRoom(const RoomBase& room) {
     for (int32_t i = 1; i < nodes.Length(); ++i) PlaceWire(*nodes.Get(0), *nodes.Get(i));
 }
 
+namespace {
 void fillSecretRooms(bool& filled) {
     RunState& run = runState();
     note(u"CREATEMAP ZONE5: Placing secret rooms");
@@ -170,7 +171,7 @@ Outcome layOut(bool restart) {
     const RectRoom startRoom(Rect(start->x, start->y, start->w, start->h));
     const RoomBase* wired[] = {&startRoom,    hallway.get(), rooms.m.get(), rooms.a.get(),
                                rooms.b.get(), rooms.c.get(), rooms.d.get()};
-    for (const RoomBase* room : wired) wireRoom(*room);
+    for (const RoomBase* room : wired) WireRoom(*room);
     DumpMap();
     note(u"Place shop connected to hallway");
     StackEx3 hallwaySegs = hallway->GetPortalSegs();

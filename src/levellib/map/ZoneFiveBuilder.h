@@ -16,5 +16,8 @@ bool CreateMapZone5(bool restart);
 Ref<BlobRoom> DrawHallwayShape(const RoomData& start);
 // The three-cell door between the start room and the hallway, with a wired door in the middle.
 void PlaceEntryDoor(const RoomData& start, const BlobRoom& hallway);
+// Joins the room's first wire node (the exit, else its first door node) to its other nodes: door
+// nodes, the start point, or one drawn internal node when the room is a leaf with open floor.
+void WireRoom(const RoomBase& room);
 
 }  // namespace ossar

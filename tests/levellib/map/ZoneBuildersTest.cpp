@@ -14,6 +14,8 @@
 #include "levellib/map/Level.h"
 #include "levellib/map/MapCreation.h"
 #include "levellib/map/MapHelpers.h"
+#include "levellib/map/PopulationSteps.h"
+#include "levellib/map/RectRoom.h"
 #include "levellib/map/RoomData.h"
 #include "levellib/map/SearchBound.h"
 #include "levellib/map/ZoneFiveBuilder.h"
@@ -280,11 +282,45 @@ TEST_F(ZoneBuildersTest, ExitsWithinSightOfTheStartAreRefused) {
     EXPECT_FALSE(IsExitInStartView(0, -7));
 }
 
-TEST_F(ZoneBuildersTest, ZoneThreeKeepsAChestBudgetLeftBefore) {
-    // A draw above 9 keeps whatever the floor before left; a zone 3 floor 3 does not raise it.
+int32_t& chestsAtFill() {
+    static int32_t chests = -1;
+    return chests;
+}
+
+// Spends every chest, as a floor whose secret rooms take them all.
+bool spendAllChests() {
+    chestsAtFill() = runState().chestsRemaining;
     runState().chestsRemaining = 0;
-    buildFloor(3, 3, FindSeed(1, [](const std::vector<uint32_t>&) { return true; }));
-    EXPECT_GE(runState().chestsRemaining, 0);
+    return true;
+}
+
+TEST_F(ZoneBuildersTest, ChestBudgetBeforeAndAfterTheSecretRooms) {
+    struct Case {
+        int32_t zone;
+        bool allZones;
+        int32_t level;
+        std::set<int32_t> atFill;
+        int32_t after;
+    };
+    // Zone 3 keeps the 5 left before unless its draw is 9 or less.
+    const Case cases[] = {
+        {2, false, 3, {2, 3}, 1}, {2, true, 1, {1}, 0}, {3, false, 1, {2, 5}, 1},
+        {3, false, 3, {2, 5}, 0}, {3, true, 1, {1}, 0}, {4, false, 1, {1, 2}, 1},
+        {4, false, 3, {1, 2}, 0}, {4, true, 1, {1}, 0}, {5, false, 1, {1, 2}, 2},
+        {5, false, 3, {1, 2}, 1}, {5, true, 1, {1}, 0},
+    };
+    populationSteps().fillSecretRooms = spendAllChests;
+    for (const Case& c : cases) {
+        for (int32_t seed : {4, 5}) {
+            SCOPED_TRACE(testing::Message() << "zone " << c.zone << " all zones " << c.allZones << " floor "
+                                            << c.level << " seed " << seed);
+            runState().allZonesMode = c.allZones;
+            runState().chestsRemaining = 5;
+            buildFloor(c.zone, c.level, seed);
+            EXPECT_EQ(c.atFill.count(chestsAtFill()), 1u) << chestsAtFill();
+            EXPECT_EQ(runState().chestsRemaining, c.after);
+        }
+    }
 }
 
 // --- zone 4 ---------------------------------------------------------------------------------
@@ -355,6 +391,45 @@ TEST_F(ZoneBuildersTest, HallwayTurnsThreeTimesForTheThirdRotation) {
     expected.AddRect(-3, -17, 14, 4);
     for (int i = 0; i < 3; ++i) expected.RotateAbout(Point(-1, -5));
     EXPECT_EQ(turned->cells, expected.cells);
+}
+
+int32_t wireTiles() {
+    int32_t wires = 0;
+    levelState().tileMap.ForEach([&](const Ref<Tile>& t) { wires += t->type == kTileWireFloor; });
+    return wires;
+}
+
+TEST_F(ZoneBuildersTest, ALeafRoomGetsOneInternalNode) {
+    DrawFloor({"#######", "#.....#", "#.....#", "#.....#", "#.....#", "#######"});
+    Level::SetTileAt(3, 0, kTileWiredDoor, -1);
+    DrawRecorder draws;
+    WireRoom(RectRoom(Rect(0, 0, 6, 5)));
+    int32_t nodeDraws = 0;
+    for (const test::Draw& draw : draws.draws())
+        nodeDraws += draw.kind == DrawObserver::Kind::Consuming && draw.lo == 0 && draw.hi == 5;
+    EXPECT_EQ(nodeDraws, 1);  // six open cells away from the walls
+    EXPECT_EQ(Level::GetTileTypeAt(3, 1), kTileWireFloor);
+    EXPECT_GE(wireTiles(), 2);
+}
+
+TEST_F(ZoneBuildersTest, ARoomWithTwoDoorsIsNoLeaf) {
+    DrawFloor({"#######", "#.....#", "#.....#", "#.....#", "#.....#", "#######"});
+    Level::SetTileAt(3, 0, kTileWiredDoor, -1);
+    Level::SetTileAt(3, 5, kTileWiredDoor, -1);
+    DrawRecorder draws;
+    WireRoom(RectRoom(Rect(0, 0, 6, 5)));
+    for (const test::Draw& draw : draws.draws()) EXPECT_FALSE(draw.lo == 0 && draw.hi == 5);
+    EXPECT_EQ(Level::GetTileTypeAt(3, 1), kTileWireFloor);
+    EXPECT_EQ(Level::GetTileTypeAt(3, 4), kTileWireFloor);
+}
+
+TEST_F(ZoneBuildersTest, ALeafRoomWithoutOpenFloorGetsNoInternalNode) {
+    DrawFloor({"####", "#..#", "#..#", "####"});
+    Level::SetTileAt(1, 0, kTileWiredDoor, -1);
+    DrawRecorder draws;
+    WireRoom(RectRoom(Rect(0, 0, 3, 3)));
+    for (const test::Draw& draw : draws.draws()) EXPECT_NE(draw.kind, DrawObserver::Kind::Consuming);
+    EXPECT_EQ(wireTiles(), 1);  // the door node alone
 }
 
 }  // namespace
