@@ -76,12 +76,7 @@ void placeExitAndWire(const RoomWithDoor& miniboss) {
     IntPointStack candidates;
     for (const Rect& area : areas) candidates.Push(area.RandomPoint());
     candidates.Shuffle(true);
-    int32_t best = 0;
-    for (int32_t i = 1; i < candidates.Length(); ++i) {
-        const Point& p = *candidates.Get(i);
-        const Point& b = *candidates.Get(best);
-        if (std::abs(p.x) + std::abs(p.y) > std::abs(b.x) + std::abs(b.y)) best = i;
-    }
+    const int32_t best = FarthestFromStart(candidates);
     const Ref<Point> exit = candidates.Get(best);
     candidates.RemoveAt(best);
     Level::PlaceLockedExitStairs(exit->x, exit->y);
@@ -108,6 +103,14 @@ void makeDoorNode(const Point& p) {
 }
 
 }  // namespace
+
+int32_t FarthestFromStart(const IntPointStack& points) {
+    const auto steps = [](const Point& p) { return std::abs(p.x) + std::abs(p.y); };
+    int32_t best = 0;
+    for (int32_t i = 1; i < points.Length(); ++i)
+        if (steps(*points.Get(i)) > steps(*points.Get(best))) best = i;
+    return best;
+}
 
 void WireRoom(const RoomBase& room) {
     IntPointStack nodes;

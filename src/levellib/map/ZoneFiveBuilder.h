@@ -5,6 +5,7 @@
 
 #include "levellib/map/BlobRoom.h"
 #include "levellib/map/RoomData.h"
+#include "levellib/runtime/IntPointStack.h"
 
 namespace ossar {
 
@@ -16,6 +17,8 @@ bool CreateMapZone5(bool restart);
 Ref<BlobRoom> DrawHallwayShape(const RoomData& start);
 // The three-cell door between the start room and the hallway, with a wired door in the middle.
 void PlaceEntryDoor(const RoomData& start, const BlobRoom& hallway);
+// The index of the point farthest from the start in steps (|x| + |y|); the first of equals.
+int32_t FarthestFromStart(const IntPointStack& points);
 // Joins the room's first wire node (the exit, else its first door node) to its other nodes: door
 // nodes, the start point, or one drawn internal node when the room is a leaf with open floor.
 void WireRoom(const RoomBase& room);

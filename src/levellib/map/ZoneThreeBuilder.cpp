@@ -29,16 +29,6 @@ bool exitNearStart() {
     return exit && IsExitInStartView(exit->x, exit->y);
 }
 
-// A spent budget leaves the floor without a shop.
-void placeShop(PlacementBudget& budget) {
-    note(String(kPrefix) + u"Placing shop");
-    budget.Take();
-    while (!budget.Empty()) {
-        if (PlaceRoomZone3(3, nullptr)) return;
-        budget.Take();
-    }
-}
-
 // Outside the all-zones mode a low draw sets two chests; otherwise the floor keeps the count the
 // chest steps left.
 bool fillSecretRooms() {
@@ -77,6 +67,15 @@ void populate() {
 }
 }  // namespace
 
+void PlaceZoneThreeShop(PlacementBudget& budget) {
+    note(String(kPrefix) + u"Placing shop");
+    budget.Take();
+    while (!budget.Empty()) {
+        if (PlaceRoomZone3(3, nullptr)) return;
+        budget.Take();
+    }
+}
+
 bool IsExitInStartView(int32_t x, int32_t y) { return x >= -10 && x <= 9 && y >= -6 && y <= 5; }
 
 void DrawHotSideSplit() {
@@ -91,7 +90,7 @@ bool CreateMapZone3() {
     PlacementBudget budget;
     RoomChain chain;
     if (!BuildRoomChain(budget, chain, PlaceRoomDataZone3, kPrefix) || exitNearStart()) return false;
-    placeShop(budget);
+    PlaceZoneThreeShop(budget);
     note(String(kPrefix) + u"Removing some wall tiles");
     RemoveSomeWallsAwayFromCorridors(0.45f, true, 3);
     Level::FloorAllType101Walls();

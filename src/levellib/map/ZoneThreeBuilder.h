@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "levellib/map/RoomChain.h"
+
 namespace ossar {
 
 // True when the floor is complete; false when it gave up (CreateMap then tries again).
@@ -12,6 +14,8 @@ bool CreateMapZone3();
 // The hot/cold split direction from two raw steps of the shared random source (a pending saved
 // seed first, then cleared).
 void DrawHotSideSplit();
+// One unit first, then shop attempts while the budget lasts; a spent budget leaves no shop.
+void PlaceZoneThreeShop(PlacementBudget& budget);
 // An exit at the cell would lie within sight of the start: the builder gives up.
 bool IsExitInStartView(int32_t x, int32_t y);
 

@@ -273,6 +273,15 @@ TEST_F(ZoneBuildersTest, SplitComesFromTwoRawSteps) {
     }
 }
 
+TEST_F(ZoneBuildersTest, ZoneThreeShopWithOneUnitLeftMakesNoAttempt) {
+    PlacementBudget budget;
+    budget.SetUnits(1);
+    DrawRecorder draws;
+    PlaceZoneThreeShop(budget);
+    EXPECT_TRUE(draws.draws().empty());
+    EXPECT_EQ(budget.Units(), 0);
+}
+
 TEST_F(ZoneBuildersTest, ExitsWithinSightOfTheStartAreRefused) {
     EXPECT_TRUE(IsExitInStartView(9, 5));
     EXPECT_TRUE(IsExitInStartView(-10, -6));
@@ -391,6 +400,14 @@ TEST_F(ZoneBuildersTest, HallwayTurnsThreeTimesForTheThirdRotation) {
     expected.AddRect(-3, -17, 14, 4);
     for (int i = 0; i < 3; ++i) expected.RotateAbout(Point(-1, -5));
     EXPECT_EQ(turned->cells, expected.cells);
+}
+
+TEST_F(ZoneBuildersTest, TheExitTakesTheFarthestCandidateTheFirstOfEquals) {
+    IntPointStack points;
+    for (const Point& p : {Point(1, 1), Point(3, 4), Point(-5, 2), Point(2, -5)}) points.Push(New<Point>(p));
+    EXPECT_EQ(FarthestFromStart(points), 1);  // three at 7 steps
+    points.Push(New<Point>(-8, 0));
+    EXPECT_EQ(FarthestFromStart(points), 4);
 }
 
 int32_t wireTiles() {
