@@ -354,7 +354,7 @@ void RewriteMapForCode57() {
         if (tile->tileValue == 0 && shouldTurnToCoal(*tile)) cells.emplace_back(tile->x, tile->y);
     });
     for (const Point& p : cells) Level::SetTileAt(p.x, p.y, kTileHotCoal, -1);
-    while (const Ref<Chest> chest = itemLists().chests.First()) chest->Die();
+    while (const Ref<Chest> chest = itemLists().chests.TakeFirst()) chest->Die();
 }
 
 void GiveDancePadKit() {

@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
 #include "GenerationFixture.h"
+#include "levellib/enemies/LevelLists.h"
 #include "levellib/game/GameStatics.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/FrontEndHooks.h"
 #include "levellib/map/Level.h"
 #include "levellib/map/LevelGeneration.h"
+#include "levellib/map/LevelRequest.h"
 #include "levellib/map/MapCreation.h"
 #include "levellib/map/RNG.h"
 #include "levellib/player/Player.h"
 #include "levellib/runtime/GameAssert.h"
 #include "levellib/runtime/Random.h"
 #include "levellib/support/DrawRecorder.h"
+#include "levellib/support/FloorPicture.h"
 
 namespace ossar {
 namespace {
@@ -181,6 +184,26 @@ TEST_F(GenerationTest, PracticeCodesSetTheirBossOrTraining) {
             EXPECT_EQ(runState().currentDepth, c.depth);
         }
     }
+}
+
+TEST_F(GenerationTest, CodeFiftySevenTurnsFloorsAndDoorsIntoCoal) {
+    // Row 0: floor, corridor, door, metal door, stairs, floor under a shrine, valued floor, floor
+    // with the player.
+    test::DrawFloor({"..", ".,+M>..."});
+    const Ref<Entity> shrine = New<Entity>();
+    shrine->x = 5;
+    shrine->y = 0;
+    levelLists().shrines.Add(shrine);
+    Level::GetTileAt(6, 1)->tileValue = 3;
+    const Ref<Player> player = New<Player>()->New(0, 0);
+    gameStatics().players[0] = player;
+    player->x = 7;
+    player->y = 1;
+    RewriteMapForCode57();
+    std::vector<int32_t> types;
+    for (int32_t x = 0; x < 8; ++x) types.push_back(Level::GetTileTypeAt(x, 1));
+    EXPECT_EQ(types, (std::vector<int32_t>{10, 10, 10, 10, 2, 0, 0, 0}));
+    EXPECT_EQ(Level::GetTileTypeAt(0, 0), 10);
 }
 
 }  // namespace

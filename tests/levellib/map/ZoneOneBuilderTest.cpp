@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "GenerationFixture.h"
+#include "levellib/enemies/LevelLists.h"
+#include "levellib/enemies/NPC.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
 #include "levellib/map/MapHelpers.h"
@@ -22,6 +24,7 @@ using test::RandomStateGuard;
 class ZoneOneBuilderTest : public GenerationTest {};
 
 TEST_F(ZoneOneBuilderTest, FloorsOverASeedTableArePassableAndClosed) {
+    int32_t npcs = 0;
     for (int32_t seed : {1, 2, 3, 77, 20261216}) {
         SCOPED_TRACE(seed);
         runState().currentZone = 1;
@@ -35,10 +38,17 @@ TEST_F(ZoneOneBuilderTest, FloorsOverASeedTableArePassableAndClosed) {
         int32_t exitRooms = 0;
         for (const Ref<RoomData>& room : levelState().rooms) exitRooms += room->exitRoom ? 1 : 0;
         EXPECT_EQ(exitRooms, 1);
+        levelLists().npcs.ForEach([](const Ref<NPC>& npc) {
+            EXPECT_NE(Level::GetTileTypeAt(npc->x, npc->y), kTileFloor);
+            EXPECT_FALSE(Level::IsNextToDoor(npc->x, npc->y));
+        });
+        npcs += levelLists().npcs.Count();
         int32_t stairs = 0;
         levelState().tileMap.ForEach([&](const Ref<Tile>& t) { stairs += t->type == kTileMinibossStairs; });
         EXPECT_EQ(stairs, 1);
     }
+    // Merlin stands on floor 2 of most layouts, never on plain floor.
+    EXPECT_GT(npcs, 0);
 }
 
 TEST_F(ZoneOneBuilderTest, PlaceExitWithoutPlainFloorGivesUpAfter499Tries) {
