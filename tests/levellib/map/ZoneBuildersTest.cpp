@@ -73,6 +73,14 @@ TEST_F(ZoneBuildersTest, ZoneTwoAndThreeFloorsArePassableAndClosed) {
             if (zone == 3) {
                 EXPECT_FALSE(IsExitInStartView(exit->x, exit->y));
             }
+            // Zone 2 draws R(8, 7) and R(7, 6) for its room sizes: always 7 x 6.
+            for (const Ref<RoomData>& room : levelState().rooms) {
+                if (zone != 2 || room->kind == 3 || Level::IsSealedRoomKind(room->kind)) continue;
+                EXPECT_EQ(std::make_pair(room->w, room->h), std::make_pair(7, 6));
+            }
+            EXPECT_LE(std::count_if(levelState().rooms.begin(), levelState().rooms.end(),
+                                    [](const Ref<RoomData>& r) { return r->kind == 3; }),
+                      1);
         }
     }
 }
