@@ -2,12 +2,18 @@
 
 #include <exception>
 
+#include "levellib/api/RunStart.h"
 #include "levellib/enemies/EnemyDefinitions.h"
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/game/Audio.h"
+#include "levellib/game/BoneWaltzerGame.h"
+#include "levellib/game/Camera.h"
+#include "levellib/game/Controller.h"
+#include "levellib/game/ControllerGame.h"
 #include "levellib/game/GameData.h"
 #include "levellib/game/GameStatics.h"
 #include "levellib/game/RunState.h"
+#include "levellib/items/Item.h"
 #include "levellib/items/ItemStatics.h"
 #include "levellib/map/Level.h"
 #include "levellib/population/PopulationHooks.h"
@@ -38,17 +44,50 @@ HostLevelGame::HostLevelGame() {
     beatClock();
     enemyDataStatics();
     randomTileSearchLimit();
+    shellState();
+    cameraTarget();
     GameInitGlobals();
     InstallPopulationHooks();
 }
 
 bool HostLevelGame::initGame(const String& gameDataText) {
     try {
-        return parseGameData(gameDataText);
-    } catch (const std::exception&) {
+        if (!gameReady_) return startGame(gameDataText);
+        // The item data follows the document it was built from.
+        const bool parsed = parseGameData(gameDataText);
+        if (parsed) Item::InitItemData();
+        return parsed;
+    } catch (...) {
         PrintMessage("OssarLevel error: An exception was thrown during initialization");
         return false;
     }
+}
+
+bool HostLevelGame::startGame(const String& gameDataText) {
+    instance_ = std::make_unique<GameInstance>();
+    RunGameStartupRoutine();
+    if (!instance_->delegate()) {
+        PrintMessage("OssarLevel error: Game instance is missing delegate");
+        return false;
+    }
+    instance_->Start();
+    const bool parsed = parseGameData(gameDataText);
+    if (!RunStartupFrames(*instance_, kStartupFrameLimit)) {
+        PrintMessage("OssarLevel error: Start-up did not reach the game controller");
+        return false;
+    }
+    gameReady_ = true;
+    return parsed;
+}
+
+bool RunStartupFrames(GameInstance& instance, int limit) {
+    for (int frame = 0; frame < limit; ++frame) {
+        instance.RenderStep();
+        instance.UpdateStep();
+        const Ref<Controller>& current = shellState().current;
+        if (current && dynamic_cast<const ControllerGame*>(current.get())) return true;
+    }
+    return false;
 }
 
 // A text that fails to parse keeps the previous game data rather than leaving none.
@@ -63,8 +102,8 @@ bool HostLevelGame::parseGameData(const String& text) {
     return true;
 }
 
-// Until the game has started, a request runs nothing and yields an empty level.
-std::unique_ptr<LevelDataRecord> HostLevelGame::generate(const OssarLevel_GenerationParameters&) {
+std::unique_ptr<LevelDataRecord> HostLevelGame::generate(const OssarLevel_GenerationParameters& params) {
+    StartRunAtFloor(params);
     return BuildEmptyLevelData();
 }
 

@@ -1,14 +1,22 @@
 // The library's own game behind the worker.
 #pragma once
 
+#include <memory>
+
 #include "levellib/api/LevelGame.h"
+#include "levellib/game/GameInstance.h"
 
 namespace ossar {
 
 class HostLevelGame final : public LevelGame {
 public:
+    // The start-up gives up when the game controller is not current after this many frames.
+    static constexpr int kStartupFrameLimit = 100;
+
     // Creates the game's statics first, so that they outlive the generator built after it.
     HostLevelGame();
+    // The first successful call starts the game and runs frames until the game controller is
+    // current; every call parses the game data.
     bool initGame(const String& gameDataText) override;
     std::unique_ptr<LevelDataRecord> generate(const OssarLevel_GenerationParameters& params) override;
     void collectGarbage() override;
@@ -17,8 +25,15 @@ public:
     bool gameReady() const { return gameReady_; }
 
 private:
+    bool startGame(const String& gameDataText);
     bool parseGameData(const String& text);
     bool gameReady_ = false;
+    // The game instance of the last start-up attempt; kept for the process.
+    std::unique_ptr<GameInstance> instance_;
 };
+
+// The frames of the start-up: a render step, then an update step, until the current controller is
+// the game controller. False when that does not happen within `limit` frames.
+bool RunStartupFrames(GameInstance& instance, int limit);
 
 }  // namespace ossar

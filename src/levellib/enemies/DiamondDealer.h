@@ -5,6 +5,14 @@
 
 namespace ossar {
 
-class DiamondDealer : public NPC {};
+class DiamondDealer : public NPC {
+public:
+    // Registers the NPC and marks it so; the position is not used, so it stays at (0, 0).
+    Ref<DiamondDealer> New(int32_t, int32_t, int32_t, bool) {
+        Enemy::New();
+        isNPC = true;
+        return self<DiamondDealer>();
+    }
+};
 
 }  // namespace ossar

@@ -5,6 +5,14 @@
 
 namespace ossar {
 
-class Weaponmaster : public NPC {};
+class Weaponmaster : public NPC {
+public:
+    // Registers the NPC and marks it so; the position is not used, so it stays at (0, 0).
+    Ref<Weaponmaster> New(int32_t, int32_t, int32_t, bool) {
+        Enemy::New();
+        isNPC = true;
+        return self<Weaponmaster>();
+    }
+};
 
 }  // namespace ossar

@@ -5,6 +5,8 @@
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/enemies/MobileEntity.h"
 #include "levellib/game/Audio.h"
+#include "levellib/game/Camera.h"
+#include "levellib/game/Controller.h"
 #include "levellib/game/GameData.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
@@ -58,6 +60,8 @@ void GameInitGlobals() {
     ResetEnemyReferences();
     ResetLevelState();
     ResetBeatClock();
+    ResetShellState();
+    cameraTarget() = CameraTarget();
 }
 
 }  // namespace ossar

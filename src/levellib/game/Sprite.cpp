@@ -8,4 +8,10 @@ Ref<Sprite> Sprite::New(const String& imageName) {
     return sprite;
 }
 
+Ref<Sprite> Sprite::NewAtDepth(const String& imageName, float depth) {
+    Ref<Sprite> sprite = New(imageName);
+    sprite->SetDepth(depth);
+    return sprite;
+}
+
 }  // namespace ossar

@@ -62,7 +62,7 @@ struct LevelState {
     // The rooms in the order they were added; the first room is kept apart.
     std::vector<Ref<RoomData>> rooms;
     Ref<RoomData> firstRoom;
-    // The zone-5 main room, set by the zone-5 builder; it is not in the room list.
+    // The zone-5 main room (the hallway), set by the zone-5 builder; it is not in the room list.
     Ref<RoomBase> hallwayRoom;
     // The kind recorded by the last successful carving.
     int32_t lastRoomKind = 0;

@@ -19,7 +19,11 @@
 #include "levellib/map/PopulationSteps.h"
 #include "levellib/map/RoomCarving.h"
 #include "levellib/map/SearchBound.h"
+#include "levellib/map/ZoneFiveBuilder.h"
+#include "levellib/map/ZoneFourBuilder.h"
 #include "levellib/map/ZoneOneBuilder.h"
+#include "levellib/map/ZoneThreeBuilder.h"
+#include "levellib/map/ZoneTwoBuilder.h"
 #include "levellib/runtime/Random.h"
 #include "levellib/tiles/SpikeTrap.h"
 #include "levellib/tiles/Trap.h"
@@ -28,9 +32,7 @@
 namespace ossar {
 
 namespace {
-bool zone2Default() { return CreateMapZone1(); }
-bool zone4Default(bool) { return CreateMapZone1(); }
-constexpr ZoneBuilders kDefaultBuilders{zone2Default, zone2Default, zone4Default, zone4Default};
+constexpr ZoneBuilders kDefaultBuilders{CreateMapZone2, CreateMapZone3, CreateMapZone4, CreateMapZone5};
 constinit ZoneBuilders builders = kDefaultBuilders;
 
 void resetRunMemories() {

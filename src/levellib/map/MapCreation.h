@@ -11,8 +11,7 @@ namespace ossar {
 
 class LevelObject;
 
-// The builders of zones 2 to 5, behind function pointers until they exist; each default builds
-// the zone 1 floor plan.
+// The builders of zones 2 to 5, behind function pointers so that tests can replace them.
 struct ZoneBuilders {
     bool (*zone2)();
     bool (*zone3)();

@@ -17,115 +17,12 @@
 #include "levellib/map/SecretRooms.h"
 #include "levellib/map/WallShaping.h"
 #include "levellib/runtime/Random.h"
-#include "levellib/tiles/SlowDownTrap.h"
-#include "levellib/tiles/SpeedUpTrap.h"
 #include "levellib/tiles/Trap.h"
 
 namespace ossar {
 
 namespace {
 void note(const String& text) { (void)text; }
-
-// The attempt budget shared by all placements of the floor.
-class Budget {
-public:
-    bool Empty() const { return units_ <= 0; }
-    // Takes one unit; true when that used up the budget.
-    bool Take() { return --units_ <= 0; }
-
-private:
-    int32_t units_ = 4999;
-};
-
-// Attaches a room to the parent, every attempt taking one unit; null when the budget ran out.
-Ref<RoomData> attachCounted(Budget& budget, const Ref<RoomData>& parent) {
-    for (;;) {
-        Ref<RoomData> room = PlaceRoomDataZone1(parent.get());
-        const bool spent = budget.Take();
-        if (room) return room;
-        if (spent) return nullptr;
-    }
-}
-
-// The room chain and which room takes the exit.
-struct Chain {
-    Ref<RoomData> r1, r2, r3, r4, r5, r6, r7;
-    int32_t marker = 0;
-    bool r4EndsChain = false;
-    bool r5ExtendsR4 = false;
-    Ref<RoomData> exitRoom;
-};
-
-bool placeRoom5(Budget& budget, Chain& c) {
-    note(u"CREATEMAP ZONE1: Trying to place room 5");
-    if (budget.Empty()) return false;
-    for (;;) {
-        Ref<RoomData> parent = c.r4;
-        if (RandomIntInRange(0, 50) == 0) parent = RandomIntInRange(0, 1) == 0 ? c.r3 : c.r1;
-        Ref<RoomData> room = PlaceRoomDataZone1(parent.get());
-        const bool spent = budget.Take();
-        if (room) {
-            c.r5 = room;
-            const bool onR4 = parent == c.r4;
-            c.r5ExtendsR4 = onR4;
-            c.r4EndsChain = !onR4;
-            c.marker = onR4 ? 4 : 3;
-            return true;
-        }
-        if (spent) return false;
-    }
-}
-
-bool placeRoom6(Budget& budget, Chain& c) {
-    note(u"CREATEMAP ZONE1: Trying to place room 6");
-    if (budget.Empty()) return false;
-    for (;;) {
-        Ref<RoomData> parent = c.r1;
-        if (RandomIntInRange(0, 50) == 0) parent = RandomIntInRange(0, 10) != 0 ? c.r4 : c.r5;
-        if (Ref<RoomData> room = PlaceRoomDataZone1(parent.get())) {
-            c.r6 = room;
-            if ((parent == c.r4 && c.r4EndsChain) || (parent == c.r5 && c.r5ExtendsR4)) {
-                c.marker = 5;
-                c.r4EndsChain = false;
-            }
-            return true;
-        }
-        if (budget.Take()) return false;
-    }
-}
-
-bool placeRoom7(Budget& budget, Chain& c) {
-    note(u"CREATEMAP ZONE1: Trying to place room 7");
-    if (!runState().zoneBuilderOption) return true;
-    for (;;) {
-        if (budget.Take()) return false;
-        const int32_t a = RandomIntInRange(0, 1);
-        const int32_t b = RandomIntInRange(0, 1);
-        const Ref<RoomData>& parent = a == 0 ? (b == 0 ? c.r1 : c.r3) : (b == 0 ? c.r2 : c.r4);
-        if (Ref<RoomData> room = PlaceRoomDataZone1(parent.get())) {
-            c.r7 = room;
-            if (parent == c.r4 && c.r4EndsChain) c.exitRoom = room;
-            return true;
-        }
-    }
-}
-
-bool buildChain(Budget& budget, Chain& c) {
-    c.r1 = CreateFirstRoom();
-    note(u"CREATEMAP ZONE1: Trying to place room 2");
-    if (!(c.r2 = attachCounted(budget, c.r1))) return false;
-    note(u"CREATEMAP ZONE1: Trying to place room 3");
-    if (budget.Empty() || !(c.r3 = attachCounted(budget, c.r2))) return false;
-    note(u"CREATEMAP ZONE1: Trying to place room 4");
-    if (budget.Empty() || !(c.r4 = attachCounted(budget, c.r3))) return false;
-    return placeRoom5(budget, c) && placeRoom6(budget, c) && placeRoom7(budget, c);
-}
-
-bool placeChainExit(Chain& c) {
-    if (!c.exitRoom) c.exitRoom = c.marker == 4 ? c.r5 : c.marker == 5 ? c.r6 : c.r4;
-    c.exitRoom->exitRoom = true;
-    return PlaceExit(*c.exitRoom);
-}
 
 const char16_t* floorNpcName(int32_t floor) {
     switch (floor) {
@@ -158,7 +55,7 @@ bool npcPointRejected(int32_t x, int32_t y) {
     return !below || below->IsOrdinaryWall(false, false, false);
 }
 
-bool deployNpc(Budget& budget, const RoomData& r3) {
+bool deployNpc(PlacementBudget& budget, const RoomData& r3) {
     note(u"CREATEMAP ZONE1: Deploying NPCs if necessary");
     const RunState& run = runState();
     const char16_t* name = floorNpcName(run.currentLevel);
@@ -180,7 +77,7 @@ bool deployNpc(Budget& budget, const RoomData& r3) {
     }
 }
 
-bool placeShop(Budget& budget) {
+bool placeShop(PlacementBudget& budget) {
     note(u"CREATEMAP ZONE1: Placing shop");
     if (budget.Empty()) return false;
     while (!PlaceRoomZone1(3, nullptr))
@@ -201,10 +98,6 @@ bool fillSecretRooms() {
     return true;
 }
 
-struct TorchRange {
-    int32_t lo, hi;
-};
-
 TorchRange torchRange(int32_t floor) {
     switch (floor) {
         case 1:
@@ -217,26 +110,6 @@ TorchRange torchRange(int32_t floor) {
             return {1, 2};
         default:
             return {0, 1};
-    }
-}
-
-bool isDoorTile(const Tile& tile) {
-    return tile.type == kTileDoor || tile.type == kTileLockedDoor || tile.type == kTileWiredDoor ||
-           (tile.type == kTileMetalDoor && !tile.HasLink());
-}
-
-void placeTorchesInRoom(const RoomData& room, int32_t n) {
-    const bool shop = room.kind == 3;
-    int32_t tries = shop ? 199 : 49;
-    const float spacing = shop ? 2.0f : 3.5f;
-    if (shop) n = 20;
-    if (n <= 0) return;
-    for (; n > 0 && tries > 0; --tries) {
-        const Ref<Point> p = populationSteps().randomWallPointOnRoomEdge(room.x, room.y, room.w, room.h);
-        Tile* tile = Level::GetTileAt(p->x, p->y);
-        if (!tile || isDoorTile(*tile) || Level::DistanceToNearestLightSource(*tile) < spacing) continue;
-        tile->AddTorch();
-        --n;
     }
 }
 
@@ -261,9 +134,9 @@ void finishFloor(int32_t floor) {
 
 bool CreateMapZone1() {
     InitNewMap();
-    Budget budget;
-    Chain chain;
-    if (!buildChain(budget, chain) || !placeChainExit(chain)) return false;
+    PlacementBudget budget;
+    RoomChain chain;
+    if (!BuildRoomChain(budget, chain, PlaceRoomDataZone1, u"CREATEMAP ZONE1: ")) return false;
     if (!deployNpc(budget, *chain.r3) || !placeShop(budget)) return false;
     note(u"CREATEMAP ZONE1: Filling out walls surrounding all floor");
     FillWallsAroundFloor();
@@ -290,42 +163,8 @@ bool PlaceExit(RoomData& room) {
     return false;
 }
 
-void FillWallsAroundFloor() {
-    std::vector<Point> floors;
-    levelState().tileMap.ForEach([&](const Ref<Tile>& tile) {
-        if ((tile->type >= 0 && tile->type <= 24) || (tile->type == kTileMetalDoor && tile->HasLink()))
-            floors.emplace_back(tile->x, tile->y);
-    });
-    for (const Point& p : floors)
-        for (int32_t ny = p.y - 1; ny <= p.y + 1; ++ny)
-            for (int32_t nx = p.x - 1; nx <= p.x + 1; ++nx)
-                if (!Level::GetTileAt(nx, ny)) New<Tile>()->New(nx, ny, kTileCorridorDirt, false, -1);
-}
-
-void ReplaceOneBounceTrap() {
-    note(u"CREATEMAP ZONE1: Placing one speedup or slowdown trap");
-    for (int32_t i = 0; i < 500; ++i) {
-        const Ref<Trap> trap = GetRandomTrap();
-        if (!trap || trap->kind != kTrapBounce || trap->deleted) continue;
-        const int32_t x = trap->x, y = trap->y;
-        trap->Die();
-        if (RandomIntInRange(0, 1) == 0) {
-            New<SpeedUpTrap>()->New(x, y);
-            note(u"CREATEMAP ZONE1: Speedup trap placed at " + fromInt(x) + u", " + fromInt(y));
-        } else {
-            New<SlowDownTrap>()->New(x, y);
-            note(u"CREATEMAP ZONE1: Slowdown trap placed at " + fromInt(x) + u", " + fromInt(y));
-        }
-        return;
-    }
-}
-
 void PlaceRoomTorches() {
-    note(u"CREATEMAP ZONE1: Placing torches");
-    const TorchRange range = torchRange(runState().currentLevel);
-    std::vector<Ref<RoomData>> rooms = levelState().rooms;
-    if (levelState().firstRoom) rooms.push_back(levelState().firstRoom);
-    for (const Ref<RoomData>& room : rooms) placeTorchesInRoom(*room, RandomIntInRange(range.lo, range.hi));
+    PlaceRoomTorchesInRange(u"CREATEMAP ZONE1: ", torchRange(runState().currentLevel), true);
 }
 
 }  // namespace ossar

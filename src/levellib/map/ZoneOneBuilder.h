@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "levellib/map/RoomChain.h"
+
 namespace ossar {
 
 class RoomData;
@@ -15,9 +17,5 @@ bool CreateMapZone1();
 bool PlaceExit(RoomData& room);
 // Torches on the walls of every room and then the start room, as many as the floor allows.
 void PlaceRoomTorches();
-// Every empty neighbour of a floor cell gets a type-101 dirt wall.
-void FillWallsAroundFloor();
-// Up to 500 random traps: the first enabled bounce trap becomes a speed-up or slow-down trap.
-void ReplaceOneBounceTrap();
 
 }  // namespace ossar

@@ -1,12 +1,11 @@
-// A stack of points (object identity) with pop and removal by index.
+// A stack of points (object identity) with pop, removal by index and the shuffle.
 #pragma once
 
-#include "levellib/runtime/GameStack.h"
-#include "levellib/runtime/Point.h"
+#include "levellib/runtime/StackEx.h"
 
 namespace ossar {
 
-class IntPointStack : public GameStack<Ref<Point>> {
+class IntPointStack : public StackEx<Ref<Point>> {
 public:
     // Callers never pop an empty stack; if one does, it gets null instead of a crash.
     Ref<Point> Pop() { return Length() > 0 ? takeTop() : nullptr; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "levellib/game/RunState.h"
+#include "levellib/map/Level.h"
 #include "levellib/runtime/Random.h"
 
 namespace ossar::test {
@@ -38,6 +39,16 @@ int32_t FindSeed(int32_t count, const std::function<bool(const std::vector<uint3
 void SetFloor(int32_t zone, int32_t level) {
     runState().currentZone = zone;
     runState().currentLevel = level;
+}
+
+void ExpectEnclosedFloor() {
+    levelState().tileMap.ForEach([](const Ref<Tile>& tile) {
+        if (!tile->IsFloor()) return;
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dx = -1; dx <= 1; ++dx)
+                EXPECT_NE(Level::GetTileAt(tile->x + dx, tile->y + dy), nullptr)
+                    << "open neighbour of " << tile->x << ", " << tile->y;
+    });
 }
 
 }  // namespace ossar::test

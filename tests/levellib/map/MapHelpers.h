@@ -12,5 +12,7 @@ int32_t SeedBeforeDraw(uint32_t draw24);
 // The first seed from 1 up whose next `count` 24-bit draws pass the test (a bounded search).
 int32_t FindSeed(int32_t count, const std::function<bool(const std::vector<uint32_t>&)>& test);
 void SetFloor(int32_t zone, int32_t level);
+// Every floor cell's eight neighbours hold tiles.
+void ExpectEnclosedFloor();
 
 }  // namespace ossar::test

@@ -5,6 +5,7 @@
 #include "levellib/enemies/NPC.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
+#include "levellib/map/MapHelpers.h"
 #include "levellib/map/MapCreation.h"
 #include "levellib/map/RoomData.h"
 #include "levellib/map/ZoneOneBuilder.h"
@@ -22,16 +23,6 @@ using test::RandomStateGuard;
 
 class ZoneOneBuilderTest : public GenerationTest {};
 
-void expectEnclosedFloor() {
-    levelState().tileMap.ForEach([](const Ref<Tile>& tile) {
-        if (!tile->IsFloor()) return;
-        for (int32_t dy = -1; dy <= 1; ++dy)
-            for (int32_t dx = -1; dx <= 1; ++dx)
-                EXPECT_NE(Level::GetTileAt(tile->x + dx, tile->y + dy), nullptr)
-                    << "open neighbour of " << tile->x << ", " << tile->y;
-    });
-}
-
 TEST_F(ZoneOneBuilderTest, FloorsOverASeedTableArePassableAndClosed) {
     int32_t npcs = 0;
     for (int32_t seed : {1, 2, 3, 77, 20261216}) {
@@ -43,7 +34,7 @@ TEST_F(ZoneOneBuilderTest, FloorsOverASeedTableArePassableAndClosed) {
         CreateMap(nullptr);
         EXPECT_TRUE(IsLayoutPassable());
         EXPECT_EQ(levelState().exitMap.Count(), 1);
-        expectEnclosedFloor();
+        test::ExpectEnclosedFloor();
         int32_t exitRooms = 0;
         for (const Ref<RoomData>& room : levelState().rooms) exitRooms += room->exitRoom ? 1 : 0;
         EXPECT_EQ(exitRooms, 1);
@@ -97,7 +88,7 @@ TEST_F(ZoneOneBuilderTest, PlaceExitNeverAboveAWallNorBesideADoor) {
 TEST_F(ZoneOneBuilderTest, FillWallsAroundFloorClosesEveryNeighbour) {
     DrawFloor({". .", "   ", "  ."});
     FillWallsAroundFloor();
-    expectEnclosedFloor();
+    test::ExpectEnclosedFloor();
     int32_t walls = 0;
     levelState().tileMap.ForEach([&](const Ref<Tile>& t) { walls += t->type == kTileCorridorDirt; });
     // The 5 x 3 and 3 x 2 blocks around the cells, less the three floor cells.

@@ -1,0 +1,247 @@
+#include "levellib/map/ZoneFiveBuilder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "levellib/game/RunState.h"
+#include "levellib/map/BuilderTail.h"
+#include "levellib/map/Level.h"
+#include "levellib/map/MapCreation.h"
+#include "levellib/map/MapOperations.h"
+#include "levellib/map/PopulationSteps.h"
+#include "levellib/map/RNG.h"
+#include "levellib/map/RectRoom.h"
+#include "levellib/map/RoomCarving.h"
+#include "levellib/map/RoomPlacement.h"
+#include "levellib/map/SearchBound.h"
+#include "levellib/map/SecretRooms.h"
+#include "levellib/map/WallShaping.h"
+#include "levellib/map/Wires.h"
+#include "levellib/map/ZoneFourBuilder.h"
+#include "levellib/runtime/GameAssert.h"
+#include "levellib/runtime/IntPointStack.h"
+#include "levellib/runtime/Random.h"
+
+namespace ossar {
+
+namespace {
+void note(const String& text) { (void)text; }
+
+enum class Outcome { Built, GaveUp, StartOver };
+
+void writeHallway(const BlobRoom& hallway) {
+    for (const TileData& tile : hallway.ToTilePlan()) Level::SetTileAt(tile.x, tile.y, tile.type, -1);
+    note(u"CREATEMAP ZONE5: Placed hallway at " + hallway.GetBounds()->ToString());
+    DumpMap();
+}
+
+struct SideRooms {
+    Ref<RoomWithDoor> m, a, b, c, d;
+};
+
+// The miniboss room and the four small rooms; null members when one found no place.
+bool placeSideRooms(const BlobRoom& hallway, SideRooms& rooms) {
+    StackEx3 segs = hallway.GetPortalSegs();
+    note(u"CREATEMAPZONE5: Place miniboss room connected to central hallway");
+    if (!(rooms.m = PlaceRoomZone5(segs, 9, 9, 5, 0))) {
+        note(u"Retrying: could not place miniboss room");
+        return false;
+    }
+    levelState().rooms.back()->exitRoom = true;
+    DumpMap();
+    note(u"CREATEMAPZONE5: Place two small rooms connected to central hallway");
+    if (!(rooms.a = PlaceRoomZone5(segs, 6, 5, 0, 0)) || !(rooms.b = PlaceRoomZone5(segs, 6, 5, 0, 0))) {
+        note(u"Retrying: could not place first two misc rooms");
+        return false;
+    }
+    DumpMap();
+    note(u"CREATEMAPZONE5: Place two small rooms connected to central hallway or another small room");
+    segs.PushAll(rooms.a->GetPortalSegs());
+    segs.PushAll(rooms.b->GetPortalSegs());
+    if (!(rooms.c = PlaceRoomZone5(segs, 6, 5, 0, 0)) || !(rooms.d = PlaceRoomZone5(segs, 6, 5, 0, 0))) {
+        note(u"Retrying: could not place last two misc rooms");
+        return false;
+    }
+    DumpMap();
+    return true;
+}
+
+// The exit at the candidate farthest from the start; wire to two of the other three.
+void placeExitAndWire(const RoomWithDoor& miniboss) {
+    note(u"CREATEMAPZONE5: Place exit");
+    const int32_t x = miniboss.rect->x, y = miniboss.rect->y;
+    const Rect areas[] = {
+        {x + 2, y + 2, 2, 1}, {x + 6, y + 2, 1, 2}, {x + 2, y + 5, 1, 2}, {x + 5, y + 6, 2, 1}};
+    IntPointStack candidates;
+    for (const Rect& area : areas) candidates.Push(area.RandomPoint());
+    candidates.Shuffle(true);
+    const int32_t best = FarthestFromStart(candidates);
+    const Ref<Point> exit = candidates.Get(best);
+    candidates.RemoveAt(best);
+    Level::PlaceLockedExitStairs(exit->x, exit->y);
+    candidates.Shuffle(true);
+    note(u"CREATEMAPZONE5: Place wire");
+    candidates.Pop();
+    for (const Ref<Point>& p : candidates) PlaceWire(*exit, *p);
+}
+
+bool nextToWiredDoor(const Point& p) {
+    return Level::GetTileTypeAt(p.x - 1, p.y) == kTileWiredDoor ||
+           Level::GetTileTypeAt(p.x + 1, p.y) == kTileWiredDoor ||
+           Level::GetTileTypeAt(p.x, p.y - 1) == kTileWiredDoor ||
+           Level::GetTileTypeAt(p.x, p.y + 1) == kTileWiredDoor;
+}
+
+// A door node becomes wire joined to the wired doors to its right, below and left.
+void makeDoorNode(const Point& p) {
+    Tile* tile = Level::SetTileAt(p.x, p.y, kTileWireFloor, -1);
+    const Point steps[] = {{1, 0}, {0, 1}, {-1, 0}};
+    for (int32_t i = 0; i < 3; ++i)
+        if (Level::GetTileTypeAt(p.x + steps[i].x, p.y + steps[i].y) == kTileWiredDoor)
+            tile->sideFlags |= 1 << i;
+}
+
+}  // namespace
+
+int32_t FarthestFromStart(const IntPointStack& points) {
+    const auto steps = [](const Point& p) { return std::abs(p.x) + std::abs(p.y); };
+    int32_t best = 0;
+    for (int32_t i = 1; i < points.Length(); ++i)
+        if (steps(*points.Get(i)) > steps(*points.Get(best))) best = i;
+    return best;
+}
+
+void WireRoom(const RoomBase& room) {
+    IntPointStack nodes;
+    IntPointStack open;
+    const Ref<Point> exit = Level::GetNextLevelExit();
+    const bool holdsExit = exit && room.IsInterior(exit->x, exit->y);
+    if (holdsExit) nodes.Push(exit);
+    const bool holdsStart = room.IsInterior(0, 0);
+    for (const Ref<Point>& p : room.GetInteriorPoints()) {
+        if (nextToWiredDoor(*p)) {
+            nodes.Push(p);
+            makeDoorNode(*p);
+        } else if (!HasAdjacentOrdinaryWall(p->x, p->y)) {
+            open.Push(p);
+        }
+    }
+    if (holdsStart) {
+        nodes.Push(NewPoint(0, 0));
+    } else if (!holdsExit && nodes.Length() == 1 && open.Length() > 0) {
+        const Ref<Point> q = open.Get(RandomIntInRange(0, open.Length() - 1));
+        note(u"CREATEMAPZONE5: Creating internal node in leaf room at " + q->ToString());
+        nodes.Push(q);
+    }
+    for (int32_t i = 1; i < nodes.Length(); ++i) PlaceWire(*nodes.Get(0), *nodes.Get(i));
+}
+
+namespace {
+void fillSecretRooms(bool& filled) {
+    RunState& run = runState();
+    note(u"CREATEMAP ZONE5: Placing secret rooms");
+    levelState().chestsRemaining = 1;
+    if (!run.allZonesMode && RandomIntInRange(0, 100) <= 9) ++levelState().chestsRemaining;
+    CreateSecretRooms(4);
+    note(u"CREATEMAP ZONE5: Filling secret rooms");
+    filled = populationSteps().fillSecretRooms();
+    if (!filled || run.allZonesMode) return;
+    if (levelState().chestsRemaining < 1) levelState().chestsRemaining = 1;
+    if (run.currentLevel <= 2) levelState().chestsRemaining = 2;
+}
+
+void populate(const Ref<BlobRoom>& hallway) {
+    const PopulationSteps& steps = populationSteps();
+    steps.addStoneWalls();
+    steps.placeTraps();
+    levelState().hallwayRoom = hallway;
+    steps.placeEnemies();
+    PlaceTorchesAnywhere();
+    PlaceContainers();
+    FinishFloor(u"CREATEMAP ZONE5: ", {false, false});
+}
+
+Outcome layOut(bool restart) {
+    InitNewMapForZone(!restart);
+    const Ref<RoomData> start = CreateFirstRoom();
+    const Ref<BlobRoom> hallway = DrawHallwayShape(*start);
+    writeHallway(*hallway);
+    PlaceEntryDoor(*start, *hallway);
+    SideRooms rooms;
+    if (!placeSideRooms(*hallway, rooms)) return Outcome::StartOver;
+    placeExitAndWire(*rooms.m);
+    const RectRoom startRoom(Rect(start->x, start->y, start->w, start->h));
+    const RoomBase* wired[] = {&startRoom,    hallway.get(), rooms.m.get(), rooms.a.get(),
+                               rooms.b.get(), rooms.c.get(), rooms.d.get()};
+    for (const RoomBase* room : wired) WireRoom(*room);
+    DumpMap();
+    note(u"Place shop connected to hallway");
+    StackEx3 hallwaySegs = hallway->GetPortalSegs();
+    if (!PlaceRoomZone5(hallwaySegs, 6, 8, 0, 3)) {
+        note(u"Retrying: could not place shop");
+        return Outcome::StartOver;
+    }
+    DumpMap();
+    PadWalls();
+    DumpMap();
+    ProcessSpecialRoomsAndBorder();
+    bool filled = false;
+    fillSecretRooms(filled);
+    if (!filled) return Outcome::GaveUp;
+    populate(hallway);
+    return Outcome::Built;
+}
+}  // namespace
+
+Ref<BlobRoom> DrawHallwayShape(const RoomData& start) {
+    auto hallway = New<BlobRoom>();
+    hallway->AddRect(start.x, start.y - 10, 4, 10);
+    hallway->AddRect(start.x, start.y - 14, 14, 4);
+    if (RandomIntInRange(0, 1) == 0) hallway->MirrorX(start.x + 2);
+    const Point pivot(start.x + 2, start.y - 2);
+    const int32_t r = RandomIntInRange(0, 2);
+    for (int32_t i = 0; i < (r == 2 ? 3 : r); ++i) hallway->RotateAbout(pivot);
+    hallway->Translate(Point(RandomIntInRange(0, 2), 0));
+    const int32_t q = RandomIntInRange(0, 3);
+    for (int32_t i = 0; i < q; ++i) hallway->RotateAbout(Point(0, 0));
+    return hallway;
+}
+
+void PlaceEntryDoor(const RoomData& start, const BlobRoom& hallway) {
+    const RectRoom startRoom(Rect(start.x, start.y, start.w, start.h));
+    bool made = false;
+    for (const Ref<PortalSeg>& a : startRoom.GetPortalSegs()) {
+        for (const Ref<PortalSeg>& b : hallway.GetPortalSegs()) {
+            const Ref<PortalSeg> c = a->ClipTo(*b);
+            if (!c) continue;
+            GameAssert(c->length > 1, u"");
+            const int32_t p = RandomIntInRangeReplay(0, c->length - 2, -1);
+            const Ref<Point> s = c->GetRunVector();
+            const Point from = *c->start.Add(*s->Scale(p));
+            const Point to = *from.Add(*s->Scale(2));
+            const Rect door(std::min(from.x, to.x), std::min(from.y, to.y), std::abs(to.x - from.x),
+                            std::abs(to.y - from.y));
+            Level::SetTilesInRect(door, kTileDoor, -1);
+            PlaceWiredDoor(*door.Center());
+            note(u"CREATEMAP ZONE5: Placed entry door at " + door.ToString());
+            made = true;
+            break;
+        }
+        if (made) break;
+    }
+    GameAssert(made, u"");
+    DumpMap();
+}
+
+bool CreateMapZone5(bool restart) {
+    SearchBound startOvers(u"zone 5 builder start-overs", zoneStartOverLimit());
+    for (;;) {
+        const Outcome outcome = layOut(restart);
+        if (outcome != Outcome::StartOver) return outcome == Outcome::Built;
+        startOvers.Try();
+        restart = true;
+    }
+}
+
+}  // namespace ossar

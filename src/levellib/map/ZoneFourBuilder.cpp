@@ -1,0 +1,223 @@
+#include "levellib/map/ZoneFourBuilder.h"
+
+#include <cstdlib>
+
+#include "levellib/game/RunState.h"
+#include "levellib/map/BuilderTail.h"
+#include "levellib/map/Level.h"
+#include "levellib/map/PopulationSteps.h"
+#include "levellib/map/RoomCarving.h"
+#include "levellib/map/RoomChain.h"
+#include "levellib/map/RoomPlacement.h"
+#include "levellib/map/SearchBound.h"
+#include "levellib/map/SecretRooms.h"
+#include "levellib/map/WallShaping.h"
+#include "levellib/runtime/Random.h"
+#include "levellib/runtime/Util.h"
+
+namespace ossar {
+
+namespace {
+constexpr const char16_t* kPrefix = u"CREATEMAP ZONE4: ";
+constexpr int32_t kStubSize = 5;
+
+void note(const String& text) { (void)text; }
+
+const ZoneFourQuadrant kQuadrants[4] = {
+    {{12, 12, 5, 5}, -2, 17, -2, 17, -2, 12, -2, 12},
+    {{12, -17, 5, 5}, -2, 17, -17, 2, -2, 12, -17, -3},
+    {{-17, 12, 5, 5}, -17, 2, -2, 17, -17, -3, -2, 12},
+    {{-17, -17, 5, 5}, -17, 2, -17, 2, -17, -3, -17, -3},
+};
+
+enum class Outcome { Built, GaveUp, StartOver };
+
+String pointText(int32_t x, int32_t y) { return Point(x, y).ToString(); }
+
+bool placeStubs(const ZoneFourQuadrant& q) {
+    int32_t budget = 500;
+    for (int32_t stub = 0; stub < 6; ++stub) {
+        int32_t x = 0, y = 0;
+        for (;;) {
+            x = RandomIntInRange(q.stubXlo, q.stubXhi);
+            y = RandomIntInRange(q.stubYlo, q.stubYhi);
+            if (!IsStubNearARoom(x, y)) break;
+            if (--budget <= 0) return false;
+        }
+        note(String(kPrefix) + u"Creating room stub at " + pointText(x, y) + u" of size " +
+             pointText(kStubSize, kStubSize));
+        levelState().rooms.push_back(New<RoomData>(x, y, kStubSize, kStubSize, 0, false));
+        if (!CreateRoomPlain(x, y, kStubSize, kStubSize, 0)) return false;
+    }
+    return true;
+}
+
+void fillSolidRock(const ZoneFourQuadrant& q) {
+    for (int32_t x = q.xmin; x <= q.xmax; ++x)
+        for (int32_t y = q.ymin; y <= q.ymax; ++y) {
+            const Tile* tile = Level::GetTileAt(x, y);
+            if (!tile || tile->type == -1) Level::SetTileAt(x, y, kTileDirtWall, -1);
+        }
+}
+
+}  // namespace
+
+bool IsStubNearARoom(int32_t x, int32_t y) {
+    for (const Ref<RoomData>& room : levelState().rooms)
+        if (std::abs(room->x - x) <= 5 && std::abs(room->y - y) <= 5) return true;
+    return false;
+}
+
+bool IsExpansionRefused(const RoomData& r, int32_t dir, const ZoneFourQuadrant& q) {
+    const bool wide = dir == 0 || dir == 2;
+    if ((wide && r.w > 8) || (!wide && r.h > 8)) return true;
+    switch (dir) {
+        case 0:
+            if (r.x + r.w >= q.xmax) return true;
+            for (int32_t k = 0; k <= r.h; ++k)
+                if (Level::IsFloorAt(r.x + r.w + 1, r.y + k)) return true;
+            return false;
+        case 1:
+            if (r.y + r.h >= q.ymax) return true;
+            for (int32_t k = 0; k <= r.w; ++k)
+                if (Level::IsFloorAt(r.x + k, r.y + r.h + 1)) return true;
+            return false;
+        case 2:
+            if (r.x <= q.xmin) return true;
+            for (int32_t k = 0; k <= r.h; ++k)
+                if (Level::IsFloorAt(r.x - 1, r.y + k)) return true;
+            return false;
+        default:
+            if (r.y <= q.ymin) return true;
+            for (int32_t k = 0; k <= r.w; ++k)
+                if (Level::IsFloorAt(r.x + k, r.y - 1)) return true;
+            return false;
+    }
+}
+
+namespace {
+void grow(RoomData& r, int32_t dir) {
+    if (dir == 2) --r.x;
+    if (dir == 3) --r.y;
+    if (dir == 0 || dir == 2) ++r.w;
+    if (dir == 1 || dir == 3) ++r.h;
+}
+
+// False when a grown room could not be carved.
+bool expandRooms(const ZoneFourQuadrant& q) {
+    int32_t budget = 500;
+    int32_t expansions = 0;
+    for (;;) {
+        const int32_t i = RandomIntInRange(1, 7);
+        const int32_t dir = RandomIntInRange(0, 3);
+        RoomData& room = *levelState().rooms.at(static_cast<size_t>(i));
+        if (IsExpansionRefused(room, dir, q)) {
+            if (--budget <= 0) return true;
+            continue;
+        }
+        note(String(kPrefix) + u"Expanding room at " + pointText(room.x, room.y) + u" of size " +
+             pointText(room.w, room.h) + u" in direction " + DirectionToString(dir));
+        grow(room, dir);
+        if (!CreateRoomAt(room.x, room.y, room.w, room.h, 0, kTileDirtWall, 0, i != 1)) return false;
+        if (++expansions > 40) return true;
+    }
+}
+
+bool recarveOneStub() {
+    const int32_t j = RandomIntInRange(2, 7);
+    const int32_t c = RandomIntInRange(0, 1);
+    const RoomData& room = *levelState().rooms.at(static_cast<size_t>(j));
+    return CreateRoomPlain(room.x, room.y, room.w, room.h, c == 0 ? 1 : 2);
+}
+
+// The exit point and then the shop share one budget of 499 tries.
+bool placeExitAndShop(const RoomData& stub) {
+    note(String(kPrefix) + u"Placing exit in room 1");
+    int32_t n = 499;
+    for (;;) {
+        const int32_t x = stub.x + RandomIntInRange(0, stub.w - 1);
+        const int32_t y = stub.y + RandomIntInRange(0, stub.h - 1);
+        const Tile* below = Level::GetTileAt(x, y + 1);
+        if (Level::IsFloorAt(x, y) && below && !below->IsOrdinaryWall(false, false, false)) {
+            Level::PlaceLockedExitStairs(x, y);
+            break;
+        }
+        if (--n <= 0) return false;
+    }
+    note(String(kPrefix) + u"Placing shop");
+    for (;;) {
+        if (--n <= 0) return false;
+        if (PlaceRoomZone4(3)) return true;
+    }
+}
+
+bool fillSecretRooms() {
+    RunState& run = runState();
+    levelState().chestsRemaining = 1;
+    if (!run.allZonesMode && RandomIntInRange(0, 100) <= 9) levelState().chestsRemaining = 2;
+    note(String(kPrefix) + u"Placing secret rooms 2");
+    CreateSecretRooms(4);
+    note(String(kPrefix) + u"Filling secret rooms");
+    if (!populationSteps().fillSecretRooms()) return false;
+    if (!run.allZonesMode && run.currentLevel <= 2 && levelState().chestsRemaining < 1) levelState().chestsRemaining = 1;
+    return true;
+}
+
+void populate() {
+    const PopulationSteps& steps = populationSteps();
+    steps.addStoneWalls();
+    steps.addHarderStoneWalls();
+    steps.placeTraps();
+    steps.placeEnemies();
+    ReplaceOneBounceTrap(kPrefix, u"/");
+    PlaceTorchesAnywhere();
+    PlaceContainers();
+    FinishFloor(kPrefix, {true, true});
+}
+
+Outcome layOut(bool restart) {
+    InitNewMapForZone(!restart);
+    note(String(kPrefix) + u"Creating room stubs");
+    const ZoneFourQuadrant& q = ZoneFourQuadrantFor(RandomIntInRange(0, 3));
+    LevelState& state = levelState();
+    state.rooms = {};
+    state.rooms.push_back(CreateFirstRoom());
+    const Rect& e = q.exitStub;
+    note(String(kPrefix) + u"Creating exit room stub at " + pointText(e.x, e.y) + u" of size " +
+         pointText(e.w, e.h));
+    state.rooms.push_back(New<RoomData>(e.x, e.y, e.w, e.h, 0, false));
+    if (!CreateRoomAt(e.x, e.y, kStubSize, kStubSize, 0, kTileDirtWall, 0, false) || !placeStubs(q))
+        return Outcome::StartOver;
+    fillSolidRock(q);
+    note(String(kPrefix) + u"Placing secret rooms 1");
+    CreateSecretRooms(3);
+    if (!expandRooms(q) || !recarveOneStub()) return Outcome::StartOver;
+    state.rooms.erase(state.rooms.begin());
+    RoomData& exitStub = *state.rooms.front();
+    exitStub.exitRoom = true;
+    if (!placeExitAndShop(exitStub)) return Outcome::GaveUp;
+    ProcessSpecialRoomsAndBorder();
+    if (!fillSecretRooms()) return Outcome::GaveUp;
+    populate();
+    return Outcome::Built;
+}
+}  // namespace
+
+const ZoneFourQuadrant& ZoneFourQuadrantFor(int32_t d) { return kQuadrants[d & 3]; }
+
+int64_t& zoneStartOverLimit() {
+    static int64_t limit = kZoneStartOverLimit;
+    return limit;
+}
+
+bool CreateMapZone4(bool restart) {
+    SearchBound startOvers(u"zone 4 builder start-overs", zoneStartOverLimit());
+    for (;;) {
+        const Outcome outcome = layOut(restart);
+        if (outcome != Outcome::StartOver) return outcome == Outcome::Built;
+        startOvers.Try();
+        restart = true;
+    }
+}
+
+}  // namespace ossar

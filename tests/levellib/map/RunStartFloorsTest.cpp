@@ -1,0 +1,75 @@
+// Requests end to end through the run start: a floor depends only on its own request.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GenerationFixture.h"
+#include "levellib/api/GenerationParameters.h"
+#include "levellib/api/RunStart.h"
+#include "levellib/game/ControllerGame.h"
+#include "levellib/game/RunState.h"
+#include "levellib/map/MapCreation.h"
+
+namespace ossar {
+namespace {
+
+class RunStartFloorsTest : public test::GenerationTest {
+protected:
+    void SetUp() override {
+        test::GenerationTest::SetUp();
+        shellState().gameController = New<ControllerGame>();
+        shellState().current = shellState().gameController;
+    }
+    void TearDown() override {
+        ResetShellState();
+        test::GenerationTest::TearDown();
+    }
+
+    static std::vector<String> floorOf(const OssarLevel_GenerationParameters& params) {
+        StartRunAtFloor(params);
+        return DumpMap();
+    }
+};
+
+TEST_F(RunStartFloorsTest, AnEarlierRequestDoesNotChangeTheFloor) {
+    OssarLevel_GenerationParameters x{};
+    MakeDefaultParameters(x);
+    x.seedText = "123";
+    x.floor = 3;
+    OssarLevel_GenerationParameters y{};
+    MakeDefaultParameters(y);
+    y.seedText = "9";
+    y.zone = 2;
+    y.floor = 2;
+    y.runFlags = 0x40 | 0x4;
+    ItemCountPair bombs{};
+    bombs.name = "bomb";
+    bombs.count = 5;
+    y.itemCounts = &bombs;
+    y.numItemCounts = 1;
+
+    const std::vector<String> first = floorOf(x);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(runState().currentLevel, 3);
+    floorOf(y);
+    EXPECT_EQ(floorOf(x), first);
+}
+
+TEST_F(RunStartFloorsTest, LaterZonesAreBuiltByTheirOwnBuilders) {
+    for (int8_t zone : {2, 3, 4, 5}) {
+        SCOPED_TRACE(int(zone));
+        OssarLevel_GenerationParameters params{};
+        MakeDefaultParameters(params);
+        params.seedText = "77";
+        params.zone = zone;
+        params.floor = 2;
+        StartRunAtFloor(params);
+        EXPECT_EQ(runState().currentZone, zone);
+        EXPECT_EQ(runState().currentLevel, 2);
+        EXPECT_TRUE(IsLayoutPassable());
+    }
+}
+
+}  // namespace
+}  // namespace ossar
