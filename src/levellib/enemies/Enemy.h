@@ -46,6 +46,8 @@ public:
     void Die() override;
     bool Hit(const String&, int32_t, int32_t, Entity*, bool, int32_t) override { return false; }
     void Fall(bool) override {}
+    // The base of every enemy's per-frame update.
+    void Update() override;
     virtual void Delete();
     virtual bool CanBeLord();
     virtual bool ImmuneToFear() { return false; }
@@ -145,6 +147,31 @@ public:
     bool triedThisBeat = false;
     bool movedThisBeat = false;
     int32_t stunCounter = 0;
+
+    // Per-frame update state.
+    bool seenCry = false;
+    bool enemyThisFrame = false;
+    bool holdResult = false;
+    int32_t blinkTimer = 0;
+    int32_t blinkCountdown = 0;
+    // -1: the second set by beat parity; 0 never; 1 always.
+    int32_t alternateSetMode = -1;
+    // -1: tell at move delay 1 or less; 0 never; 1 always.
+    int32_t tellMode = -1;
+    bool useTell = true;
+    // The frame that the beat animation chose.
+    int32_t animationFrame = 0;
+    int32_t spriteVerticalOffset = 0;
+    float spriteHeightOffset = 0.0f;
+    bool shadowVisible = true;
+    float shadowHeightOffset = 0.0f;
+    float shadowDepth = 0.0f;
+
+private:
+    void finishEmerging();
+    void chooseAnimationFrame();
+    // The slot to show from the normal set or the set that replaces it; false ends the choice.
+    const BeatAnimationData* slotFor(int32_t slot, const AnimationTable*& set) const;
 };
 
 }  // namespace ossar

@@ -26,7 +26,8 @@ public:
     virtual bool MoveImmediate(int32_t, int32_t, const String&) { return false; }
     virtual void AfterHitPlayer(Player*) {}
     virtual bool PerformMovement(int32_t, int32_t) { return false; }
-    virtual bool IsVisible() { return false; }
+    // Whether the tile under the entity shows what stands on it.
+    virtual bool IsVisible();
     virtual void Fall(bool) {}
 
     // The base death: off the entity list, onto the dead list, then deleted.

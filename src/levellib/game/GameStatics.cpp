@@ -9,6 +9,7 @@
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
 #include "levellib/runtime/Random.h"
+#include "levellib/tiles/TileStatics.h"
 
 namespace ossar {
 
@@ -58,6 +59,7 @@ void GameInitGlobals() {
     ResetEnemyReferences();
     ResetLevelState();
     ResetBeatClock();
+    ResetTileStatics();
 }
 
 }  // namespace ossar
