@@ -100,9 +100,8 @@ void BounceTrap::Trigger(Entity* entity) {
     const Ref<Point> step = DirectionToPoint(d);
     if (GetDistance(entity->x, entity->y, px, py) > kFarThrow) {
         tweenInPlace(*entity);
-    } else if (entity->isPlayer) {
-        const auto* player = dynamic_cast<const Player*>(entity);
-        if (player && player->bounceImmune) return;
+    } else if (const auto* player = dynamic_cast<const Player*>(entity)) {
+        if (player->bounceImmune) return;
     } else if (Level::IsSolidEntityAt(entity->x + step->x, entity->y + step->y, false)) {
         tweenInPlace(*entity);
     } else {

@@ -47,7 +47,7 @@ void followRamp(const TempoRamp& ramp, int32_t& startBeat, float& musicSpeed, bo
 }  // namespace
 
 void SpeedUpTrap::Trigger(Entity* entity) {
-    auto* player = entity && entity->isPlayer ? dynamic_cast<Player*>(entity) : nullptr;
+    auto* player = dynamic_cast<Player*>(entity);
     if (!player) return;
     if (!player->HasItem(u"head_spiked_ears") && startBeat == -1) {
         const GameStatics& statics = gameStatics();

@@ -66,7 +66,7 @@ bool Tile::Hit(const String& source, int32_t strength, int32_t direction, Entity
     const bool openMetalDoor = type == kTileMetalDoor && doorOpenBeat != -1;
     const bool destroysOpenDoor = source == u"bomb" || source == u"orphanedDoor";
     if (!IsOrdinaryWall(false, false, false) && !(openMetalDoor && destroysOpenDoor)) return false;
-    Player* player = attacker && attacker->isPlayer ? dynamic_cast<Player*>(attacker) : nullptr;
+    auto* player = dynamic_cast<Player*>(attacker);
     TileStatics& statics = tileStatics();
     if (indestructible && statics.hitChainFlag) return false;
     Ref<Tile> keep = self<Tile>();
