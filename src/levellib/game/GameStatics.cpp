@@ -3,6 +3,7 @@
 #include "levellib/enemies/EnemyDefinitions.h"
 #include "levellib/enemies/EnemyReferences.h"
 #include "levellib/enemies/LevelLists.h"
+#include "levellib/enemies/MovementStatics.h"
 #include "levellib/enemies/MobileEntity.h"
 #include "levellib/game/Audio.h"
 #include "levellib/game/GameData.h"
@@ -60,6 +61,7 @@ void GameInitGlobals() {
     ResetLevelState();
     ResetBeatClock();
     ResetTileStatics();
+    ResetMovementStatics();
 }
 
 }  // namespace ossar

@@ -28,10 +28,10 @@ using test::PutTile;
 // An enemy that records how traps move it.
 class Pushed : public Enemy {
 public:
-    bool MoveImmediate(int32_t dx, int32_t dy, const String& reason) override {
+    int32_t MoveImmediate(int32_t dx, int32_t dy, const String& reason) override {
         moves.emplace_back(dx, dy);
         lastReason = reason;
-        return true;
+        return 1;
     }
     void PerformTween(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, bool) override { ++tweens; }
 
