@@ -262,7 +262,7 @@ void Enemy::revealHidden(bool force, bool once) {
             !seesHidden)
             return;
         if (AnyPlayerInFarWest() || DistanceToClosestPlayer(x, y, false) <= kRevealDistance ||
-            IsEntitySolidAt(x, y)) {
+            IsEntitySolidAt(x, y, this)) {
             coinsToDrop = 0;
             Die();
             return;

@@ -7,9 +7,9 @@
 namespace ossar {
 
 namespace {
-bool collidingEntityAt(int32_t x, int32_t y, bool skipMarked) {
+bool collidingEntityAt(int32_t x, int32_t y, bool skipMarked, const Entity* except = nullptr) {
     return levelLists().entities.FindFirst([&](const Entity& e) {
-        return e.collides && !e.deleted && e.Covers(x, y) && !(skipMarked && e.markedToDie);
+        return &e != except && e.collides && !e.deleted && e.Covers(x, y) && !(skipMarked && e.markedToDie);
     }) != nullptr;
 }
 
@@ -19,7 +19,9 @@ bool collidingTileAt(int32_t x, int32_t y, bool skipBorder) {
 }
 }  // namespace
 
-bool IsEntitySolidAt(int32_t x, int32_t y) { return collidingEntityAt(x, y, false); }
+bool IsEntitySolidAt(int32_t x, int32_t y, const Entity* except) {
+    return collidingEntityAt(x, y, false, except);
+}
 
 bool IsCellSolid(int32_t x, int32_t y, bool skipBorder) {
     return collidingTileAt(x, y, skipBorder) || collidingEntityAt(x, y, false);
