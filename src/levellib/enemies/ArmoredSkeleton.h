@@ -10,6 +10,9 @@ namespace ossar {
 
 class ArmoredSkeleton : public Enemy {
 public:
+    // Movement operations that this kind leaves empty.
+    int32_t MoveImmediate(int32_t, int32_t, const String&) override { return 0; }
+    void MoveFail() override {}
     Ref<ArmoredSkeleton> New(int32_t x, int32_t y, int32_t level);
     void Die() override;
 

@@ -5,6 +5,11 @@
 
 namespace ossar {
 
-class Leprechaun : public Enemy {};
+class Leprechaun : public Enemy {
+public:
+    // Movement operations that this kind leaves empty.
+    Point GetMovementDirection() override { return Point(0, 0); }
+    void MoveSucceed(bool, bool) override {}
+};
 
 }  // namespace ossar

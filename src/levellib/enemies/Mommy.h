@@ -9,6 +9,8 @@ namespace ossar {
 
 class Mommy : public Enemy {
 public:
+    // Movement operations that this kind leaves empty.
+    void MoveSucceed(bool, bool) override {}
     Ref<Mommy> New(int32_t x, int32_t y, int32_t level);
 };
 

@@ -9,6 +9,8 @@ namespace ossar {
 
 class Nightmare : public Enemy {
 public:
+    // Movement operations that this kind leaves empty.
+    void MoveFail() override {}
     Ref<Nightmare> New(int32_t x, int32_t y, int32_t level);
     void Die() override;
 

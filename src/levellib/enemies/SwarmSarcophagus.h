@@ -5,6 +5,10 @@
 
 namespace ossar {
 
-class SwarmSarcophagus : public Enemy {};
+class SwarmSarcophagus : public Enemy {
+public:
+    // Movement operations that this kind leaves empty.
+    void MoveSucceed(bool, bool) override {}
+};
 
 }  // namespace ossar

@@ -9,6 +9,9 @@ namespace ossar {
 
 class ToughSarcophagus : public Enemy {
 public:
+    // Movement operations that this kind leaves empty.
+    Point GetMovementDirection() override { return Point(0, 0); }
+    void MoveSucceed(bool, bool) override {}
     Ref<ToughSarcophagus> New(int32_t x, int32_t y, int32_t level);
 
     // The enemy type id given to New in place of a level.

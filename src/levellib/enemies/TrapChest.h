@@ -10,6 +10,8 @@ namespace ossar {
 
 class TrapChest : public Enemy {
 public:
+    // Movement operations that this kind leaves empty.
+    Point GetMovementDirection() override { return Point(0, 0); }
     Ref<TrapChest> New(int32_t x, int32_t y, int32_t level);
     void Die() override;
 

@@ -9,9 +9,11 @@ namespace ossar {
 
 class Wight : public Enemy {
 public:
+    Point GetMovementDirection() override;
+    // Emerges when seen; relocates behind the nearest player while lurking.
+    void CheckAmbush();
     Ref<Wight> New(int32_t x, int32_t y, int32_t level);
 
-    bool lurking = false;
     bool cryPlayed = false;
 };
 

@@ -9,6 +9,9 @@ namespace ossar {
 
 class Yeti : public Enemy {
 public:
+    // Movement operations that this kind leaves empty.
+    void MoveSucceed(bool, bool) override {}
+    void MoveFail() override {}
     Ref<Yeti> New(int32_t x, int32_t y, int32_t level);
     void Die() override;
 };

@@ -9,6 +9,9 @@ namespace ossar {
 
 class Zombie : public Enemy {
 public:
+    Point GetMovementDirection() override;
+    // Turns back and waits two beats.
+    void MoveFail() override;
     Ref<Zombie> New(int32_t x, int32_t y, int32_t level);
 
     int32_t walkDirection = -1;

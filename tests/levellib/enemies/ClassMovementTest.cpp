@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include "levellib/enemies/Cauldron.h"
+#include "levellib/enemies/Harpy.h"
+#include "levellib/enemies/LevelLists.h"
+#include "levellib/enemies/Minotaur.h"
+#include "levellib/enemies/MovementStatics.h"
+#include "levellib/enemies/Slime.h"
+#include "levellib/enemies/Wight.h"
+#include "levellib/enemies/Zombie.h"
+#include "levellib/enemies/ZombieElectric.h"
+#include "levellib/game/Audio.h"
+#include "levellib/game/GameData.h"
+#include "levellib/game/GameStatics.h"
+#include "levellib/map/Level.h"
+#include "levellib/player/Player.h"
+#include "levellib/runtime/Util.h"
+#include "levellib/support/FloorPicture.h"
+
+namespace ossar {
+namespace {
+
+using test::DrawFloor;
+
+class ClassMovementTest : public test::LevelTest {
+protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        gameDataStatics().viewWidth = 480;
+        gameDataStatics().viewHeight = 480;
+    }
+    static Ref<Player> addPlayer(int32_t x, int32_t y) {
+        Ref<Player> player = New<Player>();
+        player->number = 0;
+        player->x = player->lastX = x;
+        player->y = player->lastY = y;
+        gameStatics().players[0] = player;
+        gameStatics().numPlayers = 1;
+        return player;
+    }
+    // A hand-made enemy of the kind at (x, y), awake, registered as an enemy.
+    template <class Kind>
+    static Ref<Kind> place(int32_t x, int32_t y, int32_t level = 1) {
+        Ref<Kind> enemy = New<Kind>();
+        enemy->x = enemy->lastX = x;
+        enemy->y = enemy->lastY = y;
+        enemy->level = level;
+        enemy->Enemy::New();
+        enemy->awake = true;
+        return enemy;
+    }
+    static std::vector<Point> walk(const Enemy& enemy, int32_t beats) {
+        std::vector<Point> cells;
+        for (int32_t beat = 0; beat < beats; ++beat) {
+            Enemy::MoveEnemies();
+            cells.emplace_back(enemy.x, enemy.y);
+        }
+        return cells;
+    }
+    static void expectCells(const std::vector<Point>& cells, const std::vector<Point>& expected) {
+        ASSERT_EQ(cells.size(), expected.size());
+        for (size_t i = 0; i < cells.size(); ++i)
+            EXPECT_TRUE(cells[i].Equals(expected[i]))
+                << "beat " << i + 1 << ": " << toUtf8(cells[i].ToString());
+    }
+};
+
+TEST_F(ClassMovementTest, LevelThreeSlimeWalksItsSquare) {
+    DrawFloor({"######", "#....#", "#....#", "#....#", "######"});
+    addPlayer(4, 3);
+    Ref<Slime> slime = place<Slime>(1, 1, 3);
+    expectCells(walk(*slime, 5), {{2, 1}, {2, 2}, {1, 2}, {1, 1}, {2, 1}});
+    EXPECT_EQ(slime->phase, 5);
+
+    Ref<Slime> blocked = place<Slime>(1, 3, 3);
+    place<Slime>(2, 3, 1);
+    expectCells(walk(*blocked, 3), {{1, 3}, {1, 3}, {1, 3}});
+    EXPECT_EQ(blocked->phase, 0) << "it keeps trying the same step";
+}
+
+TEST_F(ClassMovementTest, LevelOneSlimeNeverMoves) {
+    DrawFloor({"#####", "#...#", "#####"});
+    addPlayer(3, 1);
+    Ref<Slime> slime = place<Slime>(1, 1, 1);
+    EXPECT_EQ(slime->Move(), 3);
+    expectCells(walk(*slime, 3), {{1, 1}, {1, 1}, {1, 1}});
+}
+
+TEST_F(ClassMovementTest, ZombieTurnsAndWaitsTwoBeats) {
+    DrawFloor({"#####", "#...#", "#####"});
+    addPlayer(1, 1);
+    Ref<Zombie> zombie = place<Zombie>(3, 1);
+    zombie->walkDirection = 0;
+    expectCells(walk(*zombie, 4), {{3, 1}, {3, 1}, {2, 1}, {2, 1}});
+    EXPECT_EQ(zombie->walkDirection, 2);
+}
+
+TEST_F(ClassMovementTest, HarpyJumpsNextToThePlayer) {
+    DrawFloor({"########", "#......#", "#......#", "#......#", "########"});
+    Ref<Player> player = addPlayer(5, 2);
+    Ref<Harpy> harpy = place<Harpy>(3, 2);
+    EXPECT_EQ(harpy->Move(), 1);
+    EXPECT_EQ(GetManhattanDistance(harpy->x, harpy->y, player->x, player->y), 1);
+    EXPECT_EQ(harpy->target.get(), player);
+    const Point landed(harpy->x, harpy->y);
+    EXPECT_EQ(harpy->Move(), 2) << "next to the player it attacks";
+    EXPECT_TRUE(landed.Equals(Point(harpy->x, harpy->y)));
+}
+
+TEST_F(ClassMovementTest, MinotaurChargesWithinSix) {
+    DrawFloor({"##########", "#........#", "##########"});
+    Ref<Minotaur> minotaur = place<Minotaur>(1, 1);
+    EXPECT_EQ(minotaur->FindChargeDirection(8, 1), -1) << "seven cells";
+    EXPECT_EQ(minotaur->FindChargeDirection(7, 1), 0);
+    EXPECT_EQ(minotaur->FindChargeDirection(7, 2), -1) << "not in line";
+    place<Slime>(4, 1);
+    EXPECT_EQ(minotaur->FindChargeDirection(7, 1), -1) << "something solid between";
+
+    ResetLevelLists();
+    GameInitGlobals();
+    DrawFloor({"##########", "#........#", "##########"});
+    addPlayer(7, 1);
+    Ref<Minotaur> charger = place<Minotaur>(1, 1);
+    Enemy::MoveEnemies();
+    EXPECT_EQ(charger->chargeDirection, 0);
+    EXPECT_EQ(charger->x, 2);
+    for (int32_t beat = 0; beat < 4; ++beat) Enemy::MoveEnemies();
+    EXPECT_EQ(charger->x, 6);
+    Enemy::MoveEnemies();
+    EXPECT_EQ(charger->x, 6) << "it hits the player";
+    EXPECT_EQ(charger->valueA, 2);
+    EXPECT_EQ(charger->chargeDirection, -1);
+    EXPECT_GE(charger->frameOverride, 5);
+    Enemy::MoveEnemies();
+    Enemy::MoveEnemies();
+    EXPECT_EQ(charger->frameOverride, -1) << "stunned for two attempts";
+}
+
+TEST_F(ClassMovementTest, WightKeepsLurking) {
+    DrawFloor({"###########", "#.........#", "#.........#", "###########"});
+    Ref<Player> player = addPlayer(4, 1);
+    player->lastX = 5;
+    Ref<Wight> wight = place<Wight>(3, 1);
+    wight->hidden = true;
+    wight->collides = false;
+    Audio::SetFixedBeat(20);
+    wight->CheckAmbush();
+    EXPECT_TRUE(wight->lurking) << "the spot (9, 6) has no tile";
+    player->x = 4;
+    player->y = 2;
+    player->lastX = 5;
+    player->lastY = 2;
+    test::PutTile(9, 7, kTileDirtWall);
+    wight->CheckAmbush();
+    EXPECT_TRUE(wight->lurking) << "the spot behind is a wall";
+    EXPECT_TRUE(wight->hidden);
+    EXPECT_TRUE(Point(wight->x, wight->y).Equals(Point(3, 1)));
+}
+
+TEST_F(ClassMovementTest, WightRelocatesToAVisibleFreeSpot) {
+    DrawFloor({"###########", "#.........#", "#.........#", "#.........#", "#.........#", "#.........#",
+               "#.........#", "###########"});
+    Ref<Player> player = addPlayer(3, 1);
+    player->lastX = 4;  // stepped left: the spot lies five cells right and down
+    Ref<Wight> wight = place<Wight>(2, 2);
+    wight->hidden = true;
+    wight->collides = false;
+    Audio::SetFixedBeat(20);
+    wight->CheckAmbush();
+    EXPECT_TRUE(wight->lurking) << "the spot (8, 6) is not visible";
+    Level::GetTileAt(8, 6)->lightLevel = 1.0f;
+    wight->CheckAmbush();
+    EXPECT_FALSE(wight->lurking);
+    EXPECT_TRUE(Point(wight->x, wight->y).Equals(Point(8, 6)));
+    EXPECT_FALSE(wight->hidden);
+    EXPECT_TRUE(wight->collides);
+}
+
+TEST_F(ClassMovementTest, CauldronNeverLeavesItsCell) {
+    DrawFloor({"#####", "#...#", "#...#", "#####"});
+    addPlayer(1, 1);
+    Ref<Cauldron> cauldron = place<Cauldron>(2, 2);
+    EXPECT_EQ(cauldron->Move(), 0);
+    expectCells(walk(*cauldron, 3), {{2, 2}, {2, 2}, {2, 2}});
+}
+
+TEST_F(ClassMovementTest, ElectricZombieFollowsItsWire) {
+    DrawFloor({"######", "#....#", "######"});
+    const int32_t right = 1 << 0;
+    const int32_t left = 1 << 2;
+    const int32_t flags[] = {right, right | left, right | left, left};
+    for (int32_t i = 0; i < 4; ++i) test::PutTile(1 + i, 1, kTileWireFloor)->sideFlags = flags[i];
+    addPlayer(1, 5);
+    Ref<ZombieElectric> zombie = place<ZombieElectric>(1, 1);
+    zombie->walkDirection = 0;
+    expectCells(walk(*zombie, 3), {{2, 1}, {3, 1}, {4, 1}});
+    EXPECT_EQ(zombie->pendingDirection, 2) << "it pauses before turning back";
+    expectCells(walk(*zombie, 2), {{4, 1}, {3, 1}});
+    EXPECT_EQ(zombie->walkDirection, 2);
+    EXPECT_EQ(zombie->pendingDirection, -1);
+}
+
+}  // namespace
+}  // namespace ossar
