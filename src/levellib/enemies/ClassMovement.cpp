@@ -10,7 +10,6 @@
 #include "levellib/enemies/Minotaur.h"
 #include "levellib/enemies/Occupancy.h"
 #include "levellib/enemies/Slime.h"
-#include "levellib/enemies/Wight.h"
 #include "levellib/enemies/Zombie.h"
 #include "levellib/enemies/ZombieElectric.h"
 #include "levellib/game/Audio.h"
@@ -165,35 +164,6 @@ void Minotaur::MoveSucceed(bool attacked, bool stayed) {
         frameOverride = GetBeatFractionPhase() + 5;
     }
     Enemy::MoveSucceed(attacked, stayed);
-}
-
-// Wight.
-
-void Wight::CheckAmbush() {
-    if (IsVisible() || AnyPlayerHasMonocle() || AnyPlayerHasTelepathy() || AnyPlayerHasGlassTorch())
-        CheckHiddenReveal(false);
-    if (deleted) return;
-    const Player* closest = ClosestPlayerTo(x, y);
-    if (!closest) return;
-    if (!lurking && !(GetDistance(x, y, closest->x, closest->y) < 3.0f && hidden)) return;
-    lurking = true;
-    const int32_t o = closest->lastX > closest->x ? 5 : (closest->lastX < closest->x ? -5 : 0);
-    const int32_t sx = closest->x + o;
-    const int32_t sy = closest->y + o;
-    Tile* tile = Level::GetTileAt(sx, sy);
-    if (IsCellSolid(sx, sy, ignoreWalls) || DistanceToClosestPlayer(sx, sy, false) < 5.0f || !tile) return;
-    const bool floorKind = static_cast<uint32_t>(tile->type) <= 24u ||
-                           (tile->type == kTileMetalDoor && tile->doorOpenBeat != -1);
-    if (!floorKind || !tile->IsVisible()) return;
-    lurking = false;
-    x = sx;
-    y = sy;
-    CheckHiddenReveal(false);
-}
-
-Point Wight::GetMovementDirection() {
-    CheckAmbush();
-    return hidden || deleted ? kNoStep : TargetClosestPlayer();
 }
 
 // Electric zombie.

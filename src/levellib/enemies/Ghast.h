@@ -9,6 +9,7 @@ namespace ossar {
 
 class Ghast : public Enemy {
 public:
+    void CheckAmbush();
     // Movement operations that this kind leaves empty.
     Point GetMovementDirection() override { return Point(0, 0); }
     Ref<Ghast> New(int32_t x, int32_t y, int32_t level);

@@ -10,6 +10,8 @@ namespace ossar {
 
 class SkeletonKnight : public Enemy {
 public:
+    Point GetMovementDirection() override;
+    void MoveSucceed(bool attacked, bool stayed) override;
     // Movement operations that this kind leaves empty.
     int32_t MoveImmediate(int32_t, int32_t, const String&) override { return 0; }
     void MoveFail() override {}

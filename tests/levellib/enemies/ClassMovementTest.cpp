@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "levellib/enemies/Armadillo.h"
+#include "levellib/enemies/Bat.h"
 #include "levellib/enemies/Cauldron.h"
+#include "levellib/enemies/Clone.h"
+#include "levellib/enemies/Goblin.h"
 #include "levellib/enemies/Harpy.h"
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/enemies/Minotaur.h"
 #include "levellib/enemies/MovementStatics.h"
+#include "levellib/enemies/Skeleton.h"
 #include "levellib/enemies/Slime.h"
 #include "levellib/enemies/Wight.h"
 #include "levellib/enemies/Zombie.h"
@@ -198,6 +203,71 @@ TEST_F(ClassMovementTest, ElectricZombieFollowsItsWire) {
     expectCells(walk(*zombie, 2), {{4, 1}, {3, 1}});
     EXPECT_EQ(zombie->walkDirection, 2);
     EXPECT_EQ(zombie->pendingDirection, -1);
+}
+
+TEST_F(ClassMovementTest, ArmadilloChargeCheck) {
+    DrawFloor({"#########", "#.......#", "#.......#", "#.......#", "#########"});
+    struct Case {
+        const char* name;
+        int32_t level;
+        Point player;
+        bool announce;
+        int32_t roll;
+        int32_t nextRoll;
+    };
+    const Case cases[] = {
+        {"row, announced", 1, {7, 2}, true, 0, -1},
+        {"row, prepared", 1, {1, 2}, false, -1, 2},
+        {"column", 1, {4, 1}, true, 3, -1},
+        {"not in line", 1, {6, 3}, true, -1, -1},
+        {"diagonal on level 3 keeps its direction", 3, {5, 3}, true, 4, -1},
+        {"diagonal up-left on level 3", 3, {3, 1}, false, -1, 6},
+        {"diagonal elsewhere is not in line", 1, {5, 3}, true, -1, -1},
+    };
+    for (const Case& c : cases) {
+        Ref<Armadillo> armadillo = place<Armadillo>(4, 2, c.level);
+        armadillo->rollDirection = 9;
+        armadillo->nextRollDirection = 9;
+        Ref<Player> player = addPlayer(c.player.x, c.player.y);
+        armadillo->CheckCharge(*player, c.announce);
+        EXPECT_EQ(armadillo->rollDirection, c.announce ? c.roll : 9) << c.name;
+        EXPECT_EQ(armadillo->nextRollDirection, c.announce ? 9 : c.nextRoll) << c.name;
+        armadillo->Die();
+    }
+    Ref<Armadillo> blocked = place<Armadillo>(4, 2, 1);
+    place<Goblin>(6, 2);
+    blocked->CheckCharge(*addPlayer(7, 2), true);
+    EXPECT_EQ(blocked->rollDirection, -1) << "left as it was";
+}
+
+TEST_F(ClassMovementTest, CloneMirrorsThePlayer) {
+    DrawFloor({"#####", "#...#", "#...#", "#####"});
+    Ref<Player> player = addPlayer(1, 1);
+    Ref<Clone> clone = place<Clone>(3, 2);
+    EXPECT_TRUE(clone->GetMovementDirection().Equals(Point(0, 0)));
+    Audio::SetFixedBeat(5);
+    beatClock().playerBeats[0] = 5;
+    player->lastActionValue = 0;
+    EXPECT_TRUE(clone->GetMovementDirection().Equals(Point(-1, 0)));
+    player->lastActionValue = 4;
+    EXPECT_TRUE(clone->GetMovementDirection().Equals(Point(-1, -1)));
+}
+
+TEST_F(ClassMovementTest, SkeletonsAndBats) {
+    DrawFloor({"#####", "#...#", "#...#", "#####"});
+    addPlayer(3, 1);
+    Ref<Skeleton> skeleton = place<Skeleton>(1, 1);
+    skeleton->flagA = false;
+    skeleton->headDirection = 1;
+    EXPECT_TRUE(skeleton->GetMovementDirection().Equals(Point(0, 1)));
+    skeleton->emergingFromWall = true;
+    EXPECT_TRUE(skeleton->GetMovementDirection().Equals(Point(0, 0)));
+
+    Ref<Bat> bat = place<Bat>(3, 2, 4);
+    EXPECT_TRUE(bat->GetMovementDirection().Equals(Point(0, -1))) << "a level 4 bat goes for the player";
+    Ref<Goblin> goblin = place<Goblin>(2, 1);
+    EXPECT_EQ(goblin->Move(), 0);
+    EXPECT_TRUE(goblin->GetMovementDirection().Equals(Point(0, 0)));
 }
 
 }  // namespace
