@@ -12,6 +12,7 @@ class Bell;
 
 class DeadRinger : public Enemy {
 public:
+    void Update() override;
     // Movement operations that this kind leaves empty.
     Point GetMovementDirection() override { return Point(0, 0); }
     int32_t Move() override { return 0; }

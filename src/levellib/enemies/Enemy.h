@@ -181,6 +181,7 @@ public:
 
     // Per-frame update state.
     bool seenCry = false;
+    bool wasVisibleLastFrame = false;
     bool enemyThisFrame = false;
     bool holdResult = false;
     int32_t blinkTimer = 0;

@@ -9,6 +9,7 @@ namespace ossar {
 
 class Ghast : public Enemy {
 public:
+    void Update() override;
     void CheckAmbush();
     // Movement operations that this kind leaves empty.
     Point GetMovementDirection() override { return Point(0, 0); }

@@ -9,6 +9,7 @@ namespace ossar {
 
 class Minotaur : public Enemy {
 public:
+    void Update() override;
     Point GetMovementDirection() override;
     void MoveSucceed(bool attacked, bool stayed) override;
     // The straight charge towards the cell within six cells, -1 when there is none.

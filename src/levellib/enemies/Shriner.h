@@ -9,6 +9,7 @@ namespace ossar {
 
 class Shriner : public NPC {
 public:
+    void Update() override;
     // Movement operations that this kind leaves empty.
     Point GetMovementDirection() override { return Point(0, 0); }
     Ref<Shriner> New(int32_t x, int32_t y, int32_t level, bool caged);

@@ -9,6 +9,7 @@ namespace ossar {
 
 class Slime : public Enemy {
 public:
+    void Update() override;
     Point GetMovementDirection() override { return PatternStep(); }
     void MoveSucceed(bool attacked, bool stayed) override;
     void MoveFail() override;

@@ -5,6 +5,10 @@
 
 namespace ossar {
 
-class Weaponmaster : public NPC {};
+class Weaponmaster : public NPC {
+public:
+    // This kind's per-frame update does nothing, not even the common enemy update.
+    void Update() override {}
+};
 
 }  // namespace ossar

@@ -9,6 +9,7 @@ namespace ossar {
 
 class Wight : public Enemy {
 public:
+    void Update() override;
     Point GetMovementDirection() override;
     // Emerges when seen; relocates behind the nearest player while lurking.
     void CheckAmbush();

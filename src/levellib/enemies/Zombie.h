@@ -9,6 +9,7 @@ namespace ossar {
 
 class Zombie : public Enemy {
 public:
+    void Update() override;
     Point GetMovementDirection() override;
     // Turns back and waits two beats.
     void MoveFail() override;

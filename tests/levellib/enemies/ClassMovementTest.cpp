@@ -2,6 +2,7 @@
 
 #include "levellib/enemies/Armadillo.h"
 #include "levellib/enemies/Bat.h"
+#include "levellib/enemies/BeatFixture.h"
 #include "levellib/enemies/Cauldron.h"
 #include "levellib/enemies/Clone.h"
 #include "levellib/enemies/Goblin.h"
@@ -27,30 +28,16 @@ namespace {
 
 using test::DrawFloor;
 
-class ClassMovementTest : public test::LevelTest {
+class ClassMovementTest : public test::BeatFixture {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
         gameDataStatics().viewWidth = 480;
         gameDataStatics().viewHeight = 480;
     }
-    static Ref<Player> addPlayer(int32_t x, int32_t y) {
-        Ref<Player> player = New<Player>();
-        player->number = 0;
-        player->x = player->lastX = x;
-        player->y = player->lastY = y;
-        gameStatics().players[0] = player;
-        gameStatics().numPlayers = 1;
-        return player;
-    }
-    // A hand-made enemy of the kind at (x, y), awake, registered as an enemy.
     template <class Kind>
-    static Ref<Kind> place(int32_t x, int32_t y, int32_t level = 1) {
-        Ref<Kind> enemy = New<Kind>();
-        enemy->x = enemy->lastX = x;
-        enemy->y = enemy->lastY = y;
-        enemy->level = level;
-        enemy->Enemy::New();
+    static Ref<Kind> placeAwake(int32_t x, int32_t y, int32_t level = 1) {
+        Ref<Kind> enemy = Place<Kind>(x, y, level);
         enemy->awake = true;
         return enemy;
     }
@@ -72,29 +59,29 @@ protected:
 
 TEST_F(ClassMovementTest, LevelThreeSlimeWalksItsSquare) {
     DrawFloor({"######", "#....#", "#....#", "#....#", "######"});
-    addPlayer(4, 3);
-    Ref<Slime> slime = place<Slime>(1, 1, 3);
+    AddPlayer(4, 3);
+    Ref<Slime> slime = placeAwake<Slime>(1, 1, 3);
     expectCells(walk(*slime, 5), {{2, 1}, {2, 2}, {1, 2}, {1, 1}, {2, 1}});
     EXPECT_EQ(slime->phase, 5);
 
-    Ref<Slime> blocked = place<Slime>(1, 3, 3);
-    place<Slime>(2, 3, 1);
+    Ref<Slime> blocked = placeAwake<Slime>(1, 3, 3);
+    placeAwake<Slime>(2, 3, 1);
     expectCells(walk(*blocked, 3), {{1, 3}, {1, 3}, {1, 3}});
     EXPECT_EQ(blocked->phase, 0) << "it keeps trying the same step";
 }
 
 TEST_F(ClassMovementTest, LevelOneSlimeNeverMoves) {
     DrawFloor({"#####", "#...#", "#####"});
-    addPlayer(3, 1);
-    Ref<Slime> slime = place<Slime>(1, 1, 1);
+    AddPlayer(3, 1);
+    Ref<Slime> slime = placeAwake<Slime>(1, 1, 1);
     EXPECT_EQ(slime->Move(), 3);
     expectCells(walk(*slime, 3), {{1, 1}, {1, 1}, {1, 1}});
 }
 
 TEST_F(ClassMovementTest, ZombieTurnsAndWaitsTwoBeats) {
     DrawFloor({"#####", "#...#", "#####"});
-    addPlayer(1, 1);
-    Ref<Zombie> zombie = place<Zombie>(3, 1);
+    AddPlayer(1, 1);
+    Ref<Zombie> zombie = placeAwake<Zombie>(3, 1);
     zombie->walkDirection = 0;
     expectCells(walk(*zombie, 4), {{3, 1}, {3, 1}, {2, 1}, {2, 1}});
     EXPECT_EQ(zombie->walkDirection, 2);
@@ -102,8 +89,8 @@ TEST_F(ClassMovementTest, ZombieTurnsAndWaitsTwoBeats) {
 
 TEST_F(ClassMovementTest, HarpyJumpsNextToThePlayer) {
     DrawFloor({"########", "#......#", "#......#", "#......#", "########"});
-    Ref<Player> player = addPlayer(5, 2);
-    Ref<Harpy> harpy = place<Harpy>(3, 2);
+    Ref<Player> player = AddPlayer(5, 2);
+    Ref<Harpy> harpy = placeAwake<Harpy>(3, 2);
     EXPECT_EQ(harpy->Move(), 1);
     EXPECT_EQ(GetManhattanDistance(harpy->x, harpy->y, player->x, player->y), 1);
     EXPECT_EQ(harpy->target.get(), player);
@@ -114,18 +101,18 @@ TEST_F(ClassMovementTest, HarpyJumpsNextToThePlayer) {
 
 TEST_F(ClassMovementTest, MinotaurChargesWithinSix) {
     DrawFloor({"##########", "#........#", "##########"});
-    Ref<Minotaur> minotaur = place<Minotaur>(1, 1);
+    Ref<Minotaur> minotaur = placeAwake<Minotaur>(1, 1);
     EXPECT_EQ(minotaur->FindChargeDirection(8, 1), -1) << "seven cells";
     EXPECT_EQ(minotaur->FindChargeDirection(7, 1), 0);
     EXPECT_EQ(minotaur->FindChargeDirection(7, 2), -1) << "not in line";
-    place<Slime>(4, 1);
+    placeAwake<Slime>(4, 1);
     EXPECT_EQ(minotaur->FindChargeDirection(7, 1), -1) << "something solid between";
 
     ResetLevelLists();
     GameInitGlobals();
     DrawFloor({"##########", "#........#", "##########"});
-    addPlayer(7, 1);
-    Ref<Minotaur> charger = place<Minotaur>(1, 1);
+    AddPlayer(7, 1);
+    Ref<Minotaur> charger = placeAwake<Minotaur>(1, 1);
     Enemy::MoveEnemies();
     EXPECT_EQ(charger->chargeDirection, 0);
     EXPECT_EQ(charger->x, 2);
@@ -143,9 +130,9 @@ TEST_F(ClassMovementTest, MinotaurChargesWithinSix) {
 
 TEST_F(ClassMovementTest, WightKeepsLurking) {
     DrawFloor({"###########", "#.........#", "#.........#", "###########"});
-    Ref<Player> player = addPlayer(4, 1);
+    Ref<Player> player = AddPlayer(4, 1);
     player->lastX = 5;
-    Ref<Wight> wight = place<Wight>(3, 1);
+    Ref<Wight> wight = placeAwake<Wight>(3, 1);
     wight->hidden = true;
     wight->collides = false;
     Audio::SetFixedBeat(20);
@@ -165,9 +152,9 @@ TEST_F(ClassMovementTest, WightKeepsLurking) {
 TEST_F(ClassMovementTest, WightRelocatesToAVisibleFreeSpot) {
     DrawFloor({"###########", "#.........#", "#.........#", "#.........#", "#.........#", "#.........#",
                "#.........#", "###########"});
-    Ref<Player> player = addPlayer(3, 1);
+    Ref<Player> player = AddPlayer(3, 1);
     player->lastX = 4;  // stepped left: the spot lies five cells right and down
-    Ref<Wight> wight = place<Wight>(2, 2);
+    Ref<Wight> wight = placeAwake<Wight>(2, 2);
     wight->hidden = true;
     wight->collides = false;
     Audio::SetFixedBeat(20);
@@ -183,8 +170,8 @@ TEST_F(ClassMovementTest, WightRelocatesToAVisibleFreeSpot) {
 
 TEST_F(ClassMovementTest, CauldronNeverLeavesItsCell) {
     DrawFloor({"#####", "#...#", "#...#", "#####"});
-    addPlayer(1, 1);
-    Ref<Cauldron> cauldron = place<Cauldron>(2, 2);
+    AddPlayer(1, 1);
+    Ref<Cauldron> cauldron = placeAwake<Cauldron>(2, 2);
     EXPECT_EQ(cauldron->Move(), 0);
     expectCells(walk(*cauldron, 3), {{2, 2}, {2, 2}, {2, 2}});
 }
@@ -195,8 +182,8 @@ TEST_F(ClassMovementTest, ElectricZombieFollowsItsWire) {
     const int32_t left = 1 << 2;
     const int32_t flags[] = {right, right | left, right | left, left};
     for (int32_t i = 0; i < 4; ++i) test::PutTile(1 + i, 1, kTileWireFloor)->sideFlags = flags[i];
-    addPlayer(1, 5);
-    Ref<ZombieElectric> zombie = place<ZombieElectric>(1, 1);
+    AddPlayer(1, 5);
+    Ref<ZombieElectric> zombie = placeAwake<ZombieElectric>(1, 1);
     zombie->walkDirection = 0;
     expectCells(walk(*zombie, 3), {{2, 1}, {3, 1}, {4, 1}});
     EXPECT_EQ(zombie->pendingDirection, 2) << "it pauses before turning back";
@@ -225,25 +212,25 @@ TEST_F(ClassMovementTest, ArmadilloChargeCheck) {
         {"diagonal elsewhere is not in line", 1, {5, 3}, true, -1, -1},
     };
     for (const Case& c : cases) {
-        Ref<Armadillo> armadillo = place<Armadillo>(4, 2, c.level);
+        Ref<Armadillo> armadillo = placeAwake<Armadillo>(4, 2, c.level);
         armadillo->rollDirection = 9;
         armadillo->nextRollDirection = 9;
-        Ref<Player> player = addPlayer(c.player.x, c.player.y);
+        Ref<Player> player = AddPlayer(c.player.x, c.player.y);
         armadillo->CheckCharge(*player, c.announce);
         EXPECT_EQ(armadillo->rollDirection, c.announce ? c.roll : 9) << c.name;
         EXPECT_EQ(armadillo->nextRollDirection, c.announce ? 9 : c.nextRoll) << c.name;
         armadillo->Die();
     }
-    Ref<Armadillo> blocked = place<Armadillo>(4, 2, 1);
-    place<Goblin>(6, 2);
-    blocked->CheckCharge(*addPlayer(7, 2), true);
+    Ref<Armadillo> blocked = placeAwake<Armadillo>(4, 2, 1);
+    placeAwake<Goblin>(6, 2);
+    blocked->CheckCharge(*AddPlayer(7, 2), true);
     EXPECT_EQ(blocked->rollDirection, -1) << "left as it was";
 }
 
 TEST_F(ClassMovementTest, CloneMirrorsThePlayer) {
     DrawFloor({"#####", "#...#", "#...#", "#####"});
-    Ref<Player> player = addPlayer(1, 1);
-    Ref<Clone> clone = place<Clone>(3, 2);
+    Ref<Player> player = AddPlayer(1, 1);
+    Ref<Clone> clone = placeAwake<Clone>(3, 2);
     EXPECT_TRUE(clone->GetMovementDirection().Equals(Point(0, 0)));
     Audio::SetFixedBeat(5);
     beatClock().playerBeats[0] = 5;
@@ -255,17 +242,17 @@ TEST_F(ClassMovementTest, CloneMirrorsThePlayer) {
 
 TEST_F(ClassMovementTest, SkeletonsAndBats) {
     DrawFloor({"#####", "#...#", "#...#", "#####"});
-    addPlayer(3, 1);
-    Ref<Skeleton> skeleton = place<Skeleton>(1, 1);
+    AddPlayer(3, 1);
+    Ref<Skeleton> skeleton = placeAwake<Skeleton>(1, 1);
     skeleton->flagA = false;
     skeleton->headDirection = 1;
     EXPECT_TRUE(skeleton->GetMovementDirection().Equals(Point(0, 1)));
     skeleton->emergingFromWall = true;
     EXPECT_TRUE(skeleton->GetMovementDirection().Equals(Point(0, 0)));
 
-    Ref<Bat> bat = place<Bat>(3, 2, 4);
+    Ref<Bat> bat = placeAwake<Bat>(3, 2, 4);
     EXPECT_TRUE(bat->GetMovementDirection().Equals(Point(0, -1))) << "a level 4 bat goes for the player";
-    Ref<Goblin> goblin = place<Goblin>(2, 1);
+    Ref<Goblin> goblin = placeAwake<Goblin>(2, 1);
     EXPECT_EQ(goblin->Move(), 0);
     EXPECT_TRUE(goblin->GetMovementDirection().Equals(Point(0, 0)));
 }
