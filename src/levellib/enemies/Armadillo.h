@@ -7,8 +7,17 @@
 
 namespace ossar {
 
+class Player;
+
 class Armadillo : public Enemy {
 public:
+    // Starts (announce) or prepares a roll towards the player when in line within six cells.
+    void CheckCharge(const Player& player, bool announce);
+    // Movement operations that this kind leaves empty.
+    int32_t MoveImmediate(int32_t, int32_t, const String&) override { return 0; }
+    Point GetMovementDirection() override { return Point(0, 0); }
+    void MoveSucceed(bool, bool) override {}
+    void MoveFail() override {}
     Ref<Armadillo> New(int32_t x, int32_t y, int32_t level);
 
     int32_t rollDirection = -1;

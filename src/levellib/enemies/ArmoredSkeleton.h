@@ -10,6 +10,11 @@ namespace ossar {
 
 class ArmoredSkeleton : public Enemy {
 public:
+    Point GetMovementDirection() override;
+    void MoveSucceed(bool attacked, bool stayed) override;
+    // Movement operations that this kind leaves empty.
+    int32_t MoveImmediate(int32_t, int32_t, const String&) override { return 0; }
+    void MoveFail() override {}
     Ref<ArmoredSkeleton> New(int32_t x, int32_t y, int32_t level);
     void Die() override;
 

@@ -9,6 +9,9 @@ namespace ossar {
 
 class Bell : public Enemy {
 public:
+    void Update() override;
+    // Movement operations that this kind leaves empty.
+    Point GetMovementDirection() override { return Point(0, 0); }
     Ref<Bell> New(int32_t x, int32_t y, int32_t bellNumber);
     void Die() override;
 

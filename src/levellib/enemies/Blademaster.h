@@ -9,6 +9,10 @@ namespace ossar {
 
 class Blademaster : public Enemy {
 public:
+    Point GetMovementDirection() override;
+    void MoveSucceed(bool attacked, bool stayed) override;
+    // Movement operations that this kind leaves empty.
+    void MoveFail() override {}
     Ref<Blademaster> New(int32_t x, int32_t y, int32_t level);
 
     bool CanBeLord() override { return false; }

@@ -9,6 +9,8 @@ namespace ossar {
 
 class Clone : public Enemy {
 public:
+    // The mirror of the current player's last step.
+    Point GetMovementDirection() override;
     Ref<Clone> New(int32_t x, int32_t y, int32_t level);
 
     bool CanBeLord() override { return !isLord; }

@@ -5,6 +5,10 @@
 
 namespace ossar {
 
-class ConductorBattery : public Enemy {};
+class ConductorBattery : public Enemy {
+public:
+    // This kind's per-frame update does nothing, not even the common enemy update.
+    void Update() override {}
+};
 
 }  // namespace ossar

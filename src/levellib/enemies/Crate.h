@@ -10,6 +10,11 @@ namespace ossar {
 
 class Crate : public Enemy {
 public:
+    // Movement operations that this kind leaves empty.
+    int32_t MoveImmediate(int32_t, int32_t, const String&) override { return 0; }
+    Point GetMovementDirection() override { return Point(0, 0); }
+    void MoveSucceed(bool, bool) override {}
+    void MoveFail() override {}
     Ref<Crate> New(int32_t x, int32_t y, int32_t type, const String& initialContents);
     void Die() override;
     // Chooses the contents by the crate type and copies them into the members below.

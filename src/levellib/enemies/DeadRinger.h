@@ -12,6 +12,12 @@ class Bell;
 
 class DeadRinger : public Enemy {
 public:
+    void Update() override;
+    // Movement operations that this kind leaves empty.
+    Point GetMovementDirection() override { return Point(0, 0); }
+    int32_t Move() override { return 0; }
+    void MoveSucceed(bool, bool) override {}
+    void MoveFail() override {}
     Ref<DeadRinger> New(int32_t x, int32_t y, int32_t level, const Ref<Bell>& bell1, const Ref<Bell>& bell2,
                         const Ref<Bell>& bell3, const Ref<Bell>& bell4);
     void Die() override;

@@ -9,6 +9,10 @@ namespace ossar {
 
 class Dragon : public Enemy {
 public:
+    Point GetMovementDirection() override;
+    void MoveSucceed(bool attacked, bool stayed) override;
+    // Movement operations that this kind leaves empty.
+    void MoveFail() override {}
     Ref<Dragon> New(int32_t x, int32_t y, int32_t level);
 
     Link<Entity> refA;

@@ -5,6 +5,10 @@
 
 namespace ossar {
 
-class ElementalBase : public Enemy {};
+class ElementalBase : public Enemy {
+public:
+    // Movement operations that this kind leaves empty.
+    void MoveFail() override {}
+};
 
 }  // namespace ossar

@@ -11,6 +11,8 @@
 
 namespace ossar {
 
+class Player;
+
 enum AnimationKind : int32_t {
     kAnimNormal = 0,
     kAnimNormal2 = 1,
@@ -46,13 +48,42 @@ public:
     void Die() override;
     bool Hit(const String&, int32_t, int32_t, Entity*, bool, int32_t) override { return false; }
     void Fall(bool) override {}
+    // The base of every enemy's per-frame update.
+    void Update() override;
     virtual void Delete();
     virtual bool CanBeLord();
     virtual bool ImmuneToFear() { return false; }
-    virtual int32_t GetMovementDirection() { return 0; }
-    virtual int32_t Move() { return 0; }
-    virtual void MoveSucceed(bool, bool) {}
-    virtual void MoveFail() {}
+    int32_t MoveImmediate(int32_t dx, int32_t dy, const String& source) override;
+    // The step the enemy wants, by its movement type.
+    virtual Point GetMovementDirection();
+    // One movement attempt: 0 held or blocked, 1 stepped, 2 attacked, 3 stays, 4 enemy in the way.
+    virtual int32_t Move();
+    virtual void MoveSucceed(bool attacked, bool stayed);
+    virtual void MoveFail();
+
+    // The movement framework.
+    int32_t TryMove(int32_t dx, int32_t dy);
+    void CountDownMoveDelay();
+    Point BasicRandom(bool allowBlocked, bool ignoreLuck);
+    // Seeks the closest targetable player, who becomes the target; (0, 0) without one.
+    Point TargetClosestPlayer();
+    Point BasicSeekStep(int32_t tx, int32_t ty, int32_t lastTx, int32_t lastTy);
+    Point SeekWithDiagonals();
+    Point GetStepTowards(int32_t tx, int32_t ty);
+    // The first of the four neighbours that is not solid and lies strictly farther from the
+    // closest player; (0, 0) when none does.
+    Point BasicFlee(bool);
+    // The basicSeek step, or (0, 0) when it would land on a trap.
+    Point BasicSeekNoTraps();
+    // BasicRandom over the eight neighbours, with one replay draw.
+    Point RandomIncludeDiagonals(bool allowBlocked, bool ignoreLuck);
+    // The step towards (tx, ty) among the four orthogonal neighbours.
+    Point GetAdjacentTileThatIsClosestToTarget(int32_t tx, int32_t ty, int32_t);
+    // Emergence of a hidden enemy (removed instead when a player is too near).
+    void CheckHiddenReveal(bool force);
+    void CheckHiddenRevealOnce(bool force);
+    // The per-beat movement driver over the whole enemy list.
+    static void MoveEnemies();
 
     // Operations over the whole enemy list, from its front.
     static void ClearAllCoinsToDrop();
@@ -71,12 +102,8 @@ public:
     // Front-end members that answer their zero value and change nothing.
     bool ExemptFromMysteryMode() const { return false; }
     void AdjustLordImage() {}
-    int32_t BasicFlee(bool) { return 0; }
     void ImageFlipX(bool) {}
-    int32_t GetAdjacentTileThatIsClosestToTarget(int32_t, int32_t, int32_t) { return 0; }
     int32_t GetClosestMovement(int32_t, int32_t, int32_t, bool, bool, bool, bool) { return 0; }
-    int32_t BasicSeekNoTraps() { return 0; }
-    int32_t RandomIncludeDiagonals(bool, bool) { return 0; }
     static bool EnemiesHaveMovedClosestBeat() { return false; }
     static void SetAllNonBoneWaltzerEnemyMoveDelays(int32_t) {}
 
@@ -149,6 +176,41 @@ public:
     bool triedThisBeat = false;
     bool movedThisBeat = false;
     int32_t stunCounter = 0;
+    Link<Player> target;
+    Point lastTryDirection;
+    bool attackedLastMove = false;
+    bool actsDuringHold = false;
+    // A relocation behind the nearest player is pending (ambushing kinds).
+    bool lurking = false;
+
+    // Per-frame update state.
+    bool seenCry = false;
+    bool wasVisibleLastFrame = false;
+    bool enemyThisFrame = false;
+    bool holdResult = false;
+    int32_t blinkTimer = 0;
+    int32_t blinkCountdown = 0;
+    // -1: the second set by beat parity; 0 never; 1 always.
+    int32_t alternateSetMode = -1;
+    // -1: tell at move delay 1 or less; 0 never; 1 always.
+    int32_t tellMode = -1;
+    bool useTell = true;
+    // The frame that the beat animation chose.
+    int32_t animationFrame = 0;
+    int32_t spriteVerticalOffset = 0;
+    float spriteHeightOffset = 0.0f;
+    bool shadowVisible = true;
+    float shadowHeightOffset = 0.0f;
+    float shadowDepth = 0.0f;
+
+private:
+    void finishEmerging();
+    void revealHidden(bool force, bool once);
+    // The step among the candidates, counted from the start, chosen by one replay draw.
+    Point randomStep(bool allowBlocked, bool ignoreLuck, int32_t directions);
+    void chooseAnimationFrame();
+    // The slot to show from the normal set or the set that replaces it; false ends the choice.
+    const BeatAnimationData* slotFor(int32_t slot, const AnimationTable*& set) const;
 };
 
 }  // namespace ossar

@@ -1,6 +1,7 @@
 #include "levellib/enemies/Entity.h"
 
 #include "levellib/enemies/LevelLists.h"
+#include "levellib/map/Level.h"
 
 namespace ossar {
 
@@ -32,6 +33,11 @@ void Entity::DieAsEntity() {
     lists.entities.RemoveAll(this);
     lists.dead.Add(me);
     if (!deleted) Delete();
+}
+
+bool Entity::IsVisible() {
+    Tile* tile = Level::GetTileAt(x, y);
+    return tile && tile->IsVisible();
 }
 
 bool Entity::IsHeld(bool strict) {

@@ -23,10 +23,13 @@ public:
 
     virtual void CancelTween() {}
     virtual void PerformTween(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, bool) {}
-    virtual bool MoveImmediate(int32_t, int32_t, const String&) { return false; }
+    // One step; 0 none, 1 stepped, 2 attacked instead.
+    virtual int32_t MoveImmediate(int32_t, int32_t, const String&) { return 0; }
     virtual void AfterHitPlayer(Player*) {}
-    virtual bool PerformMovement(int32_t, int32_t) { return false; }
-    virtual bool IsVisible() { return false; }
+    // Steps onto (nx, ny) or attacks what stands there: 0 blocked, 1 stepped, 2 attacked.
+    virtual int32_t PerformMovement(int32_t nx, int32_t ny);
+    // Whether the tile under the entity shows what stands on it.
+    virtual bool IsVisible();
     virtual void Fall(bool) {}
 
     // The base death: off the entity list, onto the dead list, then deleted.
@@ -68,6 +71,10 @@ public:
     bool hidden = false;
     bool passesThroughOccupants = false;
     int32_t holdCount = 0;
+    // Every step is reversed while the closest beat is below this.
+    int32_t confusedUntilBeat = -1;
+    // Moved whatever its distance to the players.
+    bool awake = false;
 };
 
 }  // namespace ossar

@@ -9,6 +9,9 @@ namespace ossar {
 
 class Gargoyle : public Enemy {
 public:
+    // Movement operations that this kind leaves empty.
+    Point GetMovementDirection() override { return Point(0, 0); }
+    void MoveSucceed(bool, bool) override {}
     Ref<Gargoyle> New(int32_t x, int32_t y, int32_t type);
     void Die() override;
     // Chooses the item it holds, once.

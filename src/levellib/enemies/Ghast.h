@@ -9,9 +9,12 @@ namespace ossar {
 
 class Ghast : public Enemy {
 public:
+    void Update() override;
+    void CheckAmbush();
+    // Movement operations that this kind leaves empty.
+    Point GetMovementDirection() override { return Point(0, 0); }
     Ref<Ghast> New(int32_t x, int32_t y, int32_t level);
 
-    bool lurking = false;
     bool teleportPending = false;
     int32_t teleportDirection = -1;
     Link<Entity> teleportAnchor;

@@ -10,6 +10,10 @@ namespace ossar {
 
 class Ghost : public Enemy {
 public:
+    Point GetMovementDirection() override;
+    int32_t Move() override;
+    // Shown once the nearest player moves away; true when one did.
+    bool UpdateShown();
     Ref<Ghost> New(int32_t x, int32_t y, int32_t level);
 
     std::array<float, 4> playerDistances{};

@@ -9,6 +9,10 @@ namespace ossar {
 
 class King : public Enemy {
 public:
+    void Update() override;
+    // Movement operations that this kind leaves empty.
+    Point GetMovementDirection() override { return Point(0, 0); }
+    void MoveSucceed(bool, bool) override {}
     Ref<King> New(int32_t x, int32_t y, int32_t level);
     void Die() override;
 

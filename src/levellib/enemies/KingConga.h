@@ -10,6 +10,10 @@ namespace ossar {
 
 class KingConga : public Enemy {
 public:
+    // Movement operations that this kind leaves empty.
+    Point GetMovementDirection() override { return Point(0, 0); }
+    void MoveSucceed(bool, bool) override {}
+    void MoveFail() override {}
     Ref<KingConga> New(int32_t x, int32_t y, int32_t level);
     void Die() override;
 

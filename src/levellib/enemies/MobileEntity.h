@@ -17,6 +17,10 @@ public:
     bool liquidExempt = false;
     // The enemy holding this player (a monkey or tar monster), or null.
     Link<Entity> grabbedBy;
+    // Set by the liquid check while the entity stands in water or tar.
+    bool inLiquid = false;
+    // Cleared by every frame's update; set when the entity moved during the frame.
+    bool movedThisFrame = false;
 };
 
 }  // namespace ossar

@@ -11,6 +11,10 @@ class MoleDirt;
 
 class Mole : public Enemy {
 public:
+    // Movement operations that this kind leaves empty.
+    Point GetMovementDirection() override { return Point(0, 0); }
+    void MoveSucceed(bool, bool) override {}
+    void MoveFail() override {}
     Ref<Mole> New(int32_t x, int32_t y, int32_t level);
 
     void Delete() override;

@@ -9,6 +9,9 @@ namespace ossar {
 
 class Mushroom : public Enemy {
 public:
+    void Update() override;
+    // Movement operations that this kind leaves empty.
+    void MoveFail() override {}
     Ref<Mushroom> New(int32_t x, int32_t y, int32_t level);
 
     int32_t shakeCount = 3;

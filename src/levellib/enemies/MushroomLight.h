@@ -9,6 +9,9 @@ namespace ossar {
 
 class MushroomLight : public Enemy {
 public:
+    void Update() override;
+    // Movement operations that this kind leaves empty.
+    void MoveFail() override {}
     Ref<MushroomLight> New(int32_t x, int32_t y, int32_t level, bool neverExplodes, bool alwaysExplodes);
 
     bool shaking = false;

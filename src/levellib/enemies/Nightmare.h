@@ -9,6 +9,12 @@ namespace ossar {
 
 class Nightmare : public Enemy {
 public:
+    Point GetMovementDirection() override;
+    void MoveSucceed(bool attacked, bool stayed) override;
+    // Seen on a lit tile as well.
+    bool IsVisible() override;
+    // Movement operations that this kind leaves empty.
+    void MoveFail() override {}
     Ref<Nightmare> New(int32_t x, int32_t y, int32_t level);
     void Die() override;
 

@@ -11,6 +11,12 @@ namespace ossar {
 
 class Octoboss : public Enemy {
 public:
+    // This kind's per-frame update does nothing, not even the common enemy update.
+    void Update() override {}
+    // Movement operations that this kind leaves empty.
+    Point GetMovementDirection() override { return Point(0, 0); }
+    void MoveSucceed(bool, bool) override {}
+    void MoveFail() override {}
     Ref<Octoboss> New(int32_t x, int32_t y, int32_t level);
     void Die() override;
 

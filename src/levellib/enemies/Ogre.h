@@ -9,6 +9,10 @@ namespace ossar {
 
 class Ogre : public Enemy {
 public:
+    // Movement operations that this kind leaves empty.
+    Point GetMovementDirection() override { return Point(0, 0); }
+    void MoveSucceed(bool, bool) override {}
+    void MoveFail() override {}
     Ref<Ogre> New(int32_t x, int32_t y, int32_t level);
 
     bool CanBeLord() override { return false; }

@@ -9,11 +9,15 @@ namespace ossar {
 
 class Poltergeist : public Enemy {
 public:
+    void Update() override;
+    void CheckAmbush();
+    // Movement operations that this kind leaves empty.
+    Point GetMovementDirection() override { return Point(0, 0); }
+    void MoveSucceed(bool, bool) override {}
     Ref<Poltergeist> New(int32_t x, int32_t y, int32_t level);
     void Die() override;
 
     Link<Entity> refA;
-    bool lurking = false;
     bool teleportPending = false;
     bool teleported = false;
     Link<Entity> refB;

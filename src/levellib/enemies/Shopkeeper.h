@@ -9,6 +9,9 @@ namespace ossar {
 
 class Shopkeeper : public NPC {
 public:
+    // Movement operations that this kind leaves empty.
+    Point GetMovementDirection() override { return Point(0, 0); }
+    void MoveSucceed(bool, bool) override {}
     Ref<Shopkeeper> New(int32_t x, int32_t y, int32_t type, bool caged);
     void Die() override;
 

@@ -11,6 +11,9 @@ class Shrine;
 
 class Shriner : public NPC {
 public:
+    void Update() override;
+    // Movement operations that this kind leaves empty.
+    Point GetMovementDirection() override { return Point(0, 0); }
     Ref<Shriner> New(int32_t x, int32_t y, int32_t level, bool caged);
     void Die() override;
 

@@ -9,6 +9,9 @@ namespace ossar {
 
 class Skeleton : public Enemy {
 public:
+    Point GetMovementDirection() override;
+    // Movement operations that this kind leaves empty.
+    int32_t MoveImmediate(int32_t, int32_t, const String&) override { return 0; }
     Ref<Skeleton> New(int32_t x, int32_t y, int32_t level);
 
     bool CanBeLord() override { return false; }

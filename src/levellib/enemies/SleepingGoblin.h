@@ -9,6 +9,10 @@ namespace ossar {
 
 class SleepingGoblin : public Enemy {
 public:
+    void Update() override;
+    // Movement operations that this kind leaves empty.
+    Point GetMovementDirection() override { return Point(0, 0); }
+    void MoveFail() override {}
     Ref<SleepingGoblin> New(int32_t x, int32_t y, int32_t level);
 
     bool sleeping = true;

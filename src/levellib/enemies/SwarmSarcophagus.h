@@ -5,6 +5,12 @@
 
 namespace ossar {
 
-class SwarmSarcophagus : public Enemy {};
+class SwarmSarcophagus : public Enemy {
+public:
+    // This kind's per-frame update does nothing, not even the common enemy update.
+    void Update() override {}
+    // Movement operations that this kind leaves empty.
+    void MoveSucceed(bool, bool) override {}
+};
 
 }  // namespace ossar

@@ -9,6 +9,10 @@ namespace ossar {
 
 class TarMonster : public EnemyClamper {
 public:
+    // Movement operations that this kind leaves empty.
+    int32_t PerformMovement(int32_t, int32_t) override { return 0; }
+    Point GetMovementDirection() override { return Point(0, 0); }
+    void MoveSucceed(bool, bool) override {}
     Ref<TarMonster> New(int32_t x, int32_t y, int32_t level);
     void Die() override;
 

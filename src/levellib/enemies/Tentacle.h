@@ -9,6 +9,11 @@ namespace ossar {
 
 class Tentacle : public Enemy {
 public:
+    // This kind's per-frame update does nothing, not even the common enemy update.
+    void Update() override {}
+    // Movement operations that this kind leaves empty.
+    Point GetMovementDirection() override { return Point(0, 0); }
+    void MoveSucceed(bool, bool) override {}
     Ref<Tentacle> New(int32_t x, int32_t y, int32_t level);
 
     int32_t valueA = 0;

@@ -9,6 +9,8 @@ namespace ossar {
 
 class Transmogrifier : public NPC {
 public:
+    // Movement operations that this kind leaves empty.
+    Point GetMovementDirection() override { return Point(0, 0); }
     Ref<Transmogrifier> New(int32_t x, int32_t y, int32_t level, bool caged);
     void Die() override;
 

@@ -13,6 +13,8 @@ public:
         isNPC = true;
         return self<Weaponmaster>();
     }
+    // This kind's per-frame update does nothing, not even the common enemy update.
+    void Update() override {}
 };
 
 }  // namespace ossar

@@ -9,11 +9,14 @@ namespace ossar {
 
 class Wraith : public Enemy {
 public:
+    void Update() override;
+    void CheckAmbush();
+    // Movement operations that this kind leaves empty.
+    Point GetMovementDirection() override { return Point(0, 0); }
     Ref<Wraith> New(int32_t x, int32_t y, int32_t level);
     void Die() override;
 
     String wraithCrySound;
-    bool lurking = false;
     bool cryPlayed = false;
 };
 

@@ -9,6 +9,9 @@ namespace ossar {
 
 class ZombieElectric : public Enemy {
 public:
+    Point GetMovementDirection() override;
+    void MoveSucceed(bool attacked, bool stayed) override;
+    void MoveFail() override;
     Ref<ZombieElectric> New(int32_t x, int32_t y, int32_t level);
     // The next walk direction along the wire under it; the walk direction off a wire.
     int32_t ChooseWireDirection() const;

@@ -9,6 +9,10 @@ namespace ossar {
 
 class ZombieSnake : public Enemy {
 public:
+    // Movement operations that this kind leaves empty.
+    Point GetMovementDirection() override { return Point(0, 0); }
+    void MoveSucceed(bool, bool) override {}
+    void MoveFail() override {}
     Ref<ZombieSnake> New(int32_t x, int32_t y, int32_t level);
 
     Link<ZombieSnake> previousSegment;

@@ -76,15 +76,24 @@ int32_t Audio::GetMsToBeat(int32_t beat) {
     return magnitude(across) <= magnitude(d) ? across : d;
 }
 
-int32_t Audio::GetCurrentBeatNumber(int32_t offset) {
-    const int64_t number = static_cast<int64_t>(GetBeatIndexFromNow(offset)) +
-                           static_cast<int64_t>(beatClock().loopCount) * tableLength();
+namespace {
+// b plus the loops played so far, within 0 .. INT32_MAX. A looping song that has looped counts
+// from the beat index of now, so the offset reaches across the loop point.
+int32_t withLoops(int64_t b, int64_t bNow, int32_t offset) {
+    const BeatClock& clock = beatClock();
+    if (clock.looping && clock.loopCount > 0) b = bNow + offset;
+    const int64_t number = b + static_cast<int64_t>(clock.loopCount) * tableLength();
     if (number < 0) return 0;
     return number > INT32_MAX ? INT32_MAX : static_cast<int32_t>(number);
 }
+}  // namespace
+
+int32_t Audio::GetCurrentBeatNumber(int32_t offset) {
+    return withLoops(GetBeatIndexFromNow(offset), GetBeatIndexFromNow(0), offset);
+}
 
 int32_t Audio::GetCurrentBeatNumberCached(int32_t offset, bool useFixed) {
-    if (useFixed && HasFixedBeat()) return GetFixedBeat();
+    if (useFixed && HasFixedBeat()) return withLoops(GetFixedBeat(), GetFixedBeat(), offset);
     return GetCurrentBeatNumber(offset);
 }
 

@@ -4,6 +4,7 @@
 #include "levellib/enemies/EnemyReferences.h"
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/enemies/MobileEntity.h"
+#include "levellib/enemies/MovementStatics.h"
 #include "levellib/game/Audio.h"
 #include "levellib/game/Camera.h"
 #include "levellib/game/Controller.h"
@@ -11,6 +12,7 @@
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
 #include "levellib/runtime/Random.h"
+#include "levellib/tiles/TileStatics.h"
 
 namespace ossar {
 
@@ -62,6 +64,8 @@ void GameInitGlobals() {
     ResetBeatClock();
     ResetShellState();
     cameraTarget() = CameraTarget();
+    ResetTileStatics();
+    ResetMovementStatics();
 }
 
 }  // namespace ossar

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,14 @@
 #include "levellib/game/Sprite.h"
 #include "levellib/player/PlayerHealth.h"
 #include "levellib/player/Weapon.h"
+#include "levellib/runtime/Point.h"
 
 namespace ossar {
+
+// The action a player has chosen for the current beat.
+struct PlayerAction {
+    bool acted = false;
+};
 
 class Player : public MobileEntity {
 public:
@@ -141,6 +148,24 @@ public:
     bool throwReady = false;
     bool grabbed = false;
     int32_t hotCoalBeat = -1;
+
+    // Beat state read by the per-beat simulation.
+    bool skipTurn = false;
+    std::optional<PlayerAction> pendingAction;
+    int32_t lastActionValue = -1;
+    float sightRadius = 0.0f;
+    bool bounceImmune = false;
+    // The cell at which this player's line of sight was last computed.
+    Point lineOfSightCell{INT32_MIN, INT32_MIN};
+
+    // The last action value, or -1 when the player last acted before the previous beat.
+    int32_t GetBeatValue() const;
+    // The previous position while the last action still counts, else the current one.
+    Ref<Point> GetBeatPosition() const;
+    // Whether the first player stands nearer than its sight radius to (x, y).
+    static bool IsWithinSightRadius(int32_t px, int32_t py);
+    // The item of the slot while in bat form: the bat's fangs and sonar, else nothing.
+    static String GetBatFormSlotItem(std::u16string_view slot);
 
 private:
     void giveStartingHearts();

@@ -1,7 +1,11 @@
 #include "levellib/tiles/BounceTrap.h"
 
+#include "levellib/enemies/Occupancy.h"
+#include "levellib/game/Audio.h"
 #include "levellib/map/Level.h"
+#include "levellib/player/Player.h"
 #include "levellib/runtime/Random.h"
+#include "levellib/runtime/Util.h"
 
 namespace ossar {
 
@@ -70,6 +74,55 @@ void BounceTrap::finish(int32_t logged) {
     shownDirection = direction;
     const String line = u"    Direction: " + BounceTrapDirectionToString(logged);
     (void)line;
+}
+
+namespace {
+constexpr int32_t kRotateCooldown = 200;
+constexpr float kFarThrow = 4.2f;
+
+void tweenInPlace(Entity& entity) {
+    entity.PerformTween(entity.x, entity.y, entity.x, entity.y, 0, 0, false);
+}
+}  // namespace
+
+void BounceTrap::Trigger(Entity* entity) {
+    if (!entity) return;
+    int32_t d = direction;
+    rotateCooldown = kRotateCooldown;
+    const int32_t px = entity->lastX;
+    const int32_t py = entity->lastY;
+    if (direction == kBounceOmni) d = DirectionFromDelta(entity->x - px, entity->y - py);
+    const int32_t c = (lastCheckBeat + 1) % 4;
+    if ((spinsOneWay || spinsOtherWay) && c > 0) {
+        for (int32_t turn = 0; turn < c; ++turn) RotateDir(0, spinsOneWay);
+        rotateCooldown = kRotateCooldown;
+        d = 0;
+    }
+    const Ref<Point> step = DirectionToPoint(d);
+    if (GetDistance(entity->x, entity->y, px, py) > kFarThrow) {
+        tweenInPlace(*entity);
+    } else if (const auto* player = dynamic_cast<const Player*>(entity)) {
+        if (player->bounceImmune) return;
+    } else if (IsCellSolid(entity->x + step->x, entity->y + step->y, false)) {
+        tweenInPlace(*entity);
+    } else {
+        entity->MoveImmediate(step->x, step->y, u"bounceTrap");
+    }
+    Trap::Trigger(entity);
+}
+
+void BounceTrap::Update() {
+    if (CountDown(rotateCooldown)) triggered = false;
+    const int32_t closest = Audio::GetClosestBeatNum();
+    if (closest != lastRotateBeat) {
+        if (spinsOneWay || spinsOtherWay) direction = RotateDir(direction, spinsOneWay);
+        lastRotateBeat = closest;
+    }
+    if (sprite && (shownDirection == 0 || shownDirection == 1)) {
+        sprite->flip = shownDirection == 0;
+        sprite->autoFlip = false;
+    }
+    Trap::Update();
 }
 
 }  // namespace ossar

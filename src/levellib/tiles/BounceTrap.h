@@ -19,6 +19,9 @@ enum BounceTrapDirection : int32_t {
 
 class BounceTrap : public Trap {
 public:
+    // Throws the entity one cell in the trap's direction, then the base.
+    void Trigger(Entity* entity) override;
+    void Update() override;
     static constexpr int32_t kFreeDirectionTries = 499;
 
     // Direction -1 draws a direction whose neighbour is no wall, 9 a spinning trap.

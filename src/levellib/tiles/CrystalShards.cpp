@@ -1,6 +1,7 @@
 #include "levellib/tiles/CrystalShards.h"
 
 #include "levellib/enemies/LevelLists.h"
+#include "levellib/map/Level.h"
 
 namespace ossar {
 
@@ -13,6 +14,16 @@ Ref<CrystalShards> CrystalShards::New(int32_t px, int32_t py) {
     sprite = Sprite::New(u"entities/crystal_shards.png");
     sprite->depthOffset = -19.0f;
     return me;
+}
+
+void CrystalShards::CheckLiquid(MobileEntity& entity) {
+    const bool exempt = entity.floating || entity.massive || entity.ignoreLiquids || entity.liquidExempt;
+    entity.inLiquid = !exempt && Level::IsLiquidAt(entity.x, entity.y);
+    UpdateShared(entity);
+}
+
+void CrystalShards::UpdateShared(Entity& entity) {
+    if (entity.bouncer) entity.bouncer->Update();
 }
 
 }  // namespace ossar

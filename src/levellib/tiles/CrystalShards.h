@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "levellib/enemies/Entity.h"
+#include "levellib/enemies/MobileEntity.h"
 
 namespace ossar {
 
@@ -13,6 +13,11 @@ public:
 
     bool Hit(const String&, int32_t, int32_t, Entity*, bool, int32_t) override { return false; }
     void Move() {}
+
+    // The water-and-tar check of a mobile entity; it ends in the shared entity update.
+    static void CheckLiquid(MobileEntity& entity);
+    // The update every entity shares: its bouncer steps.
+    static void UpdateShared(Entity& entity);
 };
 
 }  // namespace ossar

@@ -9,6 +9,7 @@ namespace ossar {
 
 class DecorativeFireTrap : public Trap {
 public:
+    void Update() override;
     Ref<DecorativeFireTrap> New(int32_t px, int32_t py) {
         Trap::New(px, py, kTrapDecorativeFire);
         SetUpImage(2.0f, -36.0f, u"traps/firetrap_decorative.png", Depth::Offset, 80.0f);

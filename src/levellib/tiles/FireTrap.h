@@ -9,6 +9,10 @@ namespace ossar {
 
 class FireTrap : public Trap {
 public:
+    // Going off is a front-end call for this kind.
+    void Trigger(Entity*) override {}
+    void CheckTrigger() override;
+    void Update() override;
     Ref<FireTrap> New(int32_t px, int32_t py, int32_t facing, bool isDisabled) {
         Trap::New(px, py, kTrapFire);
         direction = facing;

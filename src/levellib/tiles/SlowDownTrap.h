@@ -9,6 +9,9 @@ namespace ossar {
 
 class SlowDownTrap : public Trap {
 public:
+    // Going off is a front-end call for this kind.
+    void Trigger(Entity*) override {}
+    void Update() override;
     Ref<SlowDownTrap> New(int32_t px, int32_t py) {
         Trap::New(px, py, kTrapSlowDown);
         SetUpImage(5.0f, 15.0f, u"traps/slowdowntrap.png", Depth::Offset, -995.0f);

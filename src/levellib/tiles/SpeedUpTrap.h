@@ -9,6 +9,9 @@ namespace ossar {
 
 class SpeedUpTrap : public Trap {
 public:
+    // Starts the tempo change for a player, then the base.
+    void Trigger(Entity* entity) override;
+    void Update() override;
     Ref<SpeedUpTrap> New(int32_t px, int32_t py) {
         Trap::New(px, py, kTrapSpeedUp);
         SetUpImage(5.0f, 15.0f, u"traps/speeduptrap.png", Depth::Fixed, -995.0f);

@@ -9,6 +9,9 @@ namespace ossar {
 
 class Switch : public Trap {
 public:
+    // Going off is a front-end call for this kind.
+    void Trigger(Entity*) override {}
+    void Update() override;
     Ref<Switch> New(int32_t px, int32_t py, int32_t wire, const Ref<Switch>& other);
 
     void Die() override {}

@@ -69,6 +69,7 @@ enum TilesetType : int32_t {
 };
 
 class Entity;
+class Player;
 
 class Tile : public RenderableObject {
 public:
@@ -79,6 +80,18 @@ public:
     static int32_t DefaultTileset(int32_t tileType, int32_t px, int32_t py);
 
     void Die() override;
+    // Digging, cracking and opening; true when the tile was changed.
+    bool Hit(const String& source, int32_t strength, int32_t direction, Entity* attacker, bool flag,
+             int32_t mode) override;
+    void Update() override;
+
+    // Lighting and visibility.
+    float GetLightValue(bool second);
+    float GetBrightness();
+    bool IsLit();
+    bool IsVisible();
+    bool IsShownOnMinimap();
+    bool IsInLineOfSight();
 
     int32_t GetType() const { return type; }
     int32_t GetTileset() const { return tileset; }
@@ -182,6 +195,23 @@ public:
     int32_t tileValue = 0;
 
 private:
+    // Steps of a hit.
+    bool isDoorForHit() const;
+    bool refusesHit(int32_t strength) const;
+    void hitZone4Neighbours(int32_t strength, Entity* attacker);
+    int32_t floorTypeAfterHit(const Player* player, int32_t strength) const;
+    void replaceByFloor(const Player* player, int32_t strength);
+    void dropContents(const String& source);
+    void encloseHole();
+    void hitDoorsAround(int32_t strength, int32_t direction, Player* player, bool wasDoor);
+    // Steps of an update.
+    void updateByType();
+    void updateStoodOn();
+    void updateStepTrigger();
+    bool updateTorch();
+    void updateWireFlash();
+    bool atReturnPoint() const;
+
     void setUpWallImages(int32_t oldType, bool pending);
     void setUpFloorImages();
     void setDoorOverlay(const char16_t* front, const char16_t* side);

@@ -33,8 +33,11 @@ public:
 
     void Die() override;
     bool Hit(const String&, int32_t, int32_t, Entity*, bool, int32_t) override { return false; }
-    virtual void Trigger(Entity*) {}
-    virtual void CheckTrigger() {}
+    // The trap goes off for the entity: it becomes the occupant and the trap is triggered.
+    virtual void Trigger(Entity* entity);
+    // Sets the trap off for a player or an enemy on its cell, or keeps one that still moves.
+    virtual void CheckTrigger();
+    void Update() override;
 
     // Front-end member that does nothing.
     static void RemoveAll() {}
@@ -56,6 +59,8 @@ protected:
     void SetUpImage(float xOffset, float yOffset, const String& imageName, Depth depth, float value);
     // The "Placed <kind> at (x, y)" line, composed and discarded.
     void LogPlaced() const;
+    // Counts the countdown down; true when it reached 0 now.
+    static bool CountDown(int32_t& countdown);
 };
 
 String TrapTypeToString(int32_t kind);

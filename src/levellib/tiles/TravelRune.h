@@ -9,6 +9,9 @@ namespace ossar {
 
 class TravelRune : public Trap {
 public:
+    // Going off is a front-end call for this kind.
+    void Trigger(Entity*) override {}
+    void Update() override;
     Ref<TravelRune> New(int32_t px, int32_t py, int32_t toX, int32_t toY, int32_t type) {
         Trap::New(px, py, kTrapTravelRune);
         triggersEveryone = true;
