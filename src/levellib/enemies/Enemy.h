@@ -138,7 +138,8 @@ public:
     bool emergingFromWall = false;
 
     // Per-beat state.
-    int32_t moveDelay = 0;
+    // Beats left until the next move: a new enemy may move on its first beat.
+    int32_t moveDelay = 1;
     Point movePoint;
     Point targetPoint;
     bool succeededThisBeat = false;

@@ -7,6 +7,7 @@
 #include "levellib/game/Audio.h"
 #include "levellib/game/GameData.h"
 #include "levellib/game/RunState.h"
+#include "levellib/items/ItemLists.h"
 #include "levellib/map/Level.h"
 #include "levellib/runtime/Random.h"
 
@@ -55,6 +56,7 @@ void GameInitGlobals() {
     gameDataStatics() = GameDataStatics();
     enemyDataStatics() = EnemyDataStatics();
     ResetLevelLists();
+    ResetItemLists();
     ResetEnemyReferences();
     ResetLevelState();
     ResetBeatClock();
