@@ -1,12 +1,9 @@
 #include "levellib/support/GameDataFixture.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
-
-#include "levellib/game/GameData.h"
-#include "levellib/runtime/Text.h"
-#include "levellib/xml/XMLParser.h"
 
 namespace ossar::test {
 
@@ -21,10 +18,21 @@ const std::string& GameDataFixtureText() {
     return text;
 }
 
-bool UseGameDataFixture() {
-    XMLError error;
-    gameDataDocument() = ParseXML(widen(GameDataFixtureText()), &error, kXMLTidyText);
-    return gameDataDocument() != nullptr;
+// The element names between <items> and </items>, read from the text itself.
+bool IsFixtureItem(std::string_view name) {
+    static const std::set<std::string, std::less<>> names = [] {
+        std::set<std::string, std::less<>> found;
+        const std::string& text = GameDataFixtureText();
+        const size_t begin = text.find("<items>");
+        const size_t end = text.find("</items>");
+        for (size_t at = text.find('<', begin + 1); at < end; at = text.find('<', at + 1)) {
+            if (text[at + 1] == '/') continue;
+            const size_t stop = text.find_first_of(" />", at + 1);
+            found.emplace(text.substr(at + 1, stop - at - 1));
+        }
+        return found;
+    }();
+    return names.count(name) != 0;
 }
 
 }  // namespace ossar::test

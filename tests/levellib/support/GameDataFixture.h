@@ -2,12 +2,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace ossar::test {
 
 // The fixture's text as the host would pass it to init.
 const std::string& GameDataFixtureText();
-// Parses the fixture into the game-data document; false when it does not parse.
-bool UseGameDataFixture();
+// True for the names of the fixture's item elements.
+bool IsFixtureItem(std::string_view name);
 
 }  // namespace ossar::test

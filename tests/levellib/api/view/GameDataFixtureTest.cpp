@@ -8,6 +8,7 @@
 #include "levellib/support/FloorPicture.h"
 #include "levellib/support/GameDataFixture.h"
 #include "levellib/xml/XMLDoc.h"
+#include "levellib/xml/XMLParser.h"
 
 namespace ossar::test {
 namespace {
@@ -16,7 +17,9 @@ class GameDataFixtureTest : public LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
-        ASSERT_TRUE(UseGameDataFixture());
+        XMLError error;
+        gameDataDocument() = ParseXML(widen(GameDataFixtureText()), &error, kXMLTidyText);
+        ASSERT_TRUE(gameDataDocument()) << toUtf8(error.ToString());
     }
     void TearDown() override {
         gameDataDocument().reset();
