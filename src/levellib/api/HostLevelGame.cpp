@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "levellib/api/LevelView.h"
 #include "levellib/api/RunStart.h"
 #include "levellib/enemies/EnemyDefinitions.h"
 #include "levellib/enemies/LevelLists.h"
@@ -102,9 +103,16 @@ bool HostLevelGame::parseGameData(const String& text) {
     return true;
 }
 
+// Until the game has started, a request runs nothing and yields an empty level, reported like
+// every other failed request.
 std::unique_ptr<LevelDataRecord> HostLevelGame::generate(const OssarLevel_GenerationParameters& params) {
+    if (!gameReady_) {
+        PrintMessage(
+            "OssarLevel error: no game has started (init was not called or failed); the level is empty");
+        return BuildEmptyLevelData();
+    }
     StartRunAtFloor(params);
-    return BuildEmptyLevelData();
+    return BuildLevelData();
 }
 
 void HostLevelGame::collectGarbage() { GameCollectGarbage(); }

@@ -169,7 +169,8 @@ public:
     bool awake = false;
     // Moves while a boss fight holds the other enemies.
     bool actsDuringHold = false;
-    int32_t moveDelay = 0;
+    // Beats left until the next move: a new enemy may move on its first beat.
+    int32_t moveDelay = 1;
     Point movePoint;
     Point targetPoint;
     bool succeededThisBeat = false;

@@ -10,6 +10,7 @@
 #include "levellib/game/Controller.h"
 #include "levellib/game/GameData.h"
 #include "levellib/game/RunState.h"
+#include "levellib/items/ItemLists.h"
 #include "levellib/map/Level.h"
 #include "levellib/runtime/Random.h"
 #include "levellib/tiles/TileStatics.h"
@@ -59,6 +60,7 @@ void GameInitGlobals() {
     gameDataStatics() = GameDataStatics();
     enemyDataStatics() = EnemyDataStatics();
     ResetLevelLists();
+    ResetItemLists();
     ResetEnemyReferences();
     ResetLevelState();
     ResetBeatClock();

@@ -1,0 +1,80 @@
+// Whole floors through the worker, as floors per second of the one worker thread: per zone
+// (floors 1 to 3 over fixed seeds), every zone and floor 1 to 4, and beside them the round trip
+// of a request that yields an empty level, the worker's fixed cost.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "levellib/api/OssarLevel.h"
+#include "levellib/runtime/Print.h"
+#include "levellib/support/GameDataFixture.h"
+
+namespace {
+
+class NoOutput final : public ossar::PrintSink {
+public:
+    void write(std::string_view) override {}
+};
+
+const char* const kSeeds[] = {"1", "22", "333", "4444", "55555", "666666", "7777777", "88888888"};
+
+void RunRequest(int zone, int floor, const char* seed) {
+    OssarLevel_GenerationParameters record;
+    OssarLevel_makeDefaultParameters(&record);
+    record.zone = static_cast<int8_t>(zone);
+    record.floor = static_cast<int8_t>(floor);
+    record.seedText = seed;
+    const int slot = OssarLevel_generateLevel(&record);
+    while (!OssarLevel_getLevelData(slot)) std::this_thread::yield();
+    OssarLevel_freeLevel(slot);
+}
+
+void StartGame() {
+    static const bool started = [] {
+        OssarLevel_init(ossar::test::GameDataFixtureText().c_str());
+        RunRequest(1, 1, "warm-up");
+        return true;
+    }();
+    benchmark::DoNotOptimize(started);
+}
+
+// Before init: the request is refused by the game and yields an empty level.
+void BM_EmptyViewRoundTrip(benchmark::State& state) {
+    static NoOutput quiet;
+    ossar::setPrintSink(&quiet);
+    for (auto _ : state) RunRequest(1, 1, "1");
+    ossar::setPrintSink(nullptr);
+    state.counters["floors/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EmptyViewRoundTrip)->UseRealTime();
+
+void BM_ZoneFloors1To3(benchmark::State& state) {
+    StartGame();
+    const int zone = static_cast<int>(state.range(0));
+    size_t i = 0;
+    for (auto _ : state) {
+        RunRequest(zone, 1 + static_cast<int>(i % 3), kSeeds[(i / 3) % std::size(kSeeds)]);
+        ++i;
+    }
+    state.counters["floors/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ZoneFloors1To3)->DenseRange(1, 5)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_EveryZoneFloors1To4(benchmark::State& state) {
+    StartGame();
+    size_t i = 0;
+    for (auto _ : state) {
+        RunRequest(1 + static_cast<int>(i % 5), 1 + static_cast<int>((i / 5) % 4),
+                   kSeeds[(i / 20) % std::size(kSeeds)]);
+        ++i;
+    }
+    state.counters["floors/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EveryZoneFloors1To4)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
