@@ -28,6 +28,7 @@
 #include "levellib/enemies/Wraith.h"
 #include "levellib/enemies/Zombie.h"
 #include "levellib/game/Audio.h"
+#include "levellib/population/Shrine.h"
 #include "levellib/game/GameStatics.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
@@ -272,8 +273,8 @@ void DeadRinger::Update() {
 // Shrines that are gone are passed over; summoning its dragons is the front end's.
 void Shriner::Update() {
     if (!summoned && armed) {
-        for (const Link<Entity>* shrine : {&shrineA, &shrineB, &shrineC}) {
-            const Ref<Entity> held = shrine->get();
+        for (const Link<Shrine>* shrine : {&shrineA, &shrineB, &shrineC}) {
+            const Ref<Shrine> held = shrine->get();
             if (held && held->deleted) break;
         }
     }

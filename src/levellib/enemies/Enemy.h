@@ -165,8 +165,6 @@ public:
     bool emergingFromWall = false;
 
     // Per-beat state.
-    // Moves whatever its distance from the players.
-    bool awake = false;
     // Moves while a boss fight holds the other enemies.
     bool actsDuringHold = false;
     // Beats left until the next move: a new enemy may move on its first beat.
@@ -180,7 +178,6 @@ public:
     Link<Player> target;
     Point lastTryDirection;
     bool attackedLastMove = false;
-    bool actsDuringHold = false;
     // A relocation behind the nearest player is pending (ambushing kinds).
     bool lurking = false;
 

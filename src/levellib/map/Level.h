@@ -143,8 +143,6 @@ public:
     static bool IsBlockedAt(int32_t x, int32_t y, bool skipFlaggedA, bool skipBorder, bool missingBlocks,
                             bool shopWallsBlock, bool skipFlaggedB);
     static bool IsSpecialRoomPointFree(int32_t x, int32_t y);
-    // Preset start enemies are given and the floor is not built for a level mode.
-    static bool WantsStartEnemies();
     // A random cell of the room holding a tile of the type (no tile counts as -1), in at most
     // 199 tries; with requireFree nothing solid and no enemy may cover it. Null when none is found.
     static Ref<Point> GetRandomRoomPointOfTileType(const RoomBase& room, int32_t type, bool requireFree);
