@@ -88,6 +88,14 @@ public:
         }
     }
 
+    // Calls visit(const T&) for each object in list order, without holding a reference to it; the
+    // visit must not change the list.
+    template <class Visit>
+    void ForEachReadOnly(Visit&& visit) const {
+        for (const Ref<T>& slot : slots_)
+            if (slot) visit(*slot);
+    }
+
     // The first object for which test(const T&) holds, in list order.
     template <class Test>
     Ref<T> FindFirst(Test&& test) const {

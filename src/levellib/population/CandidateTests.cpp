@@ -90,16 +90,16 @@ bool CandidateTests::objectsAllowDirect(int32_t x, int32_t y) const {
 // What IsSolidEntityAt, GetEnemyAt and GetTrapAt would find, for every cell of the window.
 void CandidateTests::markTakenCells() {
     marked_ = true;
-    LevelLists& lists = levelLists();
+    const LevelLists& lists = levelLists();
     if (checks_.occupied) {
-        lists.entities.ForEach([this](const Ref<Entity>& entity) {
-            if (entity->blocks) markFootprint(*entity);
+        lists.entities.ForEachReadOnly([this](const Entity& entity) {
+            if (entity.blocks) markFootprint(entity);
         });
-        lists.enemies.ForEach([this](const Ref<Enemy>& enemy) {
-            if (!enemy->outOfPlay) markFootprint(*enemy);
+        lists.enemies.ForEachReadOnly([this](const Enemy& enemy) {
+            if (!enemy.outOfPlay) markFootprint(enemy);
         });
     }
-    if (checks_.trap) lists.traps.ForEach([this](const Ref<Trap>& trap) { markCell(trap->x, trap->y); });
+    if (checks_.trap) lists.traps.ForEachReadOnly([this](const Trap& trap) { markCell(trap.x, trap.y); });
 }
 
 void CandidateTests::markFootprint(const RenderableObject& object) {
