@@ -53,7 +53,7 @@ struct RunState {
     // The dance-pad run (level code -8).
     bool dancePadMode = false;
     // The run's lord number, drawn on its first ordinary floor; -1 until then.
-    int32_t lordFloorDraw = -1;
+    int32_t lordFloor = -1;
 };
 
 // The run state of the worker thread.
