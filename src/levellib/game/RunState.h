@@ -75,9 +75,6 @@ struct RunState {
     // The special room's cracked wall (where its runes lead back to) and its entry cell.
     Point specialRoomReturn;
     Point specialRoomEntry;
-    // The run's lord number, drawn on its first ordinary floor; -1 until then.
-    int32_t lordFloorDraw = -1;
-
     // Seeding.
     int32_t runStartMs = -1;
     Ref<RNG> wholeRunRNG;
@@ -115,6 +112,7 @@ struct RunState {
     bool specialRoomFlag = false;
     // Kind of the arena, drawn with its point (0..2).
     int32_t arenaKind = 0;
+    // The run's lord number, drawn on its first ordinary floor; -1 until then.
     int32_t lordFloor = -1;
     int32_t mentorLevel = -1;
     std::array<String, 2> runTexts;

@@ -40,9 +40,8 @@ void runZoneRecipe(int32_t zone) {
 // a lord.
 void placeRunLord() {
     RunState& run = runState();
-    if (run.lordFloorDraw == -1) run.lordFloorDraw = RandomIntInRange(0, 11);
-    if (run.currentLevel <= 3 && run.currentLevel * run.currentDepth == run.lordFloorDraw)
-        MakeRandomEnemyLord();
+    if (run.lordFloor == -1) run.lordFloor = RandomIntInRange(0, 11);
+    if (run.currentLevel <= 3 && run.currentLevel * run.currentDepth == run.lordFloor) MakeRandomEnemyLord();
 }
 
 bool spared(const Enemy& enemy) {

@@ -44,7 +44,7 @@ TEST_F(PlaceEnemiesTest, ZonesWithoutARecipeRunZoneOne) {
         SetUp();
         AddRoom(0, 0, 9, 7);
         runState().currentZone = zone;
-        runState().lordFloorDraw = 0;
+        runState().lordFloor = 0;
         RandomStateGuard seed(4242, -1);
         DrawRecorder draws;
         PlaceEnemies();
@@ -93,7 +93,7 @@ TEST_F(PlaceEnemiesTest, CapAppliesOnlyUnderItsRunFlags) {
         TearDown();
         SetUp();
         runState().runFlags = flags;
-        runState().lordFloorDraw = 0;
+        runState().lordFloor = 0;
         Skeletons(30);
         RandomStateGuard seed(77, -1);
         PlaceEnemies();
@@ -107,13 +107,13 @@ TEST_F(PlaceEnemiesTest, LordNumberIsDrawnOncePerRun) {
     DrawRecorder draws;
     PlaceEnemies();
     EXPECT_EQ(draws.ranges(), (Ranges{{0, 11}}));
-    const int32_t drawn = runState().lordFloorDraw;
+    const int32_t drawn = runState().lordFloor;
     EXPECT_EQ(drawn, draws.draws()[0].result);
     draws.clear();
     runState().currentLevel = 2;
     PlaceEnemies();
     EXPECT_TRUE(draws.ranges().empty());
-    EXPECT_EQ(runState().lordFloorDraw, drawn);
+    EXPECT_EQ(runState().lordFloor, drawn);
 }
 
 struct LordRow {
@@ -129,7 +129,7 @@ TEST_F(PlaceEnemiesTest, LordGoesToEveryFloorThatMeetsTheNumber) {
         SCOPED_TRACE(row.floor * 10 + row.depth);
         TearDown();
         SetUp();
-        runState().lordFloorDraw = 6;
+        runState().lordFloor = 6;
         runState().currentLevel = row.floor;
         runState().currentDepth = row.depth;
         for (int32_t i = 0; i < 3; ++i) New<Ghost>()->New(i, 2, 1)->beatsPerMove = 2;
@@ -142,7 +142,7 @@ TEST_F(PlaceEnemiesTest, LordGoesToEveryFloorThatMeetsTheNumber) {
 }
 
 TEST_F(PlaceEnemiesTest, DancePadDeathsSpareStrongEnemiesAndLeaveTheLastNumberToRepeat) {
-    runState().lordFloorDraw = 0;
+    runState().lordFloor = 0;
     runState().minibossVariantA = true;  // parameter byte 11
     const std::vector<Ref<Enemy>> plain = Skeletons(3);
     Ref<Enemy> strong = New<Skeleton>()->New(5, 5, 2);
@@ -169,7 +169,7 @@ TEST_F(PlaceEnemiesTest, DancePadDeathsSpareStrongEnemiesAndLeaveTheLastNumberTo
 }
 
 TEST_F(PlaceEnemiesTest, DancePadModeStopsAfterEightDeaths) {
-    runState().lordFloorDraw = 0;
+    runState().lordFloor = 0;
     runState().dancePadMode = true;
     Skeletons(12);
     RandomStateGuard seed(5, -1);
@@ -178,7 +178,7 @@ TEST_F(PlaceEnemiesTest, DancePadModeStopsAfterEightDeaths) {
 }
 
 TEST_F(PlaceEnemiesTest, DancePadDeathsOnAnEmptyListDrawNothing) {
-    runState().lordFloorDraw = 0;
+    runState().lordFloor = 0;
     runState().dancePadMode = true;
     DrawRecorder draws;
     PlaceEnemies();
