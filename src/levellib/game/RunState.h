@@ -62,6 +62,8 @@ struct RunState {
     bool levelModeFlag = false;
     // Level codes -500 and following: a boss practised on its own.
     bool bossPracticeMode = false;
+    // The dance-pad run (level code -8).
+    bool dancePadMode = false;
 
     // Seeding.
     int32_t runStartMs = -1;
@@ -73,7 +75,6 @@ struct RunState {
 
     // Mode flags of the level codes.
     bool dailyMode = false;
-    bool dancePadMode = false;
     bool runMode51 = false;
     bool noReturnMode = false;
     bool randomizerMode = false;
@@ -97,8 +98,6 @@ struct RunState {
     bool firstFloorOfRun = true;
     bool secretRoomFlagA = false;
     bool secretRoomFlagB = false;
-    // Chests still to place on the floor: set by the builders, spent by the chest steps.
-    int32_t chestsRemaining = 0;
     // Shrine effects beyond the five parameter bytes above, and the shrine floor per zone.
     std::array<uint8_t, 3> shrineEffectBytes{};
     std::array<int32_t, 2> shrineEffectValues{};

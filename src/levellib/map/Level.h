@@ -66,6 +66,8 @@ struct LevelState {
     Ref<BlobRoom> hallwayRoom;
     // The kind recorded by the last successful carving.
     int32_t lastRoomKind = 0;
+    // Chests the population steps still have to place on this floor.
+    int32_t chestsRemaining = 0;
     // The (floor, depth) of each special NPC room of the run, (-1, -1) until drawn.
     std::array<Point, 8> specialRoomPoints{Point(-1, -1), Point(-1, -1), Point(-1, -1), Point(-1, -1),
                                            Point(-1, -1), Point(-1, -1), Point(-1, -1), Point(-1, -1)};

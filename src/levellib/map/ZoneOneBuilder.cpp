@@ -86,15 +86,15 @@ bool placeShop(PlacementBudget& budget) {
 }
 
 bool fillSecretRooms() {
-    RunState& run = runState();
-    run.chestsRemaining = run.allZonesMode ? 1 : RandomIntInRange(1, 2);
+    const RunState& run = runState();
+    int32_t& chests = levelState().chestsRemaining;
+    chests = run.allZonesMode ? 1 : RandomIntInRange(1, 2);
     note(u"CREATEMAP ZONE1: Placing secret rooms");
     CreateSecretRooms(4);
-    note(u"CREATEMAP ZONE1: Filling secret rooms.  Chests remaining: " + fromInt(run.chestsRemaining));
+    note(u"CREATEMAP ZONE1: Filling secret rooms.  Chests remaining: " + fromInt(chests));
     if (!populationSteps().fillSecretRooms()) return false;
-    note(u"CREATEMAP ZONE1: Finished filling secret rooms!  Chests remaining: " +
-         fromInt(run.chestsRemaining));
-    if (!run.allZonesMode) run.chestsRemaining = run.currentLevel <= 2 ? 2 : 1;
+    note(u"CREATEMAP ZONE1: Finished filling secret rooms!  Chests remaining: " + fromInt(chests));
+    if (!run.allZonesMode) chests = run.currentLevel <= 2 ? 2 : 1;
     return true;
 }
 

@@ -19,10 +19,10 @@ TEST_F(RunStateTest, ShrineKindsByRunFlags) {
         bool allowed;
     };
     const Case cases[] = {
-        {-1, 0, false},     {0, 0, true},       {3, 0x2, false},     {4, 0x200, false}, {4, 0x100, true},
-        {5, 0x800, true},   {5, 0x804, false},  {5, 0x84, true},     {6, 0x40, false},  {9, 0, false},
-        {10, 0, false},     {11, 0, false},     {14, 0x80, false},   {14, 0x800, true}, {15, 0x2000, true},
-        {15, 0x40, true},   {15, 0x2040, false}, {12, 0xFFFF, true},
+        {-1, 0, false},   {0, 0, true},        {3, 0x2, false},    {4, 0x200, false}, {4, 0x100, true},
+        {5, 0x800, true}, {5, 0x804, false},   {5, 0x84, true},    {6, 0x40, false},  {9, 0, false},
+        {10, 0, false},   {11, 0, false},      {14, 0x80, false},  {14, 0x800, true}, {15, 0x2000, true},
+        {15, 0x40, true}, {15, 0x2040, false}, {12, 0xFFFF, true},
     };
     for (const Case& c : cases) {
         runState().runFlags = c.flags;

@@ -33,6 +33,7 @@ TEST(ParseSeedText, DigitsFoldAndOtherTextsWeighTheirUnits) {
         {u"abc", 97 * 1 + 98 * 2},
         {u"\u00e9", 0},              // one unit above '9': the weighted sum of no units
         {u"x\u00e9", 120},           // the last unit is left out
+        {u"\uffe91", 0xFFE9},        // byte 0xE9 of a record, widened as a signed byte
         {u"4294967296", 0},          // 2^32 wraps to 0
         {u"2147483648", INT32_MIN},  // 2^31 wraps to the smallest value
     };
@@ -184,6 +185,31 @@ TEST_F(GenerationTest, PracticeCodesSetTheirBossOrTraining) {
             EXPECT_EQ(runState().currentDepth, c.depth);
         }
     }
+}
+
+TEST_F(GenerationTest, RunResetRenewsPlayersAndDropsTheCompanion) {
+    StartRun(u"9");
+    const Ref<Player> first = PlayerRefAt(0);
+    ASSERT_NE(first, nullptr);
+    first->SetCharacter(5);
+    const Ref<Player> companion = New<Player>()->New(1, 3);
+    companion->companion = true;
+    gameStatics().players[1] = companion;
+    gameStatics().numPlayers = 2;
+    ResetRunState(false, false);
+    EXPECT_EQ(gameStatics().numPlayers, 1);
+    EXPECT_EQ(gameStatics().players[1], nullptr);
+    EXPECT_TRUE(first->needsNewPlayer);
+
+    Level::NewLevel(1, 1, 0, false, nullptr, false);
+    const Ref<Player> renewed = PlayerRefAt(0);
+    ASSERT_NE(renewed, nullptr);
+    EXPECT_NE(renewed, first);
+    EXPECT_EQ(renewed->character, 5);
+    EXPECT_FALSE(renewed->needsNewPlayer);
+    EXPECT_EQ(std::make_pair(renewed->x, renewed->y), std::make_pair(0, 0));
+    EXPECT_EQ(runState().currentDepth, 1);
+    EXPECT_TRUE(IsLayoutPassable());
 }
 
 TEST_F(GenerationTest, CodeFiftySevenTurnsFloorsAndDoorsIntoCoal) {

@@ -4,8 +4,10 @@
 
 #include "levellib/enemies/Entity.h"
 #include "levellib/enemies/LevelLists.h"
+#include "levellib/enemies/LevelPasses.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
+#include "levellib/map/LevelObject.h"
 #include "levellib/map/MapCreation.h"
 #include "levellib/map/PopulationSteps.h"
 #include "levellib/map/SearchBound.h"
@@ -198,6 +200,38 @@ TEST_F(MapCreationTest, StartEnemiesSealTheStartOnLaterFloorsOnly) {
         EXPECT_EQ(Level::GetTileTypeAt(2, 3), c.wallType);
         EXPECT_EQ(Level::GetTileTypeAt(0, 0), -1);
     }
+}
+
+TEST_F(MapCreationTest, LevelDescriptionIsPlacedWithoutTheExitTest) {
+    LevelObject level;
+    for (int32_t x = -1; x <= 3; ++x) level.tiles.push_back({x, 0, kTileFloor, -1, false, false});
+    level.tiles.push_back({4, 0, kTileStairs, -1, false, false});
+    level.tiles.push_back({0, 1, kTileDirtWall, -1, true, true});
+    level.traps = {{kTrapSpike, 1, 0, 0}, {kTrapBomb, 2, 0, 0}, {99, 3, 0, 0}};
+    runState().currentZone = 3;
+    runState().presetStartEnemies.Push(401);
+    failingBuilds = 1000;
+    CreateMap(&level);
+    EXPECT_EQ(builds, 0);
+    EXPECT_EQ(GetExitDestination(4, 0)->x, -3);
+    EXPECT_EQ(GetExitDestination(4, 0)->y, 3);
+    EXPECT_TRUE(Level::GetTileAt(0, 1)->cracked);
+    EXPECT_TRUE(Level::GetTileAt(0, 1)->HasTorch());
+    EXPECT_EQ(levelLists().traps.Count(), 2);
+    // The border closes the description; no sealed ring around the start.
+    EXPECT_EQ(Level::GetTileTypeAt(5, 0), kTileBorder);
+    EXPECT_EQ(Level::GetTileTypeAt(-3, -3), -1);
+}
+
+TEST_F(MapCreationTest, ConsistencyCheckNamesTrapsInWalls) {
+    DrawFloor({".#"});
+    New<SpikeTrap>()->New(1, 0);
+    New<SpikeTrap>()->New(0, 0);
+    runState().runSeed = 12;
+    const std::vector<String> lines = CheckMapConsistency();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], u"Checking map consistency for seed 12 z 2 l 2");
+    EXPECT_EQ(lines[1], u"MAP INCONSISTENCY: Trap type 2 inside wall at (1, 0)");
 }
 
 TEST_F(MapCreationTest, DumpMapShowsStartExitDoorsAndWalls) {
