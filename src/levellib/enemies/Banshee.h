@@ -9,6 +9,7 @@ namespace ossar {
 
 class Banshee : public Enemy {
 public:
+    void Update() override;
     Ref<Banshee> New(int32_t x, int32_t y, int32_t level);
 
     bool altFrames = false;

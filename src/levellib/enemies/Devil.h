@@ -9,6 +9,7 @@ namespace ossar {
 
 class Devil : public Enemy {
 public:
+    void Update() override;
     Point GetMovementDirection() override { return SeekWithDiagonals(); }
     Ref<Devil> New(int32_t x, int32_t y, int32_t level);
 

@@ -10,6 +10,7 @@ namespace ossar {
 
 class Ghost : public Enemy {
 public:
+    void Update() override;
     Point GetMovementDirection() override;
     int32_t Move() override;
     // Shown once the nearest player moves away; true when one did.

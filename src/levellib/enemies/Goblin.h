@@ -10,6 +10,7 @@ namespace ossar {
 
 class Goblin : public Enemy {
 public:
+    void Update() override;
     // Movement operations that this kind leaves empty.
     int32_t MoveImmediate(int32_t, int32_t, const String&) override { return 0; }
     Point GetMovementDirection() override { return Point(0, 0); }

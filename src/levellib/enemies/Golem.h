@@ -9,6 +9,7 @@ namespace ossar {
 
 class Golem : public Enemy {
 public:
+    void Update() override;
     Ref<Golem> New(int32_t x, int32_t y, int32_t level);
 
     bool shaking = false;

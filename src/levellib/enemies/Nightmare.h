@@ -9,6 +9,7 @@ namespace ossar {
 
 class Nightmare : public Enemy {
 public:
+    void Update() override;
     Point GetMovementDirection() override;
     void MoveSucceed(bool attacked, bool stayed) override;
     // Seen on a lit tile as well.

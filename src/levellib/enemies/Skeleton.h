@@ -9,6 +9,7 @@ namespace ossar {
 
 class Skeleton : public Enemy {
 public:
+    void Update() override;
     Point GetMovementDirection() override;
     // Movement operations that this kind leaves empty.
     int32_t MoveImmediate(int32_t, int32_t, const String&) override { return 0; }

@@ -9,6 +9,7 @@ namespace ossar {
 
 class ZombieElectric : public Enemy {
 public:
+    void Update() override;
     Point GetMovementDirection() override;
     void MoveSucceed(bool attacked, bool stayed) override;
     void MoveFail() override;

@@ -5,14 +5,18 @@
 #include "levellib/enemies/Cauldron.h"
 #include "levellib/enemies/Crate.h"
 #include "levellib/enemies/DeadRinger.h"
+#include "levellib/enemies/EvilEye.h"
+#include "levellib/enemies/Goblin.h"
 #include "levellib/enemies/GoblinBomber.h"
 #include "levellib/enemies/King.h"
 #include "levellib/enemies/LevelLists.h"
+#include "levellib/enemies/Mole.h"
 #include "levellib/enemies/Poltergeist.h"
 #include "levellib/enemies/SleepingGoblin.h"
 #include "levellib/enemies/Spider.h"
 #include "levellib/game/Audio.h"
 #include "levellib/game/GameStatics.h"
+#include "levellib/map/Level.h"
 #include "levellib/player/Player.h"
 #include "levellib/support/DrawRecorder.h"
 #include "levellib/support/FloorPicture.h"
@@ -156,6 +160,44 @@ TEST_F(ClassUpdateTest, OneMoreCauldronFrameShiftsTheDrawsByOne) {
     EXPECT_EQ(drawsAfter(3), three) << "the same frames give the same draws";
     EXPECT_EQ(std::vector<test::Draw>(three.begin() + 1, three.end()),
               std::vector<test::Draw>(four.begin(), four.end() - 1));
+}
+
+TEST_F(ClassUpdateTest, GoblinCrouchesWhenAPlayerRetreats) {
+    DrawFloor({"#######", "#.....#", "#######"});
+    Ref<Player> player = AddPlayer(3, 1);
+    Ref<Goblin> goblin = Place<Goblin>(1, 1);
+    goblin->Update();
+    EXPECT_TRUE(goblin->crouching) << "the first distances count as a retreat";
+    player->x = 2;
+    goblin->Update();
+    EXPECT_TRUE(goblin->crouching) << "within one tile";
+    player->x = 4;
+    goblin->Update();
+    EXPECT_TRUE(goblin->crouching);
+    player->x = 3;
+    goblin->Update();
+    EXPECT_FALSE(goblin->crouching) << "the player comes nearer";
+    EXPECT_EQ(goblin->frameOverride, -1);
+}
+
+TEST_F(ClassUpdateTest, MoleDrainsLiquidAndEvilEyeWaitsForFirstSight) {
+    DrawFloor({"#####", "#.~.#", "#####"});
+    Ref<Mole> mole = Place<Mole>(2, 1);
+    mole->underground = false;
+    mole->Update();
+    EXPECT_EQ(Level::GetTileTypeAt(2, 1), kTileFloor);
+    EXPECT_FALSE(mole->wasUnderground);
+
+    Ref<EvilEye> eye = Place<EvilEye>(3, 1);
+    eye->Update();
+    EXPECT_EQ(eye->moveDelay, 2);
+    EXPECT_EQ(eye->alternateSetMode, 0);
+    eye->awake = true;
+    eye->chargeDirection = 0;
+    eye->Update();
+    EXPECT_EQ(eye->moveDelay, 1);
+    EXPECT_TRUE(eye->wasVisibleLastFrame);
+    EXPECT_EQ(eye->alternateSetMode, 1);
 }
 
 }  // namespace
