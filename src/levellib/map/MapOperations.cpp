@@ -38,16 +38,6 @@ bool connectsWire(const Tile* tile) {
     }
 }
 
-bool passesFlags(const Point& p, bool occupants, bool exit, bool trap, bool liquid, bool wallOk,
-                 bool specialOk) {
-    if (occupants && (Level::IsSolidEntityAt(p.x, p.y, false) || Enemy::GetEnemyAt(p.x, p.y))) return false;
-    if (exit && Level::GetExitAt(p.x, p.y)) return false;
-    if (trap && Trap::GetTrapAt(p.x, p.y)) return false;
-    const int32_t type = Level::GetTileTypeAt(p.x, p.y);
-    if (liquid && (type == kTileWater || type == kTileDeepWater || type == kTileTar)) return false;
-    if (!wallOk && HasAdjacentOrdinaryWall(p.x, p.y)) return false;
-    return specialOk || type != kTileSealedFloor;
-}
 }  // namespace
 
 bool HasAdjacentOrdinaryWall(int32_t x, int32_t y) {
@@ -77,17 +67,6 @@ void Level::ComputeWireMasks() {
 }
 
 Ref<Point> Level::GetRandomUncrackedDirtWall() { return GetRandomTileOfTypeEx(kTileDirtWall, true); }
-
-Ref<Point> GetFreePointInRoomFlagged(const RoomBase& room, bool occupants, bool exit, bool trap, bool liquid,
-                                     bool wallOk, bool specialOk) {
-    std::set<std::pair<int32_t, int32_t>> tried;
-    for (int32_t i = 0; i < 999; ++i) {
-        const Ref<Point> p = room.GetRandomInteriorPoint();
-        if (!p || !tried.emplace(p->x, p->y).second) continue;
-        if (passesFlags(*p, occupants, exit, trap, liquid, wallOk, specialOk)) return p;
-    }
-    return nullptr;
-}
 
 std::vector<int32_t> BuildZoneOrder() {
     std::vector<int32_t> shuffled{1, 2, 3, 4, 5};

@@ -12,10 +12,6 @@ class RoomBase;
 
 // One of the eight neighbours is an ordinary wall.
 bool HasAdjacentOrdinaryWall(int32_t x, int32_t y);
-// 999 random interior points of the room; a point drawn again is skipped but counts. Null when
-// none passes the tests switched on.
-Ref<Point> GetFreePointInRoomFlagged(const RoomBase& room, bool occupants, bool exit, bool trap, bool liquid,
-                                     bool wallOk, bool specialOk);
 // The run's zone order: four saved-seed shuffle draws, then 1..5 (5..1 with run flag 0x4).
 std::vector<int32_t> BuildZoneOrder();
 // The two boss-floor minibosses, only when harder bosses are on.

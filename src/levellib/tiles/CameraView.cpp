@@ -10,18 +10,7 @@ namespace ossar {
 namespace {
 constexpr float kTilePixels = 24.0f;
 
-bool insideAxis(int32_t tile, int32_t cameraPixels, int32_t viewPixels) {
-    const float delta = static_cast<float>(tile) - static_cast<float>(cameraPixels) / kTilePixels;
-    const float half = static_cast<float>(viewPixels / 48);
-    return delta >= -half && delta <= half;
-}
 }  // namespace
-
-bool IsTileOnScreen(int32_t x, int32_t y) {
-    const LevelState& state = levelState();
-    const GameDataStatics& view = gameDataStatics();
-    return insideAxis(x, state.cameraX, view.viewWidth) && insideAxis(y, state.cameraY, view.viewHeight);
-}
 
 bool IsTileWithinView(int32_t x, int32_t y) {
     const LevelState& state = levelState();

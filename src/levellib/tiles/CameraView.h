@@ -4,12 +4,11 @@
 
 #include <cstdint>
 
+#include "levellib/game/Camera.h"
 #include "levellib/runtime/Point.h"
 
 namespace ossar {
 
-// Inside the view.
-bool IsTileOnScreen(int32_t x, int32_t y);
 // Inside the view widened by one tile.
 bool IsTileWithinView(int32_t x, int32_t y);
 // The cell under the camera centre.
