@@ -51,6 +51,23 @@ TEST_F(ZoneOneBuilderTest, FloorsOverASeedTableArePassableAndClosed) {
     EXPECT_GT(npcs, 0);
 }
 
+TEST_F(ZoneOneBuilderTest, TheExtraRoomFlagAddsRoomSeven) {
+    for (const bool extra : {false, true}) {
+        SCOPED_TRACE(extra);
+        runState().zoneBuilderOption = extra;
+        runState().currentLevel = 2;
+        RandomStateGuard guard(11, -1);
+        CreateMap(nullptr);
+        int32_t chainRooms = 0, shops = 0;
+        for (const Ref<RoomData>& room : levelState().rooms) {
+            chainRooms += room->kind != 3 && room->kind != 5 && room->kind != 7 ? 1 : 0;
+            shops += room->kind == 3 ? 1 : 0;
+        }
+        EXPECT_EQ(chainRooms, extra ? 6 : 5);
+        EXPECT_EQ(shops, 1);
+    }
+}
+
 TEST_F(ZoneOneBuilderTest, PlaceExitWithoutPlainFloorGivesUpAfter499Tries) {
     DrawFloor({"#####", "#,,,#", "#####"});
     RoomData room(0, 0, 5, 3, 0, true);
