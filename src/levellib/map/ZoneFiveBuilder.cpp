@@ -139,16 +139,17 @@ void WireRoom(const RoomBase& room) {
 
 namespace {
 void fillSecretRooms(bool& filled) {
-    RunState& run = runState();
+    int32_t& chests = levelState().chestsRemaining;
+    const RunState& run = runState();
     note(u"CREATEMAP ZONE5: Placing secret rooms");
-    levelState().chestsRemaining = 1;
-    if (!run.allZonesMode && RandomIntInRange(0, 100) <= 9) ++levelState().chestsRemaining;
+    chests = 1;
+    if (!run.allZonesMode && RandomIntInRange(0, 100) <= 9) ++chests;
     CreateSecretRooms(4);
     note(u"CREATEMAP ZONE5: Filling secret rooms");
     filled = populationSteps().fillSecretRooms();
     if (!filled || run.allZonesMode) return;
-    if (levelState().chestsRemaining < 1) levelState().chestsRemaining = 1;
-    if (run.currentLevel <= 2) levelState().chestsRemaining = 2;
+    if (chests < 1) chests = 1;
+    if (run.currentLevel <= 2) chests = 2;
 }
 
 void populate(const Ref<BlobRoom>& hallway) {

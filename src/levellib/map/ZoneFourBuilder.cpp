@@ -152,14 +152,15 @@ bool placeExitAndShop(const RoomData& stub) {
 }
 
 bool fillSecretRooms() {
-    RunState& run = runState();
-    levelState().chestsRemaining = 1;
-    if (!run.allZonesMode && RandomIntInRange(0, 100) <= 9) levelState().chestsRemaining = 2;
+    int32_t& chests = levelState().chestsRemaining;
+    const RunState& run = runState();
+    chests = 1;
+    if (!run.allZonesMode && RandomIntInRange(0, 100) <= 9) chests = 2;
     note(String(kPrefix) + u"Placing secret rooms 2");
     CreateSecretRooms(4);
     note(String(kPrefix) + u"Filling secret rooms");
     if (!populationSteps().fillSecretRooms()) return false;
-    if (!run.allZonesMode && run.currentLevel <= 2 && levelState().chestsRemaining < 1) levelState().chestsRemaining = 1;
+    if (!run.allZonesMode && run.currentLevel <= 2 && chests < 1) chests = 1;
     return true;
 }
 

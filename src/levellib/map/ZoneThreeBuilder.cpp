@@ -32,17 +32,18 @@ bool exitNearStart() {
 // Outside the all-zones mode a low draw sets two chests; otherwise the floor keeps the count the
 // chest steps left.
 bool fillSecretRooms() {
-    RunState& run = runState();
+    int32_t& chests = levelState().chestsRemaining;
+    const RunState& run = runState();
     if (run.allZonesMode) {
-        levelState().chestsRemaining = 1;
+        chests = 1;
     } else if (RandomIntInRange(0, 100) <= 9) {
-        levelState().chestsRemaining = 2;
+        chests = 2;
     }
     note(String(kPrefix) + u"Placing secret rooms");
     CreateSecretRooms(4);
     note(String(kPrefix) + u"Filling secret rooms");
     if (!populationSteps().fillSecretRooms()) return false;
-    if (!run.allZonesMode && run.currentLevel <= 2 && levelState().chestsRemaining < 1) levelState().chestsRemaining = 1;
+    if (!run.allZonesMode && run.currentLevel <= 2 && chests < 1) chests = 1;
     return true;
 }
 

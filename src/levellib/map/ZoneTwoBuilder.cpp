@@ -73,17 +73,18 @@ void placeShop(PlacementBudget& budget) {
 }
 
 bool fillSecretRooms() {
-    RunState& run = runState();
-    levelState().chestsRemaining = 1;
+    int32_t& chests = levelState().chestsRemaining;
+    const RunState& run = runState();
+    chests = 1;
     if (!run.allZonesMode) {
-        levelState().chestsRemaining = 2;
-        if (RandomIntInRange(0, 100) <= 19) levelState().chestsRemaining = 3;
+        chests = 2;
+        if (RandomIntInRange(0, 100) <= 19) chests = 3;
     }
     note(String(kPrefix) + u"Placing secret rooms");
     CreateSecretRooms(4);
     note(String(kPrefix) + u"Filling secret rooms");
     if (!populationSteps().fillSecretRooms()) return false;
-    if (!run.allZonesMode && levelState().chestsRemaining < 1) levelState().chestsRemaining = 1;
+    if (!run.allZonesMode && chests < 1) chests = 1;
     return true;
 }
 

@@ -137,7 +137,7 @@ TEST_F(ZoneBuildersTest, FloorsComeOutTheSameForTheSameSeed) {
             ResetLevelLists();
             ResetLevelState();
             ResetRunState(false, false);
-            runState().chestsRemaining = 0;
+            levelState().chestsRemaining = 0;
             runState().rockSecretRoomPlaced = false;
             buildFloor(zone, 2, 99);
             map = DumpMap();
@@ -306,8 +306,8 @@ int32_t& chestsAtFill() {
 
 // Spends every chest, as a floor whose secret rooms take them all.
 bool spendAllChests() {
-    chestsAtFill() = runState().chestsRemaining;
-    runState().chestsRemaining = 0;
+    chestsAtFill() = levelState().chestsRemaining;
+    levelState().chestsRemaining = 0;
     return true;
 }
 
@@ -332,10 +332,10 @@ TEST_F(ZoneBuildersTest, ChestBudgetBeforeAndAfterTheSecretRooms) {
             SCOPED_TRACE(testing::Message() << "zone " << c.zone << " all zones " << c.allZones << " floor "
                                             << c.level << " seed " << seed);
             runState().allZonesMode = c.allZones;
-            runState().chestsRemaining = 5;
+            levelState().chestsRemaining = 5;
             buildFloor(c.zone, c.level, seed);
             EXPECT_EQ(c.atFill.count(chestsAtFill()), 1u) << chestsAtFill();
-            EXPECT_EQ(runState().chestsRemaining, c.after);
+            EXPECT_EQ(levelState().chestsRemaining, c.after);
         }
     }
 }
