@@ -28,6 +28,16 @@ private:
     const BitmapFont& font;
 };
 
+class WhiteTexel : public gui3::res::Image {
+public:
+    WhiteTexel(std::string name, sf::Vector2f centre) : Image(std::move(name)), centre(centre) {}
+    sf::FloatRect getTextureRect() const override { return {centre.x - 0.5f, centre.y - 0.5f, 1, 1}; }
+    int getTexturePage() const override { return 0; }
+
+private:
+    sf::Vector2f centre;
+};
+
 sf::Vector2f findWhitePixel(const sf::Image& image) {
     for (unsigned y = 0; y < image.getSize().y; ++y) {
         for (unsigned x = 0; x < image.getSize().x; ++x) {
@@ -53,6 +63,11 @@ FallbackFontResources::FallbackFontResources() {
 
 std::shared_ptr<gui3::res::Font> FallbackFontResources::acquireFont(std::string name) {
     return std::make_shared<FallbackFont>(std::move(name), *font);
+}
+
+std::shared_ptr<gui3::res::Image> FallbackFontResources::acquireImage(std::string name) {
+    imageRequests.push_back(name);
+    return std::make_shared<WhiteTexel>(std::move(name), whitePixel);
 }
 
 void WhitePixelRenderer::addPrimitive(gui3::Canvas& canvas, gui3::primitives::Gradient gradient) const {
@@ -158,6 +173,11 @@ void XEventPoster::deleteWindow() {
     event.xclient.data.l[1] = CurrentTime;
     sendTo(display.get(), window, event, NoEventMask);
 }
+
+const char* const windowConfig = R"({"gui": {
+    "widgets": {"window": {"titleBar": {"color": [10, 20, 30], "height": 20}, "overlap": 2, "margin": 4,
+                           "resizeMargin": 5, "visibilityThreshold": 8}},
+    "pieces": {"text": {"font": "fallback"}}}})";
 
 bool processUntil(gui3::Interface& interface, const std::function<bool()>& done) {
     for (int attempt = 0; attempt < 200; ++attempt) {

@@ -23,13 +23,16 @@
 
 namespace guitest {
 
-// The fallback font's glyph sheet as page 0; every font name gives that font.
+// The fallback font's glyph sheet as page 0; every font name gives that font, and every
+// image name the sheet's white texel (the names asked for are kept).
 class FallbackFontResources : public gui3::res::ResourceManager {
 public:
     FallbackFontResources();
 
     std::shared_ptr<::res::AbstractSource> getSource() const override { return source; }
     std::shared_ptr<gui3::res::Font> acquireFont(std::string name) override;
+    std::shared_ptr<gui3::res::Image> acquireImage(std::string name) override;
+    const std::vector<std::string>& getImageRequests() const { return imageRequests; }
 
     void setSource(std::shared_ptr<::res::AbstractSource> newSource) { source = std::move(newSource); }
     sf::Texture& getTexture() { return texture; }
@@ -42,6 +45,7 @@ private:
     std::unique_ptr<BitmapFont> font;
     sf::Vector2f whitePixel;
     std::shared_ptr<::res::AbstractSource> source;
+    std::vector<std::string> imageRequests;
 };
 
 // The base look, with texture coordinates on the white texel so that page 0 can stay bound.
@@ -121,6 +125,10 @@ private:
     platform::DisplayConnection display;
     sf::WindowHandle window;
 };
+
+// Measures for window frames: title bar 20 high, overlap 2, margin 4, resize band 5,
+// 8 units of title bar kept inside; and the default font's name.
+extern const char* const windowConfig;
 
 // Runs process() until done() holds, at most about a second.
 bool processUntil(gui3::Interface& interface, const std::function<bool()>& done);
