@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "gui3/core/GlDriverPin.h"
 #include "gui3/core/GuiTestSupport.h"
@@ -163,6 +165,77 @@ TEST_F(WindowGeometryTest, SizeLimitsAndProportionsTable) {
     window->setProportional(false);
     EXPECT_EQ(window->applyProportionsToContentSize({100, 7}, Window::HeightFollowsWidth),
               sf::Vector2f(100, 7));
+}
+
+gui3::MouseEvent leftPress(sf::Vector2f at) {
+    gui3::MouseEvent event;
+    event.type = gui3::MouseEvent::Press;
+    event.position = at;
+    return event;
+}
+
+gui3::MouseEvent moveTo(sf::Vector2f at) {
+    gui3::MouseEvent event;
+    event.type = gui3::MouseEvent::Move;
+    event.position = at;
+    return event;
+}
+
+// Records the title bar's tinted boxes.
+class TintRecorder : public gui3::Renderer {
+public:
+    using Renderer::addPrimitive;
+    void addPrimitive(gui3::Canvas&, gui3::primitives::TintedBox box) const override {
+        int flags = 0;
+        for (int bit = 1; bit <= 128; bit <<= 1) {
+            if (box.testFlag(gui3::primitives::Box::Flags(bit))) flags |= bit;
+        }
+        painted.push_back({flags, box.getTintColor()});
+    }
+    mutable std::vector<std::pair<int, sf::Color>> painted;
+};
+
+TEST_F(WindowGeometryTest, TitleBarFlagsAndTint) {
+    TintRecorder recorder;
+    gui3::Window::Titlebar& bar = window->getTitlebar();
+    bar.setRendererOverride(&recorder);
+    const auto flags = [&] {
+        bar.performRepaint();
+        EXPECT_EQ(recorder.painted.back().second, sf::Color(10, 20, 30));
+        return recorder.painted.back().first;
+    };
+    EXPECT_EQ(flags(), 0);
+    window->acquireFocus();
+    ASSERT_TRUE(window->isFocused());
+    EXPECT_TRUE(bar.isRepaintNeeded());
+    EXPECT_EQ(flags(), 32);
+    window->setMovable(false);
+    EXPECT_TRUE(bar.isRepaintNeeded());
+    EXPECT_EQ(flags(), 32 | 4);
+    bar.fireMouseEvent(leftPress({5, 5}));
+    EXPECT_FALSE(bar.isDragging());
+    window->setMovable(true);
+    bar.fireMouseEvent(leftPress({5, 5}));
+    EXPECT_EQ(flags(), 32 | 2);
+}
+
+TEST_F(WindowGeometryTest, DragListenerFollowsTheParent) {
+    const auto pressAndMove = [](gui3::Widget& parent) {
+        parent.fireMouseEvent(leftPress({10, 10}));
+        parent.fireMouseEvent(moveTo({40, 50}));
+    };
+    window->getTitlebar().fireMouseEvent(leftPress({5, 5}));
+    ASSERT_TRUE(window->getTitlebar().isDragging());
+    gui3::Panel other;
+    other.setSize(800, 600);
+    other.addWidget(*window);
+    pressAndMove(root());
+    EXPECT_EQ(window->getPosition(), sf::Vector2f(0, 0));
+    pressAndMove(other);
+    EXPECT_EQ(window->getPosition(), sf::Vector2f(30, 40));
+    other.removeWidget(*window);
+    pressAndMove(other);
+    EXPECT_EQ(window->getPosition(), sf::Vector2f(30, 40));
 }
 
 TEST(FitAspectRatioTest, Table) {
