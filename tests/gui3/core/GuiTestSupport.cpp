@@ -163,6 +163,18 @@ void XEventPoster::motion(int x, int y) {
     sendTo(display.get(), window, event, PointerMotionMask);
 }
 
+void XEventPoster::key(bool pressed, unsigned long keysym, unsigned int state) {
+    XEvent event{};
+    event.xkey.type = pressed ? KeyPress : KeyRelease;
+    event.xkey.display = display.get();
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display.get());
+    event.xkey.keycode = XKeysymToKeycode(display.get(), keysym);
+    event.xkey.state = state;
+    event.xkey.same_screen = True;
+    sendTo(display.get(), window, event, pressed ? KeyPressMask : KeyReleaseMask);
+}
+
 void XEventPoster::deleteWindow() {
     XEvent event{};
     event.xclient.type = ClientMessage;

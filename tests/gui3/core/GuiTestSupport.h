@@ -118,6 +118,8 @@ public:
 
     void button(bool pressed, unsigned int button, int x, int y);
     void motion(int x, int y);
+    // A key by its X key symbol, with the X modifier state (ShiftMask = 1) it is typed under.
+    void key(bool pressed, unsigned long keysym, unsigned int state = 0);
     // The window manager's request to close the window.
     void deleteWindow();
 
