@@ -56,42 +56,30 @@ protected:
         interface = app.open();
         ASSERT_NE(interface, nullptr);
         interface->process();
-        interface->getRootContainer().addMouseCallback([this](gui3::MouseEvent) { ++releases; },
-                                                       gui3::MouseEvent::Release, 0);
         box->setRect(10, 10, 200, 30);
         interface->getRootContainer().add(box);
         box->addEventCallback([this](Checkbox::Event event) { both.push_back(event); }, 3, 0);
         box->addEventCallback([this](Checkbox::Event event) { clicks.push_back(event); }, 2, 0);
-        poster = std::make_unique<guitest::XEventPoster>(interface->getSystemHandle());
-    }
-
-    void click(unsigned xButton, sf::Vector2i press, sf::Vector2i release) {
-        const int before = releases;
-        poster->motion(press.x, press.y);
-        poster->button(true, xButton, press.x, press.y);
-        poster->motion(release.x, release.y);
-        poster->button(false, xButton, release.x, release.y);
-        ASSERT_TRUE(guitest::processUntil(*interface, [&] { return releases > before; }));
+        pointer = std::make_unique<guitest::PointerDriver>(*interface);
     }
 
     guitest::TestApplication app{
         R"({"gui": {"widgets": {"checkbox": {"buttonSize": [16, 16], "buttonGap": 4}}}})"};
     gui3::Interface* interface = nullptr;
     std::shared_ptr<Checkbox> box = std::make_shared<Checkbox>("Music", false);
-    std::unique_ptr<guitest::XEventPoster> poster;
+    std::unique_ptr<guitest::PointerDriver> pointer;
     std::vector<int> both;
     std::vector<int> clicks;
-    int releases = 0;
 };
 
 TEST_F(CheckboxTest, LeftClicksToggleOthersDoNothing) {
-    click(1, {20, 20}, {20, 20});
+    ASSERT_TRUE(pointer->click({20, 20}));
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(both, (std::vector<int>{Checkbox::Changed, Checkbox::Clicked}));
     EXPECT_EQ(clicks, std::vector<int>{Checkbox::Clicked});
-    click(3, {20, 20}, {20, 20});
-    click(2, {20, 20}, {20, 20});
-    click(1, {20, 20}, {400, 300});
+    ASSERT_TRUE(pointer->click({20, 20}, 3));
+    ASSERT_TRUE(pointer->click({20, 20}, 2));
+    ASSERT_TRUE(pointer->drag({20, 20}, {400, 300}));
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(both.size(), 2u);
 }

@@ -214,7 +214,6 @@ protected:
         ASSERT_NE(interface, nullptr);
         interface->process();
         auto& root = interface->getRootContainer();
-        root.addMouseCallback([this](gui3::MouseEvent) { ++wheels; }, 192, 0);
         slider->setRect(10, 10, 200, 20);
         linked->setRect(10, 100, 200, 100);
         root.add(slider);
@@ -223,23 +222,16 @@ protected:
         slider->setBounds(0, 100);
         slider->setValue(50);
         slider->setSmoothScrollingEnabled(false);
-        poster = std::make_unique<guitest::XEventPoster>(interface->getSystemHandle());
+        pointer = std::make_unique<guitest::PointerDriver>(*interface);
     }
-    // X buttons 4 and 5 are the vertical wheel, 6 and 7 the horizontal one.
-    void wheel(unsigned xButton, int x, int y) {
-        const int before = wheels;
-        poster->motion(x, y);
-        poster->button(false, xButton, x, y);
-        ASSERT_TRUE(guitest::processUntil(*interface, [&] { return wheels > before; }));
-    }
+    void wheel(unsigned xButton, int x, int y) { ASSERT_TRUE(pointer->wheel({x, y}, xButton)); }
 
     guitest::TestApplication app{sliderConfig};
     gui3::Interface* interface = nullptr;
     std::shared_ptr<Slider> slider = std::make_shared<Slider>();
     std::shared_ptr<guitest::ColorWidget> linked = std::make_shared<guitest::ColorWidget>();
     CallbackManager<gui3::MouseEvent>::ScopedHandle link;
-    std::unique_ptr<guitest::XEventPoster> poster;
-    int wheels = 0;
+    std::unique_ptr<guitest::PointerDriver> pointer;
 };
 
 TEST_F(SliderWheelTest, OwnWheelsAlwaysLinkedOnlyAlongTheTrack) {

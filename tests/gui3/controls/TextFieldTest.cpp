@@ -227,25 +227,15 @@ protected:
         interface = app.open();
         ASSERT_NE(interface, nullptr);
         interface->process();
-        interface->getRootContainer().addMouseCallback([this](gui3::MouseEvent) { ++releases; },
-                                                       gui3::MouseEvent::Release, 0);
         field->setRect(10, 10, 300, 30);
         interface->getRootContainer().add(field);
         field->addEventCallback([this](TextField::Event event) { events.push_back(event); }, 15, 0);
-        poster = std::make_unique<guitest::XEventPoster>(interface->getSystemHandle());
+        pointer = std::make_unique<guitest::PointerDriver>(*interface);
     }
 
     // The text placed by the piece: the x of the character's left edge.
     float characterX(std::uint32_t index) const {
         return field->getPiece().getSelectionBox(index, 0).left + 10;
-    }
-    void pressAndDrag(int fromX, int toX) {
-        const int before = releases;
-        poster->motion(fromX, 25);
-        poster->button(true, 1, fromX, 25);
-        poster->motion(toX, 25);
-        poster->button(false, 1, toX, 25);
-        ASSERT_TRUE(guitest::processUntil(*interface, [&] { return releases > before; }));
     }
     std::vector<std::string> paintLog() {
         PaintRecorder recorder;
@@ -259,9 +249,8 @@ protected:
         "selection": {"topColor": [1, 2, 3], "bottomColor": [4, 5, 6, 7], "outlineThickness": 1.5}}}}})"};
     gui3::Interface* interface = nullptr;
     std::shared_ptr<TextField> field = std::make_shared<TextField>("Glassmeadow");
-    std::unique_ptr<guitest::XEventPoster> poster;
+    std::unique_ptr<guitest::PointerDriver> pointer;
     Events events;
-    int releases = 0;
 };
 
 TEST_F(TextFieldTest, MarginsFromTheConfiguration) {
@@ -271,31 +260,28 @@ TEST_F(TextFieldTest, MarginsFromTheConfiguration) {
 TEST_F(TextFieldTest, KeysAndTextFromTheWindowWhileFocused) {
     field->acquireFocus();
     field->setCursorPosition(11);
-    poster->key(true, XK_x);
-    poster->key(false, XK_x);
+    pointer->getPoster().key(true, XK_x);
+    pointer->getPoster().key(false, XK_x);
     ASSERT_TRUE(guitest::processUntil(*interface, [&] { return field->getText() == "Glassmeadowx"; }));
-    poster->key(true, XK_Shift_L);
-    poster->key(true, XK_Left, shiftMask);
-    poster->key(true, XK_Left, shiftMask);
-    poster->key(false, XK_Shift_L, shiftMask);
+    pointer->getPoster().key(true, XK_Shift_L);
+    pointer->getPoster().key(true, XK_Left, shiftMask);
+    pointer->getPoster().key(true, XK_Left, shiftMask);
+    pointer->getPoster().key(false, XK_Shift_L, shiftMask);
     ASSERT_TRUE(guitest::processUntil(*interface, [&] { return field->getSelectionEnd() == 10; }));
     EXPECT_EQ(field->getSelectionStart(), 12u);
-    poster->key(true, XK_BackSpace);
+    pointer->getPoster().key(true, XK_BackSpace);
     ASSERT_TRUE(guitest::processUntil(*interface, [&] { return field->getText() == "Glassmeado"; }));
 }
 
 TEST_F(TextFieldTest, PressPlacesTheCursorAndDragSelects) {
     const int second = static_cast<int>(characterX(2) + 1);
     const int fifth = static_cast<int>(characterX(5) + 1);
-    pressAndDrag(second, fifth);
+    ASSERT_TRUE(pointer->drag({second, 25}, {fifth, 25}));
     EXPECT_EQ(field->getSelectionStart(), 2u);
     EXPECT_EQ(field->getSelectionEnd(), 5u);
     EXPECT_EQ(std::count(events.begin(), events.end(), moved), 1);
     // A right press changes nothing.
-    const int before = releases;
-    poster->button(true, 3, second, 25);
-    poster->button(false, 3, second, 25);
-    ASSERT_TRUE(guitest::processUntil(*interface, [&] { return releases > before; }));
+    ASSERT_TRUE(pointer->click({second, 25}, 3));
     EXPECT_EQ(field->getSelectionEnd(), 5u);
 }
 

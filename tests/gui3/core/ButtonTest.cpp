@@ -21,46 +21,32 @@ protected:
         gltest::pinLoadedDrivers();
         interface = app.open();
         ASSERT_NE(interface, nullptr);
-        interface->getRootContainer().addMouseCallback([this](MouseEvent) { ++releases; },
-                                                       MouseEvent::Release, 0);
         button->setRect(10, 10, 100, 30);
         interface->getRootContainer().add(button);
         button->addActionCallback([this] { runs.push_back(5); }, 5);
         button->addActionCallback([this] { runs.push_back(1); }, 1);
-        poster = std::make_unique<guitest::XEventPoster>(interface->getSystemHandle());
-    }
-
-    // Presses at one point and releases at another with an X button number, then runs
-    // frames until the release went through the tree.
-    void click(unsigned xButton, sf::Vector2i press, sf::Vector2i release) {
-        const int before = releases;
-        poster->motion(press.x, press.y);
-        poster->button(true, xButton, press.x, press.y);
-        poster->motion(release.x, release.y);
-        poster->button(false, xButton, release.x, release.y);
-        ASSERT_TRUE(guitest::processUntil(*interface, [&] { return releases > before; }));
+        pointer = std::make_unique<guitest::PointerDriver>(*interface);
     }
 
     guitest::TestApplication app;
     gui3::Interface* interface = nullptr;
     std::shared_ptr<gui3::Button> button = std::make_shared<gui3::Button>("Go");
-    std::unique_ptr<guitest::XEventPoster> poster;
+    std::unique_ptr<guitest::PointerDriver> pointer;
     std::vector<int> runs;
-    int releases = 0;
 };
 
 TEST_F(ButtonTest, OnlyALeftClickInsideRunsTheActionsInOrder) {
     EXPECT_EQ(button->getText(), "Go");
     EXPECT_TRUE(button->getLabel().isPositionRounded());
-    click(1, {20, 20}, {20, 20});
+    ASSERT_TRUE(pointer->click({20, 20}));
     EXPECT_EQ(runs, (std::vector<int>{1, 5}));
-    click(3, {20, 20}, {20, 20});  // right
-    click(2, {20, 20}, {20, 20});  // middle
-    click(1, {20, 20}, {300, 300});
+    ASSERT_TRUE(pointer->click({20, 20}, 3));  // right
+    ASSERT_TRUE(pointer->click({20, 20}, 2));  // middle
+    ASSERT_TRUE(pointer->drag({20, 20}, {300, 300}));
     EXPECT_EQ(runs, (std::vector<int>{1, 5}));
     // Disabled, it still acts: only the face shows the state.
     button->setEnabled(false);
-    click(1, {30, 15}, {30, 15});
+    ASSERT_TRUE(pointer->click({30, 15}));
     EXPECT_EQ(runs, (std::vector<int>{1, 5, 1, 5}));
 }
 

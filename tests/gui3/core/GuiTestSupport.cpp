@@ -186,6 +186,35 @@ void XEventPoster::deleteWindow() {
     sendTo(display.get(), window, event, NoEventMask);
 }
 
+PointerDriver::PointerDriver(gui3::Interface& interface)
+    : interface(interface), poster(interface.getSystemHandle()) {
+    constexpr int releaseAndWheels =
+        gui3::MouseEvent::Release | gui3::MouseEvent::WheelHorizontal | gui3::MouseEvent::WheelVertical;
+    handle = interface.getRootContainer().addMouseCallback([this](gui3::MouseEvent) { ++seen; },
+                                                           releaseAndWheels, 0);
+}
+
+bool PointerDriver::drag(sf::Vector2i from, sf::Vector2i to, unsigned int xButton) {
+    const int before = seen;
+    poster.motion(from.x, from.y);
+    poster.button(true, xButton, from.x, from.y);
+    poster.motion((from.x + to.x) / 2, (from.y + to.y) / 2);
+    poster.motion(to.x, to.y);
+    poster.button(false, xButton, to.x, to.y);
+    return waitForRootEvents(before + 1);
+}
+
+bool PointerDriver::wheel(sf::Vector2i at, unsigned int xButton) {
+    const int before = seen;
+    poster.motion(at.x, at.y);
+    poster.button(false, xButton, at.x, at.y);
+    return waitForRootEvents(before + 1);
+}
+
+bool PointerDriver::waitForRootEvents(int count) {
+    return processUntil(interface, [&] { return seen >= count; });
+}
+
 const char* const windowConfig = R"({"gui": {
     "widgets": {"window": {"titleBar": {"color": [10, 20, 30], "height": 20}, "overlap": 2, "margin": 4,
                            "resizeMargin": 5, "visibilityThreshold": 8}},

@@ -128,6 +128,28 @@ private:
     sf::WindowHandle window;
 };
 
+// Drives the pointer over an open interface with real X events and runs frames until the
+// root container has seen them.
+class PointerDriver {
+public:
+    explicit PointerDriver(gui3::Interface& interface);
+
+    // Moves to from, presses the X button, moves on to to and releases it there.
+    bool drag(sf::Vector2i from, sf::Vector2i to, unsigned int xButton = 1);
+    bool click(sf::Vector2i at, unsigned int xButton = 1) { return drag(at, at, xButton); }
+    // One wheel step: X buttons 4 and 5 are the vertical wheel, 6 and 7 the horizontal one.
+    bool wheel(sf::Vector2i at, unsigned int xButton);
+    XEventPoster& getPoster() { return poster; }
+
+private:
+    bool waitForRootEvents(int count);
+
+    gui3::Interface& interface;
+    XEventPoster poster;
+    int seen = 0;
+    CallbackManager<gui3::MouseEvent>::ScopedHandle handle;
+};
+
 // Measures for window frames: title bar 20 high, overlap 2, margin 4, resize band 5,
 // 8 units of title bar kept inside; and the default font's name.
 extern const char* const windowConfig;

@@ -283,30 +283,21 @@ protected:
         gltest::pinLoadedDrivers();
         interface = app.open();
         ASSERT_NE(interface, nullptr);
-        interface->getRootContainer().addMouseCallback([this](gui3::MouseEvent) { ++releases; },
-                                                       gui3::MouseEvent::Release, 0);
         interface->process();  // sizes the root to the window
         interface->getRootContainer().add(window);
         window->setRect(100, 100, 200, 150);
-        poster = std::make_unique<guitest::XEventPoster>(interface->getSystemHandle());
+        pointer = std::make_unique<guitest::PointerDriver>(*interface);
     }
 
-    // A left-button drag in window coordinates; frames run until the release went through.
+    // A drag in window coordinates, left button unless told.
     void drag(sf::Vector2i from, sf::Vector2i to, unsigned button = 1) {
-        const int before = releases;
-        poster->motion(from.x, from.y);
-        poster->button(true, button, from.x, from.y);
-        poster->motion((from.x + to.x) / 2, (from.y + to.y) / 2);
-        poster->motion(to.x, to.y);
-        poster->button(false, button, to.x, to.y);
-        ASSERT_TRUE(guitest::processUntil(*interface, [&] { return releases > before; }));
+        ASSERT_TRUE(pointer->drag(from, to, button));
     }
 
     guitest::TestApplication app{guitest::windowConfig};
     gui3::Interface* interface = nullptr;
     std::shared_ptr<Window> window = std::make_shared<Window>();
-    std::unique_ptr<guitest::XEventPoster> poster;
-    int releases = 0;
+    std::unique_ptr<guitest::PointerDriver> pointer;
 };
 
 TEST_F(WindowEventTest, DraggedByTheTitleBar) {
