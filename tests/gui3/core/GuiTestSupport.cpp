@@ -28,6 +28,16 @@ private:
     const BitmapFont& font;
 };
 
+class WhiteTexel : public gui3::res::Image {
+public:
+    WhiteTexel(std::string name, sf::Vector2f centre) : Image(std::move(name)), centre(centre) {}
+    sf::FloatRect getTextureRect() const override { return {centre.x - 0.5f, centre.y - 0.5f, 1, 1}; }
+    int getTexturePage() const override { return 0; }
+
+private:
+    sf::Vector2f centre;
+};
+
 sf::Vector2f findWhitePixel(const sf::Image& image) {
     for (unsigned y = 0; y < image.getSize().y; ++y) {
         for (unsigned x = 0; x < image.getSize().x; ++x) {
@@ -53,6 +63,11 @@ FallbackFontResources::FallbackFontResources() {
 
 std::shared_ptr<gui3::res::Font> FallbackFontResources::acquireFont(std::string name) {
     return std::make_shared<FallbackFont>(std::move(name), *font);
+}
+
+std::shared_ptr<gui3::res::Image> FallbackFontResources::acquireImage(std::string name) {
+    imageRequests.push_back(name);
+    return std::make_shared<WhiteTexel>(std::move(name), whitePixel);
 }
 
 void WhitePixelRenderer::addPrimitive(gui3::Canvas& canvas, gui3::primitives::Gradient gradient) const {
@@ -148,6 +163,18 @@ void XEventPoster::motion(int x, int y) {
     sendTo(display.get(), window, event, PointerMotionMask);
 }
 
+void XEventPoster::key(bool pressed, unsigned long keysym, unsigned int state) {
+    XEvent event{};
+    event.xkey.type = pressed ? KeyPress : KeyRelease;
+    event.xkey.display = display.get();
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display.get());
+    event.xkey.keycode = XKeysymToKeycode(display.get(), keysym);
+    event.xkey.state = state;
+    event.xkey.same_screen = True;
+    sendTo(display.get(), window, event, pressed ? KeyPressMask : KeyReleaseMask);
+}
+
 void XEventPoster::deleteWindow() {
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -158,6 +185,40 @@ void XEventPoster::deleteWindow() {
     event.xclient.data.l[1] = CurrentTime;
     sendTo(display.get(), window, event, NoEventMask);
 }
+
+PointerDriver::PointerDriver(gui3::Interface& interface)
+    : interface(interface), poster(interface.getSystemHandle()) {
+    constexpr int releaseAndWheels =
+        gui3::MouseEvent::Release | gui3::MouseEvent::WheelHorizontal | gui3::MouseEvent::WheelVertical;
+    handle = interface.getRootContainer().addMouseCallback([this](gui3::MouseEvent) { ++seen; },
+                                                           releaseAndWheels, 0);
+}
+
+bool PointerDriver::drag(sf::Vector2i from, sf::Vector2i to, unsigned int xButton) {
+    const int before = seen;
+    poster.motion(from.x, from.y);
+    poster.button(true, xButton, from.x, from.y);
+    poster.motion((from.x + to.x) / 2, (from.y + to.y) / 2);
+    poster.motion(to.x, to.y);
+    poster.button(false, xButton, to.x, to.y);
+    return waitForRootEvents(before + 1);
+}
+
+bool PointerDriver::wheel(sf::Vector2i at, unsigned int xButton) {
+    const int before = seen;
+    poster.motion(at.x, at.y);
+    poster.button(false, xButton, at.x, at.y);
+    return waitForRootEvents(before + 1);
+}
+
+bool PointerDriver::waitForRootEvents(int count) {
+    return processUntil(interface, [&] { return seen >= count; });
+}
+
+const char* const windowConfig = R"({"gui": {
+    "widgets": {"window": {"titleBar": {"color": [10, 20, 30], "height": 20}, "overlap": 2, "margin": 4,
+                           "resizeMargin": 5, "visibilityThreshold": 8}},
+    "pieces": {"text": {"font": "fallback"}}}})";
 
 bool processUntil(gui3::Interface& interface, const std::function<bool()>& done) {
     for (int attempt = 0; attempt < 200; ++attempt) {

@@ -23,13 +23,16 @@
 
 namespace guitest {
 
-// The fallback font's glyph sheet as page 0; every font name gives that font.
+// The fallback font's glyph sheet as page 0; every font name gives that font, and every
+// image name the sheet's white texel (the names asked for are kept).
 class FallbackFontResources : public gui3::res::ResourceManager {
 public:
     FallbackFontResources();
 
     std::shared_ptr<::res::AbstractSource> getSource() const override { return source; }
     std::shared_ptr<gui3::res::Font> acquireFont(std::string name) override;
+    std::shared_ptr<gui3::res::Image> acquireImage(std::string name) override;
+    const std::vector<std::string>& getImageRequests() const { return imageRequests; }
 
     void setSource(std::shared_ptr<::res::AbstractSource> newSource) { source = std::move(newSource); }
     sf::Texture& getTexture() { return texture; }
@@ -42,6 +45,7 @@ private:
     std::unique_ptr<BitmapFont> font;
     sf::Vector2f whitePixel;
     std::shared_ptr<::res::AbstractSource> source;
+    std::vector<std::string> imageRequests;
 };
 
 // The base look, with texture coordinates on the white texel so that page 0 can stay bound.
@@ -114,6 +118,8 @@ public:
 
     void button(bool pressed, unsigned int button, int x, int y);
     void motion(int x, int y);
+    // A key by its X key symbol, with the X modifier state (ShiftMask = 1) it is typed under.
+    void key(bool pressed, unsigned long keysym, unsigned int state = 0);
     // The window manager's request to close the window.
     void deleteWindow();
 
@@ -121,6 +127,32 @@ private:
     platform::DisplayConnection display;
     sf::WindowHandle window;
 };
+
+// Drives the pointer over an open interface with real X events and runs frames until the
+// root container has seen them.
+class PointerDriver {
+public:
+    explicit PointerDriver(gui3::Interface& interface);
+
+    // Moves to from, presses the X button, moves on to to and releases it there.
+    bool drag(sf::Vector2i from, sf::Vector2i to, unsigned int xButton = 1);
+    bool click(sf::Vector2i at, unsigned int xButton = 1) { return drag(at, at, xButton); }
+    // One wheel step: X buttons 4 and 5 are the vertical wheel, 6 and 7 the horizontal one.
+    bool wheel(sf::Vector2i at, unsigned int xButton);
+    XEventPoster& getPoster() { return poster; }
+
+private:
+    bool waitForRootEvents(int count);
+
+    gui3::Interface& interface;
+    XEventPoster poster;
+    int seen = 0;
+    CallbackManager<gui3::MouseEvent>::ScopedHandle handle;
+};
+
+// Measures for window frames: title bar 20 high, overlap 2, margin 4, resize band 5,
+// 8 units of title bar kept inside; and the default font's name.
+extern const char* const windowConfig;
 
 // Runs process() until done() holds, at most about a second.
 bool processUntil(gui3::Interface& interface, const std::function<bool()>& done);
