@@ -1,33 +1,6 @@
-#include "game/ScriptManager.h"
-#include "game/support/FakeGame.h"
-#include "lua/LuaTestHelpers.h"
-#include "net/steam/SteamBridge.h"
-#include "net/steam/SteamFixture.h"
+#include "net/steam/SteamBridgeFixture.h"
 
 using namespace steamtest;
-
-namespace {
-
-// A script host with the Steam bridge over a manager with or without Steam.
-class SteamBridgeTest : public SteamAPITest {
-protected:
-    void start(bool withSteam) {
-        manager = std::make_unique<qor::SteamManager>(game, withSteam ? SteamAPITest::start() : nullptr);
-        game.writeScript("init", "return true");
-        host.setBridges({std::make_shared<lua::SteamBridge>(*manager)});
-        host.init();
-    }
-    template <typename T = std::string>
-    T eval(const std::string& code) const {
-        return luatest::eval<T>(host.getLuaManager().getState(), code);
-    }
-
-    gametest::FakeGame game;
-    std::unique_ptr<qor::SteamManager> manager;
-    mutable qor::ScriptManager host{game};
-};
-
-}  // namespace
 
 TEST_F(SteamBridgeTest, WithoutSteamEverythingIsEmpty) {
     start(false);
