@@ -91,3 +91,22 @@ TEST_F(SteamBridgeTest, MetaDataAndJoinable) {
     eval<int>("bridge.steam.lobby.setJoinable(" + lobby + ", true) return 0");
     EXPECT_NE(lines.take().find("debug|Unlocking lobby"), std::string::npos);
 }
+
+TEST_F(SteamBridgeTest, QueryResultLimitAndItsDefault) {
+    start(true);
+    // The list holds two lobbies of strangers; the friends' lobby always comes on top.
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"", 3},
+        {"{}", 3},
+        {"{resultLimit = 'x'}", 3},
+        {"{resultLimit = 1.9}", 2},
+        {"{resultLimit = '1'}", 2},
+        {"7", 3},
+    };
+    for (const auto& [argument, count] : cases) {
+        SCOPED_TRACE(argument);
+        const int id = eval<int>("return bridge.steam.lobby.query(" + argument + ")");
+        game.tick();
+        EXPECT_EQ(eval<int>("return #bridge.steam.lobby.pollQueryResult(" + std::to_string(id) + ")"), count);
+    }
+}
