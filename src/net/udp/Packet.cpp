@@ -174,4 +174,13 @@ Packet decodePacket(const char* data, std::size_t size) {
     return packet;
 }
 
+Packet decodeWholePacket(const char* data, std::size_t size) {
+    DataStream& stream = memoryStream(data, size);
+    Packet packet = PacketInvalid{};
+    stream >> packet;
+    // A read past the end leaves the stream's position beyond its data.
+    if (!stream.isValid()) return PacketInvalid{};
+    return packet;
+}
+
 }  // namespace qor::net

@@ -87,5 +87,8 @@ DataStream& operator>>(DataStream& stream, Packet& packet);
 std::vector<char> encodePacket(const Packet& packet);
 // The packet held by one received datagram; PacketInvalid when it holds none.
 Packet decodePacket(const char* data, std::size_t size);
+// As decodePacket, for transports that deliver packets whole: a payload cut short by the
+// end of the data makes the packet invalid instead of being zero-filled.
+Packet decodeWholePacket(const char* data, std::size_t size);
 
 }  // namespace qor::net
