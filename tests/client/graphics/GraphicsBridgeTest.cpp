@@ -133,6 +133,20 @@ TEST_F(GraphicsBridgeTest, DrawTextFields) {
               "warning|Attempt to inject custom draw call into invalid vertex buffer with ID '-1'\n");
 }
 
+TEST_F(GraphicsBridgeTest, ScalableShadowUnlessItsAlphaIsZero) {
+    const int buffer = manager.newVertexBuffer();
+    manager.drawVertexBuffer(buffer);
+    const auto draw = [&](const std::string& shadow) {
+        manager.clearVertexBuffer(buffer);
+        run("bridge.gfx.drawText({font = 'sans.ttf', text = 'W', size = 30, fillColor = 4294967295, "
+            "vertexBuffer = " +
+            std::to_string(buffer) + shadow + "})");
+        return countOf(render(), sf::Color::Red);
+    };
+    EXPECT_GT(draw(", shadowColor = 4278190335"), 0);
+    EXPECT_EQ(draw(", shadowColor = 4278190080"), 0);
+}
+
 TEST_F(GraphicsBridgeTest, BitmapOutlineScalesWithTheText) {
     const int buffer = manager.newVertexBuffer();
     manager.drawVertexBuffer(buffer);
