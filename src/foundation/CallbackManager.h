@@ -95,6 +95,8 @@ public:
         token = std::make_shared<CallbackManager*>(this);
     }
 
+    bool empty() const { return callbacks.empty(); }
+
     void removeCallback(int id) {
         auto found = std::find_if(callbacks.begin(), callbacks.end(),
                                   [id](const CallbackStruct& entry) { return entry.id == id; });
