@@ -111,6 +111,9 @@ std::unique_ptr<LevelDataRecord> HostLevelGame::generate(const OssarLevel_Genera
             "OssarLevel error: no game has started (init was not called or failed); the level is empty");
         return BuildEmptyLevelData();
     }
+    // The previous floor goes first: its deaths draw random numbers, which must not reach the
+    // sequence of the floor this request builds.
+    DeletePreviousMap();
     StartRunAtFloor(params);
     return BuildLevelData();
 }

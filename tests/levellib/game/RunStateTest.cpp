@@ -4,6 +4,7 @@
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
 #include "levellib/player/PlayerStatics.h"
+#include "levellib/population/ShrineKinds.h"
 #include "levellib/runtime/Random.h"
 #include "levellib/support/FloorPicture.h"
 
