@@ -1,6 +1,5 @@
 #include "levellib/player/Player.h"
 
-#include "levellib/enemies/LevelLists.h"
 #include "levellib/game/GameData.h"
 #include "levellib/game/GameStatics.h"
 #include "levellib/items/Item.h"
