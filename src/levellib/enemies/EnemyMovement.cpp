@@ -5,7 +5,6 @@
 
 #include "levellib/enemies/BeatQueries.h"
 #include "levellib/enemies/Enemy.h"
-#include "levellib/enemies/Familiar.h"
 #include "levellib/enemies/LevelPasses.h"
 #include "levellib/enemies/MovementStatics.h"
 #include "levellib/enemies/Occupancy.h"
@@ -14,6 +13,7 @@
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
 #include "levellib/map/RNG.h"
+#include "levellib/player/FamiliarFixed.h"
 #include "levellib/player/Player.h"
 #include "levellib/runtime/GameAssert.h"
 #include "levellib/runtime/Util.h"
@@ -45,7 +45,7 @@ int32_t Entity::PerformMovement(int32_t nx, int32_t ny) {
     const int32_t direction = hitDirection(x, y, nx, ny);
     const std::vector<Player*> players = GetPlayersAt(nx, ny);
     const Ref<Entity> follower = FindPositionedObjectAt(nx, ny);
-    const Ref<Familiar> familiar = Familiar::GetFamiliarAt(nx, ny);
+    const Ref<FamiliarFixed> familiar = FamiliarFixed::GetFamiliarAt(nx, ny);
     const bool exitCell = GetExitDestination(nx, ny)->x != -4 && !IsSpecialExitAt(nx, ny);
     if ((players.empty() && !follower && !familiar) || isPlayer || passesThroughOccupants) {
         x = nx;

@@ -75,6 +75,8 @@ public:
     int32_t confusedUntilBeat = -1;
     // Moved whatever its distance to the players.
     bool awake = false;
+    // Lets entity-wide passes tell familiars apart.
+    bool isFamiliar = false;
 };
 
 }  // namespace ossar

@@ -9,7 +9,6 @@
 #include "levellib/enemies/Blademaster.h"
 #include "levellib/enemies/Clone.h"
 #include "levellib/enemies/Dragon.h"
-#include "levellib/enemies/Familiar.h"
 #include "levellib/enemies/Nightmare.h"
 #include "levellib/enemies/Occupancy.h"
 #include "levellib/enemies/Skeleton.h"
@@ -17,6 +16,7 @@
 #include "levellib/game/Audio.h"
 #include "levellib/game/GameStatics.h"
 #include "levellib/map/Level.h"
+#include "levellib/player/FamiliarFixed.h"
 #include "levellib/player/Player.h"
 #include "levellib/runtime/Util.h"
 
@@ -86,7 +86,7 @@ void Blademaster::MoveSucceed(bool attacked, bool stayed) {
         const int32_t direction = DirectionFromDelta(lx - x, ly - y);
         const std::vector<Player*> players = GetPlayersAt(lx, ly);
         for (Player* player : players) player->Hit(friendlyName, damagePerHit * 2, direction, this, false, 0);
-        if (const Ref<Familiar> familiar = Familiar::GetFamiliarAt(lx, ly))
+        if (const Ref<FamiliarFixed> familiar = FamiliarFixed::GetFamiliarAt(lx, ly))
             familiar->Hit(friendlyName, damagePerHit * 2, direction, this, false, 0);
         if (!IsCellSolid(lx, ly, false) && players.empty()) {
             x = lx;

@@ -2,9 +2,9 @@
 
 #include "levellib/enemies/Bell.h"
 #include "levellib/enemies/Enemy.h"
-#include "levellib/enemies/Familiar.h"
 #include "levellib/enemies/NPC.h"
 #include "levellib/enemies/Sarcophagus.h"
+#include "levellib/player/Familiar.h"
 #include "levellib/tiles/CrystalShards.h"
 #include "levellib/tiles/Switch.h"
 

@@ -5,7 +5,7 @@
 #include "levellib/game/GameInstance.h"
 #include "levellib/game/GameStatics.h"
 #include "levellib/game/LevelEntryCalls.h"
-#include "levellib/player/PlayerStatics.h"
+#include "levellib/player/Spells.h"
 #include "levellib/runtime/Text.h"
 
 namespace ossar {

@@ -1,10 +1,11 @@
 #include "levellib/player/Player.h"
 
-#include "levellib/enemies/LevelLists.h"
 #include "levellib/game/GameData.h"
 #include "levellib/game/GameStatics.h"
 #include "levellib/items/Item.h"
 #include "levellib/player/PlayerStatics.h"
+#include "levellib/player/SoulFamiliar.h"
+#include "levellib/player/Spells.h"
 #include "levellib/xml/XMLNode.h"
 
 namespace ossar {
@@ -19,15 +20,7 @@ XMLNode* gameDataRoot() {
     return doc ? static_cast<XMLNode*>(doc.get()) : DetachedNullNode();
 }
 
-Ref<Familiar> newLamb(Player& owner) {
-    Ref<Familiar> lamb = ossar::New<Familiar>();
-    lamb->New();
-    lamb->x = lamb->lastX = owner.x;
-    lamb->y = lamb->lastY = owner.y;
-    lamb->owner = owner.self<Entity>();
-    levelLists().familiars.Add(lamb);
-    return lamb;
-}
+Ref<Familiar> newLamb(Player& owner) { return ossar::New<Familiar>()->New(owner); }
 }  // namespace
 
 Player::Player() : health(ossar::New<PlayerHealth>()) {}
@@ -106,9 +99,7 @@ void Player::ApplyCharacterEquipment(bool resetHealth) {
 
 void Player::addSoulFamiliar() {
     if (!HasItem(u"charm_nazar")) GiveItem(u"charm_nazar", true);
-    Ref<Familiar> soul = ossar::New<Familiar>();
-    soul->New();
-    playerStatics().fixedFamiliars.Add(soul);
+    ossar::New<SoulFamiliar>()->New(0, 0, this);
 }
 
 void Player::giveStartingHearts() {
@@ -167,8 +158,7 @@ void Player::KillFamiliars(bool killMain) {
     std::vector<Ref<Entity>> bound;
     bound.swap(familiars);
     for (const Ref<Entity>& familiar : bound) familiar->Die();
-    // The lamb's own death does nothing, so killMain leaves it registered.
-    (void)killMain;
+    if (killMain && lambFamiliar) lambFamiliar->Die();
 }
 
 void Player::ResetForNewLevel() {

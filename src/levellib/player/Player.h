@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "levellib/enemies/Familiar.h"
 #include "levellib/enemies/MobileEntity.h"
 #include "levellib/game/Bouncer.h"
 #include "levellib/game/Sprite.h"
+#include "levellib/player/Familiar.h"
 #include "levellib/player/PlayerHealth.h"
 #include "levellib/player/Weapon.h"
 #include "levellib/runtime/Point.h"
@@ -70,8 +70,9 @@ public:
     void UpdateBonusHearts();
     void UpdateFlying();
 
-    // Familiars.
+    // Familiars: bound ones die and leave the list; the lamb's own death does nothing.
     void KillFamiliars(bool killMain);
+    // Warping the bound familiars and recalling the lamb are front-end moves: nothing moves.
     void RecallFamiliars() {}
 
     // Per floor.
@@ -90,6 +91,7 @@ public:
     static int32_t GetNumCharacters() { return kNumCharacters; }
 
     bool companion = false;
+    // Fixed familiars bound to this player.
     std::vector<Ref<Entity>> familiars;
     Ref<Familiar> lambFamiliar;
     int32_t character = -1;

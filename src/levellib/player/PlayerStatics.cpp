@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "levellib/enemies/Entity.h"
-#include "levellib/enemies/Familiar.h"
 #include "levellib/enemies/LevelLists.h"
-#include "levellib/game/GameStatics.h"
+#include "levellib/player/Familiar.h"
+#include "levellib/player/FamiliarFixed.h"
 
 namespace ossar {
 
@@ -23,8 +22,15 @@ void InvalidatePlayerCache(PlayerCache which) {
 }
 
 void ClearFamiliarLists() {
-    playerStatics().fixedFamiliars.Clear();
-    levelLists().familiars.Clear();
+    // A lamb ignores Die, so it is taken off the level lists here, or it would outlive its run.
+    LevelLists& lists = levelLists();
+    lists.familiars.ForEach([](const Ref<Familiar>& lamb) {
+        if (!lamb->deleted) lamb->DieAsEntity();
+    });
+    lists.familiars.Clear();
+    ObjectList<FamiliarFixed>& fixed = playerStatics().fixedFamiliars;
+    fixed.ForEach([](const Ref<FamiliarFixed>& familiar) { familiar->Die(); });
+    fixed.Clear();
 }
 
 void SetCoinTotal(int32_t n) {
@@ -38,18 +44,6 @@ void AddCoinTotal(int32_t n) {
     statics.numCoins =
         std::max(static_cast<int32_t>(static_cast<uint32_t>(statics.numCoins) + static_cast<uint32_t>(n)), 0);
     statics.maxCoins = std::max(statics.maxCoins, statics.numCoins);
-}
-
-void Spells::Init() {
-    std::array<String, 2>& slots = gameStatics().spellSlots;
-    slots[0] = u"spell_none";
-    slots[1] = u"spell_none";
-    spellMap().clear();
-}
-
-std::map<String, int32_t>& Spells::spellMap() {
-    static std::map<String, int32_t> spells;
-    return spells;
 }
 
 }  // namespace ossar

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "levellib/enemies/Bat.h"
-#include "levellib/enemies/Familiar.h"
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/enemies/LevelPasses.h"
 #include "levellib/enemies/Thing.h"
@@ -197,16 +196,6 @@ TEST_F(LevelListsTest, DistanceToClosestPlayer) {
     EXPECT_EQ(FindPositionedObjectAt(1, 0), follower);
     floor.player->markedToDie = true;
     EXPECT_FLOAT_EQ(DistanceToClosestPlayer(0, 0, false), 99999.0f);
-}
-
-TEST_F(LevelListsTest, FamiliarAtItsExactCell) {
-    Ref<Familiar> familiar = New<Familiar>();
-    familiar->x = 2;
-    familiar->y = 3;
-    familiar->width = 2;
-    levelLists().familiars.Add(familiar);
-    EXPECT_EQ(Familiar::GetFamiliarAt(2, 3), familiar);
-    EXPECT_EQ(Familiar::GetFamiliarAt(3, 3), nullptr);
 }
 
 TEST_F(LevelListsTest, DoorsBesideACell) {

@@ -5,6 +5,7 @@
 #include "levellib/game/GameStatics.h"
 #include "levellib/game/RunState.h"
 #include "levellib/items/PlayerQueries.h"
+#include "levellib/player/FamiliarFixed.h"
 #include "levellib/player/PlayerStatics.h"
 #include "levellib/runtime/Random.h"
 #include "levellib/support/DrawRecorder.h"
@@ -260,8 +261,7 @@ TEST_F(PlayerTest, NewFloorResetsTurnStateAndRestoresTheLamb) {
 
 TEST_F(PlayerTest, DeathKillsBoundFamiliarsButNotTheLamb) {
     Ref<Player> player = makePlayer(0, 12);
-    Ref<Familiar> bound = ossar::New<Familiar>();
-    bound->New();
+    Ref<FamiliarFixed> bound = ossar::New<FamiliarFixed>()->New();
     player->familiars.push_back(bound);
     player->Die();
     EXPECT_TRUE(player->deleted);
