@@ -10,7 +10,6 @@
 #include "levellib/enemies/Harpy.h"
 #include "levellib/enemies/King.h"
 #include "levellib/enemies/LevelLists.h"
-#include "levellib/enemies/LevelPasses.h"
 #include "levellib/enemies/Minotaur.h"
 #include "levellib/enemies/Mummy.h"
 #include "levellib/enemies/Mushroom.h"
@@ -32,11 +31,9 @@
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
 #include "levellib/map/RNG.h"
-#include "levellib/player/Player.h"
 #include "levellib/player/PlayerBeats.h"
 #include "levellib/runtime/Random.h"
 #include "levellib/runtime/Util.h"
-#include "levellib/tiles/CameraView.h"
 
 namespace ossar {
 
