@@ -11,6 +11,7 @@ class Player;
 
 class Armadillo : public Enemy {
 public:
+    void Update() override;
     // Starts (announce) or prepares a roll towards the player when in line within six cells.
     void CheckCharge(const Player& player, bool announce);
     // Movement operations that this kind leaves empty.
@@ -23,6 +24,9 @@ public:
     int32_t rollDirection = -1;
     int32_t recoverCount = 0;
     int32_t nextRollDirection = -1;
+
+private:
+    void checkChargeOnPlayers();
 };
 
 }  // namespace ossar

@@ -10,6 +10,7 @@ namespace ossar {
 
 class ArmoredSkeleton : public Enemy {
 public:
+    void Update() override;
     Point GetMovementDirection() override;
     void MoveSucceed(bool attacked, bool stayed) override;
     // Movement operations that this kind leaves empty.

@@ -9,6 +9,7 @@ namespace ossar {
 
 class Blademaster : public Enemy {
 public:
+    void Update() override;
     Point GetMovementDirection() override;
     void MoveSucceed(bool attacked, bool stayed) override;
     // Movement operations that this kind leaves empty.

@@ -9,6 +9,7 @@ namespace ossar {
 
 class Bonewaltzer : public Enemy {
 public:
+    void Update() override;
     // Movement operations that this kind leaves empty.
     Point GetMovementDirection() override { return Point(0, 0); }
     void MoveSucceed(bool, bool) override {}
@@ -33,6 +34,11 @@ public:
     int32_t minibossCount = -1;
     Ref<Sprite> iceBlastImage;
     Ref<Sprite> shieldImage;
+
+private:
+    void castSpells();
+    void showSpell();
+    void advancePhase();
 };
 
 }  // namespace ossar

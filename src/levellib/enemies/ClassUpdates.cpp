@@ -10,7 +10,6 @@
 #include "levellib/enemies/Harpy.h"
 #include "levellib/enemies/King.h"
 #include "levellib/enemies/LevelLists.h"
-#include "levellib/enemies/LevelPasses.h"
 #include "levellib/enemies/Minotaur.h"
 #include "levellib/enemies/Mummy.h"
 #include "levellib/enemies/Mushroom.h"
@@ -19,11 +18,11 @@
 #include "levellib/enemies/Poltergeist.h"
 #include "levellib/enemies/Rook.h"
 #include "levellib/enemies/Sarcophagus.h"
-#include "levellib/enemies/Shriner.h"
 #include "levellib/enemies/SkeletonMage.h"
 #include "levellib/enemies/SleepingGoblin.h"
 #include "levellib/enemies/Slime.h"
 #include "levellib/enemies/Spider.h"
+#include "levellib/enemies/UpdatePatterns.h"
 #include "levellib/enemies/Wight.h"
 #include "levellib/enemies/Wraith.h"
 #include "levellib/enemies/Zombie.h"
@@ -32,69 +31,13 @@
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
 #include "levellib/map/RNG.h"
-#include "levellib/player/Player.h"
 #include "levellib/player/PlayerBeats.h"
-#include "levellib/population/Shrine.h"
 #include "levellib/runtime/Random.h"
 #include "levellib/runtime/Util.h"
-#include "levellib/tiles/CameraView.h"
 
 namespace ossar {
 
 namespace {
-constexpr int32_t kShakeUpdates = 3;
-
-float nearestPlayer(const Entity& e) { return DistanceToClosestPlayer(e.x, e.y, false); }
-
-// The shake pattern: the horizontal offset takes the shake offset every third update.
-void shake(Entity& e, bool shaking, int32_t& count, float& offset) {
-    if (!shaking) {
-        e.spriteXOffset = 0.0f;
-        return;
-    }
-    if (--count > 0) return;
-    count = kShakeUpdates;
-    e.spriteXOffset = offset;
-    offset = -offset;
-}
-
-// The first update with awake set lets the enemy act; until then it waits.
-void firstSight(Enemy& e) {
-    if (!e.awake) {
-        e.moveDelay = 2;
-        return;
-    }
-    if (e.wasVisibleLastFrame) return;
-    e.wasVisibleLastFrame = true;
-    e.moveDelay = 1;
-}
-
-// The cry plays once, when the enemy is first seen on screen.
-void cryOnce(Enemy& e, bool& cried) {
-    if (cried || runState().levelModeFlag) return;
-    if (e.IsVisible() && IsTileOnScreen(e.x, e.y)) cried = true;
-}
-
-// With the nazar charm carried, the enemy dies without coins; true when it died.
-bool nazarDeath(Enemy& e) {
-    if (e.deleted || !AnyPlayerHasNazarCharm()) return false;
-    e.coinsToDrop = 0;
-    e.Die();
-    return true;
-}
-
-// Faces the last horizontal move: a move to the left sets the flip when `leftSets`.
-void faceMove(Entity& e, bool leftSets) {
-    if (!e.sprite || e.x == e.lastX) return;
-    const bool left = e.x < e.lastX;
-    e.sprite->flip = left == leftSets;
-    e.sprite->autoFlip = true;
-}
-
-bool playersMovedThisBeat() {
-    return Audio::HasFixedBeat() ? beatClock().fixedBeatMoved : PlayersHaveMovedThisBeat();
-}
-
 bool isStep(int32_t direction) { return direction >= 0 && direction <= 7; }
 }  // namespace
 
@@ -114,7 +57,7 @@ void Bell::Update() {
 
 void SleepingGoblin::Update() {
     Enemy::Update();
-    if (sleeping && nearestPlayer(*this) <= 3.0f && Audio::HasFixedBeat() && !beatClock().fixedBeatMoved)
+    if (sleeping && NearestPlayer(*this) <= 3.0f && Audio::HasFixedBeat() && !beatClock().fixedBeatMoved)
         sleeping = false;
     if (sleeping) {
         frameOverride = 4;
@@ -182,7 +125,7 @@ Point ghastTeleportStep(const Ghast& ghast) {
 }  // namespace
 
 void Ghast::Update() {
-    if (nazarDeath(*this)) return;
+    if (NazarDeath(*this)) return;
     if (!ShouldEnemiesMove()) CheckAmbush();
     if (deleted) return;
     if (holdCount <= 0 && teleportPending) {
@@ -191,12 +134,12 @@ void Ghast::Update() {
         if (step.x != 0 || step.y != 0) MoveImmediate(step.x, step.y, u"self");
         moveDelay = fastAfterTeleport ? 1 : 2;
     }
-    if (!hidden) cryOnce(*this, cryPlayed);
+    if (!hidden) CryOnce(*this, cryPlayed);
     Enemy::Update();
 }
 
 void Poltergeist::Update() {
-    if (nazarDeath(*this)) return;
+    if (NazarDeath(*this)) return;
     if (!ShouldEnemiesMove()) CheckAmbush();
     if (deleted) return;
     if (holdCount <= 0 && teleportPending) {
@@ -205,23 +148,24 @@ void Poltergeist::Update() {
         if (!IsCellSolid(x + 1, y, false)) MoveImmediate(1, 0, u"self");
         moveDelay = fastAfterTeleport ? 1 : 2;
     }
-    if (!hidden) cryOnce(*this, cryPlayed);
+    if (!hidden) CryOnce(*this, cryPlayed);
     Enemy::Update();
 }
 
 void Wight::Update() {
-    if (nazarDeath(*this)) return;
+    if (NazarDeath(*this)) return;
     if (!ShouldEnemiesMove()) CheckAmbush();
     if (deleted) return;
-    if (!hidden) cryOnce(*this, cryPlayed);
+    if (!hidden) CryOnce(*this, cryPlayed);
     Enemy::Update();
 }
 
+// No song plays in the library, so it is never paused and the wraith always updates.
 void Wraith::Update() {
-    if (nazarDeath(*this)) return;
+    if (NazarDeath(*this)) return;
     if (ShouldEnemiesMove()) CheckAmbush();
     if (deleted) return;
-    if (!hidden) cryOnce(*this, cryPlayed);
+    if (!hidden) CryOnce(*this, cryPlayed);
     Enemy::Update();
 }
 
@@ -236,16 +180,16 @@ void MushroomLight::Update() {
     const double v = RandomFloatInRangeSaved(0.0f, 1.0f, false);
     lightOuter = static_cast<float>(3.0 + 2.25 * v);
     Enemy::Update();
-    if (shaking && health == 1) shake(*this, true, shakeCount, shakeOffset);
+    if (shaking && health == 1) Shake(*this, true, shakeCount, shakeOffset);
 }
 
 void Mushroom::Update() {
-    shake(*this, moveDelay < 2, shakeCount, shakeOffset);
+    Shake(*this, moveDelay < 2, shakeCount, shakeOffset);
     Enemy::Update();
 }
 
 void Sarcophagus::Update() {
-    shake(*this, moveDelay < 2, shakeCount, shakeOffset);
+    Shake(*this, moveDelay < 2, shakeCount, shakeOffset);
     Enemy::Update();
 }
 
@@ -270,23 +214,12 @@ void DeadRinger::Update() {
     Enemy::Update();
 }
 
-// Shrines that are gone are passed over; summoning its dragons is the front end's.
-void Shriner::Update() {
-    if (!summoned && armed) {
-        for (const Link<Shrine>* shrine : {&shrineA, &shrineB, &shrineC}) {
-            const Ref<Shrine> held = shrine->get();
-            if (held && held->deleted) break;
-        }
-    }
-    Enemy::Update();
-}
-
 void Slime::Update() {
     if (level == 2) {
         frameOverride = -1;
         if (moveDelay > 1) {
             alternateSetMode = 0;
-        } else if (!playersMovedThisBeat() && Audio::IsNearerPreviousBeat()) {
+        } else if (!PlayersMovedThisBeat() && Audio::IsNearerPreviousBeat()) {
             frameOverride = 7;
         }
     }
@@ -302,12 +235,12 @@ void Minotaur::Update() {
         spriteYOffset = static_cast<float>(baseHeight + 6);
         frameOverride = GetBeatFractionPhase() + 5;
     }
-    if (nearestPlayer(*this) <= 7.0f || alerted) alwaysActive = true;
+    if (NearestPlayer(*this) <= 7.0f || alerted) alwaysActive = true;
     if (gameStatics().fearCounter > 0) {
         chargeDirection = -1;
         frameOverride = -1;
     } else if (chargeDirection != -1) {
-        faceMove(*this, false);
+        FaceMove(*this, false);
     }
     Enemy::Update();
 }
@@ -320,9 +253,9 @@ void Harpy::Update() {
         coinsToDrop = 0;
         Die();
     }
-    firstSight(*this);
+    FirstSight(*this);
     if (x != lastX) spriteXOffset = x < lastX ? -9.0f : -15.0f;
-    faceMove(*this, false);
+    FaceMove(*this, false);
     Enemy::Update();
 }
 

@@ -43,6 +43,7 @@ void Crate::SetContents() {
     contents = rule.contents;
     contentsChosen = rule.contentsSet;
     contentsCode = rule.dropCode;
+    specialContents = rule.decided;
     contents2 = rule.spell;
     contents3 = rule.food;
 }

@@ -9,6 +9,7 @@ namespace ossar {
 
 class DeathMetal : public Enemy {
 public:
+    void Update() override;
     // Movement operations that this kind leaves empty.
     Point GetMovementDirection() override { return Point(0, 0); }
     void MoveSucceed(bool, bool) override {}
@@ -23,6 +24,9 @@ public:
     int32_t spellInterval = 7;
     int32_t lastSpellBeat = -1;
     int32_t lastCastBeat = 0;
+
+private:
+    void castSpells();
 };
 
 }  // namespace ossar

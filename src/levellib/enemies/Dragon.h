@@ -9,6 +9,7 @@ namespace ossar {
 
 class Dragon : public Enemy {
 public:
+    void Update() override;
     Point GetMovementDirection() override;
     void MoveSucceed(bool attacked, bool stayed) override;
     // Movement operations that this kind leaves empty.
@@ -25,6 +26,9 @@ public:
     bool movedFlag = true;
     bool pendingFlag = false;
     Ref<Sprite> effectImage;
+
+private:
+    void breathFire();
 };
 
 }  // namespace ossar

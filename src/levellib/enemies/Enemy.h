@@ -200,6 +200,8 @@ public:
     bool shadowVisible = true;
     float shadowHeightOffset = 0.0f;
     float shadowDepth = 0.0f;
+    // Drawn with the standard shadow: the kind keeps its own sprite offsets.
+    bool standardShadow = false;
 
 private:
     void finishEmerging();

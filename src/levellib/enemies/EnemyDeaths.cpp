@@ -160,7 +160,7 @@ void Gorgon::Die() {
     if (!leavesTileEffect || outOfPlay || SolidAt(x, y) || LivingPlayerAt(x, y)) return;
     Ref<Crate> crate = ossar::New<Crate>()->New(x, y, level == 2 ? 4 : 3, String(Item::kNoItem));
     if (crate->sprite) crate->sprite->flags = spriteFlags;
-    crate->beatValue = valueA;
+    crate->countdown = valueA;
 }
 
 void GoblinBomber::Die() {

@@ -3,16 +3,16 @@
 #include "levellib/enemies/Enemy.h"
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/enemies/LevelPasses.h"
-#include "levellib/enemies/MovementStatics.h"
 #include "levellib/game/GameStatics.h"
 #include "levellib/game/RunState.h"
+#include "levellib/map/Level.h"
 
 namespace ossar {
 
 namespace {
 bool mayMove(const Enemy& enemy) {
     if (enemy.deleted || enemy.succeededThisBeat || enemy.dormant) return false;
-    if (movementStatics().bossFightHold && !enemy.actsDuringHold) return false;
+    if (levelState().bossFightHold && !enemy.actsDuringHold) return false;
     if (enemy.awake || enemy.alwaysActive) return true;
     return DistanceToClosestPlayer(enemy.x, enemy.y, false) <= static_cast<float>(enemy.activationDistance);
 }

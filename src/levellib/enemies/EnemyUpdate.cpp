@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "levellib/enemies/Enemy.h"
+#include "levellib/enemies/UpdatePatterns.h"
 #include "levellib/game/Audio.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/RNG.h"
@@ -12,14 +13,6 @@
 namespace ossar {
 
 namespace {
-int32_t beatNumberWithLatency() {
-    BeatClock& clock = beatClock();
-    clock.videoLatencyFlag = true;
-    const int32_t beat = Audio::GetCurrentBeatNumber(0);
-    clock.videoLatencyFlag = false;
-    return beat;
-}
-
 const BeatAnimationData* find(const Enemy::AnimationTable& table, int32_t slot) {
     auto found = table.find(slot);
     return found == table.end() ? nullptr : &found->second;
@@ -72,14 +65,14 @@ void Enemy::chooseAnimationFrame() {
 
     bool second = false;
     if (!animations[kAnimNormal2].empty()) {
-        second = (beatNumberWithLatency() & 1) != 0;
+        second = (BeatNumberWithLatency() & 1) != 0;
         if (alternateSetMode == 0) second = false;
         if (alternateSetMode == 1) second = true;
     }
     bool third = false;
     if (!animations[kAnimNormal3].empty()) {
-        third = beatNumberWithLatency() % 3 == 2;
-        second = beatNumberWithLatency() % 3 == 1;
+        third = BeatNumberWithLatency() % 3 == 2;
+        second = BeatNumberWithLatency() % 3 == 1;
     }
     const bool telling = tellMode == 0 ? false : (tellMode == 1 || moveDelay <= 1);
     const BeatAnimationData* tellFirst = find(animations[kAnimTell], 0);

@@ -9,6 +9,7 @@ namespace ossar {
 
 class FakeWall : public Enemy {
 public:
+    void Update() override;
     // Movement operations that this kind leaves empty.
     Point GetMovementDirection() override { return Point(0, 0); }
     Ref<FakeWall> New(int32_t x, int32_t y, int32_t level);

@@ -9,6 +9,7 @@ namespace ossar {
 
 class Fortissimole : public Enemy {
 public:
+    void Update() override;
     // Movement operations that this kind leaves empty.
     int32_t PerformMovement(int32_t, int32_t) override { return 0; }
     Point GetMovementDirection() override { return Point(0, 0); }
@@ -25,6 +26,10 @@ public:
     int32_t attackState = 0;
     int32_t jumpFrame = -1;
     bool landing = false;
+
+private:
+    void burrow();
+    void surface();
 };
 
 }  // namespace ossar

@@ -10,6 +10,7 @@ namespace ossar {
 
 class KingConga : public Enemy {
 public:
+    void Update() override;
     // Movement operations that this kind leaves empty.
     Point GetMovementDirection() override { return Point(0, 0); }
     void MoveSucceed(bool, bool) override {}
@@ -25,6 +26,9 @@ public:
     int32_t danceFlag = 0;
     int32_t lastBeat = -1;
     int32_t danceFrame = -1;
+
+private:
+    void dance();
 };
 
 }  // namespace ossar

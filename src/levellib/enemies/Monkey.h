@@ -9,6 +9,7 @@ namespace ossar {
 
 class Monkey : public EnemyClamper {
 public:
+    void Update() override;
     // Movement operations that this kind leaves empty.
     int32_t PerformMovement(int32_t, int32_t) override { return 0; }
     Ref<Monkey> New(int32_t x, int32_t y, int32_t level);

@@ -16,6 +16,7 @@
 #include "levellib/enemies/Orc.h"
 #include "levellib/enemies/ShoveMonster.h"
 #include "levellib/enemies/Skeleton.h"
+#include "levellib/enemies/UpdatePatterns.h"
 #include "levellib/enemies/ZombieElectric.h"
 #include "levellib/game/GameStatics.h"
 #include "levellib/game/RunState.h"
@@ -25,49 +26,24 @@
 
 namespace ossar {
 
-namespace {
-// Faces the last horizontal move: a move to the left sets the flip when `leftSets`.
-void faceMove(Entity& e, bool leftSets) {
-    if (!e.sprite || e.x == e.lastX) return;
-    e.sprite->flip = (e.x < e.lastX) == leftSets;
-    e.sprite->autoFlip = true;
-}
-
-int32_t phaseFrame(int32_t base) { return base + GetBeatFractionPhase(); }
-
-// The direction of the last move: right 0, left 2, down 1, up 3; -1 without a move.
-int32_t lastMoveDirection(const Entity& e) {
-    if (e.x > e.lastX) return 0;
-    if (e.x < e.lastX) return 2;
-    if (e.y > e.lastY) return 1;
-    return e.y < e.lastY ? 3 : -1;
-}
-
-void dieWithoutCoins(Enemy& e) {
-    if (e.deleted) return;
-    e.coinsToDrop = 0;
-    e.Die();
-}
-}  // namespace
-
 void Bat::Update() {
-    faceMove(*this, true);
+    FaceMove(*this, true);
     Enemy::Update();
 }
 
 void BatMiniboss::Update() {
-    if (!cryPlayed && !runState().levelModeFlag && IsVisible()) cryPlayed = true;
-    faceMove(*this, true);
+    CryOnce(*this, cryPlayed);
+    FaceMove(*this, true);
     Enemy::Update();
 }
 
 void Banshee::Update() {
-    frameOverride = phaseFrame(altFrames ? 4 : 0);
+    frameOverride = PhaseFrame(altFrames ? 4 : 0);
     Enemy::Update();
 }
 
 void Devil::Update() {
-    if (!disguised) frameOverride = phaseFrame(0);
+    if (!disguised) frameOverride = PhaseFrame(0);
     Enemy::Update();
 }
 
@@ -87,7 +63,7 @@ void Orc::Update() {
     } else if (facing == 1) {
         base = 8;
     }
-    frameOverride = phaseFrame(base);
+    frameOverride = PhaseFrame(base);
     Enemy::Update();
 }
 
@@ -110,7 +86,7 @@ void Goblin::Update() {
     }
     if (const Player* seen = ClosestTargetablePlayerTo(x, y, false); seen && sprite && seen->x != x)
         sprite->flip = seen->x > x;
-    frameOverride = crouching ? phaseFrame(4) : -1;
+    frameOverride = crouching ? PhaseFrame(4) : -1;
     Enemy::Update();
 }
 
@@ -151,12 +127,12 @@ void Nightmare::Update() {
         dormant = false;
     }
     if (x != lastX) spriteXOffset = x < lastX ? -19.0f : -15.0f;
-    faceMove(*this, false);
+    FaceMove(*this, false);
     Enemy::Update();
 }
 
 void Ghost::Update() {
-    if ((runState().runFlags & 0x1000) != 0) dieWithoutCoins(*this);
+    if ((runState().runFlags & 0x1000) != 0) DieWithoutCoins(*this);
     if (sprite) {
         const bool solid = holdCount > 0 || shown || gameStatics().fearCounter > 0;
         sprite->fadeFrames = 5;
@@ -179,13 +155,13 @@ void ZombieElectric::Update() {
     } else {
         base = onWire ? 8 : (altFrames ? 0 : 4);
     }
-    frameOverride = phaseFrame(base);
+    frameOverride = PhaseFrame(base);
     Enemy::Update();
 }
 
 void Skeleton::Update() {
     if (headDirection != -1 && flagA) {
-        const int32_t moved = lastMoveDirection(*this);
+        const int32_t moved = LastMoveDirection(*this);
         if (moved != -1) headDirection = moved;
     }
     Enemy::Update();

@@ -10,8 +10,6 @@ struct MovementStatics {
     bool enemyHold = false;
     // The beat on which a hidden enemy last emerged; shared by all of them.
     int32_t lastRevealBeat = 0;
-    // While set only the enemies that act during the hold move.
-    bool bossFightHold = false;
 };
 
 MovementStatics& movementStatics();

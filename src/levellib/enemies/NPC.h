@@ -9,6 +9,7 @@ namespace ossar {
 
 class NPC : public Enemy {
 public:
+    void Update() override;
     // The shared set-up of every NPC kind, after Enemy::New and the NPC mark: cage images, the
     // definition, then the NPC list.
     void New(int32_t x, int32_t y, int32_t level, const String& definition, bool isCaged, bool isGlassCage);
@@ -25,6 +26,12 @@ public:
     int32_t speechCounter = 0;
     bool greeted = false;
     bool saysHi = true;
+
+    // The line the NPC says at the current speech count; empty between lines.
+    String SpeechLine() const;
+
+private:
+    void greetInLobby();
 };
 
 }  // namespace ossar

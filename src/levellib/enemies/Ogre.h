@@ -9,6 +9,7 @@ namespace ossar {
 
 class Ogre : public Enemy {
 public:
+    void Update() override;
     // Movement operations that this kind leaves empty.
     Point GetMovementDirection() override { return Point(0, 0); }
     void MoveSucceed(bool, bool) override {}
@@ -25,6 +26,10 @@ public:
     bool clubbing = false;
     int32_t clubDirection = -1;
     int32_t clubCount = 0;
+
+private:
+    void showFacing();
+    void show(const Ref<Sprite>& image, int32_t frame);
 };
 
 }  // namespace ossar

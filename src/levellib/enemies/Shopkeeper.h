@@ -9,6 +9,7 @@ namespace ossar {
 
 class Shopkeeper : public NPC {
 public:
+    void Update() override;
     // Movement operations that this kind leaves empty.
     Point GetMovementDirection() override { return Point(0, 0); }
     void MoveSucceed(bool, bool) override {}

@@ -9,6 +9,7 @@ namespace ossar {
 
 class TarMonster : public EnemyClamper {
 public:
+    void Update() override;
     // Movement operations that this kind leaves empty.
     int32_t PerformMovement(int32_t, int32_t) override { return 0; }
     Point GetMovementDirection() override { return Point(0, 0); }

@@ -9,6 +9,7 @@ namespace ossar {
 
 class ZombieSnake : public Enemy {
 public:
+    void Update() override;
     // Movement operations that this kind leaves empty.
     Point GetMovementDirection() override { return Point(0, 0); }
     void MoveSucceed(bool, bool) override {}
@@ -18,6 +19,9 @@ public:
     Link<ZombieSnake> previousSegment;
     Link<ZombieSnake> nextSegment;
     int32_t direction = -1;
+
+private:
+    int32_t frameBase() const;
 };
 
 }  // namespace ossar

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "levellib/enemies/UpdatePatterns.h"
 #include "levellib/game/ParticleSystem.h"
+#include "levellib/tiles/CrystalShards.h"
 
 namespace ossar {
 
@@ -27,6 +29,12 @@ void MoleDirt::Fade() {
     } else {
         Die();
     }
+}
+
+void MoleDirt::Update() {
+    if (shaking) Shake(*this, true, wobbleCountdown, wobble);
+    Fade();
+    if (!deleted) CrystalShards::UpdateShared(*this);
 }
 
 }  // namespace ossar

@@ -16,6 +16,8 @@ public:
     void Release() { attached = false; }
     // One step of the fade after the mole has left: the mound dies once the fade is done.
     void Fade();
+    // Shakes while `shaking`, fades once released, then the shared entity update.
+    void Update() override;
 
     bool Hit(const String&, int32_t, int32_t, Entity*, bool, int32_t) override { return false; }
 

@@ -122,7 +122,7 @@ TEST_F(EnemyDeathsTest, GorgonLeavesACrateUnlessAPlayerStandsThere) {
     gorgon->Die();
     ASSERT_EQ(levelLists().crates.Count(), 1);
     Ref<Crate> crate = std::static_pointer_cast<Crate>(levelLists().crates.First());
-    EXPECT_EQ(std::make_tuple(crate->crateType, crate->contents, crate->beatValue),
+    EXPECT_EQ(std::make_tuple(crate->crateType, crate->contents, crate->countdown),
               std::make_tuple(4, String(u"no_item"), 7));
     Ref<test::TestPlayer> player = New<test::TestPlayer>();
     player->x = 3;
