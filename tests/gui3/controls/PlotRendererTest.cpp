@@ -123,7 +123,6 @@ protected:
 };
 
 TEST(PlotRendererWindowTest, PlotsOverGreySiblingAtItsPosition) {
-    gltest::pinLoadedDrivers();
     guitest::TestApplication app;
     FrameRecorder interface { &app };
     auto& root = interface.getRootContainer();
@@ -137,6 +136,7 @@ TEST(PlotRendererWindowTest, PlotsOverGreySiblingAtItsPosition) {
     root.add(plot);
     plot->plot(5.5f, 7.5f);
     interface.openWindow();
+    gltest::pinLoadedDrivers();
     ASSERT_TRUE(guitest::processUntil(interface, [&] { return interface.lastFrame.getSize().x > 0; }));
     EXPECT_EQ(interface.lastFrame.getPixel(55, 67), sf::Color::White);
     EXPECT_EQ(interface.lastFrame.getPixel(56, 67), sf::Color(100, 100, 100));
