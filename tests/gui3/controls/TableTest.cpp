@@ -187,9 +187,9 @@ TEST_F(TableTest, DataChangesAfterTheTableIsDestroyed) {
 
 // Wheel steps over the list scroll it through the linked scroll bar.
 TEST(TableWindowTest, WheelOverTheListScrolls) {
-    gltest::pinLoadedDrivers();
     guitest::TestApplication app{tabletest::stringTableConfig};
     gui3::Interface* interface = app.open();
+    gltest::pinLoadedDrivers();
     ASSERT_NE(interface, nullptr);
     interface->process();
     auto table = std::make_shared<Table>();
