@@ -11,8 +11,11 @@
 #include "gui3/controls/StringTableTestSupport.h"
 #include "gui3/controls/StringTableViewModel.h"
 #include "gui3/controls/Table.h"
+#include "gui3/core/Canvas.h"
 #include "gui3/core/GlDriverPin.h"
 #include "gui3/core/GuiTestSupport.h"
+#include "gui3/core/Primitives.h"
+#include "gui3/core/Renderer.h"
 
 namespace {
 
@@ -59,6 +62,39 @@ TEST_F(TableTest, LayoutFromMarginAndScrollBar) {
     table->setScrollBarVisible(false);
     EXPECT_EQ(table->getListPanel().getRect(), sf::FloatRect(0, 0, 300, 200));
     EXPECT_EQ(table->getScrollBar().getRect(), sf::FloatRect(300, 0, 0, 200));
+}
+
+// Records the flags of the boxes painted.
+class BoxRecorder : public gui3::Renderer {
+public:
+    using Renderer::addPrimitive;
+    void addPrimitive(gui3::Canvas& canvas, gui3::primitives::Box box) const override {
+        int bits = 0;
+        for (int bit = 1; bit <= 128; bit <<= 1) {
+            if (box.testFlag(gui3::primitives::Box::Flags(bit))) bits |= bit;
+        }
+        flags.push_back(bits);
+        rects.push_back(box.getRect());
+        Renderer::addPrimitive(canvas, box);
+    }
+    mutable std::vector<int> flags;
+    mutable std::vector<sf::FloatRect> rects;
+};
+
+TEST_F(TableTest, BackgroundFollowsSizeAndFocus) {
+    table->setSize(300, 200);
+    gui3::Widget& background = *table->getContainedWidgets().front();
+    BoxRecorder recorder;
+    background.setRendererOverride(&recorder);
+    background.performRepaint();
+    table->acquireFocus();
+    ASSERT_TRUE(table->isFocused());
+    table->setSize(320, 100);
+    background.performRepaint();
+    EXPECT_EQ(recorder.flags, (std::vector<int>{72, 106}));
+    EXPECT_EQ(recorder.rects, (std::vector<sf::FloatRect>{{0, 0, 300, 200}, {0, 0, 320, 100}}));
+    EXPECT_EQ(background.getZPosition(), -1);
+    background.setRendererOverride(nullptr);
 }
 
 TEST_F(TableTest, ColumnSizesFromHints) {
