@@ -102,59 +102,45 @@ Fixture& fixture() {
     return instance;
 }
 
-void report(benchmark::State& state, std::int64_t queries, std::int64_t rows, std::int64_t lookups) {
-    state.counters["queries/lookup"] = static_cast<double>(queries) / static_cast<double>(lookups);
-    state.counters["rows/lookup"] = static_cast<double>(rows) / static_cast<double>(lookups);
-}
-
-// As the table scrolls: the previous range's middle row is the hint.
-void BM_TableLookupWithHint(benchmark::State& state) {
+// Runs one lookup per scroll step over the offsets of the step size in range(0); the lookup
+// takes the visible span and the previous result.
+template <typename Lookup>
+void scroll(benchmark::State& state, Lookup lookup) {
     Fixture& f = fixture();
     const std::vector<float> offsets = f.offsets(static_cast<int>(state.range(0)));
     std::size_t i = 0;
-    unsigned int hint = 0;
-    f.model->queries = 0;
-    std::int64_t lookups = 0;
+    gui3::Table::Range<unsigned int> rows;
     std::int64_t shown = 0;
+    f.model->queries = 0;
     for (auto _ : state) {
         const float a = offsets[i];
         i = i + 1 == offsets.size() ? 0 : i + 1;
-        const auto rows = f.table.locateVisibleRowRange({a, a + viewHeight}, hint);
-        hint = rows.start + (rows.end - rows.start) / 2;
+        rows = lookup(f, gui3::Table::Range<float>{a, a + viewHeight}, rows);
         shown += rows.end - rows.start;
-        ++lookups;
     }
-    report(state, f.model->queries, shown, lookups);
+    const auto lookups = static_cast<double>(state.iterations());
+    state.counters["queries/lookup"] = static_cast<double>(f.model->queries) / lookups;
+    state.counters["rows/lookup"] = static_cast<double>(shown) / lookups;
+}
+
+using Rows = gui3::Table::Range<unsigned int>;
+using Span = gui3::Table::Range<float>;
+
+// As the table scrolls: the previous range's middle row is the hint.
+void BM_TableLookupWithHint(benchmark::State& state) {
+    scroll(state, [](Fixture& f, Span span, Rows previous) {
+        return f.table.locateVisibleRowRange(span, previous.start + (previous.end - previous.start) / 2);
+    });
 }
 
 // The interpolating search alone, from no previous range.
 void BM_TableLookupWithoutHint(benchmark::State& state) {
-    Fixture& f = fixture();
-    const std::vector<float> offsets = f.offsets(static_cast<int>(state.range(0)));
-    std::size_t i = 0;
-    f.model->queries = 0;
-    std::int64_t lookups = 0;
-    std::int64_t shown = 0;
-    for (auto _ : state) {
-        const float a = offsets[i];
-        i = i + 1 == offsets.size() ? 0 : i + 1;
-        const auto rows = f.table.locateVisibleRowRange({a, a + viewHeight});
-        shown += rows.end - rows.start;
-        ++lookups;
-    }
-    report(state, f.model->queries, shown, lookups);
+    scroll(state, [](Fixture& f, Span span, Rows) { return f.table.locateVisibleRowRange(span); });
 }
 
 void BM_PrefixSumUpperBound(benchmark::State& state) {
-    Fixture& f = fixture();
-    const std::vector<float> offsets = f.offsets(static_cast<int>(state.range(0)));
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const float a = offsets[i];
-        i = i + 1 == offsets.size() ? 0 : i + 1;
-        benchmark::DoNotOptimize(baseline(f.model->tops, a, a + viewHeight));
-    }
-    // Two binary searches over n + 1 prefix sums.
+    scroll(state, [](Fixture& f, Span span, Rows) { return baseline(f.model->tops, span.start, span.end); });
+    // Two binary searches over the n + 1 prefix sums, instead of model queries.
     state.counters["queries/lookup"] = 2 * std::ceil(std::log2(static_cast<double>(rowCount + 1)));
 }
 

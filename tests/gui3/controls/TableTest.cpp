@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gui3/controls/BoxRecorder.h"
 #include "gui3/controls/CountingTableModel.h"
 #include "gui3/controls/StringList.h"
 #include "gui3/controls/StringTableTestSupport.h"
@@ -64,27 +65,10 @@ TEST_F(TableTest, LayoutFromMarginAndScrollBar) {
     EXPECT_EQ(table->getScrollBar().getRect(), sf::FloatRect(300, 0, 0, 200));
 }
 
-// Records the flags of the boxes painted.
-class BoxRecorder : public gui3::Renderer {
-public:
-    using Renderer::addPrimitive;
-    void addPrimitive(gui3::Canvas& canvas, gui3::primitives::Box box) const override {
-        int bits = 0;
-        for (int bit = 1; bit <= 128; bit <<= 1) {
-            if (box.testFlag(gui3::primitives::Box::Flags(bit))) bits |= bit;
-        }
-        flags.push_back(bits);
-        rects.push_back(box.getRect());
-        Renderer::addPrimitive(canvas, box);
-    }
-    mutable std::vector<int> flags;
-    mutable std::vector<sf::FloatRect> rects;
-};
-
 TEST_F(TableTest, BackgroundFollowsSizeAndFocus) {
     table->setSize(300, 200);
     gui3::Widget& background = *table->getContainedWidgets().front();
-    BoxRecorder recorder;
+    guitest::BoxRecorder recorder;
     background.setRendererOverride(&recorder);
     background.performRepaint();
     table->acquireFocus();
