@@ -157,6 +157,7 @@ float Table::getListHeight() const {
 void Table::updateScrollbarBounds() { scrollBar.setBounds(0, getListHeight() - listPanel.getSize().y); }
 
 void Table::showRow(unsigned int row) {
+    if (!viewModel) return;
     const bool selected = isRowSelected(row);
     std::shared_ptr<Widget> widget = viewModel->generateRow(row, selected);
     widget->setVisible(true);
@@ -169,7 +170,7 @@ void Table::showRow(unsigned int row) {
 }
 
 void Table::hideRow(unsigned int row) {
-    viewModel->onHideRow(row);
+    if (viewModel) viewModel->onHideRow(row);
     const auto found = rowWidgets.find(row);
     if (found == rowWidgets.end()) return;
     listPanel.remove(*found->second.widget);

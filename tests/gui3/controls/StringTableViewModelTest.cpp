@@ -28,12 +28,17 @@ protected:
         interface.getRootContainer().addWidget(parent);
         handle = model.addEventCallback(
             [this](Event e) {
-                events.push_back({e.type, e.first, e.second});
+                events.push_back({static_cast<unsigned int>(e.type), e.first, e.second});
             },
             0x7fffffff, 0);
     }
     std::vector<std::vector<unsigned int>> takeEvents() { return std::exchange(events, {}); }
     tabletest::Row& row(const std::shared_ptr<gui3::Widget>& widget) { return tabletest::asRow(*widget); }
+    // A row reads its style from the window it is in, as the table's rows do.
+    std::shared_ptr<gui3::Widget> inWindow(std::shared_ptr<gui3::Widget> widget) {
+        interface.getRootContainer().addWidget(*widget);
+        return widget;
+    }
 
     guitest::TestApplication app{tabletest::stringTableConfig};
     gui3::Interface interface { &app };
@@ -121,7 +126,7 @@ TEST_F(StringTableViewModelTest, StringListEditsRefreshEveryShownRow) {
 
 TEST_F(StringTableViewModelTest, SelectionAndFadesFollowTheParentsFocus) {
     model.setDataModel(std::make_shared<GridModel>(10, 1));
-    auto before = model.generateRow(1, true);
+    auto before = inWindow(model.generateRow(1, true));
     EXPECT_TRUE(tabletest::selectionOf(row(before)).isVisible());
     EXPECT_EQ(tabletest::selectionOf(row(before)).getFirstColor(), tabletest::focusedTop)
         << "no parent, no fade";
@@ -139,7 +144,7 @@ TEST_F(StringTableViewModelTest, SelectionAndFadesFollowTheParentsFocus) {
     EXPECT_EQ(selection.getOutlineThickness(), 1.5f);
     parent.dropFocus();
     EXPECT_EQ(selection.getFirstColor(), tabletest::unfocusedTop);
-    auto after = model.generateRow(2, false);
+    auto after = inWindow(model.generateRow(2, false));
     EXPECT_EQ(tabletest::selectionOf(row(after)).getFirstColor(), tabletest::unfocusedTop);
     EXPECT_FALSE(tabletest::selectionOf(row(after)).isVisible());
 

@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "gui3/controls/BoxRecorder.h"
 #include "gui3/controls/CountingTableModel.h"
 #include "gui3/controls/StringList.h"
 #include "gui3/controls/StringTableTestSupport.h"
 #include "gui3/controls/StringTableViewModel.h"
 #include "gui3/controls/Table.h"
+#include "gui3/core/Canvas.h"
 #include "gui3/core/GlDriverPin.h"
 #include "gui3/core/GuiTestSupport.h"
+#include "gui3/core/Primitives.h"
+#include "gui3/core/Renderer.h"
 
 namespace {
 
@@ -59,6 +63,22 @@ TEST_F(TableTest, LayoutFromMarginAndScrollBar) {
     table->setScrollBarVisible(false);
     EXPECT_EQ(table->getListPanel().getRect(), sf::FloatRect(0, 0, 300, 200));
     EXPECT_EQ(table->getScrollBar().getRect(), sf::FloatRect(300, 0, 0, 200));
+}
+
+TEST_F(TableTest, BackgroundFollowsSizeAndFocus) {
+    table->setSize(300, 200);
+    gui3::Widget& background = *table->getContainedWidgets().front();
+    guitest::BoxRecorder recorder;
+    background.setRendererOverride(&recorder);
+    background.performRepaint();
+    table->acquireFocus();
+    ASSERT_TRUE(table->isFocused());
+    table->setSize(320, 100);
+    background.performRepaint();
+    EXPECT_EQ(recorder.flags, (std::vector<int>{72, 106}));
+    EXPECT_EQ(recorder.rects, (std::vector<sf::FloatRect>{{0, 0, 300, 200}, {0, 0, 320, 100}}));
+    EXPECT_EQ(background.getZPosition(), -1);
+    background.setRendererOverride(nullptr);
 }
 
 TEST_F(TableTest, ColumnSizesFromHints) {
@@ -187,9 +207,9 @@ TEST_F(TableTest, DataChangesAfterTheTableIsDestroyed) {
 
 // Wheel steps over the list scroll it through the linked scroll bar.
 TEST(TableWindowTest, WheelOverTheListScrolls) {
-    gltest::pinLoadedDrivers();
     guitest::TestApplication app{tabletest::stringTableConfig};
     gui3::Interface* interface = app.open();
+    gltest::pinLoadedDrivers();
     ASSERT_NE(interface, nullptr);
     interface->process();
     auto table = std::make_shared<Table>();
