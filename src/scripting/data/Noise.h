@@ -47,6 +47,18 @@ float interpolateBilinear(float fx, float fy, float c00, float c10, float c01, f
 
 }  // namespace gen
 
+// The parameters of gen::ridgedMF in its argument order; octaves is truncated toward zero by
+// whoever calls it.
+struct RidgedMFSettings {
+    std::int32_t seed = 0;
+    float lacunarity = 0;
+    float gain = 0;
+    float offset = 0;
+    float octaves = 0;
+    float scaleX = 0;
+    float scaleY = 0;
+};
+
 // The hash behind qorC_noise_gen3. Its one instance generates gen's tables on construction.
 class IntegerNoise {
 public:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/FakeTimeSource.h"
+#include "gui3/controls/BoxRecorder.h"
 #include "gui3/controls/Slider.h"
 #include "gui3/core/Canvas.h"
 #include "gui3/core/GlDriverPin.h"
@@ -25,21 +26,6 @@ gui3::MouseEvent mouse(gui3::MouseEvent::Type type, sf::Vector2f at) {
     event.position = at;
     return event;
 }
-
-// Records the track boxes.
-class BoxRecorder : public gui3::Renderer {
-public:
-    using Renderer::addPrimitive;
-    void addPrimitive(gui3::Canvas& canvas, gui3::primitives::Box box) const override {
-        int bits = 0;
-        for (int bit = 1; bit <= 128; bit <<= 1) {
-            if (box.testFlag(gui3::primitives::Box::Flags(bit))) bits |= bit;
-        }
-        flags.push_back(bits);
-        Renderer::addPrimitive(canvas, box);
-    }
-    mutable std::vector<int> flags;
-};
 
 class SliderTest : public ::testing::Test {
 protected:
@@ -175,7 +161,7 @@ TEST_F(SliderTest, AutomaticDirectionAndTrackFlags) {
     EXPECT_EQ(slider.getCurrentDirection(), Slider::Horizontal);
     EXPECT_EQ(slider.getHandle().getRect(), sf::FloatRect(45.5f, 0, 10, 100));
 
-    BoxRecorder recorder;
+    guitest::BoxRecorder recorder;
     slider.setRendererOverride(&recorder);
     slider.performRepaint();
     slider.acquireFocus();
