@@ -56,7 +56,7 @@ public:
 struct Fixture {
     Fixture() : model(std::make_shared<PrefixSumModel>()) { table.setViewModel(model); }
 
-    // Scroll offsets: steps of the given size through the list, or random jumps for step 0.
+    // Scroll offsets: steps of the given size through the whole list, or random jumps for step 0.
     std::vector<float> offsets(int step) const {
         std::vector<float> result;
         const float last = model->getListHeight() - viewHeight;
@@ -65,8 +65,7 @@ struct Fixture {
             std::uniform_real_distribution<float> place(0.f, last);
             for (int i = 0; i < 4096; ++i) result.push_back(std::round(place(random)));
         } else {
-            for (float y = 0; y <= last && result.size() < 100000; y += static_cast<float>(step))
-                result.push_back(y);
+            for (double y = 0; y <= last; y += step) result.push_back(static_cast<float>(y));
         }
         return result;
     }

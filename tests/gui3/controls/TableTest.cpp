@@ -205,6 +205,39 @@ TEST_F(TableTest, DataChangesAfterTheTableIsDestroyed) {
     strings->updateConfig();
 }
 
+TEST_F(TableTest, ASharedModelKeepsItsLatestTable) {
+    auto second = std::make_shared<Table>();
+    interface.getRootContainer().add(second);
+    table->setViewModel(model);
+    second->setViewModel(model);
+    EXPECT_EQ(model->getParentWidget(), second.get());
+    table->setViewModel(nullptr);
+    EXPECT_EQ(model->getParentWidget(), second.get()) << "the first table no longer is the parent";
+    interface.getRootContainer().remove(*second);
+    interface.getRootContainer().runAllInvokeLaterFunctions();
+    second.reset();
+    EXPECT_EQ(model->getParentWidget(), nullptr);
+}
+
+TEST_F(TableTest, StringRowsFadeWithTheTablesFocus) {
+    auto strings = std::make_shared<gui3::StringTableViewModel>();
+    strings->setDataModel(std::make_shared<gui3::StringList>(std::vector<std::string>{"a", "b"}));
+    table->setSize(300, 200);
+    table->setViewModel(strings);
+    table->select(1);
+    const auto rows = shownWidgets();
+    ASSERT_EQ(rows.size(), 2u);
+    for (gui3::Widget* row : rows) {
+        EXPECT_EQ(tabletest::selectionOf(tabletest::asRow(*row)).getFirstColor(), tabletest::unfocusedTop);
+    }
+    table->acquireFocus();
+    for (gui3::Widget* row : rows) {
+        EXPECT_EQ(tabletest::selectionOf(tabletest::asRow(*row)).getFirstColor(), tabletest::focusedTop);
+        EXPECT_EQ(tabletest::selectionOf(tabletest::asRow(*row)).isVisible(),
+                  tabletest::textsOf(tabletest::asRow(*row)) == std::vector<std::string>{"b"});
+    }
+}
+
 // Wheel steps over the list scroll it through the linked scroll bar.
 TEST(TableWindowTest, WheelOverTheListScrolls) {
     guitest::TestApplication app{tabletest::stringTableConfig};
