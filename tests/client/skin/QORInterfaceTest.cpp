@@ -68,7 +68,8 @@ TEST(QORInterfaceTest, SizesThatAreNotTwoNumbersOrOutOfRange) {
         {"[640, 480, 1]", {0, 0}},
         {"\"640x480\"", {0, 0}},
         {"[1279.99, 0.5]", {1279, 0}},
-        {"[-20, 1e30]", {0, 4294967295u}},
+        {"[-20, 1e30]", {0, 65535}},
+        {"[65536, 65535.9]", {65535, 65535}},
         {"[\"800\", true]", {800, 0}},
     };
     guitest::TestApplication app;
