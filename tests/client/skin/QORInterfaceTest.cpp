@@ -14,11 +14,19 @@ namespace {
 
 using gui3::primitives::Box;
 
-// Draws untextured, so vertex colours reach the window as they are.
-class PlainApplication : public guitest::TestApplication {
+// Page 0 is white, as the client's page with its white pixel at (0, 0), so vertex colours
+// reach the window as they are.
+class WhitePageApplication : public guitest::TestApplication {
 public:
-    using TestApplication::TestApplication;
-    sf::Texture* getTexture(unsigned int) const override { return nullptr; }
+    explicit WhitePageApplication(const std::string& json) : TestApplication(json) {
+        sf::Image white;
+        white.create(4, 4, sf::Color::White);
+        page.loadFromImage(white);
+    }
+    sf::Texture* getTexture(unsigned int index) const override { return index == 0 ? &page : nullptr; }
+
+private:
+    mutable sf::Texture page;
 };
 
 class CapturingInterface : public QORInterface {
@@ -91,7 +99,7 @@ TEST(QORInterfaceTest, SizesThatAreNotTwoNumbersOrOutOfRange) {
 }
 
 TEST(QORInterfaceTest, BoxesInTheWindowWearTheSkin) {
-    PlainApplication app(R"({"qor": {"game": {"title": "skin", "size": [64, 48]},
+    WhitePageApplication app(R"({"qor": {"game": {"title": "skin", "size": [640, 480]},
         "gui": {"renderer": {"box": {"baseColor": [0, 0, 255], "outlineColor": [255, 0, 0], "outlineThickness": 4,
             "baseGradient": 0, "hover": {"color": [0, 255, 0], "interpolation": 1}}}}}})");
     CapturingInterface interface(&app);
@@ -103,7 +111,7 @@ TEST(QORInterfaceTest, BoxesInTheWindowWearTheSkin) {
     interface.getRootContainer().add(hovered);
     interface.openWindow();
     gltest::pinLoadedDrivers();
-    ASSERT_TRUE(guitest::processUntil(interface, [&] { return interface.frame.getSize().x == 64; }));
+    ASSERT_TRUE(guitest::processUntil(interface, [&] { return interface.frame.getSize().x == 640; }));
     const sf::Image& frame = interface.frame;
     EXPECT_EQ(frame.getPixel(1, 1), sf::Color::Red);
     EXPECT_EQ(frame.getPixel(16, 46), sf::Color::Red);
