@@ -165,9 +165,10 @@ TEST_F(ServerProgramTest, StartUpErrorsEndWithACriticalLineAndCodeOne) {
     }
 }
 
-TEST_F(ServerProgramTest, WithoutTheServerSwitchThereIsNoClientYet) {
+TEST_F(ServerProgramTest, WithoutTheServerSwitchAndADisplayTheClientEndsWithCodeOne) {
     EXPECT_EQ(run({}), 1);
-    EXPECT_NE(output().find("no windowed client"), std::string::npos) << output();
+    EXPECT_NE(output().find("[critical] Cannot open a display for the windowed client"), std::string::npos)
+        << output();
 }
 
 TEST_F(ServerProgramTest, ScriptsReachTheExportedCFunctions) {

@@ -1,0 +1,200 @@
+// The program as ./run.sh starts it on a display (its build step skipped), on a copy of the
+// example game with its own HOME and XDG folders and OpenAL's null output.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Network/UdpSocket.hpp>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gui3/core/GuiTestSupport.h"
+#include "platform/desktop/XDisplay.h"
+#include "res/TempFolder.h"
+
+namespace {
+
+namespace fsys = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* title = "Glassmeadow echo";
+
+unsigned short freeUdpPort() {
+    sf::UdpSocket socket;
+    socket.bind(sf::Socket::AnyPort, sf::IpAddress::LocalHost);
+    return socket.getLocalPort();
+}
+
+// A top-level window with the title, or 0.
+Window findWindow(Display* display, const std::string& name) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        char* text = nullptr;
+        if (XFetchName(display, children[i], &text) != 0 && text != nullptr) {
+            if (name == text) found = children[i];
+            XFree(text);
+        }
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+class ClientProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
+        fsys::copy_file(fsys::path(GM_SOURCE_DIR) / "run.sh", root / "run.sh");
+        fsys::copy(fsys::path(GM_SOURCE_DIR) / "examples/echo", game, fsys::copy_options::recursive);
+        fsys::create_directories(home);
+    }
+    void TearDown() override {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+
+    void start(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), (root / "run.sh").string());
+        arguments.push_back("-cecho.port=" + std::to_string(freeUdpPort()));
+        const std::string output = (root / "output.txt").string();
+        pid = ::fork();
+        if (pid != 0) return;
+        if (std::freopen(output.c_str(), "w", stdout) == nullptr) ::_exit(127);
+        ::dup2(::fileno(stdout), STDERR_FILENO);
+        ::setenv("GLASSMEADOW_BIN", GLASSMEADOW_BIN, 1);
+        ::setenv("ALSOFT_DRIVERS", "null", 1);
+        ::setenv("HOME", home.c_str(), 1);
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            ::setenv(name, home.c_str(), 1);
+        const std::string lsan = "suppressions=" + std::string(GM_LEAK_SUPPRESSIONS);
+        ::setenv("LSAN_OPTIONS", lsan.c_str(), 1);
+        for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+
+    // The exit code, or -1 when the program did not end within the time.
+    int wait(std::chrono::milliseconds limit = 60s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        while (std::chrono::steady_clock::now() < end) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return -1;
+    }
+
+    std::string output() const {
+        std::ifstream in(root / "output.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static bool hasErrorLines(const std::string& text) {
+        return text.find("[error]") != std::string::npos || text.find("[critical]") != std::string::npos ||
+               text.find("ERROR") != std::string::npos;
+    }
+
+    res::testing::TempFolder folder;
+    fsys::path root = folder.path;
+    fsys::path game = root / "examples/echo";
+    fsys::path home = root / "home";
+    std::vector<std::pair<std::string, std::string>> environment;
+    pid_t pid = -1;
+};
+
+// The game frame: the largest rectangle of the game's ratio centred in the picture.
+struct Frame {
+    float left, top, scale;
+    sf::Vector2u at(float x, float y) const {
+        return {static_cast<unsigned int>(left + x * scale), static_cast<unsigned int>(top + y * scale)};
+    }
+};
+
+Frame frameIn(sf::Vector2u picture) {
+    const float scale = std::min(picture.x / 480.f, picture.y / 270.f);
+    return {(picture.x - 480 * scale) / 2, (picture.y - 270 * scale) / 2, scale};
+}
+
+TEST_F(ClientProgramTest, ScreenshotRunDrawsTheBackgroundAndTheTexturedQuadAndExits) {
+    const std::string shot = (root / "shot.png").string();
+    start({"-cecho.screenshot=" + shot});
+    ASSERT_EQ(wait(), 0) << output();
+    EXPECT_FALSE(hasErrorLines(output())) << output();
+
+    sf::Image image;
+    ASSERT_TRUE(image.loadFromFile(shot)) << output();
+    const Frame frame = frameIn(image.getSize());
+    const sf::Color background(0x14, 0x3C, 0x28), red(200, 40, 40), blue(40, 80, 200);
+    for (const auto& [x, y] :
+         std::vector<std::pair<float, float>>{{10, 10}, {470, 260}, {240, 30}, {100, 135}})
+        EXPECT_EQ(image.getPixel(frame.at(x, y).x, frame.at(x, y).y), background) << x << "," << y;
+    EXPECT_EQ(image.getPixel(frame.at(200, 135).x, frame.at(200, 135).y), red);
+    EXPECT_EQ(image.getPixel(frame.at(280, 135).x, frame.at(280, 135).y), blue);
+}
+
+TEST_F(ClientProgramTest, WindowManagerCloseEndsTheClientAndSavesTheUserConfiguration) {
+    start({});
+    platform::DisplayConnection display = platform::openDisplay();
+    ASSERT_TRUE(display);
+    Window window = 0;
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (window == 0 && std::chrono::steady_clock::now() < end) {
+        window = findWindow(display.get(), title);
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_NE(window, 0u) << output();
+    // Frames have run by now; the close request arrives between two of them.
+    std::this_thread::sleep_for(500ms);
+    guitest::XEventPoster(window).deleteWindow();
+    ASSERT_EQ(wait(), 0) << output();
+    EXPECT_FALSE(hasErrorLines(output())) << output();
+    EXPECT_NE(output().find("Echo server cleaning up"), std::string::npos) << output();
+
+    std::ifstream userConfig(home / "Pulsevane/userconfig.json");
+    std::stringstream text;
+    text << userConfig.rdbuf();
+    rapidjson::Document document;
+    document.Parse(text.str().c_str());
+    EXPECT_FALSE(text.str().empty());
+    EXPECT_FALSE(document.HasParseError()) << text.str();
+}
+
+TEST_F(ClientProgramTest, WithASteamScenarioAndSteamEnabledTheAppIDFileIsWritten) {
+    const std::string scenario = (root / "scenario.json").string();
+    std::ofstream(scenario)
+        << R"({"appID": 480, "localUser": {"steamID": "76561198000000001", "personaName": "Me"}})";
+    environment = {{"GLASSMEADOW_STEAM_SCENARIO", scenario}};
+    start({"-cqor.game.steam.enabled=true", "-cqor.game.steam.appID=480",
+           "-cecho.screenshot=" + (root / "shot.png").string()});
+    ASSERT_EQ(wait(), 0) << output();
+    std::ifstream appID(game / "steam_appid.txt");
+    std::string text;
+    appID >> text;
+    EXPECT_EQ(text, "480") << output();
+    EXPECT_FALSE(hasErrorLines(output())) << output();
+}
+
+}  // namespace
