@@ -1,6 +1,7 @@
 #include "client/app/ClientSettings.h"
 
 #include <cmath>
+#include <sstream>
 #include <stdexcept>
 
 #include "scripting/data/NumberConversion.h"

@@ -21,6 +21,8 @@
 #include "scripting/bridges/ScriptBridge.h"
 #include "scripting/bridges/UtilityBridge.h"
 #include "scripting/bridges/client/AudioBridge.h"
+#include "scripting/bridges/client/InputBridge.h"
+#include "scripting/bridges/client/WindowBridge.h"
 
 namespace qor {
 namespace {
@@ -37,7 +39,11 @@ constexpr std::int64_t detachedFrameMicroseconds = 16'666;
 }  // namespace
 
 LocalGame::LocalGame(res::SourceAggregator& resources)
-    : resourceLoader(resources), graphicsManager(*this), audioPlayer(*this), scriptManager(*this) {
+    : resourceLoader(resources),
+      graphicsManager(*this),
+      audioPlayer(*this),
+      inputManager(*this),
+      scriptManager(*this) {
     setComplexOverride(true);
     graphicsManager.setArrayContext(&arrayContext);
     resourceLoader.setArrayContext(&arrayContext);
@@ -63,10 +69,12 @@ ScriptManager::BridgeList LocalGame::makeBridges() {
         std::make_shared<lua::CoreBridge>(*this),
         std::make_shared<lua::ScriptBridge>(scriptManager),
         std::make_shared<lua::ConfigBridge>(*this),
+        std::make_shared<lua::InputBridge>(inputManager),
         std::make_shared<lua::EntityBridge>(entityManager),
         std::make_shared<lua::EntitySchemaBridge>(*this, definitionLoader),
         std::make_shared<lua::EntitySnapshotBridge>(snapshotManager),
         std::make_shared<lua::GraphicsBridge>(graphicsManager),
+        std::make_shared<lua::WindowBridge>(*this),
         std::make_shared<lua::AudioBridge>(audioPlayer),
         std::make_shared<lua::ResourceBridge>(resourceLoader, packageCompiler),
         std::make_shared<lua::ArrayBridge>(arrayContext),

@@ -8,6 +8,7 @@
 #include "audio/AudioPlayer.h"
 #include "cfg/Config.h"
 #include "client/graphics/GraphicsManager.h"
+#include "client/input/InputManager.h"
 #include "ecs/DefinitionLoader.h"
 #include "ecs/EntityManager.h"
 #include "ecs/SnapshotManager.h"
@@ -58,6 +59,7 @@ public:
     const ResourceLoader& getResourceLoader() const { return resourceLoader; }
     GraphicsManager& getGraphicsManager() { return graphicsManager; }
     sfx::AudioPlayer& getAudioPlayer() { return audioPlayer; }
+    InputManager& getInputManager() { return inputManager; }
     ecs::EntityManager& getEntityManager() { return entityManager; }
     PerformanceCounter& getPerformanceCounter() { return performanceCounter; }
 
@@ -79,6 +81,7 @@ private:
     AsyncPackageCompiler packageCompiler;
     GraphicsManager graphicsManager;
     sfx::AudioPlayer audioPlayer;
+    InputManager inputManager;
     ScriptManager scriptManager;
     ecs::EntityManager entityManager;
     ecs::DefinitionLoader definitionLoader;

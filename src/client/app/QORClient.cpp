@@ -5,6 +5,7 @@
 
 #include "cfg/BasicVector2f.h"
 #include "client/app/ClientSettings.h"
+#include "client/skin/QORInterface.h"
 #include "game/ExternalAssetPath.h"
 #include "gui3/core/Gradient.h"
 #include "gui3/core/Interface.h"
@@ -43,7 +44,7 @@ cfg::Config& QORClient::getConfig() const {
     return application ? application->getConfig() : nullConfig;
 }
 
-gui3::Interface* QORClient::makeInterface() { return new gui3::Interface(this); }
+gui3::Interface* QORClient::makeInterface() { return new QORInterface(this); }
 
 int QORClient::init(const std::vector<std::string>& givenArguments) {
     arguments = givenArguments;

@@ -1,18 +1,20 @@
 // The program as ./run.sh starts it on a display (its build step skipped), on a copy of the
 // example game with its own HOME and XDG folders and OpenAL's null output.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <rapidjson/document.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Network/UdpSocket.hpp>
+#include <SFML/Window/Context.hpp>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,8 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "WindowFinder.h"
 #include "gui3/core/GuiTestSupport.h"
-#include "platform/desktop/XDisplay.h"
 #include "res/TempFolder.h"
 
 namespace {
@@ -37,21 +39,33 @@ unsigned short freeUdpPort() {
     return socket.getLocalPort();
 }
 
-// A top-level window with the title, or 0.
-Window findWindow(Display* display, const std::string& name) {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
-        char* text = nullptr;
-        if (XFetchName(display, children[i], &text) != 0 && text != nullptr) {
-            if (name == text) found = children[i];
-            XFree(text);
-        }
+// The OpenGL drivers that a context loads here, as an LD_PRELOAD list. The driver is unloaded
+// when the program's last context goes; the leak checker then reports what the driver still
+// held from an unknown module. Preloaded, it stays until the end and its leaks are named.
+std::string glDriverPreload() {
+    sf::Context context;
+    std::string list;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto& found = *static_cast<std::string*>(data);
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "/dri/") != nullptr)
+                found += (found.empty() ? "" : ":") + std::string(info->dlpi_name);
+            return 0;
+        },
+        &list);
+    return list;
+}
+
+// Error lines other than the window layer's note that Xvfb's GL cannot switch vertical sync.
+bool hasErrorLines(const std::string& text) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("Setting vertical sync not supported") != std::string::npos) continue;
+        if (line.find("[error]") != std::string::npos || line.find("[critical]") != std::string::npos ||
+            line.find("ERROR") != std::string::npos)
+            return true;
     }
-    if (children != nullptr) XFree(children);
-    return found;
+    return false;
 }
 
 class ClientProgramTest : public ::testing::Test {
@@ -59,8 +73,10 @@ protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
         fsys::copy_file(fsys::path(GM_SOURCE_DIR) / "run.sh", root / "run.sh");
+        fsys::create_directories(game);
         fsys::copy(fsys::path(GM_SOURCE_DIR) / "examples/echo", game, fsys::copy_options::recursive);
         fsys::create_directories(home);
+        preload = glDriverPreload();
     }
     void TearDown() override {
         if (pid > 0) {
@@ -84,6 +100,12 @@ protected:
             ::setenv(name, home.c_str(), 1);
         const std::string lsan = "suppressions=" + std::string(GM_LEAK_SUPPRESSIONS);
         ::setenv("LSAN_OPTIONS", lsan.c_str(), 1);
+        if (!preload.empty()) {
+            ::setenv("LD_PRELOAD", preload.c_str(), 1);
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            const std::string options = std::string(asan ? asan : "") + ":verify_asan_link_order=0";
+            ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+        }
         for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -112,16 +134,13 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    static bool hasErrorLines(const std::string& text) {
-        return text.find("[error]") != std::string::npos || text.find("[critical]") != std::string::npos ||
-               text.find("ERROR") != std::string::npos;
-    }
 
     res::testing::TempFolder folder;
     fsys::path root = folder.path;
     fsys::path game = root / "examples/echo";
     fsys::path home = root / "home";
     std::vector<std::pair<std::string, std::string>> environment;
+    std::string preload;
     pid_t pid = -1;
 };
 
@@ -157,12 +176,10 @@ TEST_F(ClientProgramTest, ScreenshotRunDrawsTheBackgroundAndTheTexturedQuadAndEx
 
 TEST_F(ClientProgramTest, WindowManagerCloseEndsTheClientAndSavesTheUserConfiguration) {
     start({});
-    platform::DisplayConnection display = platform::openDisplay();
-    ASSERT_TRUE(display);
-    Window window = 0;
+    sf::WindowHandle window = 0;
     const auto end = std::chrono::steady_clock::now() + 30s;
     while (window == 0 && std::chrono::steady_clock::now() < end) {
-        window = findWindow(display.get(), title);
+        window = clienttest::findTopLevelWindow(title);
         std::this_thread::sleep_for(50ms);
     }
     ASSERT_NE(window, 0u) << output();

@@ -34,7 +34,7 @@ std::string configWithReset(bool enabled, const std::string& key) {
 // a temporary folder of scripts; the init script logs "init" and every event.
 template <typename Game>
 class GameTest : public ::testing::Test {
-protected:
+public:
     explicit GameTest(const std::string& json = configWithReset(false, "")) : application(json) {
         resources.addSource(std::make_shared<res::DirectorySource>(folder.path), 0, "");
         writeInit("");
@@ -83,7 +83,7 @@ TEST_F(LocalGameTest, WithoutAnEventFunctionTheTicksStopReachingTheScript) {
     for (int i = 0; i < 3; ++i) game->tick();
     EXPECT_EQ(game->getScriptManager().getError().rfind("No event handler function specified!", 0), 0u)
         << game->getScriptManager().getError();
-    EXPECT_EQ(log.startingWith(Logger::Level::Error, "Uncaught script error").size(), 1u);
+    EXPECT_EQ(log.startingWith(Logger::Level::error, "Uncaught script error").size(), 1u);
     game->reset();
     EXPECT_TRUE(game->getScriptManager().getError().empty());
 }
@@ -94,15 +94,15 @@ TEST_F(LocalGameTest, FinalizeCleansUpOnceAndTheWindowClosedEventFinalizes) {
     game->finalize();
     game->fireStateEvent(gui3::StateEvent::WindowClosed);
     EXPECT_TRUE(game->isFinalized());
-    EXPECT_EQ(log.count(Logger::Level::Info, "event 2"), 1u);
+    EXPECT_EQ(log.count(Logger::Level::info, "event 2"), 1u);
     game->cleanUp();
-    EXPECT_EQ(log.count(Logger::Level::Info, "event 2"), 2u);
+    EXPECT_EQ(log.count(Logger::Level::info, "event 2"), 2u);
 }
 
 TEST_F(LocalGameTest, ExitWithoutAnApplicationOnlyWarns) {
     qor::LocalGame detached(resources);
     detached.exit();
-    EXPECT_EQ(log.count(Logger::Level::Warning, "Attempt to exit a game that belongs to no application"), 1u);
+    EXPECT_EQ(log.count(Logger::Level::warning, "Attempt to exit a game that belongs to no application"), 1u);
     EXPECT_EQ(application.getQueuedCallCount(), 0u);
 }
 
@@ -137,9 +137,9 @@ TEST(LocalGameDebugKeyTest, ResetKeyMatchesInAnyCaseAndOnlyOnPresses) {
         event.key = gui3::Key::fromString(c.pressed);
         game->fireKeyboardEvent(event);
         const std::size_t expected = c.resets ? 1 : 0;
-        EXPECT_EQ(fixture.log.count(Logger::Level::Info, "event 2"), expected)
+        EXPECT_EQ(fixture.log.count(Logger::Level::info, "event 2"), expected)
             << c.configured << " " << c.pressed;
-        EXPECT_EQ(fixture.log.count(Logger::Level::Info, "init"), expected + 1)
+        EXPECT_EQ(fixture.log.count(Logger::Level::info, "init"), expected + 1)
             << c.configured << " " << c.pressed;
     }
 }
@@ -180,7 +180,7 @@ bridge.core.log(2, "Probe", "bridges " .. found)
 )");
     auto game = attach(nullptr);
     EXPECT_EQ(game->getScriptManager().getBridges().size(), 19u);
-    EXPECT_EQ(log.count(Logger::Level::Info, "bridges 19"), 1u);
+    EXPECT_EQ(log.count(Logger::Level::info, "bridges 19"), 1u);
     EXPECT_FALSE(game->getSteamManager().isSteamAPIAvailable());
 }
 
@@ -199,8 +199,8 @@ return true
     auto game = attach(nullptr);
     ASSERT_EQ(game->getNetworkServerManager().hasServer(0), true);
     game->finalize();
-    EXPECT_EQ(log.count(Logger::Level::Info, "server true"), 1u);
-    EXPECT_EQ(log.count(Logger::Level::Info, "client true"), 1u);
+    EXPECT_EQ(log.count(Logger::Level::info, "server true"), 1u);
+    EXPECT_EQ(log.count(Logger::Level::info, "client true"), 1u);
     EXPECT_FALSE(game->getNetworkServerManager().hasServer(0));
     EXPECT_FALSE(game->getNetworkClientManager().hasConnection(0));
 }
@@ -220,13 +220,13 @@ return true
     auto steam = startSteam();
     ASSERT_NE(steam, nullptr);
     auto game = attach(std::move(steam));
-    ASSERT_EQ(log.count(Logger::Level::Info, "server 0"), 1u);
+    ASSERT_EQ(log.count(Logger::Level::info, "server 0"), 1u);
     for (int i = 0; i < 5; ++i) game->fireTick();
     interface.getRootContainer().remove(*game);
     application.runInvokeLaterFunctions();
     game.reset();
-    EXPECT_EQ(log.count(Logger::Level::Info, "event 2"), 1u);
-    EXPECT_EQ(log.startingWith(Logger::Level::Info, "finalizer ").size(), 1u);
+    EXPECT_EQ(log.count(Logger::Level::info, "event 2"), 1u);
+    EXPECT_EQ(log.startingWith(Logger::Level::info, "finalizer ").size(), 1u);
 }
 
 }  // namespace

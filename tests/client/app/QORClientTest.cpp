@@ -31,7 +31,7 @@ TEST_F(QORClientTest, WithSteamEnabledButNotRunningTheClientRuns) {
     QORClient client;
     EXPECT_EQ(client.run(probeArguments({"-cqor.game.steam.enabled=true", "-cqor.game.steam.appID=480"})), 0);
     EXPECT_EQ(steamCalls("SteamAPI_Init"), 1);
-    EXPECT_EQ(log.count(Logger::Level::Info, "event 1"), 3u);
+    EXPECT_EQ(log.count(Logger::Level::info, "event 1"), 3u);
 }
 
 // The first image takes page 0 for itself, so the white pixel lands on page 1.
@@ -57,7 +57,7 @@ TEST_F(QORClientTest, WhitePixelOffThePrimaryPageStopsStartUpBeforeTheWindow) {
     EXPECT_EQ(client.run(probeArguments()), 1);
     EXPECT_TRUE(client.getOpenInterfaces().empty());
     EXPECT_EQ(client.getGame(), nullptr);
-    EXPECT_EQ(log.count(Logger::Level::Error,
+    EXPECT_EQ(log.count(Logger::Level::error,
                         "Error during initialization: Failed to place white pixel on primary texture"),
               1u);
 }
@@ -72,7 +72,7 @@ TEST_F(QORClientTest, GameSizesThatAreNotTwoFiniteNumbersOfAtLeastOneStopStartUp
         EXPECT_EQ(client.run(probeArguments()), 1) << size;
         EXPECT_TRUE(client.getOpenInterfaces().empty()) << size;
         EXPECT_EQ(
-            log.startingWith(Logger::Level::Error, "Error during initialization: Invalid game size").size(),
+            log.startingWith(Logger::Level::error, "Error during initialization: Invalid game size").size(),
             1u)
             << size;
     }
@@ -111,7 +111,7 @@ TEST_F(QORClientTest, ExitCleansUpTwiceSavesOnceRemovesCallbacksAndShutsSteamDow
         QORClient client;
         ASSERT_EQ(client.run(probeArguments({"-cqor.game.steam.enabled=true", "-cqor.game.steam.appID=480"})),
                   0);
-        EXPECT_EQ(log.count(Logger::Level::Info, "event 2"), 2u);
+        EXPECT_EQ(log.count(Logger::Level::info, "event 2"), 2u);
         EXPECT_EQ(saves.count("userconfig.json"), 1);
         EXPECT_EQ(steamCalls("SteamAPI_Shutdown"), 1);
         EXPECT_EQ(client.getApplication(), nullptr);
@@ -121,7 +121,7 @@ TEST_F(QORClientTest, ExitCleansUpTwiceSavesOnceRemovesCallbacksAndShutsSteamDow
         client.getGamePanel()->fireStateEvent(gui3::StateEvent::ParentBoundsChanged);
         EXPECT_EQ(client.getGamePanel()->getCustomTransform(), sf::Transform());
     }
-    EXPECT_EQ(log.count(Logger::Level::Info, "event 2"), 2u);
+    EXPECT_EQ(log.count(Logger::Level::info, "event 2"), 2u);
     EXPECT_EQ(saves.count("userconfig.json"), 1);
     EXPECT_EQ(steamCalls("SteamAPI_Init"), 1);
     EXPECT_EQ(steamCalls("SteamAPI_Shutdown"), 1);
@@ -141,7 +141,7 @@ return true
     LogCapture log({"LocalGame"});
     QORClient client;
     EXPECT_EQ(client.run(probeArguments()), 0);
-    EXPECT_EQ(log.count(Logger::Level::Warning, "Attempt to exit a game that belongs to no application"), 1u);
+    EXPECT_EQ(log.count(Logger::Level::warning, "Attempt to exit a game that belongs to no application"), 1u);
 }
 
 }  // namespace
