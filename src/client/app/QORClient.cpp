@@ -27,6 +27,7 @@ QORClient::~QORClient() {
     // exit sequence while every part still exists, and drops the toolkit's share of the game.
     exit();
     ExternalAssetPath::getInstance().setSteamAPI(nullptr);
+    ExternalAssetPath::getInstance().setFolderPrompt(nullptr);
 }
 
 gui3::res::ResourceManager& QORClient::getResourceManager() const {
@@ -78,6 +79,7 @@ void QORClient::initSteam() {
 
 void QORClient::initAssets() {
     ExternalAssetPath::getInstance().setSteamAPI(steamAPI ? &steamAppInfo : nullptr);
+    ExternalAssetPath::getInstance().setFolderPrompt(&folderPrompt);
     application->loadAssets();
     if (!resourceManager) {
         resourceManager = std::make_unique<QORResourceManager>();

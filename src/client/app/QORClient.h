@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cfg/Config.h"
+#include "client/app/DialogFolderPrompt.h"
 #include "client/app/SteamAppInfoPort.h"
 #include "client/app/SteamGame.h"
 #include "client/graphics/QORResourceManager.h"
@@ -71,6 +72,7 @@ private:
     sf::Vector2f whitePixel;
     std::unique_ptr<qor::steam::SteamAPI> steamAPI;
     qor::SteamAppInfoPort steamAppInfo;
+    qor::DialogFolderPrompt folderPrompt;
     std::shared_ptr<gui3::FillPanel> gamePanel;
     std::shared_ptr<gui3::Widget> gameFrame;
     sf::Vector2f gameSize;
