@@ -17,12 +17,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "WindowFinder.h"
+#include "game/support/ChildProcess.h"
 #include "gui3/core/GuiTestSupport.h"
 #include "res/TempFolder.h"
 
@@ -88,44 +90,26 @@ protected:
     void start(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), (root / "run.sh").string());
         arguments.push_back("-cecho.port=" + std::to_string(freeUdpPort()));
-        const std::string output = (root / "output.txt").string();
-        pid = ::fork();
-        if (pid != 0) return;
-        if (std::freopen(output.c_str(), "w", stdout) == nullptr) ::_exit(127);
-        ::dup2(::fileno(stdout), STDERR_FILENO);
-        ::setenv("GLASSMEADOW_BIN", GLASSMEADOW_BIN, 1);
-        ::setenv("ALSOFT_DRIVERS", "null", 1);
-        ::setenv("HOME", home.c_str(), 1);
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-            ::setenv(name, home.c_str(), 1);
-        const std::string lsan = "suppressions=" + std::string(GM_LEAK_SUPPRESSIONS);
-        ::setenv("LSAN_OPTIONS", lsan.c_str(), 1);
+        gametest::ChildSettings settings{std::move(arguments), "", (root / "output.txt").string(),
+                                         home.string(), environment};
+        settings.environment.emplace_back("GLASSMEADOW_BIN", GLASSMEADOW_BIN);
+        settings.environment.emplace_back("ALSOFT_DRIVERS", "null");
+        settings.environment.emplace_back("LSAN_OPTIONS",
+                                          "suppressions=" + std::string(GM_LEAK_SUPPRESSIONS));
         if (!preload.empty()) {
-            ::setenv("LD_PRELOAD", preload.c_str(), 1);
             const char* asan = std::getenv("ASAN_OPTIONS");
-            const std::string options = std::string(asan ? asan : "") + ":verify_asan_link_order=0";
-            ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+            settings.environment.emplace_back("LD_PRELOAD", preload);
+            settings.environment.emplace_back("ASAN_OPTIONS",
+                                              std::string(asan ? asan : "") + ":verify_asan_link_order=0");
         }
-        for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
+        pid = gametest::spawnChild(std::move(settings));
     }
 
     // The exit code, or -1 when the program did not end within the time.
     int wait(std::chrono::milliseconds limit = 60s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        int status = 0;
-        while (std::chrono::steady_clock::now() < end) {
-            if (::waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        return -1;
+        const int code = gametest::waitForChild(pid, limit);
+        pid = -1;
+        return code;
     }
 
     std::string output() const {
@@ -139,7 +123,7 @@ protected:
     fsys::path root = folder.path;
     fsys::path game = root / "examples/echo";
     fsys::path home = root / "home";
-    std::vector<std::pair<std::string, std::string>> environment;
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
     std::string preload;
     pid_t pid = -1;
 };

@@ -6,6 +6,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <SFML/Window/Context.hpp>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,7 +40,11 @@ class ClientTest : public game::testing::HomeTest {
 protected:
     void SetUp() override {
         HomeTest::SetUp();
-        gltest::pinLoadedDrivers();
+        {
+            // The drivers load with the first context; pinned, they outlive the last one.
+            sf::Context context;
+            gltest::pinLoadedDrivers();
+        }
         unsetenv(qor::steam::sim::SimulatedSteam::ScenarioVariable);
         qor::steam::sim::SimulatedSteam::reset();
         qor::steam::SteamAPI::resetProcessState();
