@@ -1,6 +1,7 @@
 #include "client/skin/QORInterface.h"
 
 #include <SFML/System/String.hpp>
+#include <algorithm>
 #include <locale>
 #include <string>
 
@@ -15,10 +16,14 @@ using StringKey = cfg::PrimitiveType<cfg::detail::StringKey, false>;
 using IntKey = cfg::PrimitiveType<cfg::detail::IntKey, false>;
 using NumberKey = cfg::PrimitiveType<cfg::detail::FloatKey, false>;
 
-// A window side from a configured number: truncated toward zero; NaN, negative and
-// too large values saturate instead of overflowing the conversion.
+// The window system keeps a side in 16 bits; a larger side wraps, and one that wraps to 0 makes
+// the X server refuse the window, which ends the process.
+constexpr unsigned int largestSide = 65535;
+
+// A window side from a configured number: truncated toward zero; NaN and negative values give
+// 0, and values past the window system's range saturate at its end.
 unsigned int windowSide(double value) {
-    return qorc::truncateDouble<unsigned int>(static_cast<float>(value));
+    return std::min(qorc::truncateDouble<unsigned int>(static_cast<float>(value)), largestSide);
 }
 
 // "qor.game.size" as two numbers; any other length gives (0, 0).

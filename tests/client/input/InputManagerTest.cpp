@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/input/InputManager.h"
+#include "game/support/LogLines.h"
 #include "gui3/core/GlDriverPin.h"
 #include "gui3/core/GuiTestSupport.h"
 
@@ -236,6 +237,8 @@ TEST_F(InputManagerTest, AWindowWithoutInputFocusDropsHeldKeysEveryTick) {
 }
 
 TEST_F(InputManagerTest, FocusInsideTheWindowOnlyMovesTheFlagAndTheKeyboard) {
+    Logger("InputManager").getSpdLogger()->set_level(spdlog::level::trace);
+    gametest::LogLines log("InputManager");
     EXPECT_TRUE(input.hasKeyFocus());
     scene.send({press(Keyboard::A)});
     auto other = std::make_shared<gui3::Widget>();
@@ -243,12 +246,14 @@ TEST_F(InputManagerTest, FocusInsideTheWindowOnlyMovesTheFlagAndTheKeyboard) {
     scene.interface.getRootContainer().add(other);
     other->stealFocus();
     EXPECT_FALSE(input.hasKeyFocus());
+    EXPECT_EQ(log.take(), "trace|Keyboard focus lost\n");
     EXPECT_EQ(codes(input.getHeldKeys()), std::vector<int>{0});
     scene.send({release(Keyboard::A), text(97), press(Keyboard::B)});
     EXPECT_EQ(codes(input.getHeldKeys()), std::vector<int>{0});
     EXPECT_TRUE(input.getTextInput().empty());
     scene.game->stealFocus();
     EXPECT_TRUE(input.hasKeyFocus());
+    EXPECT_EQ(log.take(), "trace|Keyboard focus gained\n");
     // A manager built on an already focused widget starts with the flag set.
     qor::InputManager late(*scene.game);
     EXPECT_TRUE(late.hasKeyFocus());

@@ -24,6 +24,12 @@ constexpr const char* noLimitQueryApplication =
 constexpr const char* noLimitChangeApplication =
     "Attempt to change framerate limit without a connected interface";
 
+// The window system keeps a side in 16 bits: a larger value wraps, and one that wraps to 0 makes
+// the X server refuse the request, which ends the process.
+constexpr int largestSide = 65535;
+
+bool isValidSide(int side) { return side > 0 && side <= largestSide; }
+
 }  // namespace
 
 WindowBridge::WindowBridge(gui3::Widget& widget) : widget(widget), log("WindowBridge") {}
@@ -85,7 +91,7 @@ std::tuple<unsigned int, unsigned int> WindowBridge::getDesktopMode() const {
 void WindowBridge::changeMode(int width, int height, bool fullscreen) const {
     gui3::Interface* interface = findInterface(noModeInterface);
     if (interface == nullptr) return;
-    if (width <= 0 || height <= 0) {
+    if (!isValidSide(width) || !isValidSide(height)) {
         log.warn("Attempt to change window to invalid size {}x{}", width, height);
         return;
     }

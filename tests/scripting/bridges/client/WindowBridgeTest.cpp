@@ -74,6 +74,11 @@ TEST_F(WindowBridgeTest, ChangeModeChecksTheSizeAndRoundsHalvesAway) {
         {"bridge.window.changeMode(-0.4, 0.4, true)",
          "warning|Attempt to change window to invalid size 0x0\n"},
         {"bridge.window.changeMode('wide', 600)", "warning|Attempt to change window to invalid size 0x600\n"},
+        // Past the window system's 16 bits; 65536 would wrap to 0 and end the process.
+        {"bridge.window.changeMode(65536, 600)",
+         "warning|Attempt to change window to invalid size 65536x600\n"},
+        {"bridge.window.changeMode(800, 2^32 + 70000)",
+         "warning|Attempt to change window to invalid size 800x70000\n"},
     };
     for (const Row& row : invalid) {
         SCOPED_TRACE(row.call);
