@@ -24,6 +24,7 @@ TEST_F(QORClientTest, WithSteamDisabledNoSteamStartIsTried) {
     EXPECT_EQ(steamCalls("SteamAPI_Init"), 0);
     EXPECT_FALSE(client.getGame()->getSteamManager().isSteamAPIAvailable());
     EXPECT_EQ(client.getOpenInterfaces().size(), 1u);
+    EXPECT_EQ(client.getWhitePixel(), sf::Vector2f(0.5f, 0.5f));
 }
 
 TEST_F(QORClientTest, WithSteamEnabledButNotRunningTheClientRuns) {
