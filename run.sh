@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds the program (once configured, only what changed) and runs it on the example game:
-#   ./run.sh                                          the echo server
-#   ./run.sh -cqor.game.assets.scripts.init=client    a client of it, in a second terminal
-# GLASSMEADOW_BIN names an already built program and skips the installation and the build.
+#   ./run.sh                     the windowed client (it hosts the echo server in its window)
+#                                when a display is present, else the headless echo server
+#   ./run.sh -s                  the headless echo server
+#   ./run.sh -s -cqor.game.assets.scripts.init=client   a headless client of it
+# Other arguments are passed on to the program. GLASSMEADOW_BIN names an already built
+# program and skips the installation and the build.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -18,6 +21,19 @@ if [ -z "$program" ]; then
 fi
 program=$(realpath "$program")
 
-# There is no windowed client yet: the program always starts as the dedicated server.
+# The program takes the server switch in first place only.
+server=false
+arguments=()
+for argument in "$@"; do
+  case "$argument" in
+    -s | --server) server=true ;;
+    *) arguments+=("$argument") ;;
+  esac
+done
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then server=true; fi
+
 cd examples/echo
-exec "$program" -s "$@"
+if $server; then
+  exec "$program" -s "${arguments[@]}"
+fi
+exec "$program" "${arguments[@]}"

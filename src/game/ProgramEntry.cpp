@@ -14,11 +14,6 @@ std::string describe(const std::exception& error) {
     return error.what();
 }
 
-int runClient(const std::vector<std::string>&) {
-    Logger("Main").error("This build has no windowed client; start the dedicated server with -s");
-    return 1;
-}
-
 int runServer(const std::vector<std::string>& arguments) {
     QORServer server;
     return server.run(arguments);
@@ -34,7 +29,7 @@ ProgramMode chooseProgramMode(std::vector<std::string>& arguments) {
     return ProgramMode::Client;
 }
 
-int runProgram(std::vector<std::string> arguments) {
+int runProgram(std::vector<std::string> arguments, const ClientRunner& runClient) {
     try {
         if (chooseProgramMode(arguments) == ProgramMode::Server) return runServer(arguments);
         return runClient(arguments);

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/support/ChildProcess.h"
 #include "net/udp/UDPClient.h"
 #include "res/TempFolder.h"
 
@@ -50,23 +51,11 @@ protected:
     pid_t spawn(const std::string& program, std::vector<std::string> arguments,
                 const std::string& outputName) {
         arguments.insert(arguments.begin(), program);
-        const std::string home = (fsys::path(folder.path) / "home").string();
-        const std::string output = (fsys::path(folder.path) / outputName).string();
-        const pid_t child = ::fork();
-        if (child != 0) return child;
-        if (::chdir(game.c_str()) != 0) ::_exit(127);
-        if (std::freopen(output.c_str(), "w", stdout) == nullptr) ::_exit(127);
-        ::dup2(::fileno(stdout), STDERR_FILENO);
-        ::unsetenv("DISPLAY");
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("GLASSMEADOW_BIN", GLASSMEADOW_BIN, 1);
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-            ::setenv(name, home.c_str(), 1);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
+        return gametest::spawnChild({std::move(arguments),
+                                     game.string(),
+                                     (fsys::path(folder.path) / outputName).string(),
+                                     (fsys::path(folder.path) / "home").string(),
+                                     {{"DISPLAY", std::nullopt}, {"GLASSMEADOW_BIN", GLASSMEADOW_BIN}}});
     }
 
     // The exit code, or -1 when the program did not end within the time.
@@ -77,16 +66,7 @@ protected:
     }
 
     static int waitFor(pid_t child, std::chrono::milliseconds limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        int status = 0;
-        while (std::chrono::steady_clock::now() < end) {
-            if (::waitpid(child, &status, WNOHANG) == child)
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            std::this_thread::sleep_for(10ms);
-        }
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        return -1;
+        return gametest::waitForChild(child, limit);
     }
 
     int run(std::vector<std::string> arguments) {
@@ -165,9 +145,10 @@ TEST_F(ServerProgramTest, StartUpErrorsEndWithACriticalLineAndCodeOne) {
     }
 }
 
-TEST_F(ServerProgramTest, WithoutTheServerSwitchThereIsNoClientYet) {
+TEST_F(ServerProgramTest, WithoutTheServerSwitchAndADisplayTheClientEndsWithCodeOne) {
     EXPECT_EQ(run({}), 1);
-    EXPECT_NE(output().find("no windowed client"), std::string::npos) << output();
+    EXPECT_NE(output().find("[critical] Cannot open a display for the windowed client"), std::string::npos)
+        << output();
 }
 
 TEST_F(ServerProgramTest, ScriptsReachTheExportedCFunctions) {

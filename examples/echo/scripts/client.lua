@@ -1,9 +1,11 @@
 -- The echo client: connects to "echo.host":"echo.port", sends messages with zero bytes in
--- them, checks that each comes back unchanged, disconnects and exits.
+-- them, checks that each comes back unchanged, disconnects and exits. In the windowed client
+-- it also shows the example's picture.
 local log = function(text) bridge.core.log(2, "Echo", text) end
 local host = bridge.config.getString("echo.host")
 local port = bridge.config.getInt("echo.port")
 local count = bridge.config.getInt("echo.messages")
+local view = bridge.script.load("view")()
 local connection = bridge.network.client.connectUDP(host, port, "echo-client")
 local sent, matched, waited = 0, 0, 0
 local expected = {}
@@ -19,6 +21,7 @@ end
 
 bridge.script.setEventFunction(function(kind)
     if kind ~= 1 then return end
+    if view then view() end
     waited = waited + 1
     local event = bridge.network.client.poll(connection)
     while event do

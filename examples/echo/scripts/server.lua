@@ -1,9 +1,11 @@
 -- The echo server: hosts on "echo.port", keeps a record per connected client and sends
--- every message back unchanged.
+-- every message back unchanged. In the windowed client it also shows the example's picture.
 local log = function(text) bridge.core.log(2, "Echo", text) end
 local port = bridge.config.getInt("echo.port")
 local failure = bridge.ecs.schema.load("ecs/echo.json")
 if failure then error(failure) end
+
+local view = bridge.script.load("view")()
 
 local server = bridge.network.server.hostUDP(port)
 if server < 0 then error("Cannot host on port " .. tostring(port)) end
@@ -32,6 +34,7 @@ bridge.script.setEventFunction(function(kind)
         onEvent(event)
         event = bridge.network.server.poll(server)
     end
+    if view then view() end
 end)
 
 return true

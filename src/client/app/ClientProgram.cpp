@@ -1,0 +1,20 @@
+#include "client/app/ClientProgram.h"
+
+#include "client/app/QORClient.h"
+#include "foundation/Logger.h"
+#include "platform/desktop/XDisplay.h"
+
+namespace qor {
+
+int runClient(const std::vector<std::string>& arguments) {
+    // Without a display the window layer would end the process on its first window.
+    if (!platform::openDisplay()) {
+        Logger("Main").critical(
+            "Cannot open a display for the windowed client; start the dedicated server with -s");
+        return 1;
+    }
+    QORClient client;
+    return client.run(arguments);
+}
+
+}  // namespace qor

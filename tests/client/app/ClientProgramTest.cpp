@@ -1,0 +1,201 @@
+// The program as ./run.sh starts it on a display (its build step skipped), on a copy of the
+// example game with its own HOME and XDG folders and OpenAL's null output.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <link.h>
+#include <rapidjson/document.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Network/UdpSocket.hpp>
+#include <SFML/Window/Context.hpp>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "WindowFinder.h"
+#include "game/support/ChildProcess.h"
+#include "gui3/core/GuiTestSupport.h"
+#include "res/TempFolder.h"
+
+namespace {
+
+namespace fsys = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* title = "Glassmeadow echo";
+
+unsigned short freeUdpPort() {
+    sf::UdpSocket socket;
+    socket.bind(sf::Socket::AnyPort, sf::IpAddress::LocalHost);
+    return socket.getLocalPort();
+}
+
+// The OpenGL drivers that a context loads here, as an LD_PRELOAD list. The driver is unloaded
+// when the program's last context goes; the leak checker then reports what the driver still
+// held from an unknown module. Preloaded, it stays until the end and its leaks are named.
+std::string glDriverPreload() {
+    sf::Context context;
+    std::string list;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto& found = *static_cast<std::string*>(data);
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "/dri/") != nullptr)
+                found += (found.empty() ? "" : ":") + std::string(info->dlpi_name);
+            return 0;
+        },
+        &list);
+    return list;
+}
+
+// Error lines other than the window layer's note that Xvfb's GL cannot switch vertical sync.
+bool hasErrorLines(const std::string& text) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("Setting vertical sync not supported") != std::string::npos) continue;
+        if (line.find("[error]") != std::string::npos || line.find("[critical]") != std::string::npos ||
+            line.find("ERROR") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+class ClientProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
+        fsys::copy_file(fsys::path(GM_SOURCE_DIR) / "run.sh", root / "run.sh");
+        fsys::create_directories(game);
+        fsys::copy(fsys::path(GM_SOURCE_DIR) / "examples/echo", game, fsys::copy_options::recursive);
+        fsys::create_directories(home);
+        preload = glDriverPreload();
+    }
+    void TearDown() override {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+
+    void start(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), (root / "run.sh").string());
+        arguments.push_back("-cecho.port=" + std::to_string(freeUdpPort()));
+        gametest::ChildSettings settings{std::move(arguments), "", (root / "output.txt").string(),
+                                         home.string(), environment};
+        settings.environment.emplace_back("GLASSMEADOW_BIN", GLASSMEADOW_BIN);
+        settings.environment.emplace_back("ALSOFT_DRIVERS", "null");
+        settings.environment.emplace_back("LSAN_OPTIONS",
+                                          "suppressions=" + std::string(GM_LEAK_SUPPRESSIONS));
+        if (!preload.empty()) {
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            settings.environment.emplace_back("LD_PRELOAD", preload);
+            settings.environment.emplace_back("ASAN_OPTIONS",
+                                              std::string(asan ? asan : "") + ":verify_asan_link_order=0");
+        }
+        pid = gametest::spawnChild(std::move(settings));
+    }
+
+    // The exit code, or -1 when the program did not end within the time.
+    int wait(std::chrono::milliseconds limit = 60s) {
+        const int code = gametest::waitForChild(pid, limit);
+        pid = -1;
+        return code;
+    }
+
+    std::string output() const {
+        std::ifstream in(root / "output.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    res::testing::TempFolder folder;
+    fsys::path root = folder.path;
+    fsys::path game = root / "examples/echo";
+    fsys::path home = root / "home";
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+    std::string preload;
+    pid_t pid = -1;
+};
+
+// The game frame: the largest rectangle of the game's ratio centred in the picture.
+struct Frame {
+    float left, top, scale;
+    sf::Vector2u at(float x, float y) const {
+        return {static_cast<unsigned int>(left + x * scale), static_cast<unsigned int>(top + y * scale)};
+    }
+};
+
+Frame frameIn(sf::Vector2u picture) {
+    const float scale = std::min(picture.x / 480.f, picture.y / 270.f);
+    return {(picture.x - 480 * scale) / 2, (picture.y - 270 * scale) / 2, scale};
+}
+
+TEST_F(ClientProgramTest, ScreenshotRunDrawsTheBackgroundAndTheTexturedQuadAndExits) {
+    const std::string shot = (root / "shot.png").string();
+    start({"-cecho.screenshot=" + shot});
+    ASSERT_EQ(wait(), 0) << output();
+    EXPECT_FALSE(hasErrorLines(output())) << output();
+
+    sf::Image image;
+    ASSERT_TRUE(image.loadFromFile(shot)) << output();
+    const Frame frame = frameIn(image.getSize());
+    const sf::Color background(0x14, 0x3C, 0x28), red(200, 40, 40), blue(40, 80, 200);
+    for (const auto& [x, y] :
+         std::vector<std::pair<float, float>>{{10, 10}, {470, 260}, {240, 30}, {100, 135}})
+        EXPECT_EQ(image.getPixel(frame.at(x, y).x, frame.at(x, y).y), background) << x << "," << y;
+    EXPECT_EQ(image.getPixel(frame.at(200, 135).x, frame.at(200, 135).y), red);
+    EXPECT_EQ(image.getPixel(frame.at(280, 135).x, frame.at(280, 135).y), blue);
+}
+
+TEST_F(ClientProgramTest, WindowManagerCloseEndsTheClientAndSavesTheUserConfiguration) {
+    start({});
+    sf::WindowHandle window = 0;
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (window == 0 && std::chrono::steady_clock::now() < end) {
+        window = clienttest::findTopLevelWindow(title);
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_NE(window, 0u) << output();
+    // Frames have run by now; the close request arrives between two of them.
+    std::this_thread::sleep_for(500ms);
+    guitest::XEventPoster(window).deleteWindow();
+    ASSERT_EQ(wait(), 0) << output();
+    EXPECT_FALSE(hasErrorLines(output())) << output();
+    EXPECT_NE(output().find("Echo server cleaning up"), std::string::npos) << output();
+
+    std::ifstream userConfig(home / "Pulsevane/userconfig.json");
+    std::stringstream text;
+    text << userConfig.rdbuf();
+    rapidjson::Document document;
+    document.Parse(text.str().c_str());
+    EXPECT_FALSE(text.str().empty());
+    EXPECT_FALSE(document.HasParseError()) << text.str();
+}
+
+TEST_F(ClientProgramTest, WithASteamScenarioAndSteamEnabledTheAppIDFileIsWritten) {
+    const std::string scenario = (root / "scenario.json").string();
+    std::ofstream(scenario)
+        << R"({"appID": 480, "localUser": {"steamID": "76561198000000001", "personaName": "Me"}})";
+    environment = {{"GLASSMEADOW_STEAM_SCENARIO", scenario}};
+    start({"-cqor.game.steam.enabled=true", "-cqor.game.steam.appID=480",
+           "-cecho.screenshot=" + (root / "shot.png").string()});
+    ASSERT_EQ(wait(), 0) << output();
+    std::ifstream appID(game / "steam_appid.txt");
+    std::string text;
+    appID >> text;
+    EXPECT_EQ(text, "480") << output();
+    EXPECT_FALSE(hasErrorLines(output())) << output();
+}
+
+}  // namespace
