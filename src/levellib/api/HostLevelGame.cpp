@@ -17,6 +17,7 @@
 #include "levellib/items/Item.h"
 #include "levellib/items/ItemStatics.h"
 #include "levellib/map/Level.h"
+#include "levellib/player/Player.h"
 #include "levellib/population/PopulationHooks.h"
 #include "levellib/runtime/Logger.h"
 #include "levellib/runtime/Print.h"
@@ -49,6 +50,7 @@ HostLevelGame::HostLevelGame() {
     cameraTarget();
     GameInitGlobals();
     InstallPopulationHooks();
+    InstallPlayerQueries();
 }
 
 bool HostLevelGame::initGame(const String& gameDataText) {

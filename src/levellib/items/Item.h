@@ -53,6 +53,13 @@ public:
     // items (SaleItem.cpp).
     static int32_t GetCheapestSaleCost();
 
+    // Pickup by a player (ItemPickup.cpp).
+    // The name of the item taken, or "no_item" when the player may not take it. A kept item
+    // stays and rests on its tile; any other dies.
+    virtual String Pickup(Player& player);
+    // The answer of a refused pickup: "no_item", nothing changed.
+    static String RefusePickup(Item& item, Player& player);
+
     static constexpr int32_t kNoOrigin = -100000;
     bool keepOnPickup = false;
     int32_t quantity = 1;
@@ -71,6 +78,11 @@ public:
     bool soldForDiamonds = false;
     bool choiceItem = false;
     int32_t leprechaunTimer = 8;
+    // Lobby and look marks that the pickup reads; nothing in the library sets them.
+    bool mystery = false;
+    bool takenAsOrdinary = false;
+    bool cleanedItem = false;
+    bool dealerItem = false;
     Ref<ItemData> itemData;
 
     // The name of no item (an empty slot or chest) and the fallback of item choice.

@@ -14,6 +14,8 @@ public:
     Ref<SaleItem> New(int32_t x, int32_t y, std::u16string_view itemName, bool forDiamonds, float override,
                       const Ref<Entity>& keeper);
     void Die() override;
+    // A shop item is bought, not picked up.
+    String Pickup(Player&) override { return String(); }
 
     // UpdateCost, SetDiamondCost, UpdateCost over the item's coin and diamond costs.
     void RefreshCost();

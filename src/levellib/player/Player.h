@@ -20,6 +20,8 @@
 
 namespace ossar {
 
+class Item;
+
 // The action a player has chosen for the current beat.
 struct PlayerAction {
     bool acted = false;
@@ -54,9 +56,16 @@ public:
     void ResetInventory();
     // Grants an item that has no entity on the floor, with all its effects.
     void GiveItem(const String& item, bool skipLowPercent);
-    // Where the item goes and what it displaces; false when refused and nothing changed.
-    bool DropAndPickupItem(const String& item);
+    // Takes an item, with or without its entity: in the lobby an item entity unlocks instead.
+    void PickupItem(const String& itemName, Item* item, bool silentHud, bool skipLowPercent);
+    // Where the item goes and what it displaces; false when refused and nothing changed. A
+    // stackable entity adds its quantity.
+    bool DropAndPickupItem(const String& item, const Item* entity = nullptr);
     void UpdateItemEffects(const String& item);
+    // Ice under the player slides it on; hot coals burn.
+    void ApplyFloorHazards();
+    // Set by an ice slide: the direction of the next move, -1 none.
+    int32_t pendingMoveDirection = -1;
 
     // Item effects.
     void UpdateBonusHearts();
@@ -209,6 +218,9 @@ private:
 
     void giveStartingHearts();
     void applyNamedEffect(const String& item);
+    bool unlockInLobby(const String& itemName, const Item* item);
+    void collectCoinsAndDiamonds(const String& itemName, const Item* item);
+    bool stackQuantity(const String& item, const Item* entity);
     bool placeArmour(const String& item);
     bool placeInSlot(const String& slot, const String& item);
     void addSoulFamiliar();

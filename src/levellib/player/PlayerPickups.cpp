@@ -1,9 +1,8 @@
 #include <algorithm>
 #include <array>
 
-#include "levellib/game/GameStatics.h"
-#include "levellib/game/RunState.h"
 #include "levellib/items/Item.h"
+#include "levellib/map/PopulationSteps.h"
 #include "levellib/player/Player.h"
 #include "levellib/player/PlayerStatics.h"
 #include "levellib/xml/XMLNode.h"
@@ -18,7 +17,9 @@ constexpr std::array<std::u16string_view, 4> kPlainArmour = {u"armor_leather", u
 constexpr std::array<std::u16string_view, 4> kSpikedArmour = {
     u"armor_spiked_leather", u"armor_spiked_chainmail", u"armor_spiked_platemail",
     u"armor_spiked_heavyplate"};
-constexpr std::array<std::u16string_view, 4> kUncountedStarters = {u"weapon_dagger", u"shovel_basic"};
+// Items whose effect renews the armour amount.
+constexpr std::array<std::u16string_view, 5> kArmourAmountItems = {
+    u"feet_greaves", u"head_helm", u"ring_protection", u"ring_wonder", u"charm_protection"};
 
 template <size_t N>
 int32_t tierIn(const std::array<std::u16string_view, N>& line, std::u16string_view name) {
@@ -29,63 +30,9 @@ int32_t tierIn(const std::array<std::u16string_view, N>& line, std::u16string_vi
 bool flag(std::u16string_view item, std::u16string_view attribute) {
     return Item::ItemHasFlag(item, attribute);
 }
-
-bool countsForLowPercent(const String& item, int32_t character) {
-    if (flag(item, u"isCoin") || flag(item, u"isDiamond")) return false;
-    if (item == u"weapon_dagger" || item == u"shovel_basic") return false;
-    if (item == u"weapon_spear" && (character == 8 || character == 12)) return false;
-    return !(item == u"weapon_blood_dagger" && character == 13);
-}
-
-bool isHoard(std::u16string_view item) {
-    return item == u"resource_hoard1" || item == u"resource_hoard2" || item == u"resource_hoard3" ||
-           item == u"resource_hoard4";
-}
-
-bool isPermHeart(std::u16string_view item) {
-    return item.size() == 11 && item.substr(0, 10) == u"perm_heart" && item[10] >= u'2' && item[10] <= u'6';
-}
 }  // namespace
 
-void Player::GiveItem(const String& item, bool skipLowPercent) {
-    if (!skipLowPercent && !companion && countsForLowPercent(item, character)) {
-        gameStatics().lowPercentA = false;
-        gameStatics().lowPercentB = false;
-    }
-    Item::IncrementRunCount(item);
-    hudSilent = true;
-    const bool accepted = DropAndPickupItem(item);
-    hudSilent = false;
-    if (!accepted) return;
-    applyNamedEffect(item);
-    UpdateItemEffects(item);
-}
-
-void Player::applyNamedEffect(const String& item) {
-    PlayerStatics& statics = playerStatics();
-    if (isHoard(item)) {
-        if (!gameStatics().replayPlaying) statics.numDiamonds += 5 * runState().currentZone;
-    } else if (isPermHeart(item)) {
-        for (int32_t i = 0; i < gameStatics().numPlayers; ++i) {
-            if (Player* p = PlayerAt(i)) p->health->Reset(0);
-        }
-    } else if (item == u"bomb") {
-        bombCount += 1;
-    } else if (item == u"bomb_3") {
-        bombCount += 3;
-    } else if (item == u"head_blast_helm") {
-        if (!blastHelmBombsGiven) bombCount += 3;
-        blastHelmBombsGiven = true;
-    } else if (item == u"charm_grenade") {
-        if (!grenadeCharmBombsGiven) bombCount += 3;
-        grenadeCharmBombsGiven = true;
-    } else if (flag(item, u"isSpell") && item != u"spell_transform") {
-        const std::array<String, 2>& spells = gameStatics().spellSlots;
-        if ((spells[0] == item || spells[1] == item) && !hudSlotChanged.empty()) hudSlotChanged[0] = true;
-    }
-}
-
-bool Player::DropAndPickupItem(const String& item) {
+bool Player::DropAndPickupItem(const String& item, const Item* entity) {
     if (flag(item, u"isDiamond")) diamondPickedUp = true;
     XMLNode* node = Item::GetItemNode(item);
     if (node->GetAttributeBool(u"consumable")) return true;
@@ -95,12 +42,7 @@ bool Player::DropAndPickupItem(const String& item) {
         SetSlotItem(slot, item, bombCount > 0);
         return true;
     }
-    if (item == u"food_cookies") {
-        const bool had = quantities.count(item) != 0;
-        quantities[item] += node->GetAttributeInt(u"quantity", 1);
-        hideQuantity[item] = node->GetAttributeBool(u"hideQuantity");
-        if (had) return true;
-    }
+    if (stackQuantity(item, entity)) return true;
     if (slot == u"spell") return true;
     if (item == u"misc_potion") return !HasItem(item, true);
     if (item == u"holster") {
@@ -121,6 +63,28 @@ bool Player::DropAndPickupItem(const String& item) {
         return true;
     }
     return placeInSlot(slot, item);
+}
+
+// A stackable entity, or a gift of cookies, adds its quantity; true when the player already had
+// some, so nothing more is placed.
+bool Player::stackQuantity(const String& item, const Item* entity) {
+    int32_t quantity = 0;
+    bool hidden = false;
+    if (entity && entity->HasFlag(u"isStackable")) {
+        quantity = entity->quantity;
+        hidden = entity->hideQuantity;
+    } else if (!entity && item == u"food_cookies") {
+        const XMLNode* node = Item::GetItemNode(item);
+        quantity = node->GetAttributeInt(u"quantity", 1);
+        hidden = node->GetAttributeBool(u"hideQuantity");
+    } else {
+        return false;
+    }
+    auto [entry, added] = quantities.try_emplace(item, 0);
+    entry->second =
+        static_cast<int32_t>(static_cast<uint32_t>(quantity) + static_cast<uint32_t>(entry->second));
+    hideQuantity[item] = hidden;
+    return !added;
 }
 
 bool Player::placeInSlot(const String& slot, const String& item) {
@@ -176,6 +140,8 @@ void Player::UpdateItemEffects(const String& item) {
         InvalidatePlayerCache(PlayerCache::WallTorch);
     } else if (item == u"head_circlet_telepathy" || item == u"head_sonar") {
         InvalidatePlayerCache(PlayerCache::Telepathy);
+    } else if (item == u"misc_monkey_paw") {
+        populationSteps().applyMonkeyPaw();
     }
     if (item == u"ring_peace" || item == u"ring_wonder") UpdateBonusHearts();
     if (item == u"ring_wonder" && !wonderHealDone) {
@@ -186,6 +152,7 @@ void Player::UpdateItemEffects(const String& item) {
         torchName = GetSlotItem(u"torch");
         lightInner = GetLightRadius();
     }
+    if (tierIn(kArmourAmountItems, item) != 0) armourAmount = 0;
     if (flag(item, u"isArmor")) {
         bodyArmourName = GetSlotItem(u"body");
         armourAmount = 0;
