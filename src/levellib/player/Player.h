@@ -186,7 +186,6 @@ public:
     int32_t fourthTimerValue = 0;
     int32_t fifthTimerValue = 0;
     float baseLightRadius = 0.0f;
-    int32_t pendingMoveDirection = -1;
     bool facingLocked = false;
     // Facing of the body and head sprites, which always turn together.
     bool facingLeft = false;

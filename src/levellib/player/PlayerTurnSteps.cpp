@@ -81,7 +81,8 @@ void Player::takeItemUnderfoot() {
     if (!IsLivingPlayer(this) || runState().levelModeFlag) return;
     const Ref<Item> item = Item::GetItemAt(x, y, nullptr);
     if (!item) return;
-    // PICKUP-MERGE: item->Pickup(*this), then PickupItem(name, item.get(), false, false).
+    const String name = item->Pickup(*this);
+    if (name != Item::kNoItem) PickupItem(name, item.get(), false, false);
 }
 
 // A beat held for more than 20 seconds is let go: the fixed beat ends and the players' beats

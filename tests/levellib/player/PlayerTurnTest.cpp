@@ -9,6 +9,7 @@
 #include "levellib/game/LevelEntryCalls.h"
 #include "levellib/game/RunState.h"
 #include "levellib/items/Item.h"
+#include "levellib/items/ItemLists.h"
 #include "levellib/map/FrontEndHooks.h"
 #include "levellib/map/Level.h"
 #include "levellib/player/PlayerStatics.h"
@@ -24,6 +25,7 @@ constexpr std::u16string_view kTurnData =
     u"<game><items>"
     u"<torch_2 slot=\"torch\" data=\"2\" isTorch=\"true\"/><ring_shadows slot=\"ring\"/>"
     u"<head_crown_of_greed slot=\"head\"/><weapon_dagger slot=\"weapon\"/>"
+    u"<resource_coin10 isCoin=\"true\" data=\"10\"/>"
     u"</items><characters/></game>";
 
 struct NewLevelCall {
@@ -240,6 +242,45 @@ TEST_F(PlayerTurnTest, FlyingLiftsTheLookAndAThrowNeedsAThrowableWeapon) {
     player->PickupAt(5);
     EXPECT_EQ(player->spriteYOffset, 3.0f);
     EXPECT_FALSE(player->bouncer->active);
+}
+
+Ref<Item> itemAt(int32_t x, int32_t y, std::u16string_view name) {
+    return ossar::New<Item>()->New(x, y, name, false, -1, false);
+}
+
+TEST_F(PlayerTurnTest, TheItemUnderfootIsTakenUnlessTheLevelModeForbidsIt) {
+    Ref<Item> ring = itemAt(2, 2, u"ring_shadows");
+    runState().levelModeFlag = true;
+    player->Update();
+    EXPECT_FALSE(player->HasItem(u"ring_shadows"));
+    runState().levelModeFlag = false;
+    player->Update();
+    EXPECT_TRUE(player->HasItem(u"ring_shadows"));
+    EXPECT_TRUE(ring->deleted);
+}
+
+TEST_F(PlayerTurnTest, LeavingAFloorClaimsItsCoinsUnderTheCoinRunFlags) {
+    struct Case {
+        int32_t runFlags;
+        int32_t level;
+        int32_t coinsAfter;
+    };
+    const Case cases[] = {{0x80, 1, 13}, {0x20, 1, 13}, {0x1, 1, 3}, {0x80, -2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.runFlags);
+        levelState().exitMap.Clear();
+        exitTo(-1);
+        Ref<Item> coins = itemAt(7, 7, u"resource_coin10");
+        runState().runFlags = c.runFlags;
+        runState().currentLevel = c.level;
+        playerStatics().numCoins = 3;
+        playerStatics().maxCoins = 0;
+        turnStatics().transitionPending = false;
+        player->Update();
+        EXPECT_EQ(playerStatics().numCoins, c.coinsAfter);
+        EXPECT_EQ(playerStatics().maxCoins, c.coinsAfter == 3 ? 0 : c.coinsAfter);
+        coins->Die();
+    }
 }
 
 TEST_F(PlayerTurnTest, ALockedExitShowsItsTextOncePerStand) {
