@@ -63,6 +63,17 @@ public:
     int32_t initialX = 0;
     int32_t initialY = 0;
     Ref<Bouncer> bouncer;
+    // State of the base per-beat update. With the lifetime flag set the entity dies once the
+    // counter has run out; a blinking entity shows for one update in five while blinkCount lasts.
+    bool hasLifetime = false;
+    int32_t lifetime = 0;
+    int32_t blinkCount = 0;
+    int32_t blinkPhase = 0;
+    bool blinkOn = false;
+    bool lightExempt = false;
+    bool inNightmareRadius = false;
+    bool beatMoved = false;
+
     Ref<Sprite> frozenFeetImage;
     int32_t coinsToDrop = 1;
     bool outOfPlay = false;
@@ -83,17 +94,6 @@ public:
     int32_t confusedUntilBeat = -1;
     // Moved whatever its distance to the players.
     bool awake = false;
-
-    // State of the base per-beat update. With the lifetime flag set the entity dies once the
-    // counter has run out; a blinking entity shows for one update in five while blinkCount lasts.
-    bool hasLifetime = false;
-    int32_t lifetime = 0;
-    int32_t blinkCount = 0;
-    int32_t blinkPhase = 0;
-    bool blinkOn = false;
-    bool lightExempt = false;
-    bool inNightmareRadius = false;
-    bool beatMoved = false;
 };
 
 // Whether the current Nightmare's radius is greater than its distance to (x, y); false without one.
