@@ -303,6 +303,8 @@ void Player::openConfirmPopUp(const String& title, const String& body, const Str
 
 void Player::takeExit(int32_t code, int32_t zone, int32_t beat) {
     if (changesLevelAtOnce(code)) {
+        // The new level may replace the players; this one lives until its pickup step is done.
+        const Ref<Player> keepAlive = self<Player>();
         levelEntryCalls().newLevel(code, zone, number, false, false);
         return PickupAt(beat);
     }

@@ -357,6 +357,17 @@ TEST_F(PlayerTurnTest, CodeSeventeenHundredChangesTheLevelAtOnceAfterItsHint) {
     EXPECT_FALSE(turnStatics().transitionPending);
 }
 
+TEST_F(PlayerTurnTest, APlayerReplacedByTheNewLevelFinishesItsUpdate) {
+    exitTo(-2);
+    levelEntryCalls().newLevel = [](int32_t, int32_t, int32_t, bool, bool) {
+        gameStatics().players[0] = nullptr;
+    };
+    Player* leaving = player.get();
+    player = nullptr;
+    leaving->Update();
+    EXPECT_EQ(gameStatics().players[0], nullptr);
+}
+
 TEST_F(PlayerTurnTest, CharacterSelectionAsksBeforeAMode) {
     runState().currentLevel = -12;
     exitTo(-1998);
