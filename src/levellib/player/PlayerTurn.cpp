@@ -242,7 +242,8 @@ void Player::exitStep(int32_t beat, bool answered, bool seedEntered) {
     }
     const bool loseDiamonds = exitLosesDiamonds(dest->x);
     if (offerExitPopUp(dest->x, answered, seedEntered)) return;
-    // Run statistics and mode completions go to the front end here.
+    // The statistics go to the front end's store, which the library does not keep.
+    (void)ExitStatistics(run.runTimers[0]);
     hintPopUpState = 0;
     if (loseDiamonds) statics.numDiamonds = 0;
     if (run.currentLevel == 0) {

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "levellib/enemies/RenderableObject.h"
+#include "levellib/runtime/Text.h"
 
 namespace ossar {
 
@@ -32,6 +34,9 @@ struct TurnStatics {
 
 TurnStatics& turnStatics();
 void ResetTurnStatics();
+
+// The statistics that leaving the current floor reports, in order; runTimeMs is the run's play time.
+std::vector<String> ExitStatistics(int32_t runTimeMs);
 
 // The camera target of a deferred level change; the game controller's frame carries it out.
 class StairsCallback final : public RenderableObject {};

@@ -438,3 +438,70 @@ TEST_F(PlayerTurnTest, TrainingExitsNameTheirKind) {
 
 }  // namespace
 }  // namespace ossar::test
+
+namespace ossar::test {
+namespace {
+
+TEST_F(PlayerTurnTest, LeavingAFloorReportsEveryStatisticThatApplies) {
+    struct Case {
+        int32_t zone, depth, floor, flags;
+        bool allZones, daily, hard, twoPlayers;
+        int32_t runTimeMs;
+        std::vector<String> reported;
+    };
+    const Case cases[] = {
+        {2, 3, 4, 0x1, false, false, false, false, 0, {u"NumZone2Completions"}},
+        {2, 3, 4, 0x0, false, false, false, false, 0, {}},
+        {5,
+         5,
+         4,
+         0x120,
+         true,
+         false,
+         false,
+         false,
+         0,
+         {u"NumZone5Completions", u"NumHardcoreCompletionBolt"}},
+        {1,
+         5,
+         5,
+         0x1,
+         true,
+         false,
+         false,
+         false,
+         900000,
+         {u"NumHardcoreCompletionsRerarud", u"NumSub8RerarudSpeedruns"}},
+        {1, 5, 5, 0x1, true, false, false, false, 900001, {u"NumHardcoreCompletionsRerarud"}},
+        {1,
+         5,
+         5,
+         0x1,
+         true,
+         true,
+         false,
+         false,
+         0,
+         {u"NumHardcoreCompletionsRerarud", u"NumDailyChallengeCompletions"}},
+        {1, 5, 4, 0x0, true, false, false, true, 0, {u"NumHardcoreCompletionsCoop"}},
+        {1, 5, 5, 0x400, false, false, true, false, 0, {u"NumHardModeCompletionsVudivire"}},
+        {1, 5, 5, 0x400, false, false, true, true, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.floor << " " << c.flags << " " << c.runTimeMs);
+        RunState& run = runState();
+        run.currentZone = c.zone;
+        run.currentDepth = c.depth;
+        run.currentLevel = c.floor;
+        run.runFlags = c.flags;
+        run.allZonesMode = c.allZones;
+        run.dailyMode = c.daily;
+        run.hardMode = c.hard;
+        gameStatics().numPlayers = c.twoPlayers ? 2 : 1;
+        if (c.twoPlayers) placePlayer(1, 0, 0);
+        EXPECT_EQ(ExitStatistics(c.runTimeMs), c.reported);
+    }
+}
+
+}  // namespace
+}  // namespace ossar::test
