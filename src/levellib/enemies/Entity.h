@@ -8,6 +8,7 @@
 #include "levellib/enemies/RenderableObject.h"
 #include "levellib/game/Bouncer.h"
 #include "levellib/game/Sprite.h"
+#include "levellib/runtime/Point.h"
 
 namespace ossar {
 
@@ -37,6 +38,13 @@ public:
     // The sprite has finished its tween and the entity has not moved since the last beat.
     bool IsAtRest() const;
 
+    // The base per-beat update: lifetime, bouncer, blink, Nightmare radius (EntityUpdate.cpp).
+    void Update() override;
+    // Whether the current Nightmare's radius reaches this entity.
+    bool IsInNightmareRadius() const;
+    void PerformMovementTo(const Point& target) { PerformMovement(target.x, target.y); }
+    void TweenInPlace(bool flag) { PerformTween(x, y, x, y, 1, 2, flag); }
+
     // Front-end members that do nothing.
     void FlagForDeath(int32_t) {}
     void UpdateVisibility() {}
@@ -55,6 +63,17 @@ public:
     int32_t initialX = 0;
     int32_t initialY = 0;
     Ref<Bouncer> bouncer;
+    // State of the base per-beat update. With the lifetime flag set the entity dies once the
+    // counter has run out; a blinking entity shows for one update in five while blinkCount lasts.
+    bool hasLifetime = false;
+    int32_t lifetime = 0;
+    int32_t blinkCount = 0;
+    int32_t blinkPhase = 0;
+    bool blinkOn = false;
+    bool lightExempt = false;
+    bool inNightmareRadius = false;
+    bool beatMoved = false;
+
     Ref<Sprite> frozenFeetImage;
     int32_t coinsToDrop = 1;
     bool outOfPlay = false;
@@ -78,5 +97,8 @@ public:
     // Lets entity-wide passes tell familiars apart.
     bool isFamiliar = false;
 };
+
+// Whether the current Nightmare's radius is greater than its distance to (x, y); false without one.
+bool IsInNightmareRadius(int32_t x, int32_t y);
 
 }  // namespace ossar

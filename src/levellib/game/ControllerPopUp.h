@@ -35,6 +35,10 @@ public:
     std::array<TextLabel, 2> labels{};
     Ref<OptionList> options;
     Ref<Controller> other;
+    // The button the front end reports as chosen; -1 while the pop-up is unanswered.
+    int32_t answer = -1;
+    // The picture shown beside the texts (a character or a bestiary image), or null.
+    Ref<Sprite> picture;
 
 private:
     static void labelButton(TextLabel& label, const String& text);
@@ -54,6 +58,8 @@ public:
     Ref<TextInput> firstInput;
     Ref<TextInput> secondInput;
     Ref<Sprite> overlay;
+    // The text the front end reports as entered; empty until then.
+    String entered;
     std::array<TextSprite, 2> textSprites{};
 };
 

@@ -12,6 +12,7 @@
 #include "levellib/game/RunState.h"
 #include "levellib/items/ItemLists.h"
 #include "levellib/map/Level.h"
+#include "levellib/player/PlayerTurn.h"
 #include "levellib/runtime/Random.h"
 #include "levellib/tiles/TileStatics.h"
 
@@ -68,6 +69,7 @@ void GameInitGlobals() {
     cameraTarget() = CameraTarget();
     ResetTileStatics();
     ResetMovementStatics();
+    ResetTurnStatics();
 }
 
 }  // namespace ossar

@@ -238,6 +238,9 @@ public:
     static void DoQuickRestart(bool, bool, bool) {}
     static void TakeActionAfterAllCharsScoreSubmit() {}
     static void Update() {}
+    // The game controller's rising-floor step: armed rising floors and run-out receded floors
+    // that nothing stands on become walls (RisingFloor.cpp).
+    static void UpdateRisingFloor();
 };
 
 // Point of a random tile of the type (98: any wall but 101), uncracked; column first, then row.

@@ -11,6 +11,7 @@
 
 #include "levellib/enemies/MobileEntity.h"
 #include "levellib/game/Bouncer.h"
+#include "levellib/game/ControllerPopUp.h"
 #include "levellib/game/Sprite.h"
 #include "levellib/player/Familiar.h"
 #include "levellib/player/PlayerHealth.h"
@@ -169,6 +170,29 @@ public:
     // The cell at which this player's line of sight was last computed.
     Point lineOfSightCell{INT32_MIN, INT32_MIN};
 
+    // The turn update of the game loop and its steps (PlayerTurn.cpp, PlayerTurnSteps.cpp).
+    void Update() override;
+    // The item underfoot, the flying look, grabs, the greed timer, timed states, a beat hold and
+    // the throw state; then the moving entity's update.
+    void PickupAt(int32_t beat);
+    void ProcessPush();
+    static constexpr int32_t kOwnCoordinate = -9999;
+    // Whether the tile at (x, y) (kOwnCoordinate: the player's own) is ooze and the player walks.
+    bool IsHeldByOoze(int32_t px = kOwnCoordinate, int32_t py = kOwnCoordinate) const;
+
+    Ref<ControllerPopUp> confirmPopUp;
+    int32_t hintPopUpState = 0;
+    Ref<ControllerPopUp> hintPopUp;
+    Ref<ControllerInputPopup> seedPopUp;
+    // Reset with the fourth and the fifth beat timer when they expire.
+    int32_t fourthTimerValue = 0;
+    int32_t fifthTimerValue = 0;
+    float baseLightRadius = 0.0f;
+    bool facingLocked = false;
+    // Facing of the body and head sprites, which always turn together.
+    bool facingLeft = false;
+    bool facingChanged = false;
+
     // The last action value, or -1 when the player last acted before the previous beat.
     int32_t GetBeatValue() const;
     // The previous position while the last action still counts, else the current one.
@@ -179,6 +203,20 @@ public:
     static String GetBatFormSlotItem(std::u16string_view slot);
 
 private:
+    // Turn update steps (PlayerTurn.cpp, PlayerTurnSteps.cpp).
+    void takeItemUnderfoot();
+    void releaseHeldBeat(int32_t beat);
+    bool answerPopUps(bool& seedEntered);
+    void turnBookkeeping(int32_t beat);
+    void flickerTorch();
+    void trackOoze();
+    void gatherCharge();
+    void exitStep(int32_t beat, bool answered, bool seedEntered);
+    bool offerExitPopUp(int32_t code, bool answered, bool seedEntered);
+    void takeExit(int32_t code, int32_t zone, int32_t beat);
+    void openConfirmPopUp(const String& title, const String& body, const String& extra, const String& last,
+                          const Ref<Sprite>& picture);
+
     void giveStartingHearts();
     void applyNamedEffect(const String& item);
     bool unlockInLobby(const String& itemName, const Item* item);

@@ -19,11 +19,9 @@ Ref<CrystalShards> CrystalShards::New(int32_t px, int32_t py) {
 void CrystalShards::CheckLiquid(MobileEntity& entity) {
     const bool exempt = entity.floating || entity.massive || entity.ignoreLiquids || entity.liquidExempt;
     entity.inLiquid = !exempt && Level::IsLiquidAt(entity.x, entity.y);
-    UpdateShared(entity);
+    entity.UpdateAsMobile(entity.floating, false);
 }
 
-void CrystalShards::UpdateShared(Entity& entity) {
-    if (entity.bouncer) entity.bouncer->Update();
-}
+void CrystalShards::UpdateShared(Entity& entity) { entity.Entity::Update(); }
 
 }  // namespace ossar

@@ -16,7 +16,7 @@ public:
 
     // The water-and-tar check of a mobile entity; it ends in the shared entity update.
     static void CheckLiquid(MobileEntity& entity);
-    // The update every entity shares: its bouncer steps.
+    // The update every entity shares (Entity::Update).
     static void UpdateShared(Entity& entity);
 };
 

@@ -193,6 +193,10 @@ public:
     Link<RenderableObject> attachment;
     // The tile value that the unused rectangle marker writes.
     int32_t tileValue = 0;
+    // Rising floors: a tile of the rising list rises once armed (a player stood on it) and left;
+    // one of the receded list rises when its countdown has run out (RisingFloor.cpp).
+    bool riseArmed = false;
+    int32_t riseCountdown = 0;
 
 private:
     // Steps of a hit.
