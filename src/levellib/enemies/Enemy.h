@@ -87,6 +87,8 @@ public:
 
     // Operations over the whole enemy list, from its front.
     static void ClearAllCoinsToDrop();
+    // Marks the monkey-like enemies while a player holds the monkey's paw.
+    static void ApplyMonkeyPaw();
     static int32_t CountFlaggedEnemies();
     static void SetAllEnemiesMode5();
     static void FlagAllEnemies();

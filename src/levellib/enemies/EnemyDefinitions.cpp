@@ -3,6 +3,7 @@
 #include "levellib/enemies/Enemy.h"
 #include "levellib/enemies/EnemyNames.h"
 #include "levellib/game/GameData.h"
+#include "levellib/items/PlayerQueries.h"
 
 namespace ossar {
 
@@ -171,10 +172,13 @@ void InitEnemyFromXML(Enemy& enemy, int32_t x, int32_t y, int32_t level, const S
         statics.heartImagesMade = true;
     }
     if (enemy.miniboss) enemy.MakeLightSource(0.01f, 0.02f, 0.02f);
+    if (enemy.isMonkeyLike && HoldsMonkeyPaw()) enemy.pawMark = true;
     const String line = u"Placed " + element->GetAttribute(u"displayName", enemy.friendlyName) + u" at " +
                         Point(x, y).ToString();
     (void)line;
 }
+
+bool HoldsMonkeyPaw() { return playerQueries().AnyPlayerHasItem(u"misc_monkey_paw"); }
 
 String GetEnemyFriendlyName(int32_t id) {
     XMLNode* enemies = gameDataRoot()->GetChildAtPath(u"enemies");

@@ -28,6 +28,8 @@ XMLNode* GetEnemyXMLNode(const String& name, int32_t level);
 // unused. The only draws are those of the bouncer.
 void InitEnemyFromXML(Enemy& enemy, int32_t x, int32_t y, int32_t level, const String& name,
                       const String& image = String(), int32_t frameA = -1, int32_t frameB = -1);
+// Whether a player holds the monkey's paw, which marks the monkey-like enemies.
+bool HoldsMonkeyPaw();
 // The image part of the fill.
 void LoadSpriteData(Enemy& enemy, XMLNode* element);
 // Rebuilds the randomised copy of the section with fresh draws.

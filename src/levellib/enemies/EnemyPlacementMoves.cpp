@@ -43,15 +43,19 @@ void pushOutward(Enemy& enemy, int64_t limit) {
         dx = enemy.x >= 0 ? 1 : -1;
     else
         dy = enemy.y >= 0 ? 1 : -1;
+    const Point from(enemy.x, enemy.y);
     SearchBound bound(u"PushFlaggedEnemiesOutward", limit);
-    for (;;) {
-        const int32_t nx = enemy.x + dx;
-        const int32_t ny = enemy.y + dy;
-        if (stopsWalk(nx, ny)) return;
+    while (!stopsWalk(enemy.x + dx, enemy.y + dy)) {
         bound.Try();
-        enemy.x = nx;
-        enemy.y = ny;
+        enemy.x += dx;
+        enemy.y += dy;
     }
+    if (from.Equals(Point(enemy.x, enemy.y))) return;
+    const String line =
+        u"Moved " +
+        GetEnemyXMLNode(enemy.name, enemy.level)->GetAttribute(u"displayName", enemy.friendlyName) +
+        u" from " + from.ToString() + u" to " + Point(enemy.x, enemy.y).ToString();
+    (void)line;
 }
 }  // namespace
 

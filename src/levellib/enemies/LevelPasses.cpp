@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "levellib/enemies/Enemy.h"
+#include "levellib/enemies/EnemyDefinitions.h"
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/game/GameStatics.h"
 #include "levellib/map/Level.h"
@@ -13,6 +14,12 @@ namespace ossar {
 
 void Enemy::ClearAllCoinsToDrop() {
     levelLists().enemies.ForEach([](const Ref<Enemy>& enemy) { enemy->coinsToDrop = 0; });
+}
+
+void Enemy::ApplyMonkeyPaw() {
+    levelLists().enemies.ForEach([](const Ref<Enemy>& enemy) {
+        if (enemy->isMonkeyLike && HoldsMonkeyPaw()) enemy->pawMark = true;
+    });
 }
 
 int32_t Enemy::CountFlaggedEnemies() {

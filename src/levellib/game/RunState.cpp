@@ -131,6 +131,7 @@ void ResetRunState(bool continueChallenge, bool clearLevelCounters) {
     run.firstFloorOfRun = true;
     run.secretRoomFlagA = false;
     run.secretRoomFlagB = false;
+    run.rockSecretRoomPlaced = false;
     run.altShopPlaced = false;
     if (clearLevelCounters) run.levelCounters.fill(0);
     ClearFamiliarLists();

@@ -1,5 +1,8 @@
 #include "levellib/population/PopulationHooks.h"
 
+#include "levellib/enemies/Enemy.h"
+#include "levellib/enemies/EnemyPlacementMoves.h"
+#include "levellib/enemies/PendingCrates.h"
 #include "levellib/items/Item.h"
 #include "levellib/map/PlacementHooks.h"
 #include "levellib/map/PopulationSteps.h"
@@ -43,6 +46,7 @@ void installPopulationSteps() {
     steps.addHarderStoneWalls = AddHarderStoneWalls;
     steps.placeTraps = PlaceTraps;
     steps.placeEnemies = PlaceEnemies;
+    steps.moveSwarmEnemiesFurtherFromStart = PushFlaggedEnemiesOutward;
     steps.placeCrateOrBarrel = PlaceCrateOrBarrel;
     steps.placeChests = PlaceChests;
     steps.placeLockedChests = PlaceLockedChests;
@@ -55,6 +59,8 @@ void installPopulationSteps() {
     steps.addSpecialRoom = AddSpecialRoom;
     steps.newShrine = newShrine;
     steps.randomWallPointOnRoomEdge = RandomWallPointOnRoomEdge;
+    steps.openPendingCrates = OpenPendingCrates;
+    steps.applyMonkeyPaw = Enemy::ApplyMonkeyPaw;
     steps.shrineKind = shrineKind;
 }
 }  // namespace

@@ -61,11 +61,14 @@ TEST_F(RunStateTest, RunResetClearsTheRunAndKeepsTheRequest) {
     run.forcedBoss = 4;
     run.runFlags = 0x40;
     run.levelCounters.fill(3);
+    run.rockSecretRoomPlaced = true;
     levelState().specialRoomPoints.fill(Point(2, 2));
     ResetRunState(false, false);
     EXPECT_EQ(run.runSeed, -1);
     EXPECT_EQ(run.runStartMs, -1);
     EXPECT_FALSE(run.seededRun || run.allZonesMode || run.zoneBuilderOption || run.minibossVariantB);
+    // A run that found its rock secret room leaves the next run its own chance.
+    EXPECT_FALSE(run.rockSecretRoomPlaced);
     EXPECT_EQ(run.upgradeEnemies, 0);
     EXPECT_TRUE(run.shrinesSeen.empty() && run.bossesFought.empty());
     EXPECT_EQ(levelState().specialRoomPoints[3].x, -1);
