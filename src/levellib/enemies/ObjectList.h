@@ -160,6 +160,12 @@ private:
     void squeeze() { slots_.erase(std::remove(slots_.begin(), slots_.end(), nullptr), slots_.end()); }
 
     void reindex() {
+        // Each object listed once: only the positions move, the index keeps its nodes.
+        if (extra_.empty() && first_.size() == slots_.size()) {
+            for (size_t i = 0; i < slots_.size(); ++i)
+                first_.find(slots_[i].get())->second = static_cast<uint32_t>(i);
+            return;
+        }
         first_.clear();
         extra_.clear();
         for (size_t i = 0; i < slots_.size(); ++i) {

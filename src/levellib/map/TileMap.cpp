@@ -17,12 +17,21 @@ void TileMap::Clear() {
     columnOrder_.clear();
 }
 
-const TileMap::Column& TileMap::ColumnAt(int32_t c) const {
+TileMap::IndexedColumn& TileMap::column(int32_t c) const {
     if (columnOrder_.size() != columns_.size()) {
         columnOrder_.clear();
-        for (const auto& [x, column] : columns_) columnOrder_.push_back(&column);
+        for (const auto& [x, tiles] : columns_) columnOrder_.push_back(IndexedColumn{&tiles, {}});
     }
-    return *columnOrder_[static_cast<size_t>(c)];
+    return columnOrder_[static_cast<size_t>(c)];
+}
+
+const Tile& TileMap::TileAt(int32_t c, int32_t r) const {
+    IndexedColumn& indexed = column(c);
+    if (indexed.rows.size() != indexed.tiles->size()) {
+        indexed.rows.clear();
+        for (const auto& [y, tile] : *indexed.tiles) indexed.rows.push_back(&tile);
+    }
+    return **indexed.rows[static_cast<size_t>(r)];
 }
 
 }  // namespace ossar

@@ -29,8 +29,10 @@ public:
     bool IsEmpty() const { return columns_.empty(); }
     int32_t ColumnCount() const { return static_cast<int32_t>(columns_.size()); }
     int32_t TileCount() const { return static_cast<int32_t>(index_.size()); }
-    // The c-th column in ascending x.
-    const Column& ColumnAt(int32_t c) const;
+    // The number of tiles in the c-th column in ascending x.
+    int32_t RowCount(int32_t c) const { return static_cast<int32_t>(column(c).tiles->size()); }
+    // The r-th tile in ascending y of the c-th column in ascending x.
+    const Tile& TileAt(int32_t c, int32_t r) const;
 
     // visit(const Ref<Tile>&) for every tile in map order.
     template <class Visit>
@@ -56,9 +58,17 @@ private:
         return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
     }
 
+    // A column and its tile slots in ascending y, rebuilt when the column gains a cell (cells are
+    // never removed; a replaced tile keeps its slot in the column's node).
+    struct IndexedColumn {
+        const Column* tiles = nullptr;
+        std::vector<const Ref<Tile>*> rows;
+    };
+    IndexedColumn& column(int32_t c) const;
+
     std::map<int32_t, Column> columns_;
     std::unordered_map<uint64_t, Tile*> index_;
-    mutable std::vector<const Column*> columnOrder_;
+    mutable std::vector<IndexedColumn> columnOrder_;
 };
 
 }  // namespace ossar
