@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "levellib/runtime/Object.h"
+#include "levellib/runtime/PointerIndex.h"
 
 namespace ossar {
 
@@ -25,22 +26,22 @@ public:
         const auto position = static_cast<uint32_t>(slots_.size());
         slots_.push_back(std::move(object));
         ++live_;
-        if (!first_.emplace(key, position).second) extra_.emplace(key, position);
+        if (!first_.Insert(key, position)) extra_.emplace(key, position);
     }
 
     // Removes every entry holding the object; an object that is not listed is not found.
     void RemoveAll(const T* object) {
-        auto found = first_.find(object);
-        if (found == first_.end()) return;
-        vacate(found->second);
-        first_.erase(found);
+        const uint32_t* found = first_.Find(object);
+        if (!found) return;
+        vacate(*found);
+        first_.Erase(object);
         auto [begin, end] = extra_.equal_range(object);
         for (auto it = begin; it != end; ++it) vacate(it->second);
         extra_.erase(begin, end);
         squeezeWhenIdle();
     }
 
-    bool Contains(const T* object) const { return first_.count(object) != 0; }
+    bool Contains(const T* object) const { return first_.Contains(object); }
     int32_t Count() const { return live_; }
     bool IsEmpty() const { return live_ == 0; }
 
@@ -67,7 +68,7 @@ public:
     }
 
     void Clear() {
-        first_.clear();
+        first_.Clear();
         extra_.clear();
         live_ = 0;
         if (passes_ > 0) {
@@ -140,11 +141,11 @@ private:
             return;
         }
         // The earliest entry goes: it is the indexed first one; the next earliest takes its place.
-        auto found = first_.find(object);
-        vacate(found->second);
+        uint32_t* found = first_.Find(object);
+        vacate(*found);
         auto earliest =
             std::min_element(begin, end, [](const auto& a, const auto& b) { return a.second < b.second; });
-        found->second = earliest->second;
+        *found = earliest->second;
         extra_.erase(earliest);
         squeezeWhenIdle();
     }
@@ -160,17 +161,23 @@ private:
     void squeeze() { slots_.erase(std::remove(slots_.begin(), slots_.end(), nullptr), slots_.end()); }
 
     void reindex() {
-        first_.clear();
+        // Each object listed once: only the positions move.
+        if (extra_.empty() && first_.Size() == slots_.size()) {
+            for (size_t i = 0; i < slots_.size(); ++i)
+                *first_.Find(slots_[i].get()) = static_cast<uint32_t>(i);
+            return;
+        }
+        first_.Clear();
         extra_.clear();
         for (size_t i = 0; i < slots_.size(); ++i) {
             const T* key = slots_[i].get();
-            if (key && !first_.emplace(key, static_cast<uint32_t>(i)).second)
+            if (key && !first_.Insert(key, static_cast<uint32_t>(i)))
                 extra_.emplace(key, static_cast<uint32_t>(i));
         }
     }
 
     std::vector<Ref<T>> slots_;
-    std::unordered_map<const T*, uint32_t> first_;
+    PointerIndex<T> first_;
     std::unordered_multimap<const T*, uint32_t> extra_;
     int32_t live_ = 0;
     int32_t passes_ = 0;

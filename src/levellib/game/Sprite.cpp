@@ -1,15 +1,17 @@
 #include "levellib/game/Sprite.h"
 
+#include <utility>
+
 namespace ossar {
 
-Ref<Sprite> Sprite::New(const String& imageName) {
+Ref<Sprite> Sprite::New(String imageName) {
     Ref<Sprite> sprite = ossar::New<Sprite>();
-    sprite->imageName = imageName;
+    sprite->imageName = std::move(imageName);
     return sprite;
 }
 
-Ref<Sprite> Sprite::NewAtDepth(const String& imageName, float depth) {
-    Ref<Sprite> sprite = New(imageName);
+Ref<Sprite> Sprite::NewAtDepth(String imageName, float depth) {
+    Ref<Sprite> sprite = New(std::move(imageName));
     sprite->SetDepth(depth);
     return sprite;
 }

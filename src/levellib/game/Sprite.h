@@ -12,9 +12,9 @@ namespace ossar {
 class Sprite {
 public:
     // A new sprite with alpha 1, no fixed depth, flip off and auto-flip on. Draws nothing.
-    static Ref<Sprite> New(const String& imageName);
+    static Ref<Sprite> New(String imageName);
     // A new sprite with a fixed depth.
-    static Ref<Sprite> NewAtDepth(const String& imageName, float depth);
+    static Ref<Sprite> NewAtDepth(String imageName, float depth);
 
     void SetDepth(float value) {
         depthFlag = true;

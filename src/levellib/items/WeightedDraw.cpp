@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <limits>
 
 #include "levellib/runtime/Random.h"
 
@@ -35,6 +36,8 @@ void WeightedDraw::build(const std::vector<int32_t>& weights) {
         if (parent <= n) tree_[parent] += tree_[i];
     }
     highestStep_ = n == 0 ? 0 : std::bit_floor(static_cast<uint32_t>(n));
+    // Nodes past the last candidate are never taken by the descent: it needs no bounds test.
+    tree_.resize(std::size_t{highestStep_} * 2, std::numeric_limits<int64_t>::max());
 }
 
 uint32_t WeightedDraw::pickByWalk(int32_t r) const {
@@ -52,10 +55,10 @@ uint32_t WeightedDraw::pickByTree(int32_t r) const {
     int64_t rest = r;
     for (uint32_t step = highestStep_; step != 0; step >>= 1) {
         const uint32_t next = position + step;
-        if (next < tree_.size() && tree_[next] <= rest) {
-            position = next;
-            rest -= tree_[next];
-        }
+        const int64_t below = tree_[next];
+        const bool within = below <= rest;
+        position = within ? next : position;
+        rest -= within ? below : 0;
     }
     return position < weights_.size() ? position : firstRemaining();
 }
@@ -69,7 +72,7 @@ uint32_t WeightedDraw::firstRemaining() const {
 void WeightedDraw::take(uint32_t index) {
     taken_[index] = true;
     remaining_ -= weights_[index];
-    for (std::size_t i = index + 1; i < tree_.size(); i += i & (~i + 1)) tree_[i] -= weights_[index];
+    for (std::size_t i = index + 1; i <= weights_.size(); i += i & (~i + 1)) tree_[i] -= weights_[index];
 }
 
 }  // namespace ossar

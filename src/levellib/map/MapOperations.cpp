@@ -1,7 +1,9 @@
 #include "levellib/map/MapOperations.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
+#include <typeinfo>
 
 #include "levellib/enemies/Enemy.h"
 #include "levellib/enemies/LevelLists.h"
@@ -18,7 +20,8 @@ namespace ossar {
 
 namespace {
 bool isLitTile(const RenderableObject& object, const Tile*& tile) {
-    tile = dynamic_cast<const Tile*>(&object);
+    // Tile is final: comparing the dynamic type is the cast without its hierarchy search.
+    tile = typeid(object) == typeid(Tile) ? static_cast<const Tile*>(&object) : nullptr;
     return tile && tile->lightOuter != 0.0f && Level::GetTileAt(tile->x, tile->y) == tile;
 }
 
@@ -48,12 +51,17 @@ bool HasAdjacentOrdinaryWall(int32_t x, int32_t y) {
 }
 
 float Level::DistanceToNearestLightSource(const Tile& tile) {
-    float best = 10000000.0f;
-    levelLists().lights.ForEach([&](const Ref<RenderableObject>& object) {
+    // The root and the rounding to float are monotonic, so the nearest squared distance gives the
+    // same answer as the nearest distance; a wrapped (negative) square would give NaN, never a minimum.
+    int32_t nearest = -1;
+    levelLists().lights.ForEachReadOnly([&](const RenderableObject& object) {
         const Tile* lit = nullptr;
-        if (isLitTile(*object, lit)) best = std::min(best, GetDistance(tile.x, tile.y, lit->x, lit->y));
+        if (!isLitTile(object, lit)) return;
+        const int32_t squared = GetDistanceSquared(tile.x, tile.y, lit->x, lit->y);
+        if (squared >= 0 && (nearest < 0 || squared < nearest)) nearest = squared;
     });
-    return best;
+    if (nearest < 0) return 10000000.0f;
+    return std::min(10000000.0f, static_cast<float>(std::sqrt(static_cast<double>(nearest))));
 }
 
 void Level::ComputeWireMasks() {

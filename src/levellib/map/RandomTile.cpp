@@ -1,7 +1,5 @@
 // Random picks from the floor: a tile of a type (a uniform column, then a uniform tile of that
 // column) and a trap.
-#include <iterator>
-
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/map/Level.h"
 #include "levellib/map/SearchBound.h"
@@ -30,9 +28,8 @@ Ref<Point> GetRandomTileOfTypeEx(int32_t type, bool refuseCracked) {
     for (;;) {
         bound.Try();
         const int32_t c = RandomIntInRange(0, map.ColumnCount() - 1);
-        const TileMap::Column& column = map.ColumnAt(c);
-        const int32_t r = RandomIntInRange(0, static_cast<int32_t>(column.size()) - 1);
-        const Tile& tile = *std::next(column.begin(), r)->second;
+        const int32_t r = RandomIntInRange(0, map.RowCount(c) - 1);
+        const Tile& tile = map.TileAt(c, r);
         if (accepted(tile, type, refuseCracked)) return NewPoint(tile.x, tile.y);
     }
 }

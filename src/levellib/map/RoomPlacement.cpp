@@ -134,7 +134,7 @@ const RoomData* drawZone4Parent() {
 bool isPlainFloor(int32_t x, int32_t y) { return Level::GetTileTypeAt(x, y) == kTileFloor; }
 
 // The unit step away from the one floor neighbour, or none when the count is not 1.
-bool directionAway(const Point& p, int32_t zone, Point& step) {
+bool directionAway(const Point& p, Point& step) {
     const Point neighbours[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     int32_t count = 0;
     for (const Point& n : neighbours)
@@ -142,11 +142,7 @@ bool directionAway(const Point& p, int32_t zone, Point& step) {
             ++count;
             step = Point(-n.x, -n.y);
         }
-    if (count == 1) return true;
-    const String diagnostic = u"Failed to place room for zone " + fromInt(zone) + u". Attachment point has " +
-                              fromInt(count) + u" tiles adjacent that are Floor (expected 1).";
-    (void)diagnostic;
-    return false;
+    return count == 1;
 }
 
 struct Corridor {
@@ -262,7 +258,7 @@ Ref<RoomData> attachRoom(const Variant& v, int32_t kind, const RoomData* parent,
         if (!parent) return nullptr;
     }
     const Point at = attachmentPoint(parent, v.rightOrBottom);
-    if (!directionAway(at, v.zone, c.step)) return nullptr;
+    if (!directionAway(at, c.step)) return nullptr;
     c.horizontal = c.step.x != 0;
     if (!digCorridor(v, at, c)) return nullptr;
     const Placed r = positionRoom(v, c, kind, withKind);

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <vector>
 
 #include "levellib/runtime/Object.h"
@@ -18,19 +17,18 @@ class TileMap {
 public:
     using Column = std::map<int32_t, Ref<Tile>>;
 
-    Tile* Get(int32_t x, int32_t y) const {
-        auto found = index_.find(key(x, y));
-        return found == index_.end() ? nullptr : found->second;
-    }
+    Tile* Get(int32_t x, int32_t y) const { return index_.Find(key(x, y)); }
     // Stores the tile at (x, y), replacing a previous entry.
     void Set(int32_t x, int32_t y, Ref<Tile> tile);
     void Clear();
 
     bool IsEmpty() const { return columns_.empty(); }
     int32_t ColumnCount() const { return static_cast<int32_t>(columns_.size()); }
-    int32_t TileCount() const { return static_cast<int32_t>(index_.size()); }
-    // The c-th column in ascending x.
-    const Column& ColumnAt(int32_t c) const;
+    int32_t TileCount() const { return static_cast<int32_t>(index_.Size()); }
+    // The number of tiles in the c-th column in ascending x.
+    int32_t RowCount(int32_t c) const { return static_cast<int32_t>(column(c).tiles->size()); }
+    // The r-th tile in ascending y of the c-th column in ascending x.
+    const Tile& TileAt(int32_t c, int32_t r) const;
 
     // visit(const Ref<Tile>&) for every tile in map order.
     template <class Visit>
@@ -56,9 +54,50 @@ private:
         return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
     }
 
+    // A column and its tile slots in ascending y, rebuilt when the column gains a cell (cells are
+    // never removed; a replaced tile keeps its slot in the column's node).
+    struct IndexedColumn {
+        const Column* tiles = nullptr;
+        std::vector<const Ref<Tile>*> rows;
+    };
+    IndexedColumn& column(int32_t c) const;
+
+    // Cell keys to tiles by open addressing with linear probing; cells are only added, or all
+    // cleared together, so no entry is ever erased alone.
+    class CellIndex {
+    public:
+        Tile* Find(uint64_t key) const {
+            if (slots_.empty()) return nullptr;
+            for (size_t i = home(key);; i = (i + 1) & mask_) {
+                const Slot& slot = slots_[i];
+                if (!slot.used) return nullptr;
+                if (slot.key == key) return slot.tile;
+            }
+        }
+        void Put(uint64_t key, Tile* tile);
+        void Clear();
+        size_t Size() const { return size_; }
+
+    private:
+        struct Slot {
+            uint64_t key = 0;
+            Tile* tile = nullptr;
+            bool used = false;
+        };
+        size_t home(uint64_t key) const {
+            return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+        }
+        void grow();
+
+        std::vector<Slot> slots_;
+        size_t mask_ = 0;
+        uint32_t shift_ = 64;
+        size_t size_ = 0;
+    };
+
     std::map<int32_t, Column> columns_;
-    std::unordered_map<uint64_t, Tile*> index_;
-    mutable std::vector<const Column*> columnOrder_;
+    CellIndex index_;
+    mutable std::vector<IndexedColumn> columnOrder_;
 };
 
 }  // namespace ossar

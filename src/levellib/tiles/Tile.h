@@ -71,7 +71,7 @@ enum TilesetType : int32_t {
 class Entity;
 class Player;
 
-class Tile : public RenderableObject {
+class Tile final : public RenderableObject {
 public:
     // Sets up a freshly constructed tile at (x, y): registers it, kills the tile it replaces
     // (unless pending), picks its images (with their draws) and stores it in the tile map or,

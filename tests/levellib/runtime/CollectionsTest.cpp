@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unordered_map>
+#include <vector>
+
 #include "levellib/runtime/IntPointList.h"
 #include "levellib/runtime/IntPointMap.h"
 #include "levellib/runtime/IntPointStack.h"
+#include "levellib/runtime/PointerIndex.h"
 #include "levellib/runtime/StackEx.h"
 #include "levellib/support/DrawRecorder.h"
 
@@ -126,6 +130,48 @@ TEST(Stacks, ShuffleCostsNMinusOneDraws) {
     for (int i = 0; i < 25; ++i) many.Push(i);
     many.Shuffle(false);
     EXPECT_EQ(recorder.draws().size(), 24u);
+}
+
+// Random inserts, erases and look-ups over a few keys (long probe runs that wrap around the
+// table) and over many (growth), against the standard map.
+TEST(PointerIndex, AgreesWithAStandardMapUnderInsertEraseAndClear) {
+    std::vector<int32_t> objects(3000);
+    uint32_t state = 12345;
+    auto next = [&state](uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    for (const uint32_t keys : {40u, 3000u}) {
+        PointerIndex<int32_t> index;
+        std::unordered_map<const int32_t*, uint32_t> expected;
+        for (uint32_t op = 0; op < 60000; ++op) {
+            const int32_t* key = &objects[next(keys)];
+            switch (next(4)) {
+                case 0:
+                case 1:
+                    ASSERT_EQ(index.Insert(key, op), expected.emplace(key, op).second);
+                    break;
+                case 2:
+                    index.Erase(key);
+                    expected.erase(key);
+                    break;
+                default: {
+                    const uint32_t* found = index.Find(key);
+                    const auto it = expected.find(key);
+                    ASSERT_EQ(found != nullptr, it != expected.end());
+                    if (found) {
+                        ASSERT_EQ(*found, it->second);
+                    }
+                }
+            }
+            ASSERT_EQ(index.Size(), expected.size());
+            if (op == 30000) {
+                index.Clear();
+                expected.clear();
+            }
+        }
+        for (const auto& [key, value] : expected) EXPECT_TRUE(index.Contains(key));
+    }
 }
 
 }  // namespace
