@@ -8,7 +8,9 @@ local ffi = require("ffi")
 
 local header = bridge.res.readFileToString("levellib/OssarLevel.h")
 if not header then error("levellib/OssarLevel.h is missing") end
-ffi.cdef(assert(header:match("/%* ffi%-begin %*/(.-)/%* ffi%-end %*/"), "no ffi markers in OssarLevel.h"))
+local declarations = header:match("/%* ffi%-begin %*/(.-)/%* ffi%-end %*/")
+if not declarations then error("levellib/OssarLevel.h has no ffi markers") end
+ffi.cdef(declarations)
 local lib = ffi.load("ossarlevel")
 
 local gameDataName = bridge.config.getString("dungeon.gameData")
