@@ -49,8 +49,9 @@ if [ -z "$program" ]; then
       -DGM_BUILD_BENCH=OFF >/dev/null
   jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-${JOBS:-$(nproc)}}
   cmake --build build-run -j "$jobs" --target Glassmeadow ossarlevel
-  program=$(find build-run -type f -name Glassmeadow -perm -u+x -print -quit)
-  library=$(find build-run -type f -name libossarlevel.so -print -quit)
+  program=$(find build-run/ -type f -name Glassmeadow -perm -u+x -print -quit)
+  library=$(find build-run/ -type f -name libossarlevel.so -print -quit)
+  [ -n "$program" ] || { echo "run.sh: the build left no Glassmeadow program in build-run" >&2; exit 1; }
 fi
 program=$(realpath "$program")
 if [ -n "$library" ]; then
