@@ -120,6 +120,24 @@ TEST(ScriptingReference, NamesEveryBridgeFunctionAndEveryExport) {
     EXPECT_TRUE(missing.empty()) << "docs/scripting.md does not mention:" << listed(missing);
 }
 
+// Every file or folder of the repository the document names in backticks is there (folders
+// move; the document follows them).
+TEST(ScriptingReference, PathsItNamesExist) {
+    const std::string document = reftest::readFile(reftest::sourceRoot / "docs/scripting.md");
+    int named = 0;
+    for (const char* root : {"`src/", "`examples/"}) {
+        for (std::size_t at = document.find(root); at != std::string::npos;
+             at = document.find(root, at + 1)) {
+            const std::size_t end = document.find('`', at + 1);
+            ASSERT_NE(end, std::string::npos);
+            const std::string name = document.substr(at + 1, end - at - 1);
+            EXPECT_TRUE(reftest::fsys::exists(reftest::sourceRoot / name)) << name;
+            ++named;
+        }
+    }
+    EXPECT_GT(named, 0);
+}
+
 // The scan over a small tree of its own: each way of binding and declaring is found, and what
 // the document leaves out is named.
 TEST(ScriptingReference, ScanFindsEachFormAndNamesWhatTheDocumentMisses) {
