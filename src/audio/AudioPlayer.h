@@ -11,7 +11,7 @@
 #include "audio/SoundResource.h"
 #include "foundation/CallbackManager.h"
 #include "foundation/Logger.h"
-#include "game/AbstractGame.h"
+#include "host/AbstractGame.h"
 #include "res/ResourceEvent.h"
 
 namespace qor::sfx {

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "client/graphics/GraphicsBridge.h"
-#include "game/ExternalAssetPath.h"
 #include "gui3/core/Application.h"
 #include "gui3/core/Key.h"
 #include "lua/Ref.h"
@@ -23,6 +22,7 @@
 #include "scripting/bridges/client/AudioBridge.h"
 #include "scripting/bridges/client/InputBridge.h"
 #include "scripting/bridges/client/WindowBridge.h"
+#include "shell/ExternalAssetPath.h"
 
 namespace qor {
 namespace {

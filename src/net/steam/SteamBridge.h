@@ -1,10 +1,10 @@
 #pragma once
 
+#include "lua/AbstractBridge.h"
+#include "lua/BridgeLoader.h"
 #include "lua/Ref.h"
 #include "lua/ThisState.h"
 #include "net/steam/SteamManager.h"
-#include "scripting/bridges/AbstractBridge.h"
-#include "scripting/bridges/BridgeLoader.h"
 
 namespace lua {
 

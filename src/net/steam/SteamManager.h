@@ -6,7 +6,7 @@
 
 #include "foundation/CallbackManager.h"
 #include "foundation/Timer.h"
-#include "game/AbstractGame.h"
+#include "host/AbstractGame.h"
 #include "net/steam/LobbyQuery.h"
 #include "net/steam/SteamAPI.h"
 

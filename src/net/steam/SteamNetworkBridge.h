@@ -5,14 +5,14 @@
 #include <string>
 
 #include "foundation/Logger.h"
-#include "game/NetworkClientManager.h"
-#include "game/NetworkServerManager.h"
+#include "host/NetworkClientManager.h"
+#include "host/NetworkServerManager.h"
+#include "lua/AbstractBridge.h"
+#include "lua/BridgeLoader.h"
 #include "lua/Ref.h"
 #include "lua/ThisState.h"
 #include "net/steam/JoinRequestHandler.h"
 #include "net/steam/SteamManager.h"
-#include "scripting/bridges/AbstractBridge.h"
-#include "scripting/bridges/BridgeLoader.h"
 
 namespace lua {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "game/NetworkClientManager.h"
-#include "game/NetworkServerManager.h"
-#include "game/ScriptManager.h"
 #include "game/support/FakeGame.h"
+#include "host/NetworkClientManager.h"
+#include "host/NetworkServerManager.h"
+#include "host/ScriptManager.h"
 #include "lua/LuaTestHelpers.h"
 #include "net/steam/SteamBridge.h"
 #include "net/steam/SteamFixture.h"
