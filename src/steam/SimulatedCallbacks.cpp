@@ -1,4 +1,4 @@
-#include "platform/steam/SimulatedCallbacks.h"
+#include "steam/SimulatedCallbacks.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/steam/SimulatedSteam.h"
+#include "steam/SimulatedSteam.h"
 
 namespace qor::steam::sim {
 

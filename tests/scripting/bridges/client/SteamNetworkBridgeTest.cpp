@@ -1,6 +1,6 @@
 #include "net/steam/LobbyClient.h"
 #include "net/steam/LobbyServer.h"
-#include "net/steam/SteamBridgeFixture.h"
+#include "scripting/bridges/client/SteamBridgeFixture.h"
 
 using namespace steamtest;
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "foundation/TimeSource.h"
-#include "platform/steam/SteamListener.h"
-#include "platform/steam/SteamTypes.h"
+#include "steam/SteamListener.h"
+#include "steam/SteamTypes.h"
 
 namespace qor::steam::port {
 

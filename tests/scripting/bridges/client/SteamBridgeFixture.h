@@ -9,9 +9,9 @@
 #include "host/NetworkServerManager.h"
 #include "host/ScriptManager.h"
 #include "lua/LuaTestHelpers.h"
-#include "net/steam/SteamBridge.h"
 #include "net/steam/SteamFixture.h"
-#include "net/steam/SteamNetworkBridge.h"
+#include "scripting/bridges/client/SteamBridge.h"
+#include "scripting/bridges/client/SteamNetworkBridge.h"
 
 namespace steamtest {
 

@@ -1,4 +1,4 @@
-#include "client/graphics/GraphicsBridge.h"
+#include "scripting/bridges/client/GraphicsBridge.h"
 
 #include <lua.hpp>
 

@@ -1,9 +1,9 @@
-#include "net/steam/SteamBridge.h"
+#include "scripting/bridges/client/SteamBridge.h"
 
 #include <string>
 
 #include "net/steam/SteamAPI.h"
-#include "platform/steam/SteamPort.h"
+#include "steam/SteamPort.h"
 
 namespace lua {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/steam/SteamTypes.h"
+#include "steam/SteamTypes.h"
 
 namespace qor::steam::sim {
 

@@ -1,4 +1,4 @@
-#include "net/steam/SteamBridgeFixture.h"
+#include "scripting/bridges/client/SteamBridgeFixture.h"
 
 using namespace steamtest;
 

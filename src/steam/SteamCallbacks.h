@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <variant>
 
-#include "platform/steam/SteamTypes.h"
+#include "steam/SteamTypes.h"
 
 // The records that Steam hands to listeners, one per callback ID, with the fields this
 // program reads.

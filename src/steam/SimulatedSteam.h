@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "foundation/Logger.h"
-#include "platform/steam/SimulatedCallbacks.h"
-#include "platform/steam/SteamPort.h"
-#include "platform/steam/SteamScenario.h"
+#include "steam/SimulatedCallbacks.h"
+#include "steam/SteamPort.h"
+#include "steam/SteamScenario.h"
 
 namespace qor::steam::sim {
 

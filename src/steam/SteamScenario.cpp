@@ -1,4 +1,4 @@
-#include "platform/steam/SteamScenario.h"
+#include "steam/SteamScenario.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/steam/SimulatedSteam.h"
+#include "steam/SimulatedSteam.h"
 
 namespace qor::steam::sim {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/steam/SteamTypes.h"
+#include "steam/SteamTypes.h"
 
 namespace qor::steam::port {
 

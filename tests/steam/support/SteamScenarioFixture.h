@@ -10,8 +10,8 @@
 #include <string>
 
 #include "foundation/FakeTimeSource.h"
-#include "platform/steam/SimulatedSteam.h"
 #include "res/TempFolder.h"
+#include "steam/SimulatedSteam.h"
 
 namespace steamtest {
 

@@ -1,10 +1,10 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <filesystem>
 
-#include "GraphicsFixture.h"
-#include "client/graphics/GraphicsBridge.h"
+#include "client/graphics/GraphicsFixture.h"
 #include "lua/LuaManager.h"
 #include "lua/LuaTestHelpers.h"
+#include "scripting/bridges/client/GraphicsBridge.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scripting/data/Noise.h"
+#include "noise/Noise.h"
 
 #include <bit>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "platform/steam/SimulatedSteam.h"
+#include "steam/SimulatedSteam.h"
 
 namespace qor::steam::sim {
 

@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "platform/steam/SteamCallbacks.h"
-#include "platform/steam/SteamListener.h"
+#include "steam/SteamCallbacks.h"
+#include "steam/SteamListener.h"
 
 namespace qor::steam::sim {
 

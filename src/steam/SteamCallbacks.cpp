@@ -1,4 +1,4 @@
-#include "platform/steam/SteamCallbacks.h"
+#include "steam/SteamCallbacks.h"
 
 namespace qor::steam::port {
 

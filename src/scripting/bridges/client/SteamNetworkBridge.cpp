@@ -1,4 +1,4 @@
-#include "net/steam/SteamNetworkBridge.h"
+#include "scripting/bridges/client/SteamNetworkBridge.h"
 
 #include <cstdlib>
 #include <exception>
@@ -8,8 +8,8 @@
 #include "net/steam/LobbyServer.h"
 #include "net/steam/LogText.h"
 #include "net/steam/SteamAPI.h"
-#include "net/steam/SteamBridge.h"
-#include "platform/steam/SteamPort.h"
+#include "scripting/bridges/client/SteamBridge.h"
+#include "steam/SteamPort.h"
 
 namespace lua {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/support/LogLines.h"
-#include "platform/steam/support/SteamScenarioFixture.h"
+#include "steam/support/SteamScenarioFixture.h"
 
 using namespace steamtest;
 using qor::steam::port::CallbackRecord;
