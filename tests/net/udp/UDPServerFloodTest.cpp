@@ -76,14 +76,16 @@ TEST(UDPServerFloodTest, GarbageFromManySocketsNeitherTakesSlotsNorDisturbsRealC
 // more than a connection may undelivered; what it sent before stays queued and the other
 // clients go on.
 TEST(UDPServerFloodTest, PeerFloodingAnUnpolledServerIsDisconnectedAndNothingQueuedIsLost) {
+    // Each burst of datagrams stays well within the server's receive buffer.
     struct Case {
         std::size_t size;
         std::size_t sent;
         std::size_t delivered;
+        std::size_t burst;
     };
     const Case cases[] = {
-        {1, EventQueue::MaxUndeliveredMessages + 100, EventQueue::MaxUndeliveredMessages},
-        {60000, 200, EventQueue::MaxUndeliveredBytes / 60000},
+        {1, EventQueue::MaxUndeliveredMessages + 100, EventQueue::MaxUndeliveredMessages, 500},
+        {60000, 200, EventQueue::MaxUndeliveredBytes / 60000, 10},
     };
     for (const Case& c : cases) {
         test::LogCapture log("Connection");
@@ -97,7 +99,7 @@ TEST(UDPServerFloodTest, PeerFloodingAnUnpolledServerIsDisconnectedAndNothingQue
         probe.send(PacketMessage{{'a'}}, port);
         for (std::size_t sent = 0; sent < c.sent; ++sent) {
             flooder.send(PacketMessage{std::vector<char>(c.size, 'x')}, port);
-            if (sent % Burst == Burst - 1) {
+            if (sent % c.burst == c.burst - 1) {
                 ASSERT_TRUE(syncWithServer(port, probe)) << c.size << " " << sent;
             }
         }
