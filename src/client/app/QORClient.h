@@ -14,7 +14,6 @@
 #include "client/app/SteamGame.h"
 #include "client/graphics/QORResourceManager.h"
 #include "foundation/Logger.h"
-#include "game/QORApplication.h"
 #include "gui3/core/Application.h"
 #include "gui3/core/FillPanel.h"
 #include "gui3/core/Gradient.h"
@@ -22,6 +21,7 @@
 #include "gui3/core/Window.h"
 #include "net/steam/SteamAPI.h"
 #include "res/SourceAggregator.h"
+#include "shell/QORApplication.h"
 
 // The windowed game client: builds the application core, Steam, the client resources, the
 // white pixel and the game window in one guarded start-up, feeds the GUI toolkit resources,
