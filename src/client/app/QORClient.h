@@ -16,7 +16,9 @@
 #include "foundation/Logger.h"
 #include "gui3/core/Application.h"
 #include "gui3/core/FillPanel.h"
+#include "gui3/core/Gradient.h"
 #include "gui3/core/ResourceManager.h"
+#include "gui3/core/Window.h"
 #include "net/steam/SteamAPI.h"
 #include "res/SourceAggregator.h"
 #include "shell/QORApplication.h"
@@ -61,6 +63,7 @@ private:
     void initAssets();
     void initWhitePixel();
     void initWindow();
+    static void hideCoveredBackgrounds(gui3::Window& frame, gui3::Gradient& gameBackground);
     void rescaleGame();
 
     std::unique_ptr<QORApplication> application;
