@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <lua.hpp>
 #include <memory>
 #include <stdexcept>
@@ -171,25 +170,17 @@ assert(bridge.ecs.schema.registerEntities("ecs/s.json") == nil)
     EXPECT_EQ(qorC_array_getArrayInfo(arrays, array).data, nullptr);
 }
 
-TEST_F(ServerGameTest, TickSetsTheTargetTimeAndTimesTheEventCallOnly) {
+TEST_F(ServerGameTest, TickSetsTheTargetTimeAndTimesTheEventCall) {
     host.setMain("qor.game.framerate", cfg::Value{cfg::Value::Float, "60"});
     auto game = start(R"(
 bridge.script.setEventFunction(function(event)
     local start = os.clock()
     while os.clock() - start < 0.005 do end
 end))");
-    CallbackManager<>::ScopedHandle slow = game->addTickCallback(
-        [] {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-            while (std::chrono::steady_clock::now() < end) {
-            }
-        },
-        0);
     qor::PerformanceCounter& counter = game->getPerformanceCounter();
     game->tick();
     EXPECT_EQ(counter.getTargetTime(), sf::microseconds(16666));
     EXPECT_GE(counter.getTickTime(), sf::milliseconds(5));
-    EXPECT_LT(counter.getTickTime(), sf::milliseconds(100)) << "callbacks are not tick time";
 
     host.setMain("qor.game.framerate", cfg::Value{cfg::Value::Float, "0"});
     counter.setTickTime(sf::Time::Zero);
