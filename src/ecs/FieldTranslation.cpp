@@ -1,8 +1,6 @@
 #include "ecs/FieldTranslation.h"
 
-#include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "cfg/DataTypes.h"
 #include "cfg/Value.h"
@@ -10,6 +8,7 @@
 #include "ecs/FieldDefinition.h"
 #include "ecs/VariantUtils.h"
 #include "foundation/Error.h"
+#include "foundation/NumberConversion.h"
 
 namespace ecs::translation {
 
@@ -64,15 +63,6 @@ struct FieldSlot {
     }
 };
 
-// Truncation toward zero that saturates at the range and reads NaN as 0.
-template <typename I>
-I truncate(double value) {
-    if (std::isnan(value)) return 0;
-    if (value <= static_cast<double>(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
-    if (value >= static_cast<double>(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
-    return static_cast<I>(value);
-}
-
 template <typename I>
 I read(const FieldSlot& field, uint32_t row) {
     if constexpr (std::is_same_v<I, std::string>) {
@@ -107,7 +97,7 @@ I read(const FieldSlot& field, uint32_t row) {
             case Type::Int64:
                 return static_cast<I>(field.load<int64_t>(row));
             case Type::Float:
-                return truncate<I>(field.load<double>(row));
+                return truncateDouble<I>(field.load<double>(row));
             default:
                 break;
         }

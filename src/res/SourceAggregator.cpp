@@ -104,6 +104,17 @@ std::string SourceAggregator::resolveToFileName(const std::string& name) const {
     return {};
 }
 
+std::string SourceAggregator::resolveHeldResourceToFileName(const std::string& name) const {
+    for (const auto& entry : sources) {
+        if (!entry.source->resourceExists(name)) continue;
+        if (const auto* nested = dynamic_cast<const SourceAggregator*>(entry.source.get())) {
+            return nested->resolveHeldResourceToFileName(name);
+        }
+        return entry.source->resolveToFileName(name);
+    }
+    return {};
+}
+
 void SourceAggregator::pollChanges() {
     // Listeners may add or remove sources while events are fired; walk a copy.
     for (const auto& source : getSources()) source->pollChanges();

@@ -41,6 +41,11 @@ public:
     std::string resolveToFileName(const std::string& name) const override;
     void pollChanges() override;
 
+    // The file of the first child that holds the resource (nested aggregators are asked the
+    // same way): "" when no child holds it or the holder keeps it in no file of its own.
+    // Unlike resolveToFileName, a name that only a folder could take yields nothing.
+    std::string resolveHeldResourceToFileName(const std::string& name) const;
+
 private:
     std::vector<SourceEntry>::iterator findSource(const AbstractSource& source);
     std::vector<SourceEntry>::const_iterator findSource(const AbstractSource& source) const;

@@ -9,6 +9,7 @@
 #include "foundation/DataStream.h"
 #include "foundation/Error.h"
 #include "foundation/LocalStorage.h"
+#include "foundation/NumberConversion.h"
 #include "foundation/Utilities.h"
 #include "shell/SFMLErrorHandler.h"
 
@@ -200,7 +201,7 @@ void QORApplication::tick() {
 }
 
 void QORApplication::flushLogPeriodically() {
-    const sf::Time interval = sf::seconds(static_cast<float>(config->getCachedValue(keys().flushInterval)));
+    const sf::Time interval = secondsToTime(config->getCachedValue(keys().flushInterval));
     if (flushClock.getElapsedTime() > interval) {
         flushClock.restart();
         Logger::flush();

@@ -6,6 +6,7 @@
 
 #include "cfg/DataTypes.h"
 #include "foundation/Error.h"
+#include "foundation/NumberConversion.h"
 #include "res/Package.h"
 #include "res/SourcePrefixer.h"
 #include "shell/ConfigListKey.h"
@@ -114,7 +115,7 @@ fs::DirectoryObserver::CoalescenceSettings QORApplication::getCoalescenceSetting
     static const FloatKey maximum("qor.game.assets.autoReload.delay.maximum");
     fs::DirectoryObserver::CoalescenceSettings settings;
     settings.enabled = config->getCachedValue(enabled);
-    settings.interval = sf::seconds(static_cast<float>(config->getCachedValue(interval)));
-    settings.maximum = sf::seconds(static_cast<float>(config->getCachedValue(maximum)));
+    settings.interval = secondsToTime(config->getCachedValue(interval));
+    settings.maximum = secondsToTime(config->getCachedValue(maximum));
     return settings;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +10,9 @@
 #include "game/ServerGame.h"
 #include "game/support/FakeGame.h"
 #include "game/support/LogLines.h"
+#include "lua/LuaTestHelpers.h"
+#include "scripting/data/ArrayBinding.h"
+#include "scripting/data/ECSBinding.h"
 
 namespace {
 
@@ -22,9 +27,14 @@ protected:
         return game;
     }
 
+    static lua_State* stateOf(qor::ServerGame& game) {
+        return game.getScriptManager().getLuaManager().getState();
+    }
+
     gametest::FakeGame host;
     gametest::LogLines probe{"Probe"};
     gametest::LogLines scripts{"ScriptManager"};
+    gametest::LogLines gameLog{"ServerGame"};
 };
 
 const std::string logEvents = R"(
@@ -106,14 +116,110 @@ TEST_F(ServerGameTest, CleanUpForgetsEntitiesSchemasAndArraysButKeepsTheEntityMa
                                     "entities": [{"name": "E", "components": ["P"]}]})");
     auto game = start(logEvents + R"(
 assert(bridge.ecs.schema.load("ecs/s.json") == nil)
+assert(bridge.ecs.schema.registerComponents("ecs/s.json") == nil)
+assert(bridge.ecs.schema.registerEntities("ecs/s.json") == nil)
 assert(bridge.ecs.schema.isLoaded("ecs/s.json"))
 )");
     ecs::EntityManager* manager = &game->getEntityManager();
+    const int ecs = luatest::eval<int>(stateOf(*game), "return bridge.ecs.getID()");
+    const int arrays = luatest::eval<int>(stateOf(*game), "return bridge.array.getContext()");
+    const double entity = qorC_ecs_spawnEntity(ecs, qorC_ecs_lookUpEntityType(ecs, "E"));
+    const int array = qorC_array_new(arrays, 16);
+    ASSERT_TRUE(qorC_ecs_entityExists(ecs, entity));
+    ASSERT_EQ(qorC_array_getArrayInfo(arrays, array).size, 16);
     host.writeScript("init",
                      logEvents + "\nassert(not bridge.ecs.schema.isLoaded('ecs/s.json'))\nreturn true\n");
     game->reset();
     EXPECT_EQ(&game->getEntityManager(), manager);
     EXPECT_EQ(scripts.take().find("error"), std::string::npos);
+    EXPECT_EQ(luatest::eval<int>(stateOf(*game), "return bridge.ecs.getID()"), ecs);
+    EXPECT_FALSE(qorC_ecs_entityExists(ecs, entity));
+    EXPECT_EQ(game->getEntityManager().getEntityTypeIDCount(), 0u);
+    EXPECT_EQ(qorC_array_getArrayInfo(arrays, array).data, nullptr);
+    EXPECT_EQ(qorC_array_getArrayInfo(arrays, array).size, 0);
+}
+
+// A clean-up that fails (here: called from a script with a full Lua stack, so the clean-up
+// event cannot be called) is logged, and the entity manager and the arrays are emptied all
+// the same.
+TEST_F(ServerGameTest, AFailingCleanUpIsLoggedAndStillEmptiesTheManagers) {
+    host.writeFile("ecs/s.json", R"({"components": [], "entities": [{"name": "E", "components": []}]})");
+    auto game = start(logEvents + R"(
+assert(bridge.ecs.schema.load("ecs/s.json") == nil)
+assert(bridge.ecs.schema.registerEntities("ecs/s.json") == nil)
+)");
+    lua_State* L = stateOf(*game);
+    lua_pushlightuserdata(L, game.get());
+    lua_pushcclosure(
+        L,
+        [](lua_State* state) {
+            static_cast<qor::ServerGame*>(lua_touserdata(state, lua_upvalueindex(1)))->cleanUp();
+            return 0;
+        },
+        1);
+    lua_setglobal(L, "cleanUpNow");
+    const int ecs = luatest::eval<int>(L, "return bridge.ecs.getID()");
+    const int arrays = luatest::eval<int>(L, "return bridge.array.getContext()");
+    const double entity = qorC_ecs_spawnEntity(ecs, qorC_ecs_lookUpEntityType(ecs, "E"));
+    const int array = qorC_array_new(arrays, 8);
+    gameLog.take();
+    luatest::run(L, "local t = {} for i = 1, 7985 do t[i] = i end cleanUpNow(unpack(t))");
+    EXPECT_NE(gameLog.take().find("error|Error during clean-up: "), std::string::npos);
+    EXPECT_EQ(probe.take(), "") << "the clean-up event was not delivered";
+    EXPECT_FALSE(qorC_ecs_entityExists(ecs, entity));
+    EXPECT_EQ(qorC_array_getArrayInfo(arrays, array).data, nullptr);
+}
+
+TEST_F(ServerGameTest, TickSetsTheTargetTimeAndTimesTheEventCall) {
+    host.setMain("qor.game.framerate", cfg::Value{cfg::Value::Float, "60"});
+    auto game = start(R"(
+bridge.script.setEventFunction(function(event)
+    local start = os.clock()
+    while os.clock() - start < 0.005 do end
+end))");
+    qor::PerformanceCounter& counter = game->getPerformanceCounter();
+    game->tick();
+    EXPECT_EQ(counter.getTargetTime(), sf::microseconds(16666));
+    EXPECT_GE(counter.getTickTime(), sf::milliseconds(5));
+
+    host.setMain("qor.game.framerate", cfg::Value{cfg::Value::Float, "0"});
+    counter.setTickTime(sf::Time::Zero);
+    game->getScriptManager().setError("stopped");
+    game->tick();
+    EXPECT_EQ(counter.getTargetTime(), sf::Time::Zero);
+    EXPECT_EQ(counter.getTickTime(), sf::Time::Zero) << "no event call, no tick time";
+}
+
+TEST_F(ServerGameTest, OnlyAnErrorTextStopsTheEventCalls) {
+    const struct {
+        const char* error;
+        bool eventCalled;
+    } cases[] = {{"", true}, {"failed", false}};
+    for (const auto& c : cases) {
+        auto game = start(logEvents);
+        game->getScriptManager().setError(c.error);
+        game->tick();
+        EXPECT_EQ(probe.take().find("event 1") != std::string::npos, c.eventCalled) << c.error;
+    }
+}
+
+TEST_F(ServerGameTest, AnExceptionFromATickCallbackLeavesTheTick) {
+    auto game = start(logEvents);
+    bool fail = true;
+    int laterRuns = 0;
+    CallbackManager<>::ScopedHandle failing = game->addTickCallback(
+        [&] {
+            if (fail) throw std::runtime_error("callback failed");
+        },
+        0);
+    CallbackManager<>::ScopedHandle later = game->addTickCallback([&] { ++laterRuns; }, 1);
+    EXPECT_THROW(game->tick(), std::runtime_error);
+    EXPECT_EQ(laterRuns, 0);
+    EXPECT_EQ(probe.take(), "");
+    fail = false;
+    game->tick();
+    EXPECT_EQ(laterRuns, 1);
+    EXPECT_EQ(probe.take(), "info|event 1\n");
 }
 
 TEST_F(ServerGameTest, ExitInsideTheEventFunctionCompletesTheTick) {

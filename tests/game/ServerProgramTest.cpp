@@ -189,9 +189,10 @@ TEST_F(ServerProgramTest, EchoServerOnLoopbackEndsCleanlyOnSigterm) {
     first.disconnect(qor::net::Event::DisconnectType::Local);
     EXPECT_TRUE(waitForOutput("Client 0 disconnected")) << output();
 
-    qor::net::UDPClient second(sf::IpAddress::LocalHost, port, "second");
+    // The identity is the peer's own text: it reaches the log escaped.
+    qor::net::UDPClient second(sf::IpAddress::LocalHost, port, "se\ncond\\\x1b[2J\xc3\xa9");
     ASSERT_EQ(nextEvent(second).type, qor::net::Event::Type::Connect);
-    ASSERT_TRUE(waitForOutput("Client 1 connected")) << output();
+    ASSERT_TRUE(waitForOutput("Client 1 connected (se\\x0acond\\\\\\x1b[2J\\xc3\\xa9)")) << output();
     ::kill(pid, SIGTERM);
     const qor::net::Event gone = nextEvent(second, 2s);
     EXPECT_EQ(gone.type, qor::net::Event::Type::Disconnect);

@@ -111,6 +111,27 @@ TEST(SourceAggregator, LookupsAskChildrenInOrder) {
     EXPECT_EQ(first->polls + second->polls, 2);
 }
 
+TEST(SourceAggregator, HeldResourceResolvesThroughItsHolderOnly) {
+    SourceAggregator root;
+    auto loose = std::make_shared<MemorySource>(std::map<std::string, std::string>{{"a", ""}});
+    loose->fileNames = {{"a", "/loose/a"}, {"b", "/loose/b"}, {"packed", "/loose/packed"}};
+    auto nested = std::make_shared<SourceAggregator>();
+    auto mounted = std::make_shared<MemorySource>(std::map<std::string, std::string>{{"b", ""}});
+    mounted->fileNames = {{"b", "/mounted/b"}};
+    auto package = std::make_shared<MemorySource>(std::map<std::string, std::string>{{"packed", ""}});
+    auto shadowed = std::make_shared<MemorySource>(std::map<std::string, std::string>{{"packed", ""}});
+    shadowed->fileNames = {{"packed", "/shadowed/packed"}};
+    nested->addSource(mounted, 0);
+    nested->addSource(package, 1);
+    root.addSource(loose, 0);
+    root.addSource(nested, 1);
+    root.addSource(shadowed, 2);
+    const std::pair<const char*, const char*> cases[] = {
+        {"a", "/loose/a"}, {"b", "/mounted/b"}, {"packed", ""}, {"nowhere", ""}};
+    for (const auto& [name, file] : cases) EXPECT_EQ(root.resolveHeldResourceToFileName(name), file) << name;
+    EXPECT_EQ(root.resolveToFileName("b"), "/loose/b") << "the plain lookup keeps its answers";
+}
+
 TEST(SourceAggregator, ListingsAreMergedSortedAndUnique) {
     auto ba = std::make_shared<MemorySource>(std::map<std::string, std::string>{},
                                              std::vector<std::string>{"b", "a"});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,6 +178,26 @@ TEST_F(AssetMountingTest, MissingAssetFolderMountsNothingButTakesSettings) {
     EXPECT_TRUE(settings.enabled);
     EXPECT_EQ(settings.interval, sf::milliseconds(500));
     EXPECT_EQ(settings.maximum, sf::seconds(2));
+}
+
+TEST_F(AssetMountingTest, AbsurdReloadDelaysSaturate) {
+    const struct {
+        const char* interval;
+        const char* maximum;
+        sf::Int64 intervalMicros, maximumMicros;
+    } cases[] = {
+        {"0.25", "3", 250000, 3000000},
+        {"1e300", "-1e300", std::numeric_limits<sf::Int64>::max(), std::numeric_limits<sf::Int64>::min()},
+        {"1e10", "-1e-9", 10000000000000000, 0},
+    };
+    for (const auto& c : cases) {
+        writeAssetConfig(std::string(R"("path": "absent", "autoReload": {"delay": {"interval": )") +
+                         c.interval + R"(, "maximum": )" + c.maximum + "}}");
+        QORApplication app({"Glassmeadow"});
+        const auto settings = app.getCoalescenceSettings();
+        EXPECT_EQ(settings.interval.asMicroseconds(), c.intervalMicros) << c.interval;
+        EXPECT_EQ(settings.maximum.asMicroseconds(), c.maximumMicros) << c.maximum;
+    }
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ void QORClient::initWindow() {
     static const cfg::BasicVector2f<false> gameSizeCfg("qor.game.size");
     gameSize = qor::checkGameSize(gameSizeCfg.onGet(getConfig()));
     gui3::Interface* interface = open();
+    if (!interface->isWindowOpen()) throw std::runtime_error("Failed to open the game window");
 
     auto frame = std::make_shared<gui3::Window>();
     frame->setProportional(true);

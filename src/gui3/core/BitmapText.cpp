@@ -1,8 +1,6 @@
 #include "gui3/core/BitmapText.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>
-#include <algorithm>
-#include <cmath>
 
 #include "gui3/core/ClippedDrawing.h"
 #include "gui3/core/VertexClipping.h"
@@ -27,15 +25,6 @@ char hexDigit(int value) { return "0123456789ABCDEF"[value]; }
 
 // (channel - 15) / 16 in signed arithmetic, so channels below 15 give 0.
 char colorDigit(std::uint8_t channel) { return hexDigit((int{channel} - 15) / 16); }
-
-// A rounded pixel coordinate kept inside the int range; NaN gives 0.
-int pixelCoordinate(float value) {
-    constexpr float limit = 1e9f;
-    if (!(value > -limit)) {
-        return value < 0.f ? -static_cast<int>(limit) : 0;
-    }
-    return static_cast<int>(std::min(value, limit));
-}
 
 }  // namespace
 
@@ -171,12 +160,8 @@ void BitmapText::draw(sf::RenderTarget& target, sf::RenderStates states) const {
     }
     const sf::FloatRect bounds =
         states.transform.transformRect(sf::FloatRect(0.f, 0.f, maxSize.x, maxSize.y));
-    const int left = pixelCoordinate(std::ceil(bounds.left - 0.5f));
-    const int top = pixelCoordinate(std::ceil(bounds.top - 0.5f));
-    const int right = pixelCoordinate(std::floor(bounds.left + bounds.width + 0.5f));
-    const int bottom = pixelCoordinate(std::floor(bounds.top + bounds.height + 0.5f));
     states.transform.translate(clipOffset);
-    drawClipped(vertexArray, target, states, sf::IntRect(left, top, right - left, bottom - top));
+    drawClipped(vertexArray, target, states, pixelClipRect(bounds));
 }
 
 std::string BitmapText::formatPrefix() { return std::string(1, '\x03'); }

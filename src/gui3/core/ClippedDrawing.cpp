@@ -2,7 +2,10 @@
 
 #include <SFML/OpenGL.hpp>
 #include <algorithm>
+#include <cmath>
 #include <utility>
+
+#include "foundation/NumberConversion.h"
 
 namespace {
 
@@ -55,6 +58,11 @@ sf::IntRect intersection(const sf::IntRect& a, const sf::IntRect& b) {
             static_cast<int>(bottom - top)};
 }
 
+int pixelCoordinate(float value) {
+    constexpr double limit = 1e9;
+    return truncateDouble<int>(std::clamp<double>(value, -limit, limit));
+}
+
 // Ends the outermost call even when drawing throws, so later calls start afresh.
 class OutermostScope {
 public:
@@ -99,6 +107,14 @@ private:
 };
 
 }  // namespace
+
+sf::IntRect pixelClipRect(const sf::FloatRect& box) {
+    const int left = pixelCoordinate(std::ceil(box.left - 0.5f));
+    const int top = pixelCoordinate(std::ceil(box.top - 0.5f));
+    const int right = pixelCoordinate(std::floor(box.left + box.width + 0.5f));
+    const int bottom = pixelCoordinate(std::floor(box.top + box.height + 0.5f));
+    return {left, top, right - left, bottom - top};
+}
 
 void drawClipped(const sf::Drawable& drawable, sf::RenderTarget& target, sf::RenderStates states,
                  sf::Rect<int> rect) {

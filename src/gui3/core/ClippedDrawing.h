@@ -13,6 +13,11 @@
 void drawClipped(const sf::Drawable& drawable, sf::RenderTarget& target, sf::RenderStates states,
                  sf::Rect<int> rect);
 
+// The target pixels a rectangle covers, for drawClipped: each edge rounded to the nearest
+// pixel boundary, coordinates held within a billion pixels (NaN as 0) so that the width
+// and height never overflow.
+sf::IntRect pixelClipRect(const sf::FloatRect& box);
+
 // A raw vertex range as a drawable; the vertices are not owned.
 class VertexWrapper : public sf::Drawable {
 public:

@@ -2,7 +2,6 @@
 
 #include <SFML/Graphics/PrimitiveType.hpp>
 #include <algorithm>
-#include <cmath>
 
 #include "foundation/Error.h"
 #include "gui3/core/ClippedDrawing.h"
@@ -220,18 +219,28 @@ void Container::setClippingWidgets(bool value) {
 void Container::onUpdateVertexBuffer() {
     if (!isVisible()) return;
     std::uint32_t offset = 0;
-    for (std::size_t i = 0; i < widgets.live().size(); ++i) {
+    std::size_t i = 0;
+    while (i < widgets.live().size()) {
         Widget& child = *widgets.live()[i].widget;
-        const bool repaintNeeded = child.isRepaintNeeded();
         const bool weakRepaintNeeded = child.isWeakRepaintNeeded();
-        if (repaintNeeded) child.performRepaint();
-        if (i >= widgets.live().size()) break;
+        if (child.isRepaintNeeded()) {
+            child.performRepaint();
+            // The repaint may have added, moved or removed siblings or the child itself, so
+            // the section's start is taken anew. The walk goes on at the child's new place
+            // when that is not further on; otherwise at whatever now holds the old place.
+            const unsigned index = findWidget(child);
+            const bool carryOn = index != notFound && index <= i;
+            if (carryOn) i = index;
+            offset = sectionStart(std::min(i, widgets.live().size()));
+            if (!carryOn) continue;
+        }
         WidgetData& entry = widgets.live()[i];
         if (weakRepaintNeeded || allSectionsDirty) {
             child.performWeakRepaint();
             rewriteSection(entry, offset);
         }
         offset += entry.vertexCount;
+        ++i;
     }
     allSectionsDirty = false;
 }
@@ -276,12 +285,7 @@ void Container::onRender(sf::RenderTarget& target, sf::RenderStates states) cons
     }
     sf::IntRect clip;
     if (clippingWidgets) {
-        const sf::FloatRect box = states.transform.transformRect(getBaseRect());
-        const int left = static_cast<int>(std::ceil(box.left - 0.5f));
-        const int top = static_cast<int>(std::ceil(box.top - 0.5f));
-        const int right = static_cast<int>(std::floor(box.left + box.width + 0.5f));
-        const int bottom = static_cast<int>(std::floor(box.top + box.height + 0.5f));
-        clip = {left, top, right - left, bottom - top};
+        clip = pixelClipRect(states.transform.transformRect(getBaseRect()));
     }
     std::size_t start = 0, end = 0;
     for (const WidgetData& entry : widgets.live()) {

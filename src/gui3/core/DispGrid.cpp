@@ -1,12 +1,16 @@
 #include "gui3/core/DispGrid.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "foundation/NumberConversion.h"
+
 namespace {
 
-// The grid indices k with start <= k * size < end: the first index and how many.
+// The grid indices k with start <= k * size < end: the first index and how many, at most
+// MaxLinesPerAxis (a grid that dense is solid colour on any screen).
 struct IndexRange {
     double first = 0;
     std::int64_t count = 0;
@@ -16,7 +20,7 @@ IndexRange gridIndices(float start, float end, float size) {
     const double first = std::ceil(start / size);
     const double count = std::ceil(end / size) - first;
     if (!std::isfinite(count) || count <= 0) return {};
-    return {first, static_cast<std::int64_t>(count)};
+    return {first, std::min(truncateDouble<std::int64_t>(count), DispGrid::MaxLinesPerAxis)};
 }
 
 }  // namespace

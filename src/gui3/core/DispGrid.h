@@ -5,11 +5,15 @@
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/Transformable.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
+#include <cstdint>
 
 // Grid lines over a rectangle of the target's coordinates, the lines through the origin
 // in their own colour. The grid's own transformable is not applied when drawing.
 class DispGrid : public sf::Drawable, public sf::Transformable {
 public:
+    // Lines beyond this many in one direction are left out.
+    static constexpr std::int64_t MaxLinesPerAxis = 65536;
+
     DispGrid() = default;
 
     // The centre colour follows the colour until it is set to something else.

@@ -1,6 +1,7 @@
 #include "gui3/core/Text.h"
 
 #include "cfg/Config.h"
+#include "foundation/NumberConversion.h"
 #include "gui3/core/Canvas.h"
 #include "gui3/core/ResourceManager.h"
 #include "gui3/core/Widget.h"
@@ -23,7 +24,7 @@ BitmapText::MaxSizeBehavior toTextBehavior(Text::MaxSizeBehavior behavior) {
 }
 
 float roundedCoordinate(float value, bool rounded) {
-    return rounded ? static_cast<float>(static_cast<long long>(value + 0.5f)) : value;
+    return rounded ? static_cast<float>(truncateDouble<long long>(value + 0.5f)) : value;
 }
 
 std::string defaultFontName(const cfg::Config& config) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "net/steam/LogText.h"
 #include "net/steam/P2PLobbyConnection.h"
 #include "net/steam/SteamAPI.h"
 #include "net/udp/NetworkConstants.h"
@@ -163,14 +164,19 @@ int LobbyServer::addClient(std::uint64_t steamID, std::unique_ptr<AbstractLobbyC
             clientID,
             Client{std::move(connection), {}, Countdown(DefaultTimeout, port::getSteamPort().getClock())});
     } else if (const Client* existing = findClient(clientID)) {
-        logger.warn("Client '{}' is trying to connect via '{}', but is already connected via '{}'", steamID,
-                    connection->getConnectionTypeName(), existing->connection->getConnectionTypeName());
+        warnSecondConnection(steamID, connection->getConnectionTypeName(), *existing);
     } else {
         logger.warn("Client '{}' is marked as connected, but no connection object exists", steamID);
     }
     clientIDs[steamID] = clientID;
     if (!port::getSteamPort().requestUserInformation(steamID, true)) fillUserName(steamID);
     return clientID;
+}
+
+void LobbyServer::warnSecondConnection(std::uint64_t steamID, const std::string& typeName,
+                                       const Client& existing) {
+    logger.warn("Client '{}' is trying to connect via '{}', but is already connected via '{}'", steamID,
+                typeName, existing.connection->getConnectionTypeName());
 }
 
 void LobbyServer::removeClient(int clientID) {
@@ -184,7 +190,7 @@ void LobbyServer::fillUserName(std::uint64_t steamID) {
     auto found = clients.find(lookUpClientBySteamID(steamID));
     if (found == clients.end()) return;
     found->second.name = port::getSteamPort().getFriendPersonaName(steamID);
-    logger.trace("Received username '{}' for '{}'", found->second.name, steamID);
+    logger.trace("Received username '{}' for '{}'", qor::steam::escapeForLog(found->second.name), steamID);
 }
 
 void LobbyServer::pushLobbyCreationError() {
@@ -239,6 +245,13 @@ void LobbyServer::onSessionRequest(std::uint64_t steamID) {
     logger.debug("Incoming P2P connection request from SteamID '{}'", steamID);
     if (!isLobbyMember(steamID)) return;
     port::getSteamPort().acceptP2PSessionWithUser(steamID);
+    // A member connected over P2P already uses this session; a second connection, refused,
+    // would close it on destruction.
+    const Client* existing = findClient(lookUpClientBySteamID(steamID));
+    if (existing && dynamic_cast<const P2PLobbyConnection*>(existing->connection.get())) {
+        warnSecondConnection(steamID, "P2P", *existing);
+        return;
+    }
     std::unique_ptr<AbstractLobbyConnection> connection =
         std::make_unique<P2PLobbyConnection>(steamAPI, steamID);
     addClient(steamID, connection);

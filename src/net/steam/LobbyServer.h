@@ -61,6 +61,7 @@ public:
 
 private:
     const Client* findClient(int clientID) const;
+    void warnSecondConnection(std::uint64_t steamID, const std::string& typeName, const Client& existing);
     bool isLobbyMember(std::uint64_t steamID) const;
     void onLobbyCreated(const qor::steam::port::LobbyCreated_t* result);
     void onLobbyChatUpdate(const qor::steam::port::LobbyChatUpdate_t& update);

@@ -25,7 +25,7 @@ void DebugBridge::showError(std::string text) { game.showError(std::move(text));
 void DebugBridge::openScriptEditor(std::string name, int line) {
     cfg::Config& config = game.getConfig();
     if (!config.getCachedValue(openEditorOnError)) return;
-    std::string path = game.getResources().resolveToFileName(name);
+    std::string path = game.getResources().resolveHeldResourceToFileName(name);
     if (path.empty()) {
         logger.warn("Attempt to open script editor on non-existent script '{}'", name);
         return;

@@ -163,6 +163,84 @@ TEST_F(ClientProgramTest, ScreenshotRunDrawsTheBackgroundAndTheTexturedQuadAndEx
     EXPECT_EQ(image.getPixel(frame.at(280, 135).x, frame.at(280, 135).y), blue);
 }
 
+// A virtual display started without -noreset: it resets whenever its last client leaves.
+// It picks a free display number and writes it, and a line for every client that connects
+// or disconnects, to its output.
+class ResettingDisplay {
+public:
+    explicit ResettingDisplay(const fsys::path& folder) : output(folder / "xvfb.txt") {
+        if (!fsys::exists(program)) return;
+        pid = gametest::spawnChild(
+            {{program, "-displayfd", "1", "-audit", "2", "-screen", "0", "640x480x24", "-nolisten", "tcp"},
+             "",
+             output.string(),
+             folder.string(),
+             {}});
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (number.empty() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(20ms);
+            for (const std::string& line : lines())
+                if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) number = line;
+        }
+    }
+    ~ResettingDisplay() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGTERM);
+        gametest::waitForChild(pid, 10s);
+    }
+    ResettingDisplay(const ResettingDisplay&) = delete;
+    ResettingDisplay& operator=(const ResettingDisplay&) = delete;
+
+    // ":N", or "" when the server did not start.
+    std::string name() const { return number.empty() ? std::string() : ":" + number; }
+
+    // The whole lines of the output so far.
+    std::vector<std::string> lines() const {
+        std::ifstream in(output);
+        std::vector<std::string> result;
+        for (std::string line; std::getline(in, line) && in.good();) result.push_back(line);
+        return result;
+    }
+
+    // How often the clients of the lines from the given one on all left (each time the
+    // server resets), once they are all gone again; -1 when they are not within the time.
+    int resetsFrom(std::size_t first) const {
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        do {
+            const std::vector<std::string> all = lines();
+            int clients = 0, resets = 0;
+            for (std::size_t i = first; i < all.size(); ++i) {
+                if (all[i].find(" connected from ") != std::string::npos) ++clients;
+                if (all[i].ends_with(" disconnected") && --clients == 0) ++resets;
+            }
+            if (clients == 0) return resets;
+            std::this_thread::sleep_for(20ms);
+        } while (std::chrono::steady_clock::now() < end);
+        return -1;
+    }
+
+private:
+    const std::string program = "/usr/bin/Xvfb";
+    fsys::path output;
+    pid_t pid = -1;
+    std::string number;
+};
+
+// Only the client's end may leave the display without clients: a reset while it starts
+// makes the window layer's connection fail, which ends the process.
+TEST_F(ClientProgramTest, StartsAndStopsOnADisplayThatResetsWhenItsLastClientLeaves) {
+    const ResettingDisplay display(root);
+    if (display.name().empty()) GTEST_SKIP() << "needs Xvfb";
+    environment = {{"DISPLAY", display.name()}};
+    for (int run = 0; run < 4; ++run) {
+        const std::size_t first = display.lines().size();
+        start({"-cecho.screenshot=" + (root / "shot.png").string()});
+        ASSERT_EQ(wait(), 0) << "run " << run << "\n" << output();
+        EXPECT_FALSE(hasErrorLines(output())) << "run " << run << "\n" << output();
+        EXPECT_EQ(display.resetsFrom(first), 1) << "run " << run;
+    }
+}
+
 TEST_F(ClientProgramTest, WindowManagerCloseEndsTheClientAndSavesTheUserConfiguration) {
     start({});
     sf::WindowHandle window = 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "gui3/core/BitmapText.h"
@@ -40,6 +41,28 @@ protected:
     sf::RenderTexture target;
     const sf::RectangleShape everywhere = filled({0, 0, 200, 200}, sf::Color::White);
 };
+
+TEST(PixelClipRect, EdgesRoundToPixelsAndAbsurdBoxesStayInRange) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const int far = 1000000000;
+    const struct {
+        sf::FloatRect box;
+        sf::IntRect expected;
+    } cases[] = {
+        {{10.4f, 20.6f, 30, 40}, {10, 21, 30, 40}},
+        {{-0.5f, -0.6f, 1, 1.2f}, {-1, -1, 2, 2}},
+        {{1e30f, -1e30f, 1, 1}, {far, -far, 0, 0}},
+        {{-1e30f, -1e30f, 2e30f, 2e30f}, {-far, -far, 2 * far, 2 * far}},
+        {{0, 0, inf, inf}, {0, 0, far, far}},
+        {{-inf, 5, inf, 1}, {-far, 5, far, 1}},
+        {{nan, nan, nan, 4}, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pixelClipRect(c.box), c.expected)
+            << c.box.left << " " << c.box.top << " " << c.box.width << " " << c.box.height;
+    }
+}
 
 TEST_F(ClippedDrawingTest, NestedRectanglesIntersectAndTheOuterScissorIsRestored) {
     const sf::RectangleShape topStrip = filled({0, 0, 200, 50}, sf::Color::Blue);

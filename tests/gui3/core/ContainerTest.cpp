@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -317,6 +318,54 @@ TEST(ContainerTest, RandomChangesMatchAFreshRebuild) {
     }
 }
 
+// A red widget whose next repaint takes a widget (a sibling or itself) out of its parent.
+class RemovingWidget : public ColorWidget {
+public:
+    RemovingWidget() : ColorWidget(sf::Color::Red) {}
+    Widget* victim = nullptr;
+
+protected:
+    void onRepaint(gui3::Canvas& canvas) override {
+        ColorWidget::onRepaint(canvas);
+        if (victim && victim->getParent()) victim->getParent()->removeWidget(*victim);
+        victim = nullptr;
+    }
+};
+
+TEST(ContainerTest, ARepaintThatRemovesAWidgetKeepsTheSectionsInStep) {
+    for (const char* which : {"earlier", "itself", "later"}) {
+        SCOPED_TRACE(which);
+        Container root;
+        root.setRendererOverride(&plainRenderer);
+        root.setSize(100, 100);
+        root.setClippingWidgets(false);
+        // The earlier sibling holds more triangles than the remover, so a stale offset shows.
+        Container before;
+        ColorWidget inner1(sf::Color::Red), inner2(sf::Color::Red), after(sf::Color::Red);
+        RemovingWidget remover;
+        before.setRect(0, 0, 10, 10);
+        inner1.setRect(0, 0, 5, 5);
+        inner2.setRect(5, 5, 5, 5);
+        before.addWidget(inner1);
+        before.addWidget(inner2);
+        remover.setRect(20, 0, 10, 10);
+        after.setRect(40, 0, 10, 10);
+        for (Widget* widget :
+             {static_cast<Widget*>(&before), static_cast<Widget*>(&remover), static_cast<Widget*>(&after)})
+            root.addWidget(*widget);
+        root.performRepaint();
+        const std::string victim = which;
+        remover.victim = victim == "earlier"  ? static_cast<Widget*>(&before)
+                         : victim == "itself" ? static_cast<Widget*>(&remover)
+                                              : static_cast<Widget*>(&after);
+        remover.setColor(sf::Color::Red);
+        after.setColor(sf::Color::Red);
+        ASSERT_NO_THROW(root.performRepaint());
+        EXPECT_EQ(root.getContainedWidgets().size(), 2u);
+        EXPECT_TRUE(sameVertices(root.getVertexBuffer().getVertices(), freshChildren(root)));
+    }
+}
+
 // Clipping interpolates colours and may round a channel down a little.
 ::testing::AssertionResult near(sf::Color actual, sf::Color expected) {
     const auto close = [](sf::Uint8 a, sf::Uint8 b) { return std::abs(int{a} - int{b}) <= 3; };
@@ -399,6 +448,24 @@ TEST_F(ContainerPixelTest, ChildrenAreClippedAtTheContainersEdge) {
     const sf::Image unclipped = draw();
     EXPECT_TRUE(near(unclipped.getPixel(65, 15), sf::Color::Red));
     EXPECT_TRUE(near(unclipped.getPixel(65, 65), sf::Color::Green));
+}
+
+TEST_F(ContainerPixelTest, AbsurdTransformsClipWithoutOverflow) {
+    root.setClippingWidgets(true);
+    const auto complex = colored(sf::Color::Green, {0, 0, 60, 60});
+    complex->setComplexOverride(true);
+    root.addWidget(*complex);
+    if (root.isRepaintNeeded()) root.performRepaint();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const sf::Transform& transform :
+         {sf::Transform().scale(1e30f, 1e30f), sf::Transform().translate(-1e30f, 1e30f),
+          sf::Transform(nan, 0, 0, 0, nan, 0, 0, 0, 1)}) {
+        target.clear(sf::Color::Black);
+        sf::RenderStates states;
+        states.transform = transform;
+        root.onRender(target, states);
+    }
+    EXPECT_TRUE(near(draw().getPixel(30, 30), sf::Color::Green));
 }
 
 }  // namespace

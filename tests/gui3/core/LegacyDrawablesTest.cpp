@@ -157,6 +157,26 @@ TEST(DispGridTest, SizesThatCannotStepDrawNothingAndFarGridsEnd) {
     EXPECT_EQ(gridLines(far).front().from, sf::Vector2f(1e8f, 0));
 }
 
+TEST(DispGridTest, LineCountsAreCappedPerAxis) {
+    const std::size_t cap = DispGrid::MaxLinesPerAxis;
+    const struct {
+        sf::FloatRect rect;
+        std::size_t columns, rows;
+    } cases[] = {
+        {{0, 0, 200000, 2}, cap, 2},
+        {{0, 0, 3, 1e30f}, 3, cap},
+        {{-1e30f, -1e30f, 2e30f, 2e30f}, cap, cap},
+    };
+    for (const auto& c : cases) {
+        DispGrid grid;
+        grid.setActiveRect(c.rect);
+        const std::vector<GridLine> lines = gridLines(grid);
+        ASSERT_EQ(lines.size(), c.columns + c.rows) << c.rect.width << " x " << c.rect.height;
+        EXPECT_EQ(lines.front().from, sf::Vector2f(std::ceil(c.rect.left), c.rect.top));
+        EXPECT_EQ(lines[c.columns].from, sf::Vector2f(c.rect.left, std::ceil(c.rect.top)));
+    }
+}
+
 TEST(DispRectTest, TargetsGiveTransformAndBounds) {
     sf::VertexArray array(sf::Points);
     array.append(sf::Vertex({2, 3}));

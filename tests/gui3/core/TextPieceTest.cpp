@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -112,6 +113,7 @@ TEST_F(TextPieceTest, AlignmentAndRoundingTable) {
     ASSERT_NEAR(text->getTextSize().y, 10, 1e-4);
     text->clearResizeFunction();
 
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     const struct {
         sf::FloatRect rect;
         sf::Vector2f alignment;
@@ -124,6 +126,9 @@ TEST_F(TextPieceTest, AlignmentAndRoundingTable) {
         {{10.5f, 3.49f, 100, 20}, {0, 0}, true, {11, 3}},
         {{-2.7f, 0, 100, 20}, {0, 0}, true, {-2, 0}},
         {{10.5f, 3.49f, 100, 20}, {0, 0}, false, {10.5f, 3.49f}},
+        // Beyond the integer range the position saturates; NaN gives 0.
+        {{1e30f, nan, 100, 20}, {0, 0}, true, {9.223372e18f, 0}},
+        {{-1e30f, 0, 100, 20}, {0, 0}, true, {-9.223372e18f, 0}},
     };
     for (const auto& c : cases) {
         text->setRect(c.rect);

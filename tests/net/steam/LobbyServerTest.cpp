@@ -135,12 +135,51 @@ TEST_F(LobbyServerTest, NamesAndIdentities) {
     server->flush(9);
 }
 
+TEST_F(LobbyServerTest, PersonaNamesAreLoggedEscapedAndKeptAsTheyAre) {
+    constexpr std::uint64_t Dee = 76561198000000005ull;
+    const std::string name = "D\\e\n[critical] forged\x1b[2J\xc3\xa9";
+    qor::steam::sim::ScenarioUser dee;
+    dee.steamID = Dee;
+    dee.personaName = name;
+    sim().addUser(dee, false);
+    gametest::LogLines lines("LobbyServer");
+    auto spd = Logger("LobbyServer").getSpdLogger();
+    const auto previousLevel = spd->level();
+    spd->set_level(spdlog::level::trace);
+    connectP2P(Dee);
+    spd->set_level(previousLevel);
+    EXPECT_EQ(server->getClientName(0), name);
+    const std::string text = lines.take();
+    EXPECT_NE(text.find("trace|Received username 'D\\\\e\\x0a[critical] forged\\x1b[2J\\xc3\\xa9' for '" +
+                        std::to_string(Dee) + "'\n"),
+              std::string::npos)
+        << text;
+}
+
 TEST_F(LobbyServerTest, ASecondConnectionOfAPlayerIsRefused) {
     gametest::LogLines lines("LobbyServer");
     connectP2P(Ann);
     connectRelay(Ann, false);
     EXPECT_EQ(server->getConnectedClients(), std::vector<int>{0});
     EXPECT_NE(lines.take().find("is trying to connect via 'SDR', but is already connected via 'P2P'"),
+              std::string::npos);
+}
+
+TEST_F(LobbyServerTest, ARepeatedSessionRequestKeepsTheMembersSession) {
+    connectP2P(Ann);
+    processAndDrain();
+    gametest::LogLines lines("LobbyServer");
+    for (int tick = 0; tick < 3; ++tick) {
+        sim().queueForLocalUser(port::P2PSessionRequest_t{Ann});
+        api->runCallbacks();
+        puppetSends(Ann, qor::net::PacketMessage{text("m" + std::to_string(tick))});
+        api->runCallbacks();
+        EXPECT_EQ(processAndDrain(), std::vector<std::string>{"3/0/0/m" + std::to_string(tick)}) << tick;
+    }
+    EXPECT_EQ(sim().callCount("CloseP2PSessionWithUser"), 0);
+    EXPECT_EQ(server->getConnectedClients(), std::vector<int>{0});
+    EXPECT_TRUE(server->isClientConnected(0));
+    EXPECT_NE(lines.take().find("is trying to connect via 'P2P', but is already connected via 'P2P'"),
               std::string::npos);
 }
 

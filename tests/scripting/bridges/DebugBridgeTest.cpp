@@ -1,6 +1,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "res/DirectorySource.h"
+#include "res/MemorySource.h"
+#include "res/SourcePrefixer.h"
 #include "res/TempFolder.h"
 #include "scripting/bridges/BridgeFixture.h"
 #include "scripting/bridges/DebugBridge.h"
@@ -98,10 +101,45 @@ TEST_F(DebugBridgeTest, FailuresAreWarnings) {
     setEditor(true, "'" + (programs / "missing") + "' {}");
     run("bridge.debug.openScriptEditor('scripts/main.lua', 1)");
     EXPECT_NE(log.take().find("warning|Error code -1 returned"), std::string::npos);
-    // The resource folder resolves every well-formed name; one leaving it resolves to nothing.
+    // A name leaving the resource folder resolves to nothing.
     run("bridge.debug.openScriptEditor('../none.lua', 1)");
     EXPECT_NE(log.take().find("warning|Attempt to open script editor on non-existent script '../none.lua'\n"),
               std::string::npos);
+}
+
+// The editor gets the file of the first source that holds the script, below the loose folder
+// as in the application: mount points and packages in a nested aggregator.
+TEST_F(DebugBridgeTest, EditorGetsTheFileTheNameResolvesTo) {
+    res::testing::TempFolder mounted;
+    std::filesystem::create_directories(mounted / "sub");
+    std::ofstream(mounted / "sub/mod.lua") << "";
+    auto assets = std::make_shared<res::SourceAggregator>();
+    auto package = std::make_shared<res::testing::MemorySource>(
+        std::map<std::string, std::string>{{"scripts/packed.lua", ""}, {"scripts/main.lua", ""}});
+    assets->addSource(std::make_shared<res::SourcePrefixer>(
+                          std::make_shared<res::DirectorySource>(mounted.path), "scripts/mount"),
+                      0);
+    assets->addSource(package, 1);
+    game.getResources().addSource(assets, 1, "assets");
+    struct Case {
+        const char* name;
+        std::string file;  // "" when the editor must not run
+    };
+    const Case cases[] = {
+        {"scripts/main.lua", game.folder / "scripts/main.lua"},
+        {"scripts/mount/sub/mod.lua", mounted / "sub/mod.lua"},
+        {"scripts/nosuch.lua", ""},
+        {"scripts/packed.lua", ""},
+        {"../none.lua", ""},
+    };
+    for (const Case& c : cases) {
+        run(std::string("bridge.debug.openScriptEditor('") + c.name + "', 4)");
+        std::string lines = log.take();
+        const std::string warning =
+            std::string("warning|Attempt to open script editor on non-existent script '") + c.name + "'\n";
+        EXPECT_EQ(editorArguments(), c.file.empty() ? "(not run)" : c.file + "\n4\n") << c.name;
+        EXPECT_EQ(lines.find(warning) != std::string::npos, c.file.empty()) << c.name << "\n" << lines;
+    }
 }
 
 TEST_F(DebugBridgeTest, DisabledDoesNothing) {

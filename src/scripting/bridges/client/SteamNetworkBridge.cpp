@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "foundation/NumberConversion.h"
 #include "net/steam/LobbyClient.h"
 #include "net/steam/LobbyQuery.h"
 #include "net/steam/LobbyServer.h"
@@ -24,13 +25,14 @@ void setField(lua_State* L, const char* name, const std::string& text) {
     lua_setfield(L, -2, name);
 }
 
-// A numeric field of the table, its fraction dropped; the fallback otherwise.
+// A numeric field of the table, its fraction dropped and saturated at the range; the
+// fallback otherwise.
 std::int32_t integerField(lua_State* L, int table, const char* name, std::int32_t fallback) {
     lua_getfield(L, table, name);
     const bool numeric = lua_isnumber(L, -1) != 0;
     const lua_Number value = numeric ? lua_tonumber(L, -1) : 0;
     lua_pop(L, 1);
-    return numeric ? static_cast<std::int32_t>(value) : fallback;
+    return numeric ? truncateDouble<std::int32_t>(value) : fallback;
 }
 
 void pushResult(lua_State* L, const qor::steam::LobbyQuery::Result& result) {

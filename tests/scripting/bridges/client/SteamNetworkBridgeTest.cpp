@@ -101,6 +101,10 @@ TEST_F(SteamBridgeTest, QueryResultLimitAndItsDefault) {
         {"{resultLimit = 'x'}", 3},
         {"{resultLimit = 1.9}", 2},
         {"{resultLimit = '1'}", 2},
+        {"{resultLimit = 1e10}", 3},
+        {"{resultLimit = -1e10}", 3},
+        {"{resultLimit = 0/0}", 1},
+        {"{resultLimit = 1, distanceLimit = 1/0}", 2},
         {"7", 3},
     };
     for (const auto& [argument, count] : cases) {
