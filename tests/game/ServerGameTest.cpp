@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "game/ServerGame.h"
-#include "game/support/FakeGame.h"
-#include "game/support/LogLines.h"
+#include "support/FakeGame.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -22,9 +22,9 @@ protected:
         return game;
     }
 
-    gametest::FakeGame host;
-    gametest::LogLines probe{"Probe"};
-    gametest::LogLines scripts{"ScriptManager"};
+    testsupport::FakeGame host;
+    testsupport::LogCapture probe{{"Probe"}, testsupport::LogCapture::LoggersLevel};
+    testsupport::LogCapture scripts{{"ScriptManager"}, testsupport::LogCapture::LoggersLevel};
 };
 
 const std::string logEvents = R"(

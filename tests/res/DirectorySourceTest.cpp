@@ -8,7 +8,7 @@
 #include "res/DirectorySource.h"
 #include "res/MemorySource.h"
 #include "res/SourcePrefixer.h"
-#include "res/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace res {
 namespace {
@@ -16,6 +16,7 @@ namespace {
 using testing::EventLog;
 using testing::Events;
 using namespace testing;
+using testsupport::TempFolder;
 using testing::load;
 using testing::TempFolder;
 using Strings = std::vector<std::string>;

@@ -15,7 +15,7 @@
 #include "platform/steam/SteamScenario.h"
 #include "res/DirectorySource.h"
 #include "res/SourceAggregator.h"
-#include "res/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ return true
         return made;
     }
 
-    res::testing::TempFolder folder;
+    testsupport::TempFolder folder;
     res::SourceAggregator resources;
     guitest::TestApplication application;
     gui3::Interface interface { &application };

@@ -136,7 +136,7 @@ TEST_F(LobbyServerTest, NamesAndIdentities) {
 }
 
 TEST_F(LobbyServerTest, ASecondConnectionOfAPlayerIsRefused) {
-    gametest::LogLines lines("LobbyServer");
+    testsupport::LogCapture lines{{"LobbyServer"}, testsupport::LogCapture::LoggersLevel};
     connectP2P(Ann);
     connectRelay(Ann, false);
     EXPECT_EQ(server->getConnectedClients(), std::vector<int>{0});
@@ -149,7 +149,7 @@ TEST_F(LobbyServerTest, DestructionDisconnectsEveryoneAndClosesTheLobby) {
     const port::ConnectionHandle boEnd = connectRelay(Bo);
     processAndDrain();
     packetsTo(Ann);
-    gametest::LogLines lines("LobbyServer");
+    testsupport::LogCapture lines{{"LobbyServer"}, testsupport::LogCapture::LoggersLevel};
     server.reset();
     const std::string text = lines.take();
     const auto closing = text.find("debug|Closing lobby...");
@@ -186,7 +186,7 @@ class FailingLobbyServerTest : public LobbyTest {};
 }  // namespace
 
 TEST_F(FailingLobbyServerTest, CreationFailureGivesOneErrorEvent) {
-    gametest::LogLines lines("LobbyServer");
+    testsupport::LogCapture lines{{"LobbyServer"}, testsupport::LogCapture::LoggersLevel};
     sim().faults().failedCallResults = true;
     LobbyServer server(*api, LobbyServer::Visibility::Private, 4, ConnectionMethod::Both);
     api->runCallbacks();

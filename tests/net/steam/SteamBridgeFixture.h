@@ -7,11 +7,11 @@
 #include "game/NetworkClientManager.h"
 #include "game/NetworkServerManager.h"
 #include "game/ScriptManager.h"
-#include "game/support/FakeGame.h"
 #include "lua/LuaTestHelpers.h"
 #include "net/steam/SteamBridge.h"
 #include "net/steam/SteamFixture.h"
 #include "net/steam/SteamNetworkBridge.h"
+#include "support/FakeGame.h"
 
 namespace steamtest {
 
@@ -30,7 +30,7 @@ protected:
         return luatest::eval<T>(host.getLuaManager().getState(), code);
     }
 
-    gametest::FakeGame game;
+    testsupport::FakeGame game;
     std::unique_ptr<qor::SteamManager> manager;
     qor::NetworkClientManager clients;
     qor::NetworkServerManager servers;

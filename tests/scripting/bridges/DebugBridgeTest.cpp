@@ -1,9 +1,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "res/TempFolder.h"
 #include "scripting/bridges/BridgeFixture.h"
 #include "scripting/bridges/DebugBridge.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -36,11 +36,11 @@ protected:
     }
     std::string pathOf(const std::string& name) const { return game.getResources().resolveToFileName(name); }
 
-    res::testing::TempFolder programs;
+    testsupport::TempFolder programs;
     std::string editor = programs / "editor";
     std::string failing = programs / "failing";
     std::string output = programs / "arguments.txt";
-    gametest::LogLines log{"DebugBridge"};
+    testsupport::LogCapture log{{"DebugBridge"}, testsupport::LogCapture::LoggersLevel};
 };
 
 TEST_F(DebugBridgeTest, PathWithShellSyntaxArrivesAsOneArgument) {

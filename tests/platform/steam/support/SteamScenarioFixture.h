@@ -11,7 +11,7 @@
 
 #include "foundation/FakeTimeSource.h"
 #include "platform/steam/SimulatedSteam.h"
-#include "res/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace steamtest {
 
@@ -77,7 +77,7 @@ protected:
     }
     static qor::steam::sim::SimulatedSteam& sim() { return qor::steam::sim::SimulatedSteam::instance(); }
 
-    res::testing::TempFolder folder;
+    testsupport::TempFolder folder;
     std::filesystem::path previous;
     FakeTimeSource clock;
 };
