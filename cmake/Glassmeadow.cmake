@@ -151,14 +151,15 @@ function(gm_tests_set_property name property)
   set(set_it "set_tests_properties(\"\${name}\" PROPERTIES ${property} \"${ARGN}\")")
   if(suites)
     # A discovered name is [Instance/]Suite[/Type].Case[/Param]: any "/" part before the
-    # first dot may be the suite.
+    # first dot may be the suite. (CTest reads these scripts under old policies: no IN_LIST.)
     file(WRITE ${script}
       "set(suites \"${suites}\")\n"
       "foreach(name IN LISTS ${program}_TESTS)\n"
       "  string(REGEX REPLACE \"[.].*\" \"\" head \"\${name}\")\n"
       "  string(REPLACE \"/\" \";\" parts \"\${head}\")\n"
       "  foreach(part IN LISTS parts)\n"
-      "    if(part IN_LIST suites)\n"
+      "    list(FIND suites \"\${part}\" found)\n"
+      "    if(NOT found EQUAL -1)\n"
       "      ${set_it}\n"
       "      break()\n"
       "    endif()\n"

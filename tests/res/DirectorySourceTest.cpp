@@ -16,9 +16,8 @@ namespace {
 using testing::EventLog;
 using testing::Events;
 using namespace testing;
-using testsupport::TempFolder;
 using testing::load;
-using testing::TempFolder;
+using testsupport::TempFolder;
 using Strings = std::vector<std::string>;
 
 class DirectorySourceTest : public ::testing::Test {

@@ -6,8 +6,8 @@
 
 #include "game/NetworkServerManager.h"
 #include "game/ScriptManager.h"
-#include "game/support/FakeGame.h"
 #include "scripting/bridges/NetworkServerBridge.h"
+#include "support/FakeGame.h"
 
 // What draining a server's event queue costs a script: bridge.network.server.poll from Lua,
 // one event table per event, against a C++ pollEvent loop over the same queue.
@@ -51,7 +51,7 @@ struct Game {
 
     qor::NetworkServerManager servers;
     ReadyServer* server = nullptr;
-    gametest::FakeGame game;
+    testsupport::FakeGame game;
     qor::ScriptManager host{game};
 };
 

@@ -72,7 +72,7 @@ protected:
         return result;
     }
 
-    testing::TempFolder folder;
+    testsupport::TempFolder folder;
     Strings names;
 };
 

@@ -59,7 +59,7 @@ protected:
     }
 
     qorc::ArrayContext context;
-    datatest::LogCapture log({"VisionAccelerator"});
+    datatest::LogCapture log{{"VisionAccelerator"}};
 
 private:
     std::uint8_t* bytes(const Grid& g) { return static_cast<std::uint8_t*>(context.getArrayInfo(g.id).data); }
@@ -104,13 +104,13 @@ TEST_F(VisionFFITest, DescriptorChecksAndTheirLogTexts) {
           "Invalid VisMap passed to perspectiveFill"}},
     };
     for (const auto& c : cases) {
-        datatest::LogCapture capture({"VisionAccelerator"});
+        datatest::LogCapture capture{{"VisionAccelerator"}};
         call("C.qorC_accel_vision_perspectiveFill(" + c.descriptor + ")", vis, small, empty);
         EXPECT_EQ(capture.texts(), c.log) << c.descriptor;
         EXPECT_EQ(get(vis, 2, 1), c.log.empty() ? perspectiveBit : 0u) << c.descriptor;
         set(vis, 2, 1, 0);
     }
-    datatest::LogCapture lightMapCapture({"VisionAccelerator"});
+    datatest::LogCapture lightMapCapture{{"VisionAccelerator"}};
     call("C.qorC_accel_vision_updateLightMap(map(a, 3, 2), map(b, 3, 2), 1)", vis, small);
     EXPECT_EQ(lightMapCapture.texts(), Lines{});
 }
