@@ -18,7 +18,10 @@ if [ -n "$unformatted" ]; then
   exit 1
 fi
 
-JOBS=$(nproc)
+# Every include in src/ points to its own layer or below; the level library stands apart.
+tools/check-layers
+
+JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-${JOBS:-$(nproc)}}
 export ALSOFT_DRIVERS=null
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

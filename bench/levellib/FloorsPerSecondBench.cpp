@@ -1,12 +1,13 @@
 // Whole floors through the worker, as floors per second of the one worker thread: per zone
 // (floors 1 to 3 over fixed seeds), every zone and floor 1 to 4, and beside them the round trip
-// of a request that yields an empty level, the worker's fixed cost.
+// of a request that yields an empty level, the worker's fixed cost. The caller sleeps on the
+// generator's readiness signal instead of polling, so the figures are the worker's alone.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cstdlib>
 #include <string>
-#include <thread>
 
+#include "levellib/api/LevelGenerator.h"
 #include "levellib/api/OssarLevel.h"
 #include "levellib/runtime/Print.h"
 #include "levellib/support/GameDataFixture.h"
@@ -27,7 +28,8 @@ void RunRequest(int zone, int floor, const char* seed) {
     record.floor = static_cast<int8_t>(floor);
     record.seedText = seed;
     const int slot = OssarLevel_generateLevel(&record);
-    while (!OssarLevel_getLevelData(slot)) std::this_thread::yield();
+    ossar::LevelGenerator::instance().waitForLevel(slot);
+    if (!OssarLevel_getLevelData(slot)) std::abort();
     OssarLevel_freeLevel(slot);
 }
 

@@ -4,12 +4,18 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "foundation/Utilities.h"
@@ -18,9 +24,6 @@
 #include "res/PackageSource.h"
 
 namespace {
-
-constexpr int fileCount = 1000;
-constexpr int compileSubset = 120;
 
 using Random = std::mt19937;
 
@@ -85,30 +88,71 @@ void runZip(const std::string& folder, const std::string& archive) {
     waitpid(child, &status, 0);
 }
 
-// About 1,000 files of 1 KB to 1 MB (log-uniform) in a folder tree: text, raw and
-// compressed pictures, binary tables. Then the package compiled from them and a zip
-// of the same files made with "zip -8". Built once per process.
+using Maker = std::string (*)(Random&, std::size_t);
+
+// One set of files: how many, their size range (log-uniform) and the kinds of content
+// that follow each other.
+struct SetShape {
+    const char* name;
+    int fileCount;
+    double smallest;
+    double largest;
+    std::vector<std::pair<Maker, const char*>> kinds;
+    // Files that the build benchmarks compile; all when 0.
+    int compileCount;
+};
+
+// About 1,000 files of 1 KB to 1 MB: text, raw and compressed pictures, binary tables.
+const SetShape largeFiles{"large",
+                          1000,
+                          1024.0,
+                          1024.0 * 1024.0,
+                          {{makeText, ".lua"},
+                           {makeImage, ".rgba"},
+                           {makeCompressedMedia, ".png"},
+                           {makeBinary, ".bin"},
+                           {makeText, ".json"}},
+                          120};
+
+// 1,500 files of 2 KB to 80 KB (about 20 KB on average, 30 MB in all): scripts, headers and
+// data text, binary libraries and tables, small icons and raw pictures.
+const SetShape smallFiles{"small",
+                          1500,
+                          2.0 * 1024.0,
+                          80.0 * 1024.0,
+                          {{makeText, ".lua"},
+                           {makeText, ".h"},
+                           {makeBinary, ".so"},
+                           {makeCompressedMedia, ".png"},
+                           {makeText, ".json"},
+                           {makeImage, ".rgba"},
+                           {makeBinary, ".dat"}},
+                          0};
+
+// The files of one set in a folder tree, the package compiled from them and a zip of the
+// same files made with "zip -8". Built once per process.
 struct Corpus {
-    Corpus() {
-        root =
-            (std::filesystem::temp_directory_path() / ("gm-pkg-bench-" + std::to_string(getpid()))).string();
+    explicit Corpus(const SetShape& shape) {
+        root = (std::filesystem::temp_directory_path() /
+                ("gm-pkg-bench-" + std::to_string(getpid()) + "-" + shape.name))
+                   .string();
         std::filesystem::remove_all(root);
         Random random(12345);
-        std::uniform_real_distribution<double> logSize(std::log(1024.0), std::log(1024.0 * 1024.0));
-        std::string (*const makers[])(Random&, std::size_t) = {makeText, makeImage, makeCompressedMedia,
-                                                               makeBinary, makeText};
-        const char* const extensions[] = {".lua", ".rgba", ".png", ".bin", ".json"};
-        for (int i = 0; i < fileCount; ++i) {
-            const std::size_t kind = static_cast<std::size_t>(i) % std::size(makers);
-            const std::string name =
-                "dir" + std::to_string(i % 10) + "/file" + std::to_string(i) + extensions[kind];
-            const std::string content =
-                makers[kind](random, static_cast<std::size_t>(std::exp(logSize(random))));
+        std::uniform_real_distribution<double> logSize(std::log(shape.smallest), std::log(shape.largest));
+        for (int i = 0; i < shape.fileCount; ++i) {
+            const auto& [maker, extension] = shape.kinds[static_cast<std::size_t>(i) % shape.kinds.size()];
+            const std::string name = "dir" + std::to_string(i % 10) + "/file" + std::to_string(i) + extension;
+            const std::string content = maker(random, static_cast<std::size_t>(std::exp(logSize(random))));
             createDirectory(root + "/src/" + removeFileName(name), true);
             std::ofstream(root + "/src/" + name, std::ios::binary) << content;
             names.push_back(name);
             totalBytes += static_cast<std::int64_t>(content.size());
         }
+        const auto compiled =
+            shape.compileCount > 0 ? static_cast<std::size_t>(shape.compileCount) : names.size();
+        compileNames.assign(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(compiled));
+        for (const auto& name : compileNames)
+            compileBytes += static_cast<std::int64_t>(std::filesystem::file_size(root + "/src/" + name));
         res::PackageCompiler compiler;
         compiler.setSourcePath(root + "/src");
         compiler.setSourceFiles(names);
@@ -122,109 +166,218 @@ struct Corpus {
     std::string root;
     std::vector<std::string> names;
     std::int64_t totalBytes = 0;
+    std::vector<std::string> compileNames;
+    std::int64_t compileBytes = 0;
 };
 
-Corpus& corpus() {
-    static Corpus instance;
-    return instance;
-}
-
-void readAll(benchmark::State& state, res::AbstractSource& source) {
-    for (auto _ : state) {
-        for (const auto& name : corpus().names) {
-            std::vector<char> data;
-            if (!source.loadResource(name, data)) state.SkipWithError("entry missing");
-            benchmark::DoNotOptimize(data.data());
-        }
+// Argument 0 of every benchmark: 0 the large-file set, 1 the small-file set.
+Corpus& corpus(const benchmark::State& state) {
+    if (state.range(0) == 0) {
+        static Corpus large(largeFiles);
+        return large;
     }
-    state.SetBytesProcessed(state.iterations() * corpus().totalBytes);
+    static Corpus small(smallFiles);
+    return small;
 }
 
-void BM_ReadAllThroughPackageSource(benchmark::State& state) {
-    auto package = std::make_unique<res::Package>();
-    package->openFile(corpus().root + "/all.gmp");
-    res::PackageSource source(std::move(package));
-    readAll(state, source);
+void setLabel(benchmark::State& state) {
+    state.SetLabel(state.range(0) == 0 ? "large files" : "small files");
 }
-BENCHMARK(BM_ReadAllThroughPackageSource)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Reads every entry of the set once; false when one is missing.
+bool readPass(const Corpus& files, res::AbstractSource& source) {
+    for (const auto& name : files.names) {
+        std::vector<char> data;
+        if (!source.loadResource(name, data)) return false;
+        benchmark::DoNotOptimize(data.data());
+    }
+    return true;
+}
+
+std::unique_ptr<res::PackageSource> openPackage(const Corpus& files) {
+    auto package = std::make_unique<res::Package>();
+    package->openFile(files.root + "/all.gmp");
+    return std::make_unique<res::PackageSource>(std::move(package));
+}
 
 // The archive layer other engines read their assets through, on a zip of the same files.
+class PhysFsZip {
+public:
+    explicit PhysFsZip(const Corpus& files)
+        : mounted(PHYSFS_init(nullptr) && PHYSFS_mount((files.root + "/all.zip").c_str(), nullptr, 1)) {}
+    ~PhysFsZip() { PHYSFS_deinit(); }
+    PhysFsZip(const PhysFsZip&) = delete;
+    PhysFsZip& operator=(const PhysFsZip&) = delete;
+
+    bool isMounted() const { return mounted; }
+    // Reads every entry of the set once; false when one is missing or short.
+    static bool readPass(const Corpus& files) {
+        for (const auto& name : files.names) {
+            PHYSFS_File* file = PHYSFS_openRead(name.c_str());
+            if (!file) return false;
+            std::vector<char> data(static_cast<std::size_t>(PHYSFS_fileLength(file)));
+            const bool complete =
+                PHYSFS_readBytes(file, data.data(), data.size()) == static_cast<PHYSFS_sint64>(data.size());
+            PHYSFS_close(file);
+            if (!complete) return false;
+            benchmark::DoNotOptimize(data.data());
+        }
+        return true;
+    }
+
+private:
+    bool mounted;
+};
+
+void BM_ReadAllThroughPackageSource(benchmark::State& state) {
+    const Corpus& files = corpus(state);
+    auto source = openPackage(files);
+    for (auto _ : state)
+        if (!readPass(files, *source)) state.SkipWithError("entry missing");
+    state.SetBytesProcessed(state.iterations() * files.totalBytes);
+    setLabel(state);
+}
+BENCHMARK(BM_ReadAllThroughPackageSource)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ReadAllThroughPhysFsZip(benchmark::State& state) {
-    const std::string archive = corpus().root + "/all.zip";
-    if (!PHYSFS_init(nullptr) || !PHYSFS_mount(archive.c_str(), nullptr, 1)) {
+    const Corpus& files = corpus(state);
+    PhysFsZip zip(files);
+    if (!zip.isMounted()) {
         state.SkipWithError("PhysFS could not mount the zip");
         return;
     }
-    for (auto _ : state) {
-        for (const auto& name : corpus().names) {
-            PHYSFS_File* file = PHYSFS_openRead(name.c_str());
-            if (!file) {
-                state.SkipWithError("entry missing");
-                break;
-            }
-            std::vector<char> data(static_cast<std::size_t>(PHYSFS_fileLength(file)));
-            if (PHYSFS_readBytes(file, data.data(), data.size()) != static_cast<PHYSFS_sint64>(data.size()))
-                state.SkipWithError("short read");
-            PHYSFS_close(file);
-            benchmark::DoNotOptimize(data.data());
-        }
-    }
-    PHYSFS_deinit();
-    state.SetBytesProcessed(state.iterations() * corpus().totalBytes);
+    for (auto _ : state)
+        if (!PhysFsZip::readPass(files)) state.SkipWithError("entry missing");
+    state.SetBytesProcessed(state.iterations() * files.totalBytes);
+    setLabel(state);
 }
-BENCHMARK(BM_ReadAllThroughPhysFsZip)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadAllThroughPhysFsZip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadAllThroughDirectorySource(benchmark::State& state) {
-    res::DirectorySource source(corpus().root + "/src");
-    readAll(state, source);
+    const Corpus& files = corpus(state);
+    res::DirectorySource source(files.root + "/src");
+    for (auto _ : state)
+        if (!readPass(files, source)) state.SkipWithError("entry missing");
+    state.SetBytesProcessed(state.iterations() * files.totalBytes);
+    setLabel(state);
 }
-BENCHMARK(BM_ReadAllThroughDirectorySource)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadAllThroughDirectorySource)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-std::vector<std::string> subset() { return {corpus().names.begin(), corpus().names.begin() + compileSubset}; }
-
-std::int64_t subsetBytes() {
-    std::int64_t bytes = 0;
-    for (const auto& name : subset())
-        bytes += static_cast<std::int64_t>(std::filesystem::file_size(corpus().root + "/src/" + name));
-    return bytes;
+double secondsOf(const std::function<bool()>& pass, bool& good) {
+    const auto start = std::chrono::steady_clock::now();
+    good = pass() && good;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Argument: worker threads (0 = one per processor). CPU time is that of all threads.
-void BM_CompileSubset(benchmark::State& state) {
-    const std::vector<std::string> names = subset();
-    for (auto _ : state) {
-        res::PackageCompiler compiler;
-        compiler.setSourcePath(corpus().root + "/src");
-        compiler.setSourceFiles(names);
-        compiler.setPackageFile(corpus().root + "/subset.gmp");
-        compiler.setThreadCount(static_cast<unsigned>(state.range(0)));
-        compiler.setLogCallback([](Logger::Level, const std::string&) {});
-        if (!compiler.compile()) state.SkipWithError("compile failed");
+// The package reader and the zip reader take turns pass by pass, so both see the same load
+// on a shared machine. The time is the package's; ratio is the zip's time over it (the
+// package's speed in multiples of the zip's).
+void BM_PackageReadAgainstPhysFsZip(benchmark::State& state) {
+    const Corpus& files = corpus(state);
+    auto source = openPackage(files);
+    PhysFsZip zip(files);
+    if (!zip.isMounted()) {
+        state.SkipWithError("PhysFS could not mount the zip");
+        return;
     }
-    state.SetBytesProcessed(state.iterations() * subsetBytes());
+    double packageSeconds = 0, zipSeconds = 0;
+    bool good = true;
+    for (auto _ : state) {
+        const double package = secondsOf([&] { return readPass(files, *source); }, good);
+        zipSeconds += secondsOf([&] { return PhysFsZip::readPass(files); }, good);
+        packageSeconds += package;
+        state.SetIterationTime(package);
+    }
+    if (!good) state.SkipWithError("entry missing");
+    state.SetBytesProcessed(state.iterations() * files.totalBytes);
+    state.counters["zip_MBps"] =
+        static_cast<double>(state.iterations() * files.totalBytes) / zipSeconds / 1e6;
+    state.counters["ratio"] = zipSeconds / packageSeconds;
+    setLabel(state);
 }
-BENCHMARK(BM_CompileSubset)
-    ->Arg(0)
-    ->Arg(1)
+BENCHMARK(BM_PackageReadAgainstPhysFsZip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+bool compileSet(const Corpus& files, unsigned threads) {
+    res::PackageCompiler compiler;
+    compiler.setSourcePath(files.root + "/src");
+    compiler.setSourceFiles(files.compileNames);
+    compiler.setPackageFile(files.root + "/compiled.gmp");
+    compiler.setThreadCount(threads);
+    compiler.setLogCallback([](Logger::Level, const std::string&) {});
+    return compiler.compile();
+}
+
+// Arguments: the set, worker threads (0 = one per processor). CPU time is that of all threads.
+void BM_Compile(benchmark::State& state) {
+    const Corpus& files = corpus(state);
+    for (auto _ : state)
+        if (!compileSet(files, static_cast<unsigned>(state.range(1)))) state.SkipWithError("compile failed");
+    state.SetBytesProcessed(state.iterations() * files.compileBytes);
+    setLabel(state);
+}
+BENCHMARK(BM_Compile)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
-void BM_RawZlibLevel8Subset(benchmark::State& state) {
+std::vector<std::string> compileContents(const Corpus& files) {
     std::vector<std::string> contents;
-    for (const auto& name : subset()) contents.push_back(readFileToString(corpus().root + "/src/" + name));
-    std::vector<Bytef> output;
-    for (auto _ : state) {
-        for (const auto& content : contents) {
-            uLongf room = compressBound(content.size());
-            output.resize(room);
-            compress2(output.data(), &room, reinterpret_cast<const Bytef*>(content.data()), content.size(),
-                      8);
-            benchmark::DoNotOptimize(output.data());
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * subsetBytes());
+    for (const auto& name : files.compileNames)
+        contents.push_back(readFileToString(files.root + "/src/" + name));
+    return contents;
 }
-BENCHMARK(BM_RawZlibLevel8Subset)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every file compressed once with compress2 at level 8 on the calling thread.
+void rawZlibPass(const std::vector<std::string>& contents, std::vector<Bytef>& output) {
+    for (const auto& content : contents) {
+        uLongf room = compressBound(content.size());
+        output.resize(room);
+        compress2(output.data(), &room, reinterpret_cast<const Bytef*>(content.data()), content.size(), 8);
+        benchmark::DoNotOptimize(output.data());
+    }
+}
+
+void BM_RawZlibLevel8(benchmark::State& state) {
+    const Corpus& files = corpus(state);
+    const std::vector<std::string> contents = compileContents(files);
+    std::vector<Bytef> output;
+    for (auto _ : state) rawZlibPass(contents, output);
+    state.SetBytesProcessed(state.iterations() * files.compileBytes);
+    setLabel(state);
+}
+BENCHMARK(BM_RawZlibLevel8)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A build with one worker per processor and one-thread raw compress2 of the same files take
+// turns. The time is the build's; speedup is the raw compression's time over it, to be held
+// against cores (the processors the build uses).
+void BM_CompileAgainstRawZlib(benchmark::State& state) {
+    const Corpus& files = corpus(state);
+    const std::vector<std::string> contents = compileContents(files);
+    std::vector<Bytef> output;
+    double buildSeconds = 0, rawSeconds = 0;
+    bool good = true;
+    for (auto _ : state) {
+        const double build = secondsOf([&] { return compileSet(files, 0); }, good);
+        rawSeconds += secondsOf(
+            [&] {
+                rawZlibPass(contents, output);
+                return true;
+            },
+            good);
+        buildSeconds += build;
+        state.SetIterationTime(build);
+    }
+    if (!good) state.SkipWithError("compile failed");
+    state.SetBytesProcessed(state.iterations() * files.compileBytes);
+    state.counters["raw_ms"] = rawSeconds * 1e3 / static_cast<double>(state.iterations());
+    state.counters["speedup"] = rawSeconds / buildSeconds;
+    state.counters["cores"] = std::max(1u, std::thread::hardware_concurrency());
+    setLabel(state);
+}
+BENCHMARK(BM_CompileAgainstRawZlib)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

@@ -9,7 +9,9 @@ namespace {
 // Prepared entries waiting for the taker may hold this much before the workers pause
 // (the entry the taker waits for is always prepared).
 constexpr std::uint64_t readyByteBudget = 128ull << 20;
-constexpr std::size_t entriesAheadPerThread = 2;
+// Entries differ in cost by a hundredfold and more: a worker busy with a large one must not
+// leave the others idle behind a short window while the taker waits for it.
+constexpr std::size_t entriesAheadPerThread = 16;
 
 PreparedEntry prepareCaught(const EntryPipeline::Prepare& prepare, std::size_t index) {
     PreparedEntry entry;

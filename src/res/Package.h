@@ -4,15 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "foundation/DataStream.h"
 #include "res/EntryInflater.h"
+#include "res/ReadOnlyFile.h"
 
 namespace res {
 
 // Reads one package file: finds entries through the hint index, walks them in file
 // order, inflates the selected entry on demand and digests the whole file on demand.
-// The file stays open; only the index, the selected entry and the digest are held.
-// Const operations still move the stream position, so a reader is for one thread.
+// The file stays open and is read at given offsets, one system call per record header
+// and one per entry's bytes; only the index, the selected entry (with its record header)
+// and the digest are held. Const operations fill those buffers, so a reader is for one
+// thread.
 class Package {
 public:
     Package();
@@ -23,7 +25,7 @@ public:
     bool openFile(const std::string& path);
     bool readHeader();
     void close();
-    bool isOpen() const { return stream.isOpen(); }
+    bool isOpen() const { return file.isOpen(); }
 
     bool select(const std::string& name);
     bool select(std::uint32_t entryOffset);
@@ -54,18 +56,26 @@ private:
         std::uint8_t reserved = 0;
         std::uint8_t compressed = 0;
         std::uint32_t storedSize = 0;
+        // Where the stored bytes begin: just after the header.
+        std::uint64_t dataOffset = 0;
     };
 
-    // Reads the record header at the current stream position; false when it runs past the end.
-    bool readRecordHeader(RecordHeader& header) const;
+    // Reads the record header at offset; false when it runs past the end of the file.
+    bool readRecordHeader(std::uint64_t offset, RecordHeader& header) const;
+    // The offset of the record that the name selects (0 when none) with its header.
+    std::uint32_t locate(const std::string& name, RecordHeader& header) const;
+    void selectRecord(std::uint32_t offset, RecordHeader header);
     // Selects the record at the given offset; false (and nothing selected) when it is bad.
     bool selectAt(std::uint32_t offset);
     void clearSelection();
     bool isSelected() const { return isOpen() && !selectedName.empty(); }
     bool loadSelectedEntry() const;
 
-    mutable DataStream stream;
+    ReadOnlyFile file;
     std::uint32_t currentEntryOffset = 0;
+    // The header of the record at currentEntryOffset when it has been read (else 0).
+    std::uint32_t headerOffset = 0;
+    RecordHeader currentHeader;
     std::string selectedName;
     std::uint8_t reservedByte = 0;
     mutable std::vector<char> content;

@@ -4,15 +4,15 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <limits>
 #include <thread>
 
 #include "foundation/DataStream.h"
 #include "foundation/TemporaryFile.h"
 #include "foundation/Utilities.h"
-#include "foundation/Zlib.h"
+#include "res/EntryDeflater.h"
 #include "res/PackageFormat.h"
+#include "res/ReadOnlyFile.h"
 
 namespace res {
 
@@ -76,28 +76,23 @@ unsigned PackageCompiler::workerThreads() const {
 }
 
 bool PackageCompiler::readSourceFile(const std::string& name, PreparedEntry& entry) const {
-    const std::string path = sourcePath + "/" + name;
     // Only regular files are read: a folder opens with a meaningless size, a named pipe
     // would block the build until some writer appeared.
-    std::ifstream file;
-    if (isRegularFile(path)) file.open(path, std::ios::binary);
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    file.seekg(0, std::ios::beg);
+    ReadOnlyFile file;
     entry.failed = true;
-    if (!file || size < 0) {
+    if (!file.open(sourcePath + "/" + name)) {
         entry.failure = fmt::format("Failed to open file '{}' for reading", name);
         return false;
     }
-    if (static_cast<std::uint64_t>(size) > maxEntrySize) {
-        entry.failure =
-            fmt::format("File '{}' ({}) exceeds maximum size ({})", name,
-                        getByteSizeString(static_cast<std::uint64_t>(size)), getByteSizeString(maxEntrySize));
+    const std::uint64_t size = file.getSize();
+    if (size > maxEntrySize) {
+        entry.failure = fmt::format("File '{}' ({}) exceeds maximum size ({})", name, getByteSizeString(size),
+                                    getByteSizeString(maxEntrySize));
         return false;
     }
     entry.bytes.assign(static_cast<std::size_t>(size), '\0');
     // A file that shrinks while it is read fails rather than leaving a truncated entry.
-    if (size > 0 && !file.read(entry.bytes.data(), size)) {
+    if (file.read(0, entry.bytes.data(), entry.bytes.size()) != entry.bytes.size()) {
         entry.failure = fmt::format("Failed to read file '{}' completely", name);
         entry.bytes.clear();
         return false;
@@ -106,11 +101,13 @@ bool PackageCompiler::readSourceFile(const std::string& name, PreparedEntry& ent
     return true;
 }
 
+// Each thread keeps one deflate state (about 270 KB) for the entries it prepares, freed when
+// the thread ends; the workers end with their build.
 void PackageCompiler::prepareEntry(const std::string& name, PreparedEntry& entry) const {
+    thread_local EntryDeflater deflater(compressionLevel);
     if (!readSourceFile(name, entry)) return;
     entry.uncompressedSize = entry.bytes.size();
-    entry.compressed =
-        entry.uncompressedSize >= minCompressedSize && zu::compress(entry.bytes, compressionLevel);
+    entry.compressed = entry.uncompressedSize >= minCompressedSize && deflater.deflate(entry.bytes);
 }
 
 bool PackageCompiler::reportWriteFailure(const TemporaryFile& file) {

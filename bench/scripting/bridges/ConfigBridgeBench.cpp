@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/ScriptManager.h"
+#include "host/ScriptManager.h"
 #include "scripting/bridges/ConfigBridge.h"
 #include "support/FakeGame.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/NetworkServerManager.h"
-#include "game/ScriptManager.h"
+#include "host/NetworkServerManager.h"
+#include "host/ScriptManager.h"
 #include "scripting/bridges/NetworkServerBridge.h"
 #include "support/FakeGame.h"
 

@@ -5,18 +5,8 @@
 if not bridge.gfx then return nil end
 
 local ffi = require("ffi")
-ffi.cdef [[
-typedef struct qorC_gfx_image_geometry_t { double x, y, width, height; int32_t page; } qorC_gfx_image_geometry_t;
-int qorC_gfx_loadImage(int gfx, const char* name);
-qorC_gfx_image_geometry_t qorC_gfx_getImageGeometry(int gfx, int image);
-int qorC_gfx_newVertexBuffer(int gfx);
-void qorC_gfx_setVertexBufferTexture(int gfx, int buffer, int page);
-void qorC_gfx_insertVertices(int gfx, int buffer, int offset, int count);
-void qorC_gfx_setVertexPosition(int gfx, int buffer, int index, double x, double y);
-void qorC_gfx_setVertexColor(int gfx, int buffer, int index, double color);
-void qorC_gfx_setVertexTextureCoordinate(int gfx, int buffer, int index, double u, double v);
-void qorC_gfx_drawVertexBuffer(int gfx, int buffer);
-]]
+-- The declarations: the headers in the game's api/ folder ("qor.game.assets.scripts.ffiApiPath").
+ffi.cdef(bridge.script.getFFIHeader())
 local C = ffi.C
 local gfx = bridge.gfx.getID()
 local size = {bridge.config.getFloat("qor.game.size[0]"), bridge.config.getFloat("qor.game.size[1]")}

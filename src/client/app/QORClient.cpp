@@ -6,10 +6,10 @@
 #include "cfg/BasicVector2f.h"
 #include "client/app/ClientSettings.h"
 #include "client/skin/QORInterface.h"
-#include "game/ExternalAssetPath.h"
 #include "gui3/core/Gradient.h"
 #include "gui3/core/Interface.h"
 #include "gui3/core/Window.h"
+#include "shell/ExternalAssetPath.h"
 
 namespace {
 
@@ -115,6 +115,7 @@ void QORClient::initWindow() {
     auto background = std::make_shared<gui3::Gradient>(sf::Color::Black);
     background->setZPosition(-1);
     gamePanel->add(background);
+    hideCoveredBackgrounds(*frame, *background);
 
     game = std::make_shared<qor::SteamGame>(*application->getResources(), std::move(steamAPI));
     gamePanel->add(game);
@@ -130,6 +131,15 @@ void QORClient::initWindow() {
             application->tick();
         },
         0));
+}
+
+// Painting the whole window twice more each frame would change nothing that shows: the
+// frame's own background lies entirely under the game's opaque one, and the game's black
+// background lies on the black the interface clears the window to each frame, with nothing
+// drawn between. Both stay in the tree, sized and ordered as ever, but are not drawn.
+void QORClient::hideCoveredBackgrounds(gui3::Window& frame, gui3::Gradient& gameBackground) {
+    frame.getBackground().setVisible(false);
+    gameBackground.setVisible(false);
 }
 
 void QORClient::rescaleGame() {

@@ -14,12 +14,14 @@
 #include "client/app/SteamGame.h"
 #include "client/graphics/QORResourceManager.h"
 #include "foundation/Logger.h"
-#include "game/QORApplication.h"
 #include "gui3/core/Application.h"
 #include "gui3/core/FillPanel.h"
+#include "gui3/core/Gradient.h"
 #include "gui3/core/ResourceManager.h"
+#include "gui3/core/Window.h"
 #include "net/steam/SteamAPI.h"
 #include "res/SourceAggregator.h"
+#include "shell/QORApplication.h"
 
 // The windowed game client: builds the application core, Steam, the client resources, the
 // white pixel and the game window in one guarded start-up, feeds the GUI toolkit resources,
@@ -61,6 +63,7 @@ private:
     void initAssets();
     void initWhitePixel();
     void initWindow();
+    static void hideCoveredBackgrounds(gui3::Window& frame, gui3::Gradient& gameBackground);
     void rescaleGame();
 
     std::unique_ptr<QORApplication> application;

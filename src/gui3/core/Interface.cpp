@@ -56,11 +56,11 @@ void Interface::runClosingSequence() {
         throw;
     }
     closing = false;
+    position = window.getPosition();
     window.close();
 }
 
 void Interface::process() {
-    position = window.getPosition();
     sf::Event event;
     while (window.pollEvent(event)) {
         translateEvent(event);
@@ -90,6 +90,11 @@ void Interface::draw() {
 void Interface::processEvent(const sf::Event& event) {
     translateEvent(event);
     onEvent(event);
+}
+
+sf::Vector2i Interface::getPosition() const {
+    if (window.isOpen()) position = window.getPosition();
+    return position;
 }
 
 void Interface::translateEvent(const sf::Event& event) {

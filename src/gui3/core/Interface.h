@@ -51,7 +51,9 @@ public:
 
     void setTitle(sf::String newTitle);
     sf::String getTitle() const { return title; }
-    sf::Vector2i getPosition() const { return position; }
+    // Asked from the window system when wanted (several round trips to the X server), not
+    // on every frame; the last known position once the window is closed.
+    sf::Vector2i getPosition() const;
     sf::Vector2u getSize() const { return size; }
     bool isFullscreen() const { return fullscreen; }
     bool isFocused() const { return focused; }
@@ -84,7 +86,7 @@ private:
     bool closing = false;
     RootContainer rootContainer;
     Application* application;
-    sf::Vector2i position;
+    mutable sf::Vector2i position;
     sf::Vector2u size{640, 480};
     sf::String title = "QOR Application";
     platform::WindowPlacement* windowPlacement;

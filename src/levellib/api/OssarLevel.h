@@ -123,8 +123,12 @@ typedef struct LevelDataView {
     uint8_t padding1[3];
 } LevelDataView;
 
+/* Takes the game's data as the text of its XML document (root element bonewaltzer), not as a
+ * file name: read the file and pass its contents. The same text again changes nothing. */
 void OssarLevel_init(const char* gameDataXml);
 void OssarLevel_cleanUp(void);
+/* Fills the record with the defaults of a run's first floor, except the seed text: that stays
+ * NULL, and OssarLevel_generateLevel refuses a record without one, so set it before asking. */
 void OssarLevel_makeDefaultParameters(OssarLevel_GenerationParameters* parameters);
 int OssarLevel_generateLevel(const OssarLevel_GenerationParameters* parameters);
 const LevelDataView* OssarLevel_getLevelData(int slot);

@@ -495,7 +495,6 @@ void finishLevel(const LevelRequest& r, int32_t startMs) {
         first->SetCharacter(9);
         first->ResetInventory();
     }
-    for (const String& line : DumpMap()) note(line);
 }
 }  // namespace
 

@@ -53,12 +53,13 @@ bool HasAdjacentOrdinaryWall(int32_t x, int32_t y) {
 float Level::DistanceToNearestLightSource(const Tile& tile) {
     // The root and the rounding to float are monotonic, so the nearest squared distance gives the
     // same answer as the nearest distance; a wrapped (negative) square would give NaN, never a minimum.
+    // The light test runs only for an object that would be the new nearest: the same minimum.
     int32_t nearest = -1;
     levelLists().lights.ForEachReadOnly([&](const RenderableObject& object) {
+        const int32_t squared = GetDistanceSquared(tile.x, tile.y, object.x, object.y);
+        if (squared < 0 || (nearest >= 0 && squared >= nearest)) return;
         const Tile* lit = nullptr;
-        if (!isLitTile(object, lit)) return;
-        const int32_t squared = GetDistanceSquared(tile.x, tile.y, lit->x, lit->y);
-        if (squared >= 0 && (nearest < 0 || squared < nearest)) nearest = squared;
+        if (isLitTile(object, lit)) nearest = squared;
     });
     if (nearest < 0) return 10000000.0f;
     return std::min(10000000.0f, static_cast<float>(std::sqrt(static_cast<double>(nearest))));

@@ -33,7 +33,6 @@ enum class Outcome { Built, GaveUp, StartOver };
 void writeHallway(const BlobRoom& hallway) {
     for (const TileData& tile : hallway.ToTilePlan()) Level::SetTileAt(tile.x, tile.y, tile.type, -1);
     note(u"CREATEMAP ZONE5: Placed hallway at " + hallway.GetBounds()->ToString());
-    DumpMap();
 }
 
 struct SideRooms {
@@ -49,13 +48,11 @@ bool placeSideRooms(const BlobRoom& hallway, SideRooms& rooms) {
         return false;
     }
     levelState().rooms.back()->exitRoom = true;
-    DumpMap();
     note(u"CREATEMAPZONE5: Place two small rooms connected to central hallway");
     if (!(rooms.a = PlaceRoomZone5(segs, 6, 5, 0, 0)) || !(rooms.b = PlaceRoomZone5(segs, 6, 5, 0, 0))) {
         note(u"Retrying: could not place first two misc rooms");
         return false;
     }
-    DumpMap();
     note(u"CREATEMAPZONE5: Place two small rooms connected to central hallway or another small room");
     segs.PushAll(rooms.a->GetPortalSegs());
     segs.PushAll(rooms.b->GetPortalSegs());
@@ -63,7 +60,6 @@ bool placeSideRooms(const BlobRoom& hallway, SideRooms& rooms) {
         note(u"Retrying: could not place last two misc rooms");
         return false;
     }
-    DumpMap();
     return true;
 }
 
@@ -176,16 +172,13 @@ Outcome layOut(bool restart) {
     const RoomBase* wired[] = {&startRoom,    hallway.get(), rooms.m.get(), rooms.a.get(),
                                rooms.b.get(), rooms.c.get(), rooms.d.get()};
     for (const RoomBase* room : wired) WireRoom(*room);
-    DumpMap();
     note(u"Place shop connected to hallway");
     StackEx3 hallwaySegs = hallway->GetPortalSegs();
     if (!PlaceRoomZone5(hallwaySegs, 6, 8, 0, 3)) {
         note(u"Retrying: could not place shop");
         return Outcome::StartOver;
     }
-    DumpMap();
     PadWalls();
-    DumpMap();
     ProcessSpecialRoomsAndBorder();
     bool filled = false;
     fillSecretRooms(filled);
@@ -232,7 +225,6 @@ void PlaceEntryDoor(const RoomData& start, const BlobRoom& hallway) {
         if (made) break;
     }
     GameAssert(made, u"");
-    DumpMap();
 }
 
 bool CreateMapZone5(bool restart) {

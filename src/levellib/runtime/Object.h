@@ -12,6 +12,8 @@
 #include <memory>
 #include <utility>
 
+#include "levellib/runtime/BlockPool.h"
+
 namespace ossar {
 
 template <class T>
@@ -19,7 +21,7 @@ using Ref = std::shared_ptr<T>;
 
 template <class T, class... Args>
 Ref<T> New(Args&&... args) {
-    return std::make_shared<T>(std::forward<Args>(args)...);
+    return std::allocate_shared<T>(PoolAllocator<T>(), std::forward<Args>(args)...);
 }
 
 // The runtime's full collection: a no-op under reference counting (see above).

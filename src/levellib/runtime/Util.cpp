@@ -50,12 +50,6 @@ String DirectionToString(int32_t direction) {
     return u"Unrecognized direction " + fromInt(direction);
 }
 
-int32_t GetDistanceSquared(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    uint32_t dx = wrapSub(x2, x1);
-    uint32_t dy = wrapSub(y2, y1);
-    return static_cast<int32_t>(dx * dx + dy * dy);
-}
-
 float GetDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     return static_cast<float>(std::sqrt(static_cast<double>(GetDistanceSquared(x1, y1, x2, y2))));
 }

@@ -25,7 +25,12 @@ int32_t OppositeDirection(int32_t direction);
 int32_t DirectionFromDelta(int32_t dx, int32_t dy);
 String DirectionToString(int32_t direction);
 
-int32_t GetDistanceSquared(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// Wraps like the 32-bit original: a far pair gives a negative square.
+inline int32_t GetDistanceSquared(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    const uint32_t dx = static_cast<uint32_t>(x2) - static_cast<uint32_t>(x1);
+    const uint32_t dy = static_cast<uint32_t>(y2) - static_cast<uint32_t>(y1);
+    return static_cast<int32_t>(dx * dx + dy * dy);
+}
 float GetDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 int32_t GetManhattanDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 template <class Positioned>

@@ -1,5 +1,5 @@
-// The program as ./run.sh starts it on a display (its build step skipped), on a copy of the
-// example game with its own HOME and XDG folders and OpenAL's null output.
+// The program as ./run.sh starts it on a display (its build step skipped), on copies of the
+// example games with its own HOME and XDG folders and OpenAL's null output.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <link.h>
@@ -17,7 +17,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -77,6 +79,7 @@ protected:
         fsys::copy_file(fsys::path(GM_SOURCE_DIR) / "run.sh", root / "run.sh");
         fsys::create_directories(game);
         fsys::copy(fsys::path(GM_SOURCE_DIR) / "examples/echo", game, fsys::copy_options::recursive);
+        fsys::copy(fsys::path(GM_SOURCE_DIR) / "examples/dungeon", dungeon, fsys::copy_options::recursive);
         fsys::create_directories(home);
         preload = glDriverPreload();
     }
@@ -93,6 +96,7 @@ protected:
         testsupport::ChildSettings settings{std::move(arguments), "", (root / "output.txt").string(),
                                             home.string(), environment};
         settings.environment.emplace_back("GLASSMEADOW_BIN", GLASSMEADOW_BIN);
+        settings.environment.emplace_back("OSSARLEVEL_LIB", OSSARLEVEL_LIB);
         settings.environment.emplace_back("ALSOFT_DRIVERS", "null");
         settings.environment.emplace_back("LSAN_OPTIONS",
                                           "suppressions=" + std::string(GM_LEAK_SUPPRESSIONS));
@@ -122,6 +126,7 @@ protected:
     testsupport::TempFolder folder;
     fsys::path root = folder.path;
     fsys::path game = root / "examples/echo";
+    fsys::path dungeon = root / "examples/dungeon";
     fsys::path home = root / "home";
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
     std::string preload;
@@ -136,9 +141,9 @@ struct Frame {
     }
 };
 
-Frame frameIn(sf::Vector2u picture) {
-    const float scale = std::min(picture.x / 480.f, picture.y / 270.f);
-    return {(picture.x - 480 * scale) / 2, (picture.y - 270 * scale) / 2, scale};
+Frame frameIn(sf::Vector2u picture, sf::Vector2f game = {480, 270}) {
+    const float scale = std::min(picture.x / game.x, picture.y / game.y);
+    return {(picture.x - game.x * scale) / 2, (picture.y - game.y * scale) / 2, scale};
 }
 
 TEST_F(ClientProgramTest, ScreenshotRunDrawsTheBackgroundAndTheTexturedQuadAndExits) {
@@ -196,6 +201,58 @@ TEST_F(ClientProgramTest, WithASteamScenarioAndSteamEnabledTheAppIDFileIsWritten
     appID >> text;
     EXPECT_EQ(text, "480") << output();
     EXPECT_FALSE(hasErrorLines(output())) << output();
+}
+
+TEST_F(ClientProgramTest, RunningAFolderWithoutConfigurationIsRefused) {
+    start({"--game", (root / "nowhere").string()});
+    EXPECT_EQ(wait(), 2) << output();
+    EXPECT_NE(output().find("holds no config.json"), std::string::npos) << output();
+}
+
+// The dungeon example loads the level library through the FFI and draws the floor as coloured
+// quads: the picture shows its floor, wall and enemy colours inside the game frame.
+TEST_F(ClientProgramTest, DungeonExampleDrawsAGeneratedFloor) {
+    const std::string shot = (root / "dungeon.png").string();
+    start({"--game", dungeon.string(), "-cdungeon.screenshot=" + shot});
+    ASSERT_EQ(wait(), 0) << output();
+    EXPECT_FALSE(hasErrorLines(output())) << output();
+    EXPECT_NE(output().find("Seed 1 zone 1 floor 1: "), std::string::npos) << output();
+
+    sf::Image image;
+    ASSERT_TRUE(image.loadFromFile(shot)) << output();
+    const Frame frame = frameIn(image.getSize(), {640, 400});
+    const std::map<std::string, sf::Color> palette = {
+        {"floor", sf::Color(92, 84, 72)}, {"wall", sf::Color(60, 60, 70)}, {"enemy", sf::Color(220, 40, 40)}};
+    std::map<std::string, int> counts;
+    for (unsigned int y = 0; y < 400; ++y) {
+        for (unsigned int x = 0; x < 640; ++x) {
+            const sf::Vector2u at = frame.at(static_cast<float>(x), static_cast<float>(y));
+            for (const auto& [name, color] : palette)
+                if (image.getPixel(at.x, at.y) == color) ++counts[name];
+        }
+    }
+    for (const auto& [name, color] : palette) EXPECT_GT(counts[name], 20) << name;
+    EXPECT_GT(counts["floor"], counts["enemy"]);
+}
+
+// Headless, the dungeon example walks zones 1-5 and floors 1-4 and logs each floor once.
+TEST_F(ClientProgramTest, DungeonExampleHeadlessLogsEveryFloor) {
+    start({"-s", "--game", dungeon.string()});
+    ASSERT_EQ(wait(120s), 0) << output();
+    EXPECT_FALSE(hasErrorLines(output())) << output();
+    const std::regex line(
+        R"(Seed 1 zone (\d) floor (\d): (\d+)x(\d+), (\d+) tiles, \d+ enemies, \d+ items, \d+ traps)");
+    std::vector<std::string> floors;
+    const std::string text = output();
+    for (std::sregex_iterator match(text.begin(), text.end(), line), end; match != end; ++match) {
+        floors.push_back((*match)[1].str() + "-" + (*match)[2].str());
+        EXPECT_GT(std::stoi((*match)[5].str()), 0) << match->str();
+    }
+    std::vector<std::string> expected;
+    for (int zone = 1; zone <= 5; ++zone)
+        for (int floor = 1; floor <= 4; ++floor)
+            expected.push_back(std::to_string(zone) + "-" + std::to_string(floor));
+    EXPECT_EQ(floors, expected) << text;
 }
 
 }  // namespace

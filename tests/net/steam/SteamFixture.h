@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "net/steam/SteamAPI.h"
-#include "platform/steam/support/SteamScenarioFixture.h"
+#include "steam/support/SteamScenarioFixture.h"
 #include "support/LogCapture.h"
 
 namespace steamtest {

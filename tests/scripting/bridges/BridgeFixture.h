@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ScriptManager.h"
+#include "host/ScriptManager.h"
 #include "lua/LuaTestHelpers.h"
 #include "support/FakeGame.h"
 #include "support/LogCapture.h"

@@ -1,0 +1,142 @@
+/* libossarlevel: generates the floors of a run on a worker thread.
+ *
+ * A caller copies nothing back: OssarLevel_generateLevel copies the request and returns a slot
+ * number at once; OssarLevel_getLevelData answers NULL until the slot's level is ready, then the
+ * same view until OssarLevel_freeLevel gives the slot back. Every text and array of a view stays
+ * valid and unchanged until then. Errors are printed as "OssarLevel error" lines.
+ *
+ * Records use fixed-width types; padding members stand where the 32-bit layout has padding.
+ * The declarations between the ffi markers are plain C that LuaJIT's ffi.cdef reads as is. */
+#ifndef OSSARLEVEL_H
+#define OSSARLEVEL_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ffi-begin */
+typedef struct ItemCountPair {
+    const char* name;
+    int8_t count;
+    uint8_t padding[3];
+} ItemCountPair;
+
+typedef struct OssarLevel_GenerationParameters {
+    const char* seedText;
+    int8_t zone;
+    int8_t floor;
+    int8_t forcedBoss;
+    uint8_t padding0;
+    uint8_t upgradeEnemies;
+    uint8_t twoMinibossesPerExit;
+    uint8_t zoneBuilderOption;
+    uint8_t minibossVariantA;
+    uint8_t minibossVariantB;
+    uint8_t padding1[3];
+    int32_t runFlags;
+    uint8_t shopkeeperDead;
+    uint8_t padding2[3];
+    int32_t ghostDepth;
+    int32_t ghostFloor;
+    int16_t startEnemies[4];
+    const ItemCountPair* itemCounts;
+    int32_t numItemCounts;
+    int16_t carriedEnemies[4];
+    uint8_t bossesFought[4];
+    uint8_t shrinesSeen[16];
+    uint8_t altShopPlaced;
+    uint8_t padding3[3];
+} OssarLevel_GenerationParameters;
+
+typedef struct TileCellView {
+    int16_t type;
+    uint8_t tileset;
+    uint8_t flags;
+} TileCellView;
+
+typedef struct TileGridView {
+    int16_t x;
+    int16_t y;
+    int16_t width;
+    int16_t height;
+    const TileCellView* cells;
+} TileGridView;
+
+typedef struct EnemyView {
+    int16_t x;
+    int16_t y;
+    int16_t typeId;
+    uint8_t beatCountdown;
+    uint8_t lord;
+    uint8_t facing;
+    uint8_t padding;
+} EnemyView;
+
+typedef struct ItemView {
+    int16_t x;
+    int16_t y;
+    const char* name;
+    int32_t price;
+    int32_t doubleDiamondPrice;
+    int32_t amount;
+    uint8_t flagA;
+    uint8_t flagB;
+    uint8_t kind;
+    uint8_t padding;
+} ItemView;
+
+typedef struct TrapView {
+    int16_t x;
+    int16_t y;
+    uint8_t kind;
+    uint8_t detail;
+} TrapView;
+
+typedef struct ShrineView {
+    int16_t x;
+    int16_t y;
+    uint8_t kind;
+    uint8_t padding;
+} ShrineView;
+
+typedef struct LevelDataView {
+    TileGridView mapGrid;
+    TileGridView specialRoomGrid;
+    const EnemyView* enemies;
+    int32_t numEnemies;
+    const ItemView* items;
+    int32_t numItems;
+    const TrapView* traps;
+    int32_t numTraps;
+    const ShrineView* shrines;
+    int32_t numShrines;
+    uint8_t bossNumber;
+    uint8_t padding0[3];
+    const ItemCountPair* itemCounts;
+    int32_t numItemCounts;
+    int16_t carriedEnemies[4];
+    uint8_t bossesFought[4];
+    uint8_t shrinesSeen[16];
+    uint8_t altShopPlaced;
+    uint8_t padding1[3];
+} LevelDataView;
+
+/* Takes the game's data as the text of its XML document (root element bonewaltzer), not as a
+ * file name: read the file and pass its contents. The same text again changes nothing. */
+void OssarLevel_init(const char* gameDataXml);
+void OssarLevel_cleanUp(void);
+/* Fills the record with the defaults of a run's first floor, except the seed text: that stays
+ * NULL, and OssarLevel_generateLevel refuses a record without one, so set it before asking. */
+void OssarLevel_makeDefaultParameters(OssarLevel_GenerationParameters* parameters);
+int OssarLevel_generateLevel(const OssarLevel_GenerationParameters* parameters);
+const LevelDataView* OssarLevel_getLevelData(int slot);
+void OssarLevel_freeLevel(int slot);
+/* ffi-end */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* OSSARLEVEL_H */

@@ -1,1 +1,0 @@
-// C functions the scripts of this game may declare for the FFI.
