@@ -53,9 +53,11 @@ function(gm_discover_tests target)
   if("threads" IN_LIST ARG_LABELS)
     add_dependencies(gm_threaded_tests ${target})
   endif()
+  # A folder's program runs its static initialisers for every listing; a busy machine
+  # needs more than the default five seconds.
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 120)
   set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
   file(WRITE ${labels_script}
     "foreach(name IN LISTS ${target}_TESTS)\n"
@@ -64,28 +66,120 @@ function(gm_discover_tests target)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
 endfunction()
 
+# gm_test_suites(<file> <var>)
+# The names of the test suites that <file> defines (the first argument of its TEST,
+# TEST_F and TEST_P macros).
+function(gm_test_suites file var)
+  file(READ ${file} text)
+  string(REGEX MATCHALL "TEST(_F|_P)?\\([ \t\r\n]*[A-Za-z0-9_]+" found "${text}")
+  set(suites "")
+  foreach(f IN LISTS found)
+    string(REGEX REPLACE "^TEST(_F|_P)?\\([ \t\r\n]*" "" suite "${f}")
+    list(APPEND suites ${suite})
+  endforeach()
+  list(REMOVE_DUPLICATES suites)
+  set(${var} ${suites} PARENT_SCOPE)
+endfunction()
+
+# gm_test_program(<program> <name> <sources...> [DEPS <targets...>] [LABELS <labels...>]
+#                 [TESTS <*Test.cpp files...>] [EXPORTS])
+# One GoogleTest program <program> built from <sources>; every test case is registered with
+# CTest under the given labels. Each test file <dir>/<Stem>Test.cpp stays addressable under
+# the name <name>_<Stem>Test: a build target of that name builds the program, and
+# gm_tests_run_serial / gm_tests_set_property given that name reach exactly the test cases
+# of that file (by their suites).
+function(gm_test_program program name)
+  cmake_parse_arguments(ARG "EXPORTS" "" "DEPS;LABELS;TESTS" ${ARGN})
+  add_executable(${program} ${ARG_UNPARSED_ARGUMENTS})
+  target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${program} PRIVATE ${ARG_DEPS} gm_test_main gm_options)
+  if(ARG_EXPORTS)
+    set_target_properties(${program} PROPERTIES ENABLE_EXPORTS ON)
+  endif()
+  gm_discover_tests(${program} LABELS ${ARG_LABELS})
+  foreach(test IN LISTS ARG_TESTS)
+    get_filename_component(stem ${test} NAME_WE)
+    set(file_name ${name}_${stem})
+    gm_test_suites(${test} suites)
+    if(NOT TARGET ${file_name})
+      add_custom_target(${file_name})
+      add_dependencies(${file_name} ${program})
+    endif()
+    set_property(GLOBAL PROPERTY GM_TEST_FILE_PROGRAM_${file_name} ${program})
+    set_property(GLOBAL PROPERTY GM_TEST_FILE_SUITES_${file_name} "${suites}")
+  endforeach()
+endfunction()
+
 # gm_test_folder([DEPS <targets...>] [LABELS <labels...>] [EXPORTS])
-# One GoogleTest executable per *Test.cpp in the current folder (plus any shared
-# test helpers *Fixture.cpp / *Helpers.cpp), each test case registered with CTest.
+# One GoogleTest program test_<folder> (the folder below tests/, "/" written "_") from every
+# *Test.cpp in the current folder plus the folder's test helpers *Fixture.cpp / *Helpers.cpp,
+# linked with the shared test support; each test case is registered with CTest and labelled
+# with the folder and LABELS.
 # EXPORTS links with -rdynamic so that LuaJIT's ffi.C finds exported functions.
 function(gm_test_folder)
   cmake_parse_arguments(ARG "EXPORTS" "" "DEPS;LABELS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Fixture.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/*Helpers.cpp)
+  if(NOT tests)
+    return()
+  endif()
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" prefix "${rel}")
-  foreach(test IN LISTS tests)
-    get_filename_component(stem ${test} NAME_WE)
-    set(target test_${prefix}_${stem})
-    add_executable(${target} ${test} ${helpers})
-    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-    target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main gm_options)
-    if(ARG_EXPORTS)
-      set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  set(exports "")
+  if(ARG_EXPORTS)
+    set(exports EXPORTS)
+  endif()
+  gm_test_program(test_${prefix} test_${prefix} ${tests} ${helpers} TESTS ${tests}
+                  DEPS ${ARG_DEPS} gm_test_support LABELS ${prefix} ${ARG_LABELS} ${exports})
+endfunction()
+
+# gm_tests_set_property(<test file or program> <property> <values...>)
+# Sets a CTest property on the test cases of one test file, named as gm_test_program
+# describes (test_<folder>_<Stem>Test), or on every test case of a program.
+function(gm_tests_set_property name property)
+  get_property(program GLOBAL PROPERTY GM_TEST_FILE_PROGRAM_${name})
+  get_property(suites GLOBAL PROPERTY GM_TEST_FILE_SUITES_${name})
+  if(NOT program)
+    if(NOT TARGET ${name})
+      message(FATAL_ERROR "gm_tests_set_property: no test file or program ${name}")
     endif()
-    gm_discover_tests(${target} LABELS ${prefix} ${ARG_LABELS})
-  endforeach()
+    set(program ${name})
+    set(suites "")
+  endif()
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_${property}.cmake)
+  set(set_it "set_tests_properties(\"\${name}\" PROPERTIES ${property} \"${ARGN}\")")
+  if(suites)
+    # A discovered name is [Instance/]Suite[/Type].Case[/Param]: any "/" part before the
+    # first dot may be the suite. (CTest reads these scripts under old policies: no IN_LIST.)
+    file(WRITE ${script}
+      "set(suites \"${suites}\")\n"
+      "foreach(name IN LISTS ${program}_TESTS)\n"
+      "  string(REGEX REPLACE \"[.].*\" \"\" head \"\${name}\")\n"
+      "  string(REPLACE \"/\" \";\" parts \"\${head}\")\n"
+      "  foreach(part IN LISTS parts)\n"
+      "    list(FIND suites \"\${part}\" found)\n"
+      "    if(NOT found EQUAL -1)\n"
+      "      ${set_it}\n"
+      "      break()\n"
+      "    endif()\n"
+      "  endforeach()\n"
+      "endforeach()\n")
+  else()
+    file(WRITE ${script}
+      "foreach(name IN LISTS ${program}_TESTS)\n"
+      "  ${set_it}\n"
+      "endforeach()\n")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
+# gm_tests_run_serial(<test file name or program>)
+# Every test case of one test file (or of a whole program) runs alone. Tests that open and
+# close X connections need this: an X server resets when its last client leaves and refuses
+# connections meanwhile, which would fail other tests that open a window at that moment.
+function(gm_tests_run_serial name)
+  gm_tests_set_property(${name} RUN_SERIAL TRUE)
 endfunction()
 
 # gm_bench(<name> <sources...> DEPS <targets...>)
@@ -108,7 +202,12 @@ function(gm_fuzz name source)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   else()
-    add_executable(${target} ${source} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+    # The replay main is compiled once for every fuzz target.
+    if(NOT TARGET gm_fuzz_replay_main)
+      add_library(gm_fuzz_replay_main OBJECT ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+      target_link_libraries(gm_fuzz_replay_main PRIVATE gm_options)
+    endif()
+    add_executable(${target} ${source} $<TARGET_OBJECTS:gm_fuzz_replay_main>)
     set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
     add_test(NAME fuzz_replay.${name} COMMAND ${target} ${corpus})
     set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS "fuzz")

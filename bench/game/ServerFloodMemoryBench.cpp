@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "game/ServerGame.h"
-#include "game/support/FakeGame.h"
 #include "net/udp/Packet.h"
+#include "support/FakeGame.h"
 
 // The resident memory a dedicated server's game gains while one peer floods it with messages
 // and its script has stalled (it never set an event function, so the ticks skip it and nobody
@@ -31,7 +31,7 @@ double residentMiB() {
 
 void BM_FloodedStalledServer(benchmark::State& state) {
     for (auto _ : state) {
-        gametest::FakeGame host;
+        testsupport::FakeGame host;
         host.writeScript("init",
                          "bridge.network.server.hostUDP(" + std::to_string(Port) + ")\nreturn true\n");
         auto game = std::make_unique<qor::ServerGame>(host.getConfig(), host.getResources());

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "game/ServerGame.h"
-#include "game/support/FakeGame.h"
 #include "res/DirectorySource.h"
-#include "res/TempFolder.h"
+#include "support/FakeGame.h"
+#include "support/TempFolder.h"
 
 // One dedicated-server frame without its sleep: the poll of a watched 100-file asset folder,
 // the application's tick callbacks and the headless game's tick with an empty event function,
@@ -31,9 +31,9 @@ struct Server {
         game->tick();
     }
 
-    res::testing::TempFolder assets;
+    testsupport::TempFolder assets;
     res::DirectorySource watched{assets.path};
-    gametest::FakeGame host;
+    testsupport::FakeGame host;
     std::unique_ptr<qor::ServerGame> game;
 };
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/support/FakeGame.h"
 #include "host/ScriptManager.h"
+#include "support/FakeGame.h"
 
 // One tick's event call: an empty Lua function with two arguments and debug.traceback as
 // message handler, through the script host versus a hand-written lua_pcall of the same
@@ -24,7 +24,7 @@ struct Host {
         this->function = function;
     }
 
-    gametest::FakeGame game;
+    testsupport::FakeGame game;
     qor::ScriptManager host{game};
     lua::Ref handler;
     lua::Ref function;

@@ -6,7 +6,7 @@
 #include "audio/AudioPlayer.h"
 #include "audio/StaticAudioSource.h"
 #include "audio/support/AudioFiles.h"
-#include "game/support/FakeGame.h"
+#include "support/FakeGame.h"
 
 using qor::sfx::AbstractAudioSource;
 using qor::sfx::AudioPlayer;
@@ -27,7 +27,7 @@ protected:
         return id;
     }
 
-    gametest::FakeGame game;
+    testsupport::FakeGame game;
     AudioPlayer player{game};
 };
 
@@ -142,7 +142,7 @@ TEST_F(AudioPlayerTest, StreamingSourcesTakeIdsInSequence) {
 }
 
 TEST(AudioPlayerLifetimeTest, DestroyedPlayerReceivesNoEvents) {
-    gametest::FakeGame game;
+    testsupport::FakeGame game;
     ASSERT_TRUE(audiotest::writeSoundFile(game.folder / "a.wav", 0.1));
     {
         AudioPlayer player(game);

@@ -12,8 +12,8 @@
 #include "audio/StaticAudioSource.h"
 #include "audio/StreamingAudioSource.h"
 #include "audio/support/AudioFiles.h"
-#include "game/support/FakeGame.h"
-#include "game/support/LogLines.h"
+#include "support/FakeGame.h"
+#include "support/LogCapture.h"
 
 using qor::sfx::AbstractAudioSource;
 using qor::sfx::AudioPlayer;
@@ -65,7 +65,7 @@ protected:
         EXPECT_LT(readings->first, below);
     }
 
-    gametest::FakeGame game;
+    testsupport::FakeGame game;
     AudioPlayer player{game};
     int staticId = 0;
     int streamId = 0;
@@ -165,7 +165,7 @@ public:
 }  // namespace
 
 TEST(SynchronizedSourceTest, ReadyWaitEndsAtItsBoundWithAWarning) {
-    gametest::LogLines log("AudioSynchronizer");
+    testsupport::LogCapture log{{"AudioSynchronizer"}, testsupport::LogCapture::LoggersLevel};
     const std::unique_ptr<sf::SoundBuffer> buffer = audiotest::makeBuffer(2.0);
     qor::sfx::Sound healthy;
     StuckSound stuck;

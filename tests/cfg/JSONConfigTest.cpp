@@ -10,7 +10,7 @@
 #include "cfg/JSONConfig.h"
 #include "cfg/ValuePrinter.h"
 #include "foundation/Error.h"
-#include "foundation/TempDir.h"
+#include "support/TempFolder.h"
 
 using cfg::JSONConfig;
 using cfg::Value;
@@ -306,7 +306,7 @@ TEST(JSONConfigLoad, FailedLoadLeavesAnEmptyDocument) {
 // A file that cannot be read names itself and the system's reason, and the document keeps
 // what it held; a file that reads fails only on its text, with the parse message unchanged.
 TEST(JSONConfigLoad, FilesThatCannotBeReadNameTheCause) {
-    TempDir dir;
+    testsupport::TempFolder dir;
     const std::string plain = dir.file("plain.json");
     std::ofstream(plain) << "{\"a\": 1}";
     std::ofstream(dir.file("empty.json")).flush();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "docs/SourceTree.h"
-#include "foundation/TempDir.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -161,8 +161,8 @@ TEST(ScriptingReference, ScanFindsEachFormAndNamesWhatTheDocumentMisses) {
         {"QORC_API int notExported(int a);", "", {}},
     };
     for (const Case& c : cases) {
-        TempDir tree;
-        std::ofstream(tree.path / (std::string(c.source).find("QORC_API") == 0 ? "Binding.h" : "Bridge.cpp"))
+        testsupport::TempFolder tree;
+        std::ofstream(tree / (std::string(c.source).find("QORC_API") == 0 ? "Binding.h" : "Bridge.cpp"))
             << c.source;
         EXPECT_EQ(missingFrom(c.document, scanSources(tree.path)), c.missing) << c.source;
     }

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <functional>
 
-#include "foundation/ChildProcess.h"
 #include "foundation/DataStream.h"
-#include "foundation/TempDir.h"
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -288,7 +288,7 @@ TEST(DataStreamTest, CopiesAndMoves) {
 
 class DataStreamFileTest : public ::testing::Test {
 protected:
-    TempDir dir;
+    testsupport::TempFolder dir;
 };
 
 TEST_F(DataStreamFileTest, WriteThenReadFile) {
@@ -301,7 +301,7 @@ TEST_F(DataStreamFileTest, WriteThenReadFile) {
         out << 2;
         EXPECT_EQ(out.getDataSize(), 11u);
     }
-    EXPECT_EQ(TempDir::read(name), std::string("\x02\0\0\0\x03\0\0\0abc", 11));
+    EXPECT_EQ(testsupport::TempFolder::read(name), std::string("\x02\0\0\0\x03\0\0\0abc", 11));
 
     DataStream in;
     ASSERT_TRUE(in.openInFile(name));
@@ -319,7 +319,7 @@ TEST_F(DataStreamFileTest, WriteThenReadFile) {
     copy >> length;
     EXPECT_EQ(length, 3u);
     in.seek(8);
-    EXPECT_EQ(std::string(in.getData(), 11), TempDir::read(name));
+    EXPECT_EQ(std::string(in.getData(), 11), testsupport::TempFolder::read(name));
     in.seek(9);
     int cut = 0;
     in >> cut;
@@ -345,7 +345,7 @@ TEST_F(DataStreamFileTest, OversizedPrefixInFile) {
 
 TEST_F(DataStreamFileTest, OpenFailuresLeaveStreamClosed) {
     DataStream stream;
-    EXPECT_FALSE(stream.openInFile(dir.path.string()));
+    EXPECT_FALSE(stream.openInFile(dir.path));
     EXPECT_FALSE(stream.isOpen());
     EXPECT_FALSE(stream.openInFile(dir.file("missing.bin")));
     EXPECT_FALSE(stream.openOutFile(dir.file("no/such/folder.bin")));
@@ -363,7 +363,7 @@ TEST_F(DataStreamFileTest, AFullDiskMakesTheStreamInvalid) {
     // Past the limit at once, and a last write that only the close can report.
     for (const Case c : {Case{"large", false, block.size()}, Case{"small", true, 4000}}) {
         SCOPED_TRACE(c.name);
-        const int result = runWithFileSizeLimit(4096, [&] {
+        const int result = testsupport::runWithFileSizeLimit(4096, [&] {
             DataStream out;
             if (!out.openOutFile(name, c.buffered)) return 10;
             out.addData(block.data(), c.bytes);
@@ -395,7 +395,7 @@ TEST_F(DataStreamFileTest, ClearAndSetDataRewriteWritableFile) {
     EXPECT_EQ(out.getDataSize(), 0u);
     out.importFromString("new");
     out.close();
-    EXPECT_EQ(TempDir::read(name), "new");
+    EXPECT_EQ(testsupport::TempFolder::read(name), "new");
 
     DataStream exporter;
     ASSERT_TRUE(exporter.openInFile(name));

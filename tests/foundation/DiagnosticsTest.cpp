@@ -7,7 +7,7 @@
 
 #include "foundation/CrashHandler.h"
 #include "foundation/DebugLog.h"
-#include "foundation/TempDir.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ int signalOfChild(Crash crash) {
 }
 
 TEST(DiagnosticsTest, CrashHandlerWritesReportAndDiesOfTheSignal) {
-    TempDir dir;
+    testsupport::TempFolder dir;
     const std::string report = dir.file("ApplicationCrash.log");
     for (int signal : {SIGSEGV, SIGABRT}) {
         EXPECT_EQ(signalOfChild([&] {
@@ -47,13 +47,13 @@ TEST(DiagnosticsTest, CrashHandlerWritesReportAndDiesOfTheSignal) {
 }
 
 TEST(DiagnosticsTest, DebugLogLinesAndLocations) {
-    TempDir dir;
+    testsupport::TempFolder dir;
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path);
     writeDebugLocation("a.cpp", 12, "x");
     writeDebugOutput("second line");
     std::filesystem::current_path(previous);
-    const std::string text = TempDir::read(dir.file("debug-log.txt"));
+    const std::string text = testsupport::TempFolder::read(dir.file("debug-log.txt"));
     EXPECT_TRUE(std::regex_match(text, std::regex(R"(\[\d+\] a\.cpp12x\r\nsecond line\r\n)"))) << text;
 }
 

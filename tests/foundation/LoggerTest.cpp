@@ -3,7 +3,7 @@
 #include <regex>
 
 #include "foundation/Logger.h"
-#include "foundation/TempDir.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -17,10 +17,10 @@ protected:
 
     std::string logged(const std::string& file) {
         Logger::flush();
-        return TempDir::read(file);
+        return testsupport::TempFolder::read(file);
     }
 
-    TempDir dir;
+    testsupport::TempFolder dir;
 };
 
 TEST_F(LoggerTest, LineFormatWithCrLf) {
@@ -68,7 +68,7 @@ TEST_F(LoggerTest, LoggerCreatedBeforeSwapWritesToNewFile) {
     const std::string secondText = logged(second);
     EXPECT_NE(secondText.find("two"), std::string::npos);
     EXPECT_EQ(secondText.find("one"), std::string::npos);
-    EXPECT_EQ(TempDir::read(first).find("two"), std::string::npos);
+    EXPECT_EQ(testsupport::TempFolder::read(first).find("two"), std::string::npos);
 }
 
 TEST_F(LoggerTest, SameNameDoesNotTruncateNewNameDoes) {

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "foundation/TempDir.h"
 #include "foundation/TemporaryFile.h"
 #include "foundation/Utilities.h"
+#include "support/TempFolder.h"
 
 namespace {
 
-std::vector<std::string> filesIn(const TempDir& dir) {
+std::vector<std::string> filesIn(const testsupport::TempFolder& dir) {
     std::vector<std::string> names;
-    listFiles(dir.path.string(), names, false, true);
+    listFiles(dir.path, names, false, true);
     return names;
 }
 
@@ -29,7 +29,7 @@ pid_t deadProcessId() {
 }
 
 TEST(TemporaryFile, CommitReplacesTheTargetAtOnce) {
-    TempDir dir;
+    testsupport::TempFolder dir;
     const std::string target = dir.file("save.dat");
     ASSERT_TRUE(writeStringToFile(target, "old content"));
     {
@@ -38,23 +38,24 @@ TEST(TemporaryFile, CommitReplacesTheTargetAtOnce) {
         EXPECT_EQ(file.getPath().rfind(target + ".tmp-" + std::to_string(::getpid()) + "-", 0), 0u);
         EXPECT_TRUE(file.write("xxxx body", 9));
         EXPECT_TRUE(file.writeAt(0, "head", 4));
-        EXPECT_EQ(TempDir::read(target), "old content") << "the target is untouched until the commit";
+        EXPECT_EQ(testsupport::TempFolder::read(target), "old content")
+            << "the target is untouched until the commit";
         EXPECT_TRUE(file.commit());
         EXPECT_TRUE(file.getFailure().empty());
     }
-    EXPECT_EQ(TempDir::read(target), "head body");
+    EXPECT_EQ(testsupport::TempFolder::read(target), "head body");
     EXPECT_EQ(filesIn(dir), std::vector<std::string>{"save.dat"});
 }
 
 TEST(TemporaryFile, AnUncommittedFileLeavesNothingBehind) {
-    TempDir dir;
+    testsupport::TempFolder dir;
     const std::string target = dir.file("save.dat");
     ASSERT_TRUE(writeStringToFile(target, "old"));
     {
         TemporaryFile file(target);
         EXPECT_TRUE(file.write("new", 3));
     }
-    EXPECT_EQ(TempDir::read(target), "old");
+    EXPECT_EQ(testsupport::TempFolder::read(target), "old");
     EXPECT_EQ(filesIn(dir), std::vector<std::string>{"save.dat"});
 
     TemporaryFile nowhere(dir.file("missing/save.dat"));
@@ -65,7 +66,7 @@ TEST(TemporaryFile, AnUncommittedFileLeavesNothingBehind) {
 }
 
 TEST(TemporaryFile, OnlyRegularFilesAreReplaced) {
-    TempDir dir;
+    testsupport::TempFolder dir;
     ASSERT_TRUE(createDirectory(dir.file("folder")));
     ASSERT_TRUE(writeStringToFile(dir.file("folder/inside"), "kept"));
     ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
@@ -76,27 +77,27 @@ TEST(TemporaryFile, OnlyRegularFilesAreReplaced) {
         EXPECT_FALSE(file.commit());
     }
     EXPECT_FALSE(writeStringToFile(dir.file("folder"), "x"));
-    EXPECT_EQ(TempDir::read(dir.file("folder/inside")), "kept");
+    EXPECT_EQ(testsupport::TempFolder::read(dir.file("folder/inside")), "kept");
     EXPECT_TRUE(std::filesystem::is_fifo(dir.file("pipe")));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 2) << "no temporary";
 }
 
 TEST(TemporaryFile, PermissionsAndLinksOfTheTargetStay) {
-    TempDir dir;
+    testsupport::TempFolder dir;
     const std::string real = dir.file("real.cfg");
     ASSERT_TRUE(writeStringToFile(real, "old"));
     ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
     std::filesystem::create_symlink("real.cfg", dir.file("link.cfg"));
     ASSERT_TRUE(writeStringToFile(dir.file("link.cfg"), "new"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.cfg")));
-    EXPECT_EQ(TempDir::read(real), "new");
+    EXPECT_EQ(testsupport::TempFolder::read(real), "new");
     struct stat info {};
     ASSERT_EQ(::stat(real.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
 TEST(TemporaryFile, StaleTemporariesOfEndedProcessesAreRemoved) {
-    TempDir dir;
+    testsupport::TempFolder dir;
     const std::string target = dir.file("pack.gmp");
     const std::string dead = std::to_string(deadProcessId());
     const std::string live = std::to_string(::getppid());

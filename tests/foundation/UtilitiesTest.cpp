@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/ChildProcess.h"
 #include "foundation/Utilities.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ TEST_F(FileHelpers, ReadAndWrite) {
 TEST_F(FileHelpers, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
     const std::string old(20000, 'o');
     ASSERT_TRUE(writeStringToFile(at("settings.json"), old));
-    const int saved = runWithFileSizeLimit(
+    const int saved = testsupport::runWithFileSizeLimit(
         4096, [&] { return writeStringToFile(at("settings.json"), std::string(64 * 1024, 'n')) ? 1 : 0; });
     EXPECT_EQ(saved, 0) << "the failed write is reported";
     EXPECT_EQ(readFileToString(at("settings.json")), old);

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <spdlog/details/log_msg.h>
-#include <spdlog/sinks/base_sink.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,92 +14,12 @@
 #include <vector>
 
 #include "foundation/Logger.h"
+#include "support/LogCapture.h"
 
 namespace game::testing {
 
-// One logged line as the capture saw it.
-struct LogLine {
-    std::string logger;
-    Logger::Level level;
-    std::string text;
-};
-
-// Collects the lines of some named loggers (all levels) while it lives.
-class LogCapture {
-public:
-    explicit LogCapture(std::vector<std::string> names)
-        : names(std::move(names)), sink(std::make_shared<Sink>()) {
-        for (const std::string& name : this->names) {
-            Logger logger(name);
-            auto& spd = logger.getSpdLogger();
-            levels.push_back(spd->level());
-            spd->set_level(spdlog::level::trace);
-            spd->sinks().push_back(sink);
-        }
-    }
-    ~LogCapture() {
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            Logger logger(names[i]);
-            auto& spd = logger.getSpdLogger();
-            auto& sinks = spd->sinks();
-            sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
-            spd->set_level(levels[i]);
-        }
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<LogLine> lines() const { return sink->lines(); }
-    void clear() { sink->clear(); }
-
-    std::size_t count(Logger::Level level, const std::string& text) const {
-        const auto all = lines();
-        return static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [&](const LogLine& line) {
-            return line.level == level && line.text == text;
-        }));
-    }
-    std::size_t countLevel(Logger::Level level) const {
-        const auto all = lines();
-        return static_cast<std::size_t>(
-            std::count_if(all.begin(), all.end(), [&](const LogLine& line) { return line.level == level; }));
-    }
-    // Lines at the level whose text starts with the prefix.
-    std::vector<std::string> startingWith(Logger::Level level, const std::string& prefix) const {
-        std::vector<std::string> found;
-        for (const LogLine& line : lines()) {
-            if (line.level == level && line.text.rfind(prefix, 0) == 0) found.push_back(line.text);
-        }
-        return found;
-    }
-
-private:
-    class Sink : public spdlog::sinks::base_sink<std::mutex> {
-    public:
-        std::vector<LogLine> lines() {
-            std::lock_guard<std::mutex> lock(mutex_);
-            return collected;
-        }
-        void clear() {
-            std::lock_guard<std::mutex> lock(mutex_);
-            collected.clear();
-        }
-
-    protected:
-        void sink_it_(const spdlog::details::log_msg& message) override {
-            collected.push_back({std::string(message.logger_name.data(), message.logger_name.size()),
-                                 static_cast<Logger::Level>(message.level),
-                                 std::string(message.payload.data(), message.payload.size())});
-        }
-        void flush_() override {}
-
-    private:
-        std::vector<LogLine> collected;
-    };
-
-    std::vector<std::string> names;
-    std::shared_ptr<Sink> sink;
-    std::vector<spdlog::level::level_enum> levels;
-};
+using testsupport::LogCapture;
+using testsupport::LogLine;
 
 // A temporary home for the whole test program: HOME, XDG_CONFIG_HOME and XDG_DATA_HOME
 // point into it (set before the per-user storage is first asked for), and each test

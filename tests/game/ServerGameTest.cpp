@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "game/ServerGame.h"
-#include "game/support/FakeGame.h"
-#include "game/support/LogLines.h"
 #include "lua/LuaTestHelpers.h"
 #include "scripting/data/ArrayBinding.h"
 #include "scripting/data/ECSBinding.h"
+#include "support/FakeGame.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -31,10 +31,10 @@ protected:
         return game.getScriptManager().getLuaManager().getState();
     }
 
-    gametest::FakeGame host;
-    gametest::LogLines probe{"Probe"};
-    gametest::LogLines scripts{"ScriptManager"};
-    gametest::LogLines gameLog{"ServerGame"};
+    testsupport::FakeGame host;
+    testsupport::LogCapture probe{{"Probe"}, testsupport::LogCapture::LoggersLevel};
+    testsupport::LogCapture scripts{{"ScriptManager"}, testsupport::LogCapture::LoggersLevel};
+    testsupport::LogCapture gameLog{{"ServerGame"}, testsupport::LogCapture::LoggersLevel};
 };
 
 const std::string logEvents = R"(

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "game/support/ChildProcess.h"
 #include "net/udp/UDPClient.h"
-#include "res/TempFolder.h"
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -51,11 +51,11 @@ protected:
     pid_t spawn(const std::string& program, std::vector<std::string> arguments,
                 const std::string& outputName) {
         arguments.insert(arguments.begin(), program);
-        return gametest::spawnChild({std::move(arguments),
-                                     game.string(),
-                                     (fsys::path(folder.path) / outputName).string(),
-                                     (fsys::path(folder.path) / "home").string(),
-                                     {{"DISPLAY", std::nullopt}, {"GLASSMEADOW_BIN", GLASSMEADOW_BIN}}});
+        return testsupport::spawnChild({std::move(arguments),
+                                        game.string(),
+                                        (fsys::path(folder.path) / outputName).string(),
+                                        (fsys::path(folder.path) / "home").string(),
+                                        {{"DISPLAY", std::nullopt}, {"GLASSMEADOW_BIN", GLASSMEADOW_BIN}}});
     }
 
     // The exit code, or -1 when the program did not end within the time.
@@ -66,7 +66,7 @@ protected:
     }
 
     static int waitFor(pid_t child, std::chrono::milliseconds limit) {
-        return gametest::waitForChild(child, limit);
+        return testsupport::waitForChild(child, limit);
     }
 
     int run(std::vector<std::string> arguments) {
@@ -104,7 +104,7 @@ protected:
         return {};
     }
 
-    res::testing::TempFolder folder;
+    testsupport::TempFolder folder;
     fsys::path game = fsys::path(folder.path) / "game";
     pid_t pid = -1;
 };

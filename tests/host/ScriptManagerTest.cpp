@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "foundation/Error.h"
-#include "game/support/FakeGame.h"
-#include "game/support/LogLines.h"
 #include "host/ScriptManager.h"
+#include "support/FakeGame.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -53,11 +53,11 @@ protected:
         return value.valid() ? value.as<std::string>() : "nil";
     }
 
-    gametest::FakeGame game;
+    testsupport::FakeGame game;
     std::unique_ptr<qor::ScriptManager> host = std::make_unique<qor::ScriptManager>(game);
     std::vector<std::string> record;
     std::shared_ptr<HostBridge> bridge = std::make_shared<HostBridge>(*host, record);
-    gametest::LogLines log{"ScriptManager"};
+    testsupport::LogCapture log{{"ScriptManager"}, testsupport::LogCapture::LoggersLevel};
 };
 
 TEST_F(ScriptManagerTest, InitBuildsAFreshStateEachTime) {
@@ -276,7 +276,7 @@ TEST_F(ScriptManagerTest, FFIHeader) {
 }
 
 TEST(ScriptManagerLifetimeTest, FinalizersCallingBridgesRunBeforeTheBridgesGo) {
-    gametest::FakeGame game;
+    testsupport::FakeGame game;
     std::vector<std::string> record;
     {
         auto host = std::make_unique<qor::ScriptManager>(game);

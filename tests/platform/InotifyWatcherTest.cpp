@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/TempDir.h"
 #include "platform/InotifyWatcher.h"
 #include "platform/WatchTestHelpers.h"
+#include "support/TempFolder.h"
 
 using platform::WatchNotification;
 

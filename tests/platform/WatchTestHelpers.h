@@ -4,12 +4,12 @@
 #include <fstream>
 #include <string>
 
-#include "foundation/TempDir.h"
+#include "support/TempFolder.h"
 
 // A temporary folder with the small file operations the watcher tests perform.
-class WatchDir : public TempDir {
+class WatchDir : public testsupport::TempFolder {
 public:
-    std::string path() const { return TempDir::path.string(); }
+    std::string path() const { return testsupport::TempFolder::path; }
     std::string path(const std::string& relative) const { return path() + "/" + relative; }
 
     void write(const std::string& relative, const std::string& text) const {

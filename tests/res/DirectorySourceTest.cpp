@@ -8,7 +8,7 @@
 #include "res/DirectorySource.h"
 #include "res/MemorySource.h"
 #include "res/SourcePrefixer.h"
-#include "res/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace res {
 namespace {
@@ -17,7 +17,7 @@ using testing::EventLog;
 using testing::Events;
 using namespace testing;
 using testing::load;
-using testing::TempFolder;
+using testsupport::TempFolder;
 using Strings = std::vector<std::string>;
 
 class DirectorySourceTest : public ::testing::Test {

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "game/support/LogLines.h"
 #include "lua/LuaTestHelpers.h"
 #include "res/LuaSource.h"
 #include "scripting/data/ArrayContext.h"
+#include "support/LogCapture.h"
 
 namespace {
 
-using gametest::LogLines;
+using testsupport::LogCapture;
 
 class LuaSourceTest : public luatest::LuaTest {
 protected:
@@ -29,7 +29,7 @@ protected:
         return loaded ? bytes : "<false:" + bytes + ">";
     }
 
-    LogLines logLines{"LuaSource"};
+    LogCapture logLines{{"LuaSource"}, LogCapture::LoggersLevel};
 };
 
 TEST_F(LuaSourceTest, RequestsCarryEventAndArgumentsAndAreIndependent) {

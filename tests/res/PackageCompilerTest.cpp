@@ -28,7 +28,7 @@ TEST(PackageCompiler, Defaults) {
 }
 
 TEST(PackageCompiler, ProgressLogAndFinalOrder) {
-    testing::TempFolder folder;
+    testsupport::TempFolder folder;
     ASSERT_TRUE(createDirectory(folder / "src"));
     const std::vector<std::string> names{"one.txt", "two.txt", "three.txt"};
     for (const auto& name : names) ASSERT_TRUE(writeStringToFile(folder / ("src/" + name), name));

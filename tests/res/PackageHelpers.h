@@ -9,9 +9,11 @@
 
 #include "foundation/Utilities.h"
 #include "res/PackageCompiler.h"
-#include "res/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace res::testing {
+
+using testsupport::TempFolder;
 
 // One entry record as it lies in a package file.
 struct RawRecord {

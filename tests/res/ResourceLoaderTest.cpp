@@ -11,14 +11,14 @@
 #include "res/MemorySource.h"
 #include "res/ResourceLoader.h"
 #include "res/SourcePrefixer.h"
-#include "res/TempFolder.h"
 #include "scripting/data/ArrayContext.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 using res::testing::load;
 using res::testing::MemorySource;
-using res::testing::TempFolder;
+using testsupport::TempFolder;
 
 void writeFile(const std::string& path, const std::string& content) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());

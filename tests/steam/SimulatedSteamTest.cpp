@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "game/support/LogLines.h"
 #include "steam/support/SteamScenarioFixture.h"
+#include "support/LogCapture.h"
 
 using namespace steamtest;
 using qor::steam::port::CallbackRecord;
@@ -81,7 +81,7 @@ TEST_F(SimulatedSteamTest, StartsOnlyWithAValidScenario) {
         {R"({"localUser": {"steamID": "5"}, "appID": -1})", true, false, "scenario.appID"},
     };
     for (const Case& c : cases) {
-        gametest::LogLines log("SimulatedSteam");
+        testsupport::LogCapture log{{"SimulatedSteam"}, testsupport::LogCapture::LoggersLevel};
         writeScenario(c.scenario);
         if (!c.setVariable) unsetenv(qor::steam::sim::SimulatedSteam::ScenarioVariable);
         qor::steam::sim::SimulatedSteam::reset();

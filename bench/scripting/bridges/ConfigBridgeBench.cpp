@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "game/support/FakeGame.h"
 #include "host/ScriptManager.h"
 #include "scripting/bridges/ConfigBridge.h"
+#include "support/FakeGame.h"
 
 // What a per-tick configuration read costs a script: bridge.config.getInt from Lua (no cache
 // by design; the key sits in the lowest of three JSON layers) against a cached typed key.
@@ -21,7 +21,7 @@ struct Game {
         host.init();
     }
 
-    gametest::FakeGame game;
+    testsupport::FakeGame game;
     qor::ScriptManager host{game};
 };
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "game/support/FakeGame.h"
 #include "host/NetworkServerManager.h"
 #include "host/ScriptManager.h"
 #include "scripting/bridges/NetworkServerBridge.h"
+#include "support/FakeGame.h"
 
 // What draining a server's event queue costs a script: bridge.network.server.poll from Lua,
 // one event table per event, against a C++ pollEvent loop over the same queue.
@@ -51,7 +51,7 @@ struct Game {
 
     qor::NetworkServerManager servers;
     ReadyServer* server = nullptr;
-    gametest::FakeGame game;
+    testsupport::FakeGame game;
     qor::ScriptManager host{game};
 };
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "res/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace audiotest {
 
@@ -48,7 +48,7 @@ inline std::unique_ptr<sf::SoundBuffer> makeBuffer(double seconds) {
 
 // The bytes of a sine WAV file.
 inline std::vector<char> soundBytes(double seconds, unsigned channels = 1) {
-    res::testing::TempFolder folder;
+    testsupport::TempFolder folder;
     const std::string path = folder / "tone.wav";
     if (!writeSoundFile(path, seconds, channels)) return {};
     std::ifstream file(path, std::ios::binary);

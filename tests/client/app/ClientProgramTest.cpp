@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "WindowFinder.h"
-#include "game/support/ChildProcess.h"
 #include "gui3/core/GuiTestSupport.h"
-#include "res/TempFolder.h"
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -93,8 +93,8 @@ protected:
     void start(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), (root / "run.sh").string());
         arguments.push_back("-cecho.port=" + std::to_string(freeUdpPort()));
-        gametest::ChildSettings settings{std::move(arguments), "", (root / "output.txt").string(),
-                                         home.string(), environment};
+        testsupport::ChildSettings settings{std::move(arguments), "", (root / "output.txt").string(),
+                                            home.string(), environment};
         settings.environment.emplace_back("GLASSMEADOW_BIN", GLASSMEADOW_BIN);
         settings.environment.emplace_back("OSSARLEVEL_LIB", OSSARLEVEL_LIB);
         settings.environment.emplace_back("ALSOFT_DRIVERS", "null");
@@ -106,12 +106,12 @@ protected:
             settings.environment.emplace_back("ASAN_OPTIONS",
                                               std::string(asan ? asan : "") + ":verify_asan_link_order=0");
         }
-        pid = gametest::spawnChild(std::move(settings));
+        pid = testsupport::spawnChild(std::move(settings));
     }
 
     // The exit code, or -1 when the program did not end within the time.
     int wait(std::chrono::milliseconds limit = 60s) {
-        const int code = gametest::waitForChild(pid, limit);
+        const int code = testsupport::waitForChild(pid, limit);
         pid = -1;
         return code;
     }
@@ -123,7 +123,7 @@ protected:
         return text.str();
     }
 
-    res::testing::TempFolder folder;
+    testsupport::TempFolder folder;
     fsys::path root = folder.path;
     fsys::path game = root / "examples/echo";
     fsys::path dungeon = root / "examples/dungeon";
@@ -170,7 +170,7 @@ class ResettingDisplay {
 public:
     explicit ResettingDisplay(const fsys::path& folder) : output(folder / "xvfb.txt") {
         if (!fsys::exists(program)) return;
-        pid = gametest::spawnChild(
+        pid = testsupport::spawnChild(
             {{program, "-displayfd", "1", "-audit", "2", "-screen", "0", "640x480x24", "-nolisten", "tcp"},
              "",
              output.string(),
@@ -186,7 +186,7 @@ public:
     ~ResettingDisplay() {
         if (pid <= 0) return;
         ::kill(pid, SIGTERM);
-        gametest::waitForChild(pid, 10s);
+        testsupport::waitForChild(pid, 10s);
     }
     ResettingDisplay(const ResettingDisplay&) = delete;
     ResettingDisplay& operator=(const ResettingDisplay&) = delete;

@@ -13,9 +13,9 @@
 #include "net/steam/SteamAPI.h"
 #include "res/DirectorySource.h"
 #include "res/SourceAggregator.h"
-#include "res/TempFolder.h"
 #include "steam/SimulatedSteam.h"
 #include "steam/SteamScenario.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ return true
         return made;
     }
 
-    res::testing::TempFolder folder;
+    testsupport::TempFolder folder;
     res::SourceAggregator resources;
     guitest::TestApplication application;
     gui3::Interface interface { &application };

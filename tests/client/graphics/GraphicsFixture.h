@@ -9,13 +9,13 @@
 #include "cfg/Config.h"
 #include "client/graphics/GraphicsManager.h"
 #include "client/graphics/QORResourceManager.h"
-#include "game/support/LogLines.h"
 #include "gui3/core/Application.h"
 #include "gui3/core/GlDriverPin.h"
 #include "gui3/core/GuiTestSupport.h"
 #include "gui3/core/Interface.h"
 #include "res/DirectorySource.h"
 #include "scripting/data/ArrayContext.h"
+#include "support/LogCapture.h"
 
 namespace gfxtest {
 
@@ -55,7 +55,7 @@ protected:
     gui3::Interface interface { &application };
     std::shared_ptr<guitest::ColorWidget> widget = std::make_shared<guitest::ColorWidget>();
     qorc::ArrayContext arrays;
-    gametest::LogLines log{"GraphicsManager"};
+    testsupport::LogCapture log{{"GraphicsManager"}, testsupport::LogCapture::LoggersLevel};
     qor::GraphicsManager manager{*widget};
 };
 

@@ -2,10 +2,10 @@
 #include <climits>
 #include <filesystem>
 
-#include "DataTestHelpers.h"
 #include "GraphicsFixture.h"
 #include "lua/LuaTestHelpers.h"
 #include "lua/State.h"
+#include "scripting/data/DataTestSupport.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "client/graphics/TexturePacker.h"
-#include "game/support/LogLines.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST_F(TexturePackerTest, FreedSpaceIsReusedUnderANewId) {
 }
 
 TEST_F(TexturePackerTest, GrowthUpToTheMaximumThenShrinkBack) {
-    gametest::LogLines log("TexturePacker");
+    testsupport::LogCapture log{{"TexturePacker"}, testsupport::LogCapture::LoggersLevel};
     TexturePacker packer(1024);
     EXPECT_EQ(log.take(), "debug|Changing texture packer size from 0x0 to 256x256\n");
     EXPECT_EQ(packer.add(solid(300, 10)), 0);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "client/input/InputManager.h"
-#include "game/support/LogLines.h"
 #include "gui3/core/GlDriverPin.h"
 #include "gui3/core/GuiTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -238,7 +238,7 @@ TEST_F(InputManagerTest, AWindowWithoutInputFocusDropsHeldKeysEveryTick) {
 
 TEST_F(InputManagerTest, FocusInsideTheWindowOnlyMovesTheFlagAndTheKeyboard) {
     Logger("InputManager").getSpdLogger()->set_level(spdlog::level::trace);
-    gametest::LogLines log("InputManager");
+    testsupport::LogCapture log{{"InputManager"}, testsupport::LogCapture::LoggersLevel};
     EXPECT_TRUE(input.hasKeyFocus());
     scene.send({press(Keyboard::A)});
     auto other = std::make_shared<gui3::Widget>();

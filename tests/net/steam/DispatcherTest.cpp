@@ -51,7 +51,7 @@ TEST_F(DispatcherTest, PacketsReachTheirSendersReceiversInOrder) {
 }
 
 TEST_F(DispatcherTest, OversizedPacketsAreDroppedWithAWarning) {
-    gametest::LogLines warnings("P2PMessageDispatcher");
+    testsupport::LogCapture warnings{{"P2PMessageDispatcher"}, testsupport::LogCapture::LoggersLevel};
     Callback ann = receive(Ann, "ann");
     sim().puppetSendP2P(Ann, Local, std::vector<char>(P2PMessageDispatcher::MaxPacketBytes + 1, 'x'));
     sim().puppetSendP2P(Ann, Local, std::vector<char>(P2PMessageDispatcher::MaxPacketBytes, 'y'));
@@ -61,7 +61,7 @@ TEST_F(DispatcherTest, OversizedPacketsAreDroppedWithAWarning) {
 }
 
 TEST_F(DispatcherTest, FailedReadEndsThePassAndTheClosesStillHappen) {
-    gametest::LogLines warnings("P2PMessageDispatcher");
+    testsupport::LogCapture warnings{{"P2PMessageDispatcher"}, testsupport::LogCapture::LoggersLevel};
     Callback ann = receive(Ann, "ann");
     sim().puppetSendP2P(Ann, Local, {'1'});
     sim().puppetSendP2P(Ann, Local, {'2'});
@@ -113,7 +113,7 @@ TEST_F(DispatcherTest, ReceiverIdsAreNeverReused) {
 }
 
 TEST_F(DispatcherTest, JoinRequestsKeepTheLatestAndPollOnce) {
-    gametest::LogLines debug("JoinRequestHandler");
+    testsupport::LogCapture debug{{"JoinRequestHandler"}, testsupport::LogCapture::LoggersLevel};
     JoinRequestHandler handler(*api);
     JoinRequestHandler::Request request;
     EXPECT_FALSE(handler.pollSteamJoinRequest(request));

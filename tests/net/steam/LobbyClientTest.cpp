@@ -28,7 +28,7 @@ protected:
 }  // namespace
 
 TEST_F(LobbyClientTest, RefusedEntryEndsWithAnErrorAndLeaves) {
-    gametest::LogLines lines("LobbyClient");
+    testsupport::LogCapture lines{{"LobbyClient"}, testsupport::LogCapture::LoggersLevel};
     sim().faults().refuseLobbyEntry = true;
     LobbyClient client(*api, annLobby, ConnectionMethod::Relay);
     api->runCallbacks();
@@ -56,14 +56,14 @@ TEST_F(LobbyClientTest, DisconnectBeforeEntryActsOnceAndConnectsNowhere) {
 
 TEST_F(LobbyClientTest, OwnerMissingOrSelf) {
     {
-        gametest::LogLines lines("LobbyClient");
+        testsupport::LogCapture lines{{"LobbyClient"}, testsupport::LogCapture::LoggersLevel};
         LobbyClient client(*api, LobbyEmpty, ConnectionMethod::Relay);
         api->runCallbacks();
         EXPECT_NE(lines.take().find("error|Lobby does not have an owner"), std::string::npos);
         EXPECT_EQ(drain(client), (std::vector<std::string>{"2/-1/4"}));
     }
     {
-        gametest::LogLines lines("LobbyClient");
+        testsupport::LogCapture lines{{"LobbyClient"}, testsupport::LogCapture::LoggersLevel};
         LobbyClient client(*api, annLobby, ConnectionMethod::Relay);
         sim().puppetLeaveLobby(Ann, annLobby);  // the lobby passes to the local user
         api->runCallbacks();
@@ -96,7 +96,7 @@ TEST_F(LobbyClientTest, MethodOneConnectsOverPeerToPeer) {
 }
 
 TEST_F(LobbyClientTest, AnUnknownMethodEndsWithAnError) {
-    gametest::LogLines lines("LobbyClient");
+    testsupport::LogCapture lines{{"LobbyClient"}, testsupport::LogCapture::LoggersLevel};
     LobbyClient client(*api, annLobby, static_cast<ConnectionMethod>(3));
     api->runCallbacks();
     EXPECT_NE(

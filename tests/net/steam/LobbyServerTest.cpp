@@ -142,7 +142,7 @@ TEST_F(LobbyServerTest, PersonaNamesAreLoggedEscapedAndKeptAsTheyAre) {
     dee.steamID = Dee;
     dee.personaName = name;
     sim().addUser(dee, false);
-    gametest::LogLines lines("LobbyServer");
+    testsupport::LogCapture lines{{"LobbyServer"}, testsupport::LogCapture::LoggersLevel};
     auto spd = Logger("LobbyServer").getSpdLogger();
     const auto previousLevel = spd->level();
     spd->set_level(spdlog::level::trace);
@@ -157,7 +157,7 @@ TEST_F(LobbyServerTest, PersonaNamesAreLoggedEscapedAndKeptAsTheyAre) {
 }
 
 TEST_F(LobbyServerTest, ASecondConnectionOfAPlayerIsRefused) {
-    gametest::LogLines lines("LobbyServer");
+    testsupport::LogCapture lines{{"LobbyServer"}, testsupport::LogCapture::LoggersLevel};
     connectP2P(Ann);
     connectRelay(Ann, false);
     EXPECT_EQ(server->getConnectedClients(), std::vector<int>{0});
@@ -168,7 +168,7 @@ TEST_F(LobbyServerTest, ASecondConnectionOfAPlayerIsRefused) {
 TEST_F(LobbyServerTest, ARepeatedSessionRequestKeepsTheMembersSession) {
     connectP2P(Ann);
     processAndDrain();
-    gametest::LogLines lines("LobbyServer");
+    testsupport::LogCapture lines{{"LobbyServer"}, testsupport::LogCapture::LoggersLevel};
     for (int tick = 0; tick < 3; ++tick) {
         sim().queueForLocalUser(port::P2PSessionRequest_t{Ann});
         api->runCallbacks();
@@ -188,7 +188,7 @@ TEST_F(LobbyServerTest, DestructionDisconnectsEveryoneAndClosesTheLobby) {
     const port::ConnectionHandle boEnd = connectRelay(Bo);
     processAndDrain();
     packetsTo(Ann);
-    gametest::LogLines lines("LobbyServer");
+    testsupport::LogCapture lines{{"LobbyServer"}, testsupport::LogCapture::LoggersLevel};
     server.reset();
     const std::string text = lines.take();
     const auto closing = text.find("debug|Closing lobby...");
@@ -225,7 +225,7 @@ class FailingLobbyServerTest : public LobbyTest {};
 }  // namespace
 
 TEST_F(FailingLobbyServerTest, CreationFailureGivesOneErrorEvent) {
-    gametest::LogLines lines("LobbyServer");
+    testsupport::LogCapture lines{{"LobbyServer"}, testsupport::LogCapture::LoggersLevel};
     sim().faults().failedCallResults = true;
     LobbyServer server(*api, LobbyServer::Visibility::Private, 4, ConnectionMethod::Both);
     api->runCallbacks();

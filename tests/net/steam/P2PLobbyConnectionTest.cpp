@@ -141,7 +141,7 @@ TEST_F(P2PTest, DestructionSendsDisconnectOnlyWhenConnected) {
 }
 
 TEST_F(P2PTest, CutShortAndForeignPacketsAreDroppedButRestartTheTimeOut) {
-    gametest::LogLines lines("P2PLobbyConnection");
+    testsupport::LogCapture lines{{"P2PLobbyConnection"}, testsupport::LogCapture::LoggersLevel};
     const std::vector<std::vector<char>> cases = {
         bytes({0x99, 0x90, 0x09, 0x00, 0x05, 0x03, 0x00, 'a', 'b'}),  // message shorter than its size
         bytes({0x99, 0x90, 0x09, 0x00, 0x05, 0x03}),                  // size prefix cut

@@ -137,7 +137,7 @@ protected:
 }  // namespace
 
 TEST_F(ListenerTest, CallbacksInOrderUntilOneAccepts) {
-    gametest::LogLines lines("RelayListener");
+    testsupport::LogCapture lines{{"RelayListener"}, testsupport::LogCapture::LoggersLevel};
     auto first = recordAndMaybeAccept("decline", false);
     auto second = recordAndMaybeAccept("accept", true);
     auto third = recordAndMaybeAccept("never", true);
@@ -151,7 +151,7 @@ TEST_F(ListenerTest, CallbacksInOrderUntilOneAccepts) {
 }
 
 TEST_F(ListenerTest, UnhandledConnectionsAreClosed) {
-    gametest::LogLines lines("RelayListener");
+    testsupport::LogCapture lines{{"RelayListener"}, testsupport::LogCapture::LoggersLevel};
     auto removed = recordAndMaybeAccept("removed", true);
     removed = qor::steam::Callback();
     auto declining = recordAndMaybeAccept("decline", false);

@@ -10,7 +10,7 @@ namespace {
 
 class SteamAPILifetimeTest : public SteamAPITest {
 protected:
-    gametest::LogLines log{"SteamAPI"};
+    testsupport::LogCapture log{{"SteamAPI"}, testsupport::LogCapture::LoggersLevel};
 };
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "game/support/LogLines.h"
 #include "net/steam/SteamAPI.h"
 #include "steam/support/SteamScenarioFixture.h"
+#include "support/LogCapture.h"
 
 namespace steamtest {
 

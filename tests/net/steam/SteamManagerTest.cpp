@@ -1,7 +1,7 @@
 #include "foundation/Error.h"
-#include "game/support/FakeGame.h"
 #include "net/steam/SteamFixture.h"
 #include "net/steam/SteamManager.h"
+#include "support/FakeGame.h"
 
 using namespace steamtest;
 using qor::SteamManager;
@@ -11,7 +11,7 @@ namespace {
 
 class SteamManagerTest : public SteamAPITest {
 protected:
-    gametest::FakeGame game;
+    testsupport::FakeGame game;
 };
 
 }  // namespace

@@ -37,7 +37,7 @@ private:
 };
 
 struct ConnectionTest : ::testing::Test {
-    LogCapture capture{"Connection"};
+    LogCapture capture{{"Connection"}};
     FakeTimeSource clock;
     RecordingConnection client{clock, false};
     RecordingConnection serverSide{clock, true};

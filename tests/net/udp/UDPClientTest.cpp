@@ -70,7 +70,7 @@ TEST(UDPClientTest, ConnectsAnnouncingItsIdentityAndThenPings) {
 }
 
 TEST(UDPClientTest, ResendsConnectEachIntervalAndTimesOutWhenTheServerStaysSilent) {
-    LogCapture capture("UDPClientConnection");
+    LogCapture capture{{"UDPClientConnection"}};
     {
         ClientAndServer pair;
         ASSERT_TRUE(pair.server.receiveNext<PacketConnect>());
@@ -90,8 +90,8 @@ TEST(UDPClientTest, ResendsConnectEachIntervalAndTimesOutWhenTheServerStaysSilen
 }
 
 TEST(UDPClientTest, ADatagramFromTheServerThatIsNoPacketStillRestartsTheTimeOut) {
-    LogCapture connectionLog("Connection");
-    LogCapture clientLog("UDPClientConnection");
+    LogCapture connectionLog{{"Connection"}};
+    LogCapture clientLog{{"UDPClientConnection"}};
     ClientAndServer pair;
     auto connect = pair.server.receive();
     ASSERT_TRUE(connect);
@@ -106,7 +106,7 @@ TEST(UDPClientTest, ADatagramFromTheServerThatIsNoPacketStillRestartsTheTimeOut)
     const std::string strangerLine =
         "Packet arrived from unknown source (127.0.0.1:" + std::to_string(stranger.getPort()) + ")";
     auto strangerLines = [&] {
-        const auto lines = clientLog.lines();
+        const auto lines = clientLog.texts();
         return std::count(lines.begin(), lines.end(), strangerLine);
     };
     for (long expected = 1; expected <= 2; ++expected) {
@@ -185,7 +185,7 @@ TEST(UDPClientTest, ServerDisconnectEndsTheConnectionWithTheRemoteReason) {
 }
 
 TEST(UDPClientTest, DestroyingADisconnectedClientSendsNothing) {
-    LogCapture capture("Connection");
+    LogCapture capture{{"Connection"}};
     RawPeer server;
     {
         UDPClient client(sf::IpAddress::LocalHost, server.getPort(), "c");
@@ -201,7 +201,7 @@ TEST(UDPClientTest, DestroyingADisconnectedClientSendsNothing) {
 }
 
 TEST(UDPClientTest, InvalidAddressEndsAtOnceWithTheErrorReasonAndSendsNothing) {
-    LogCapture capture("UDPClientConnection");
+    LogCapture capture{{"UDPClientConnection"}};
     RawPeer local;
     UDPClient client(sf::IpAddress::None, local.getPort(), "c");
     EXPECT_EQ(client.getStatus(), Status::Disconnected);
@@ -218,7 +218,7 @@ TEST(UDPClientTest, InvalidAddressEndsAtOnceWithTheErrorReasonAndSendsNothing) {
 }
 
 TEST(UDPClientTest, OverlongIdentityIsCutToTheLimitWithAWarning) {
-    LogCapture capture("UDPClientConnection");
+    LogCapture capture{{"UDPClientConnection"}};
     {
         ClientAndServer pair(std::string(300, 'i'));
         auto connect = pair.server.receiveNext<PacketConnect>();
@@ -229,7 +229,7 @@ TEST(UDPClientTest, OverlongIdentityIsCutToTheLimitWithAWarning) {
 }
 
 TEST(UDPClientTest, UnsendableMessagesAreReported) {
-    LogCapture capture("UDPClientConnection");
+    LogCapture capture{{"UDPClientConnection"}};
     {
         ClientAndServer pair;
         pair.client.sendMessage(std::vector<char>(65501), MessageMode::Unreliable);

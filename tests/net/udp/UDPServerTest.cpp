@@ -108,7 +108,7 @@ TEST(UDPServerTest, IdentityCutShortByItsDatagramKeepsItsLengthWithZeros) {
 }
 
 TEST(UDPServerTest, RefusesTheClientBeyondTwoHundredFiftyUntilAPlaceIsFree) {
-    LogCapture capture("UDPServer");
+    LogCapture capture{{"UDPServer"}};
     UDPServer server(0);
     std::vector<std::unique_ptr<RawPeer>> peers;
     for (int i = 0; i < 250; ++i) {
@@ -190,7 +190,7 @@ TEST(UDPServerTest, RealClientLearnsOfServerShutdown) {
 }
 
 TEST(UDPServerTest, SilentClientTimesOutAndIsRemoved) {
-    LogCapture capture("UDPServer");
+    LogCapture capture{{"UDPServer"}};
     {
         FakeTimeSource clock;
         UDPServer server(0, clock);
@@ -248,7 +248,7 @@ TEST(UDPServerTest, UnknownClientIDsAreIgnored) {
 }
 
 TEST(UDPServerTest, AnOccupiedPortIsAnError) {
-    LogCapture capture("UDPServer");
+    LogCapture capture{{"UDPServer"}};
     UDPServer first(0);
     EXPECT_TRUE(capture.contains("Hosting server on UDP port 0"));
     const unsigned short port = first.getLocalPort();
@@ -261,7 +261,7 @@ TEST(UDPServerTest, AnOccupiedPortIsAnError) {
 }
 
 TEST(UDPServerTest, OversizedMessageIsReportedAndNotSent) {
-    LogCapture capture("UDPServer");
+    LogCapture capture{{"UDPServer"}};
     {
         UDPServer server(0);
         RawPeer peer;

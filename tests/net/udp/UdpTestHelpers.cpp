@@ -1,15 +1,11 @@
 #include "UdpTestHelpers.h"
 
-#include <spdlog/sinks/base_sink.h>
-
 #include <SFML/Network/IpAddress.hpp>
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Sleep.hpp>
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
-
-#include "foundation/Logger.h"
 
 namespace qor::net::test {
 
@@ -108,51 +104,6 @@ bool syncWithServer(unsigned short serverPort, RawPeer& probe) {
             if (response->pingID == pingID) return true;
     }
     return false;
-}
-
-namespace {
-
-class CollectingSink : public spdlog::sinks::base_sink<std::mutex> {
-public:
-    std::vector<std::string> lines() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return collected;
-    }
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& message) override {
-        collected.emplace_back(message.payload.data(), message.payload.size());
-    }
-    void flush_() override {}
-
-private:
-    std::vector<std::string> collected;
-};
-
-}  // namespace
-
-LogCapture::LogCapture(const std::string& loggerName)
-    : name(loggerName), sink(std::make_shared<CollectingSink>()) {
-    Logger logger(name);
-    auto& spd = logger.getSpdLogger();
-    previousLevel = static_cast<int>(spd->level());
-    spd->set_level(spdlog::level::trace);
-    spd->sinks().push_back(sink);
-}
-
-LogCapture::~LogCapture() {
-    Logger logger(name);
-    auto& spd = logger.getSpdLogger();
-    auto& sinks = spd->sinks();
-    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
-    spd->set_level(static_cast<spdlog::level::level_enum>(previousLevel));
-}
-
-std::vector<std::string> LogCapture::lines() const { return static_cast<CollectingSink&>(*sink).lines(); }
-
-bool LogCapture::contains(const std::string& text) const {
-    const auto all = lines();
-    return std::any_of(all.begin(), all.end(), [&](const std::string& line) { return line == text; });
 }
 
 }  // namespace qor::net::test

@@ -14,10 +14,7 @@
 
 #include "net/udp/Event.h"
 #include "net/udp/Packet.h"
-
-namespace spdlog::sinks {
-class sink;
-}
+#include "support/LogCapture.h"
 
 namespace qor::net::test {
 
@@ -91,22 +88,6 @@ std::optional<Event> nextEvent(Transport& transport, sf::Time wait = PatientWait
     return std::nullopt;
 }
 
-// Records what a named logger writes, at every level, while it lives. Make it before the
-// objects that log and let it go after their threads have ended.
-class LogCapture {
-public:
-    explicit LogCapture(const std::string& loggerName);
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    bool contains(const std::string& text) const;
-    std::vector<std::string> lines() const;
-
-private:
-    std::string name;
-    std::shared_ptr<spdlog::sinks::sink> sink;
-    int previousLevel;
-};
+using testsupport::LogCapture;
 
 }  // namespace qor::net::test

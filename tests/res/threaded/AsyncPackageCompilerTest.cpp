@@ -2,7 +2,7 @@
 
 #include "foundation/Utilities.h"
 #include "res/AsyncPackageCompiler.h"
-#include "res/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace qor {
 namespace {
@@ -32,7 +32,7 @@ protected:
         return messages;
     }
 
-    res::testing::TempFolder folder;
+    testsupport::TempFolder folder;
     std::vector<std::string> names{"a.txt", "b.txt", "c.txt", "d.txt"};
     AsyncPackageCompiler compiler;
 };

@@ -7,7 +7,7 @@
 
 #include "foundation/Utilities.h"
 #include "res/PackageCompiler.h"
-#include "res/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace res {
 namespace {
@@ -72,7 +72,7 @@ protected:
         return result;
     }
 
-    testing::TempFolder folder;
+    testsupport::TempFolder folder;
     Strings names;
 };
 

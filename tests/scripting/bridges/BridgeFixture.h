@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/support/FakeGame.h"
-#include "game/support/LogLines.h"
 #include "host/ScriptManager.h"
 #include "lua/LuaTestHelpers.h"
+#include "support/FakeGame.h"
+#include "support/LogCapture.h"
 
 namespace bridgetest {
 
@@ -29,7 +29,7 @@ protected:
         return luatest::eval<T>(L(), code);
     }
 
-    gametest::FakeGame game;
+    testsupport::FakeGame game;
     mutable qor::ScriptManager host{game};
 };
 

@@ -15,7 +15,7 @@ struct LogCase {
 
 TEST_F(CoreBridgeTest, LevelsChooseTheLineOrNothing) {
     Logger("ScriptLog").getSpdLogger()->set_level(spdlog::level::trace);
-    gametest::LogLines lines("ScriptLog");
+    testsupport::LogCapture lines{{"ScriptLog"}, testsupport::LogCapture::LoggersLevel};
     const LogCase cases[] = {
         {"0", "trace|m\n"},
         {"1", "debug|m\n"},
@@ -37,19 +37,19 @@ TEST_F(CoreBridgeTest, LevelsChooseTheLineOrNothing) {
 }
 
 TEST_F(CoreBridgeTest, MessagesAndNamesAsGiven) {
-    gametest::LogLines braces("Braces");
+    testsupport::LogCapture braces{{"Braces"}, testsupport::LogCapture::LoggersLevel};
     run("bridge.core.log(2, 'Braces', 'a {} b {0}')");
     EXPECT_EQ(braces.take(), "info|a {} b {0}\n");
     run("bridge.core.log(2, 'Braces')");
     EXPECT_EQ(braces.take(), "info|\n");
-    gametest::LogLines numbered("12.5");
+    testsupport::LogCapture numbered{{"12.5"}, testsupport::LogCapture::LoggersLevel};
     run("bridge.core.log(4, 12.5, 'x')");
     EXPECT_EQ(numbered.take(), "error|x\n");
 }
 
 TEST_F(CoreBridgeTest, TraceThroughANewLoggerIsDropped) {
     run("bridge.core.log(0, 'FreshFromScript', 'hidden')");
-    gametest::LogLines fresh("FreshFromScript");
+    testsupport::LogCapture fresh{{"FreshFromScript"}, testsupport::LogCapture::LoggersLevel};
     run("bridge.core.log(0, 'FreshFromScript', 'hidden') bridge.core.log(1, 'FreshFromScript', 'shown')");
     EXPECT_EQ(fresh.take(), "debug|shown\n");
 }

@@ -4,9 +4,9 @@
 #include "res/DirectorySource.h"
 #include "res/MemorySource.h"
 #include "res/SourcePrefixer.h"
-#include "res/TempFolder.h"
 #include "scripting/bridges/BridgeFixture.h"
 #include "scripting/bridges/DebugBridge.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -39,11 +39,11 @@ protected:
     }
     std::string pathOf(const std::string& name) const { return game.getResources().resolveToFileName(name); }
 
-    res::testing::TempFolder programs;
+    testsupport::TempFolder programs;
     std::string editor = programs / "editor";
     std::string failing = programs / "failing";
     std::string output = programs / "arguments.txt";
-    gametest::LogLines log{"DebugBridge"};
+    testsupport::LogCapture log{{"DebugBridge"}, testsupport::LogCapture::LoggersLevel};
 };
 
 TEST_F(DebugBridgeTest, PathWithShellSyntaxArrivesAsOneArgument) {
@@ -110,7 +110,7 @@ TEST_F(DebugBridgeTest, FailuresAreWarnings) {
 // The editor gets the file of the first source that holds the script, below the loose folder
 // as in the application: mount points and packages in a nested aggregator.
 TEST_F(DebugBridgeTest, EditorGetsTheFileTheNameResolvesTo) {
-    res::testing::TempFolder mounted;
+    testsupport::TempFolder mounted;
     std::filesystem::create_directories(mounted / "sub");
     std::ofstream(mounted / "sub/mod.lua") << "";
     auto assets = std::make_shared<res::SourceAggregator>();

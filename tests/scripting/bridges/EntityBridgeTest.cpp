@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "game/support/LogLines.h"
 #include "scripting/bridges/EntityBridgesFixture.h"
 #include "scripting/data/ECSRegistry.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ protected:
                     "return table.concat(t, ',')");
     }
 
-    gametest::LogLines log{"EntityBridge"};
+    testsupport::LogCapture log{{"EntityBridge"}, testsupport::LogCapture::LoggersLevel};
 };
 
 struct QueryCase {
@@ -144,7 +144,7 @@ TEST_F(EntityBridgeTest, HandleNamesTheManagerAndSurvivesScriptResets) {
 }
 
 TEST_F(EntityBridgeTest, DumpStorageLayout) {
-    gametest::LogLines layout("ECSDebug");
+    testsupport::LogCapture layout{{"ECSDebug"}, testsupport::LogCapture::LoggersLevel};
     run("bridge.ecs.dumpStorageLayout(" + std::to_string(type("Arrow")) + ")");
     std::string lines = layout.take();
     EXPECT_NE(lines.find("debug|Fields for Arrow:\n"), std::string::npos) << lines;

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "foundation/Error.h"
-#include "game/support/LogLines.h"
 #include "scripting/bridges/EntityBridgesFixture.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ protected:
         return out + "'";
     }
 
-    gametest::LogLines log{"EntitySchemaBridge"};
+    testsupport::LogCapture log{{"EntitySchemaBridge"}, testsupport::LogCapture::LoggersLevel};
 };
 
 TEST_F(EntitySchemaBridgeTest, MissingFileIsReturnedNotLogged) {

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "game/support/LogLines.h"
 #include "scripting/bridges/EntityBridgesFixture.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ protected:
         return text;
     }
 
-    gametest::LogLines log{"EntitySnapshotBridge"};
+    testsupport::LogCapture log{{"EntitySnapshotBridge"}, testsupport::LogCapture::LoggersLevel};
 };
 
 TEST_F(EntitySnapshotBridgeTest, IDsAreReused) {

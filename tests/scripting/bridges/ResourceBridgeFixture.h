@@ -7,9 +7,9 @@
 
 #include "res/AsyncPackageCompiler.h"
 #include "res/ResourceLoader.h"
-#include "res/TempFolder.h"
 #include "scripting/bridges/BridgeFixture.h"
 #include "scripting/bridges/ResourceBridge.h"
+#include "support/TempFolder.h"
 
 namespace bridgetest {
 
@@ -20,7 +20,7 @@ public:
     TemporaryDataHome() { ::setenv("XDG_DATA_HOME", folder.path.c_str(), 1); }
     std::string storageRoot() const { return folder / "Pulsevane"; }
 
-    res::testing::TempFolder folder;
+    testsupport::TempFolder folder;
 };
 
 // A script host over the fake game with a resource bridge on a loader of the game's
@@ -50,7 +50,7 @@ protected:
     // A Lua string literal of a path below the temporary folder.
     std::string quoted(const std::string& name) const { return "'" + (files / name) + "'"; }
 
-    res::testing::TempFolder files;
+    testsupport::TempFolder files;
     qor::ResourceLoader loader{game.getResources()};
     qor::AsyncPackageCompiler compiler;
     std::shared_ptr<lua::ResourceBridge> bridge;

@@ -190,7 +190,7 @@ TEST_F(ResourceBridgeTest, FunctionSourceAnswersRequests) {
 }
 
 TEST_F(ResourceBridgeTest, FinalizersCannotMountFunctionSourcesWhileTheStateCloses) {
-    gametest::LogLines log{"ResourceLoader"};
+    testsupport::LogCapture log{{"ResourceLoader"}, testsupport::LogCapture::LoggersLevel};
     startBridge();
     run("keep = newproxy(true) getmetatable(keep).__gc = function() "
         "bridge.res.addFunctionSource('late', 'v/', 0, function(request) request.data = 'x' end) end");

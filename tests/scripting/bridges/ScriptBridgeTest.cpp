@@ -41,7 +41,7 @@ const char* const settingFinalizer =
     "bridge.script.setEventFunction(function() end) end";
 
 TEST_F(ScriptBridgeTest, FinalizersCannotSetTheEventFunctionWhileTheStateCloses) {
-    gametest::LogLines log{"ScriptManager"};
+    testsupport::LogCapture log{{"ScriptManager"}, testsupport::LogCapture::LoggersLevel};
     run(settingFinalizer);
     host.init();
     EXPECT_FALSE(host.hasEventFunction());

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "DataTestHelpers.h"
+#include "DataTestSupport.h"
 #include "scripting/data/ArrayContext.h"
 
 namespace {

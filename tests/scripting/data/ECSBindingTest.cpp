@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "DataTestHelpers.h"
+#include "DataTestSupport.h"
 #include "ecs/DefinitionLoader.h"
 #include "ecs/EntityManager.h"
 #include "foundation/Error.h"

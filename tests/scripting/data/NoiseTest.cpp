@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <numeric>
 
-#include "DataTestHelpers.h"
+#include "DataTestSupport.h"
 #include "noise/Noise.h"
 #include "scripting/data/NoiseBinding.h"
 #include "scripting/data/SystemBinding.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "DataTestHelpers.h"
+#include "DataTestSupport.h"
 #include "foundation/Error.h"
 #include "scripting/data/SerializationBinding.h"
 #include "scripting/data/Serializer.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DataTestHelpers.h"
+#include "DataTestSupport.h"
 #include "scripting/data/ArrayContext.h"
 #include "scripting/data/VisionAccelerator.h"
 
@@ -59,7 +59,7 @@ protected:
     }
 
     qorc::ArrayContext context;
-    datatest::LogCapture log{"VisionAccelerator"};
+    datatest::LogCapture log{{"VisionAccelerator"}};
 
 private:
     std::uint8_t* bytes(const Grid& g) { return static_cast<std::uint8_t*>(context.getArrayInfo(g.id).data); }
@@ -104,15 +104,15 @@ TEST_F(VisionFFITest, DescriptorChecksAndTheirLogTexts) {
           "Invalid VisMap passed to perspectiveFill"}},
     };
     for (const auto& c : cases) {
-        datatest::LogCapture capture("VisionAccelerator");
+        datatest::LogCapture capture{{"VisionAccelerator"}};
         call("C.qorC_accel_vision_perspectiveFill(" + c.descriptor + ")", vis, small, empty);
-        EXPECT_EQ(capture.lines(), c.log) << c.descriptor;
+        EXPECT_EQ(capture.texts(), c.log) << c.descriptor;
         EXPECT_EQ(get(vis, 2, 1), c.log.empty() ? perspectiveBit : 0u) << c.descriptor;
         set(vis, 2, 1, 0);
     }
-    datatest::LogCapture lightMapCapture("VisionAccelerator");
+    datatest::LogCapture lightMapCapture{{"VisionAccelerator"}};
     call("C.qorC_accel_vision_updateLightMap(map(a, 3, 2), map(b, 3, 2), 1)", vis, small);
-    EXPECT_EQ(lightMapCapture.lines(), Lines{});
+    EXPECT_EQ(lightMapCapture.texts(), Lines{});
 }
 
 TEST_F(VisionFFITest, AnInvalidLaterMapLeavesEveryGridUntouched) {
@@ -121,7 +121,7 @@ TEST_F(VisionFFITest, AnInvalidLaterMapLeavesEveryGridUntouched) {
     set(fov, 1, 1, 1);
     call("C.qorC_accel_vision_fovUpdateVisMapFlags(map(a, 3, 2), map(b, 3, 2), map(c, 3, 2, 0, 0, 4, 2), 1)",
          vis, fov, bad);
-    EXPECT_EQ(log.lines().back(), "Invalid RevealMap passed to fovUpdateVisMapFlags");
+    EXPECT_EQ(log.texts().back(), "Invalid RevealMap passed to fovUpdateVisMapFlags");
     EXPECT_EQ(get(vis, 1, 1), light(8000));
 }
 
@@ -137,7 +137,7 @@ TEST_F(VisionFFITest, MapsOfDifferentSizesAreRefused) {
          reveal);
     call("C.qorC_accel_vision_fovAddRaycast(map(a, 3, 2), map(b, 2, 3), 1, 0, 0)", vis, fov);
     call("C.qorC_accel_vision_updateLightMap(map(a, 3, 2), map(b, 2, 3), 1)", vis, lightMap);
-    EXPECT_EQ(log.lines(), (Lines{"Maps of different sizes passed to fovReveal (3x2 and 2x3)",
+    EXPECT_EQ(log.texts(), (Lines{"Maps of different sizes passed to fovReveal (3x2 and 2x3)",
                                   "Maps of different sizes passed to fovReveal (3x2 and 2x3)",
                                   "Maps of different sizes passed to fovUpdateVisMapFlags (3x2 and 2x3)",
                                   "Maps of different sizes passed to fovAddRaycast (3x2 and 2x3)",

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "foundation/FakeTimeSource.h"
-#include "res/TempFolder.h"
 #include "steam/SimulatedSteam.h"
+#include "support/TempFolder.h"
 
 namespace steamtest {
 
@@ -77,7 +77,7 @@ protected:
     }
     static qor::steam::sim::SimulatedSteam& sim() { return qor::steam::sim::SimulatedSteam::instance(); }
 
-    res::testing::TempFolder folder;
+    testsupport::TempFolder folder;
     std::filesystem::path previous;
     FakeTimeSource clock;
 };

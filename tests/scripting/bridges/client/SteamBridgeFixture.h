@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "game/support/FakeGame.h"
 #include "host/NetworkClientManager.h"
 #include "host/NetworkServerManager.h"
 #include "host/ScriptManager.h"
@@ -12,6 +11,7 @@
 #include "net/steam/SteamFixture.h"
 #include "scripting/bridges/client/SteamBridge.h"
 #include "scripting/bridges/client/SteamNetworkBridge.h"
+#include "support/FakeGame.h"
 
 namespace steamtest {
 
@@ -30,7 +30,7 @@ protected:
         return luatest::eval<T>(host.getLuaManager().getState(), code);
     }
 
-    gametest::FakeGame game;
+    testsupport::FakeGame game;
     std::unique_ptr<qor::SteamManager> manager;
     qor::NetworkClientManager clients;
     qor::NetworkServerManager servers;

@@ -6,7 +6,7 @@ using namespace steamtest;
 
 TEST_F(SteamBridgeTest, WithoutSteamTheLobbyFunctionsFailQuietly) {
     start(false);
-    gametest::LogLines lines("SteamNetworkBridge");
+    testsupport::LogCapture lines{{"SteamNetworkBridge"}, testsupport::LogCapture::LoggersLevel};
     EXPECT_EQ(eval<int>("return bridge.network.client.connectSteam('123')"), -1);
     EXPECT_NE(lines.take().find("warning|Error connecting to Steam lobby: The Steam API is not available"),
               std::string::npos);
@@ -85,7 +85,7 @@ TEST_F(SteamBridgeTest, MetaDataAndJoinable) {
     EXPECT_EQ(eval("return next(bridge.steam.lobby.getMetaData('" + std::to_string(LobbyEmpty) +
                    "')) == nil and 'empty' or 'full'"),
               "empty");
-    gametest::LogLines lines("SteamNetworkBridge");
+    testsupport::LogCapture lines{{"SteamNetworkBridge"}, testsupport::LogCapture::LoggersLevel};
     eval<int>("bridge.steam.lobby.setJoinable(" + lobby + ", false) return 0");
     EXPECT_NE(lines.take().find("debug|Locking lobby"), std::string::npos);
     eval<int>("bridge.steam.lobby.setJoinable(" + lobby + ", true) return 0");

@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "game/support/LogLines.h"
 #include "gui3/core/GlDriverPin.h"
 #include "gui3/core/GuiTestSupport.h"
 #include "lua/LuaManager.h"
 #include "lua/LuaTestHelpers.h"
 #include "platform/desktop/FakeWindowPlacement.h"
 #include "scripting/bridges/client/WindowBridge.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ protected:
     std::shared_ptr<gui3::Widget> game = std::make_shared<gui3::Widget>();
     lua::WindowBridge bridge{*game};
     lua::LuaManager lua;
-    gametest::LogLines log{"WindowBridge"};
+    testsupport::LogCapture log{{"WindowBridge"}, testsupport::LogCapture::LoggersLevel};
 };
 
 TEST_F(WindowBridgeTest, QueriesAndChangesTheWindowOfTheWidget) {

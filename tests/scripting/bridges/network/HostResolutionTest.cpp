@@ -6,9 +6,9 @@
 #include <string>
 #include <thread>
 
-#include "game/support/LogLines.h"
 #include "net/udp/ResolvingUDPClient.h"
 #include "scripting/bridges/network/NetworkBridgeFixture.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(HostResolutionTest, NameIsResolvedAwayFromTheCallerAndAnUnknownNameEndsWithAnErrorDisconnect) {
-    gametest::LogLines lines("UDPClientConnection");
+    testsupport::LogCapture lines{{"UDPClientConnection"}, testsupport::LogCapture::LoggersLevel};
     EXPECT_EQ(eval<int>("c = client.connectUDP('nowhere.invalid', 7777, 'x') return c"), 0);
     EXPECT_TRUE(eval<bool>("return client.isConnecting(c) and client.poll(c) == nil"));
     tick();

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "game/support/LogLines.h"
 #include "scripting/bridges/network/NetworkBridgeFixture.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ TEST_F(NetworkBridgeTest, PortsAreTheLow16Bits) {
 
 TEST_F(NetworkBridgeTest, HostingOnABoundPortLogsOneErrorAndAnswersMinusOne) {
     auto [s, port] = hostServer();
-    gametest::LogLines lines("NetworkServerBridge");
+    testsupport::LogCapture lines{{"NetworkServerBridge"}, testsupport::LogCapture::LoggersLevel};
     EXPECT_EQ(eval<int>("return server.hostUDP(" + std::to_string(port) + ")"), -1);
     // One record: the exception's what text, which ends in its (empty) stack trace.
     const std::string logged = lines.take();

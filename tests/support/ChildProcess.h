@@ -1,6 +1,8 @@
 #pragma once
 
-// Starts a program as a child process for end-to-end tests and waits for its end.
+// Child processes for tests: a program started for end-to-end tests, or a test body run in a
+// forked child under a resource limit.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,13 +10,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
-namespace gametest {
+namespace testsupport {
 
 struct ChildSettings {
     // The program first, then its arguments.
@@ -66,4 +69,20 @@ inline int waitForChild(pid_t child, std::chrono::milliseconds limit) {
     return -1;
 }
 
-}  // namespace gametest
+// Runs the body in a forked child whose files may not grow beyond the given size
+// (a write past it fails with EFBIG, as on a full disk). Returns the body's result,
+// or -1 when the child did not exit normally.
+inline int runWithFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit fileSize{limit, limit};
+        if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace testsupport

@@ -12,9 +12,9 @@
 #include "host/AbstractGame.h"
 #include "res/DirectorySource.h"
 #include "res/SourceAggregator.h"
-#include "res/TempFolder.h"
+#include "support/TempFolder.h"
 
-namespace gametest {
+namespace testsupport {
 
 // A game for tests of the script host and the bridges: a real configuration store over
 // three JSON layers (command line, user file as the writable one, main file) that records
@@ -63,7 +63,7 @@ public:
         config.clearAllCaches();
     }
 
-    res::testing::TempFolder folder;
+    TempFolder folder;
     std::shared_ptr<cfg::JSONConfig> commandLineConfig = std::make_shared<cfg::JSONConfig>();
     std::shared_ptr<cfg::JSONConfig> userConfig = std::make_shared<cfg::JSONConfig>();
     std::shared_ptr<cfg::JSONConfig> mainConfig = std::make_shared<cfg::JSONConfig>();
@@ -86,4 +86,4 @@ private:
     CallbackManager<> tickCallbacks;
 };
 
-}  // namespace gametest
+}  // namespace testsupport

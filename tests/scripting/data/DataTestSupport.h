@@ -1,7 +1,5 @@
 #pragma once
 
-#include <spdlog/sinks/sink.h>
-
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "lua/LuaTestHelpers.h"
+#include "support/LogCapture.h"
 
 namespace datatest {
 
@@ -25,22 +24,6 @@ protected:
     explicit FFITest(std::initializer_list<const char*> headerNames);
 };
 
-// Collects the messages of a named logger, every level, while it lives.
-class LogCapture {
-public:
-    explicit LogCapture(const std::string& loggerName);
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> lines() const;
-    // The messages joined with "\n".
-    std::string text() const;
-
-private:
-    std::string name;
-    std::shared_ptr<spdlog::sinks::sink> sink;
-    int previousLevel;
-};
+using testsupport::LogCapture;
 
 }  // namespace datatest
