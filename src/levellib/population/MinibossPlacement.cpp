@@ -243,7 +243,8 @@ Ref<Enemy> SpawnMinibossNear(int32_t x, int32_t y, int32_t typeId) {
     const std::array<Point, 4> block{Point{x, y}, Point{x, y + 1}, Point{x + 1, y}, Point{x + 1, y + 1}};
     std::vector<Point> taken;
     for (const Point& cell : block)
-        if (Level::IsFloorAt(cell.x, cell.y) && !SolidAt(cell.x, cell.y)) taken.push_back(cell);
+        if (Level::IsFloorAt(cell.x, cell.y) && !Level::IsSolidEntityAt(cell.x, cell.y, false))
+            taken.push_back(cell);
     if (taken.empty()) return nullptr;
     const int32_t r = RandomIntInRange(0, static_cast<int32_t>(taken.size()) - 1);
     const Point& cell = taken[static_cast<size_t>(r)];
