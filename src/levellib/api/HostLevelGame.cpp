@@ -26,28 +26,12 @@
 
 namespace ossar {
 
-// Statics are destroyed in the reverse order of their creation. The generator drains its queue
-// when the library is unloaded, so every static that game code touches must be created before
-// the generator: it is created here, and the generator's instance() builds this game first.
-// Game code that adds a function-local static adds it to this list.
+// The library's start: the log, the globals and the hooks that the game's steps call. The order in
+// which the game's statics end is the shared library's own (the worker first, api/UnloadOrder.cpp).
 HostLevelGame::HostLevelGame() {
-    randomState();
-    runState();
-    gameDataDocument();
-    settingsDocument();
-    gameDataStatics();
-    DetachedNullNode();
     CreateItemStatics();
     Logger::New();
     Logger::logStartTime();
-    gameStatics();
-    levelLists();
-    levelState();
-    beatClock();
-    enemyDataStatics();
-    randomTileSearchLimit();
-    shellState();
-    cameraTarget();
     GameInitGlobals();
     InstallPopulationHooks();
     InstallPlayerQueries();

@@ -13,7 +13,6 @@ public:
     // The start-up gives up when the game controller is not current after this many frames.
     static constexpr int kStartupFrameLimit = 100;
 
-    // Creates the game's statics first, so that they outlive the generator built after it.
     HostLevelGame();
     // The first successful call starts the game and runs frames until the game controller is
     // current; every call parses the game data.

@@ -1,5 +1,6 @@
 #include "levellib/api/LevelGenerator.h"
 
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -32,16 +33,27 @@ void reportError(const std::string& text) {
 }
 
 bool inTable(int slot, size_t size) { return slot >= 0 && static_cast<size_t>(slot) < size; }
+
+constinit std::atomic<LevelGenerator*> liveGenerator{nullptr};
 }  // namespace
 
 LevelGenerator::LevelGenerator(LevelGame& game) : game_(game) {}
 
-LevelGenerator::~LevelGenerator() { cleanUp(); }
+LevelGenerator::~LevelGenerator() {
+    cleanUp();
+    LevelGenerator* self = this;
+    liveGenerator.compare_exchange_strong(self, nullptr);
+}
 
 LevelGenerator& LevelGenerator::instance() {
     static HostLevelGame game;
     static LevelGenerator generator(game);
+    liveGenerator.store(&generator);
     return generator;
+}
+
+void LevelGenerator::StopLiveWorker() {
+    if (LevelGenerator* generator = liveGenerator.load()) generator->cleanUp();
 }
 
 void LevelGenerator::init(const char* gameDataText) {

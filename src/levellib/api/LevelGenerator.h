@@ -33,6 +33,9 @@ public:
 
     // The library's generator, created on first use and destroyed at unload.
     static LevelGenerator& instance();
+    // Stops and joins the library generator's worker once its queue has drained, when the
+    // generator exists; what runs first when the shared library ends.
+    static void StopLiveWorker();
 
     void init(const char* gameDataText);
     // The slot number, or -1 when the request is refused (reported as an error line).
