@@ -86,13 +86,15 @@ bool HostLevelGame::parseGameData(const String& text) {
         return false;
     }
     gameDataDocument() = std::move(doc);
+    gameDataLoaded_ = true;
     return true;
 }
 
-// Until the game has started, a request runs nothing and yields an empty level, reported like
-// every other failed request.
+// Until the game has started with game data, a request runs nothing and yields an empty level,
+// reported like every other failed request: a start-up whose text did not parse has no data to
+// build a floor from.
 std::unique_ptr<LevelDataRecord> HostLevelGame::generate(const OssarLevel_GenerationParameters& params) {
-    if (!gameReady_) {
+    if (!gameReady_ || !gameDataLoaded_) {
         PrintMessage(
             "OssarLevel error: no game has started (init was not called or failed); the level is empty");
         return BuildEmptyLevelData();

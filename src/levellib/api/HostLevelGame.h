@@ -27,6 +27,8 @@ private:
     bool startGame(const String& gameDataText);
     bool parseGameData(const String& text);
     bool gameReady_ = false;
+    // Set once a game-data text has parsed; a failed parse keeps the data loaded before.
+    bool gameDataLoaded_ = false;
     // The game instance of the last start-up attempt; kept for the process.
     std::unique_ptr<GameInstance> instance_;
 };

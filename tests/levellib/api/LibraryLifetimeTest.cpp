@@ -1,7 +1,7 @@
 // The shared library from its first load to its end, each case in a child process of its own so
 // that the library's statics are made and destroyed there alone (the child's sanitizers report
-// any use of a destroyed static): an end by dlclose or exit while the worker still has zone 3
-// and 4 floors queued.
+// any use of a destroyed static): a start whose game data does not parse, and an end by dlclose
+// or exit while the worker still has zone 3 and 4 floors queued.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -128,6 +128,35 @@ TEST(LibraryLifetime, ExitWithQueuedFloorsStopsTheWorkerFirst) {
     EXPECT_EQ(child.status, 0) << child.output;
     EXPECT_NE(child.output.find("queued\n"), std::string::npos) << child.output;
     EXPECT_EQ(child.output.find("ERROR"), std::string::npos) << child.output;
+}
+
+void PrintView(const char* when, const LevelDataView& view) {
+    std::printf("%s: %d tiles wide, %d enemies, %d items\n", when, view.mapGrid.width, view.numEnemies,
+                view.numItems);
+    std::fflush(stdout);
+}
+
+// A first start whose text does not parse leaves no game data: requests yield the empty level
+// with the line that says so, until a text parses.
+TEST(LibraryLifetime, AStartWithoutGameDataBuildsNoFloors) {
+    if (InChild("unparsed")) {
+        Library library;
+        library.init("<unfinished");
+        PrintView("unparsed", *library.wait(library.queue(1)));
+        library.init(GameDataFixtureText().c_str());
+        const LevelDataView* view = library.wait(library.queue(1));
+        std::printf(view->mapGrid.width > 0 && view->numEnemies > 0 ? "then a floor\n" : "then nothing\n");
+        return;
+    }
+    const ChildResult child = RunChild("AStartWithoutGameDataBuildsNoFloors", "unparsed");
+    EXPECT_EQ(child.status, 0) << child.output;
+    EXPECT_NE(child.output.find("OssarLevel error - Failed to parse XML: "), std::string::npos)
+        << child.output;
+    EXPECT_NE(child.output.find("OssarLevel error: no game has started (init was not called or failed); the "
+                                "level is empty\nunparsed: 0 tiles wide, 0 enemies, 0 items\n"),
+              std::string::npos)
+        << child.output;
+    EXPECT_NE(child.output.find("then a floor\n"), std::string::npos) << child.output;
 }
 
 }  // namespace

@@ -189,7 +189,8 @@ TEST_F(LevelViewTest, CoinAmountOnlyForTheExactCoinName) {
     for (const char16_t* name : {u"resource_coin", u"resource_coin10"}) {
         auto item = std::make_shared<Item>();
         item->name = name;
-        item->quantity = 25;
+        item->data = 25;  // the pile's amount; quantity is the element's stack size
+        item->quantity = 3;
         item->choiceItem = true;
         itemLists().levelItems.Add(item);
     }
