@@ -20,6 +20,10 @@ constexpr int16_t kFortissimole = 504;  // burrowed in the stage of its arena (s
 constexpr int16_t kKingConga = 924;
 constexpr int32_t kThroneX = 0;
 constexpr int32_t kThroneY = -17;
+// The conga arena of zone 3 puts its fire and ice elementals at (d.x + 1, d.y - 13) and
+// (d.x - 1, d.y - 13) from two random sides, which can name one cell: they may share it.
+constexpr int16_t kFireElemental = 205;
+constexpr int16_t kIceElemental = 206;
 
 // Traps that sit in a wall cell on purpose.
 constexpr uint8_t kFireTrap = 10;            // fires out of its wall into the room beside it
@@ -43,12 +47,14 @@ int16_t TileTypeAt(const LevelDataView& view, int32_t x, int32_t y) {
     return kNoTile;
 }
 
-bool OnCongaThrone(const LevelDataView& view, int32_t x, int32_t y) {
-    if (x != kThroneX || y != kThroneY) return false;
+bool HasKingConga(const LevelDataView& view) {
     for (int32_t i = 0; i < view.numEnemies; ++i)
-        if (view.enemies[i].typeId == kKingConga && view.enemies[i].x == x && view.enemies[i].y == y)
-            return true;
+        if (view.enemies[i].typeId == kKingConga) return true;
     return false;
+}
+
+bool OnCongaThrone(const LevelDataView& view, int32_t x, int32_t y) {
+    return x == kThroneX && y == kThroneY && HasKingConga(view);
 }
 
 std::string Where(int32_t x, int32_t y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
@@ -58,7 +64,8 @@ public:
     explicit FloorCheck(const LevelDataView& view) : view_(view) {}
 
     // An object that must stand on a floor tile; colliding objects also claim their cell.
-    void Stand(const std::string& what, int32_t x, int32_t y, bool inWallOnPurpose, bool collides) {
+    void Stand(const std::string& what, int32_t x, int32_t y, bool inWallOnPurpose, bool collides,
+               bool mayShare = false) {
         const int16_t type = TileTypeAt(view_, x, y);
         if (type == kNoTile)
             faults_.push_back(what + " at " + Where(x, y) + " stands where there is no tile");
@@ -66,15 +73,20 @@ public:
             faults_.push_back(what + " at " + Where(x, y) + " stands in a wall of type " +
                               std::to_string(type));
         if (!collides || OnCongaThrone(view_, x, y)) return;
-        auto [at, fresh] = claimed_.try_emplace({x, y}, what);
-        if (!fresh) faults_.push_back(what + " at " + Where(x, y) + " shares its cell with " + at->second);
+        auto [at, fresh] = claimed_.try_emplace({x, y}, Claim{what, mayShare});
+        if (!fresh && !(mayShare && at->second.mayShare))
+            faults_.push_back(what + " at " + Where(x, y) + " shares its cell with " + at->second.what);
     }
 
     std::vector<std::string> Faults() && { return std::move(faults_); }
 
 private:
     const LevelDataView& view_;
-    std::map<std::pair<int32_t, int32_t>, std::string> claimed_;
+    struct Claim {
+        std::string what;
+        bool mayShare;
+    };
+    std::map<std::pair<int32_t, int32_t>, Claim> claimed_;
     std::vector<std::string> faults_;
 };
 
@@ -82,11 +94,14 @@ private:
 
 std::vector<std::string> FindFloorFaults(const LevelDataView& view) {
     FloorCheck check(view);
+    const bool congaArena = HasKingConga(view);
     for (int32_t i = 0; i < view.numEnemies; ++i) {
         const EnemyView& e = view.enemies[i];
+        const bool elemental = e.typeId == kFireElemental || e.typeId == kIceElemental;
         const bool inWall =
             e.typeId == kWallSpider || e.typeId == kFortissimole || OnCongaThrone(view, e.x, e.y);
-        check.Stand("enemy " + std::to_string(e.typeId), e.x, e.y, inWall, !IsHiddenKind(e.typeId));
+        check.Stand("enemy " + std::to_string(e.typeId), e.x, e.y, inWall, !IsHiddenKind(e.typeId),
+                    congaArena && elemental);
     }
     for (int32_t i = 0; i < view.numItems; ++i) {
         const ItemView& item = view.items[i];

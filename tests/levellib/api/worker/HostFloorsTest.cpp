@@ -7,7 +7,10 @@
 
 #include "levellib/api/GenerationParameters.h"
 #include "levellib/api/HostLevelGame.h"
+#include "levellib/enemies/EnemyReferences.h"
 #include "levellib/enemies/Entity.h"
+#include "levellib/enemies/Fortissimole.h"
+#include "levellib/enemies/KingConga.h"
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/enemies/Spider.h"
 #include "levellib/map/Level.h"
@@ -18,12 +21,21 @@
 namespace ossar {
 namespace {
 
-// Wall spiders live inside walls on purpose; any other colliding entity on a colliding tile is a
-// fault.
+// Those that stand in a wall on purpose: wall spiders; the fortissimole in its stage; King Conga
+// on his throne, which his arena makes a wall, with the zone-1 bat put on him.
+bool InWallOnPurpose(const Entity& entity) {
+    if (dynamic_cast<const Spider*>(&entity) || dynamic_cast<const Fortissimole*>(&entity) ||
+        dynamic_cast<const KingConga*>(&entity))
+        return true;
+    const Ref<Enemy> king = enemyReferences().kingConga.get();
+    return king && entity.x == king->x && entity.y == king->y;
+}
+
+// Any other colliding entity on a colliding tile is a fault.
 std::vector<std::string> EntitiesInWalls() {
     std::vector<std::string> faults;
     levelLists().entities.ForEachReadOnly([&](const Entity& entity) {
-        if (!Level::Occupies(entity) || dynamic_cast<const Spider*>(&entity)) return;
+        if (!Level::Occupies(entity) || InWallOnPurpose(entity)) return;
         for (int32_t dy = 0; dy < entity.height; ++dy)
             for (int32_t dx = 0; dx < entity.width; ++dx)
                 if (Level::IsCollidingTileAt(entity.x + dx, entity.y + dy, false))
