@@ -18,6 +18,9 @@ if [ -n "$unformatted" ]; then
   exit 1
 fi
 
+# Every include in src/ points to its own layer or below; the level library stands apart.
+tools/check-layers
+
 JOBS=$(nproc)
 export ALSOFT_DRIVERS=null
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

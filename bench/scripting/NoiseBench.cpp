@@ -13,7 +13,7 @@
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
-#include "scripting/data/Noise.h"
+#include "noise/Noise.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 namespace qor::sfx {
 
-AudioPlayer::AudioPlayer(AbstractGame& game) : game(game) {
+AudioPlayer::AudioPlayer(res::ResourceHost& game) : game(game) {
     tickHandle = game.addTickCallback([this] { tick(); }, 0);
     resourceHandle = game.getResources().addCallback(
         [this](res::ResourceEvent event) { handleResourceEvent(event); }, res::AllResourceEvents, 0);

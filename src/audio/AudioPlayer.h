@@ -11,8 +11,8 @@
 #include "audio/SoundResource.h"
 #include "foundation/CallbackManager.h"
 #include "foundation/Logger.h"
-#include "game/AbstractGame.h"
 #include "res/ResourceEvent.h"
+#include "res/ResourceHost.h"
 
 namespace qor::sfx {
 
@@ -21,7 +21,7 @@ namespace qor::sfx {
 // pending loads and destroys every source that has stopped.
 class AudioPlayer {
 public:
-    explicit AudioPlayer(AbstractGame& game);
+    explicit AudioPlayer(res::ResourceHost& game);
     virtual ~AudioPlayer();
     AudioPlayer(const AudioPlayer&) = delete;
     AudioPlayer& operator=(const AudioPlayer&) = delete;
@@ -45,7 +45,7 @@ private:
     void tick();
     void dropCacheFolder(const std::string& folder);
 
-    AbstractGame& game;
+    res::ResourceHost& game;
     std::map<std::string, std::shared_ptr<SoundResource>> cache;
     std::unordered_map<int, std::unique_ptr<AbstractAudioSource>> sources;
     std::vector<int> pendingTicks;

@@ -6,8 +6,8 @@
 
 #include "foundation/CallbackManager.h"
 #include "foundation/Timer.h"
-#include "game/QORApplication.h"
 #include "game/ServerGame.h"
+#include "shell/QORApplication.h"
 
 // The dedicated server program: the application core, its assets and one headless game, run
 // frame by frame until the game asks to exit (or SIGINT/SIGTERM arrive).

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "game/ExitSignal.h"
-#include "game/ExternalAssetPath.h"
 #include "game/FrameTime.h"
 #include "lua/Ref.h"
 #include "scripting/bridges/ArrayBridge.h"
@@ -21,6 +20,7 @@
 #include "scripting/bridges/ResourceBridge.h"
 #include "scripting/bridges/ScriptBridge.h"
 #include "scripting/bridges/UtilityBridge.h"
+#include "shell/ExternalAssetPath.h"
 
 namespace qor {
 ServerGame::ServerGame(cfg::Config& config, res::SourceAggregator& resources)

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/ScriptManager.h"
 #include "game/support/FakeGame.h"
+#include "host/ScriptManager.h"
 #include "scripting/bridges/ConfigBridge.h"
 
 // What a per-tick configuration read costs a script: bridge.config.getInt from Lua (no cache

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "game/NetworkServerManager.h"
-#include "game/ScriptManager.h"
 #include "game/support/FakeGame.h"
+#include "host/NetworkServerManager.h"
+#include "host/ScriptManager.h"
 #include "scripting/bridges/NetworkServerBridge.h"
 
 // What draining a server's event queue costs a script: bridge.network.server.poll from Lua,

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "game/FolderPrompt.h"
 #include "platform/desktop/DialogBackend.h"
+#include "shell/FolderPrompt.h"
 
 namespace qor {
 

@@ -4,8 +4,6 @@
 #include <exception>
 #include <memory>
 
-#include "client/graphics/GraphicsBridge.h"
-#include "game/ExternalAssetPath.h"
 #include "gui3/core/Application.h"
 #include "gui3/core/Key.h"
 #include "lua/Ref.h"
@@ -21,8 +19,10 @@
 #include "scripting/bridges/ScriptBridge.h"
 #include "scripting/bridges/UtilityBridge.h"
 #include "scripting/bridges/client/AudioBridge.h"
+#include "scripting/bridges/client/GraphicsBridge.h"
 #include "scripting/bridges/client/InputBridge.h"
 #include "scripting/bridges/client/WindowBridge.h"
+#include "shell/ExternalAssetPath.h"
 
 namespace qor {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "client/app/LocalGame.h"
-#include "game/NetworkClientManager.h"
-#include "game/NetworkServerManager.h"
+#include "host/NetworkClientManager.h"
+#include "host/NetworkServerManager.h"
 
 namespace qor {
 

@@ -6,10 +6,10 @@
 #include "cfg/BasicVector2f.h"
 #include "client/app/ClientSettings.h"
 #include "client/skin/QORInterface.h"
-#include "game/ExternalAssetPath.h"
 #include "gui3/core/Gradient.h"
 #include "gui3/core/Interface.h"
 #include "gui3/core/Window.h"
+#include "shell/ExternalAssetPath.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include "client/app/SteamGame.h"
 #include "client/graphics/QORResourceManager.h"
 #include "foundation/Logger.h"
-#include "game/QORApplication.h"
 #include "gui3/core/Application.h"
 #include "gui3/core/FillPanel.h"
 #include "gui3/core/ResourceManager.h"
 #include "net/steam/SteamAPI.h"
 #include "res/SourceAggregator.h"
+#include "shell/QORApplication.h"
 
 // The windowed game client: builds the application core, Steam, the client resources, the
 // white pixel and the game window in one guarded start-up, feeds the GUI toolkit resources,

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/steam/SteamPort.h"
+#include "steam/SteamPort.h"
 
 namespace qor {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/SteamAppInfo.h"
+#include "shell/SteamAppInfo.h"
 
 namespace qor {
 

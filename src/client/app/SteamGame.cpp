@@ -1,7 +1,7 @@
 #include "client/app/SteamGame.h"
 
-#include "net/steam/SteamBridge.h"
-#include "net/steam/SteamNetworkBridge.h"
+#include "scripting/bridges/client/SteamBridge.h"
+#include "scripting/bridges/client/SteamNetworkBridge.h"
 
 namespace qor {
 

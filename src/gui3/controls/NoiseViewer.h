@@ -6,7 +6,7 @@
 
 #include "gui3/core/Events.h"
 #include "gui3/core/Widget.h"
-#include "scripting/data/Noise.h"
+#include "noise/Noise.h"
 
 // Shows ridged multifractal noise in grey, one sample per pixel, with its top-left pixel at
 // (1000, 500) of the noise plane. The image is computed again on every resize and update.

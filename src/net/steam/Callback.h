@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/steam/SteamListener.h"
+#include "steam/SteamListener.h"
 
 namespace qor::steam {
 

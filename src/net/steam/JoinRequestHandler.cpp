@@ -3,7 +3,7 @@
 #include "foundation/StringUtils.h"
 #include "net/steam/LogText.h"
 #include "net/steam/SteamAPI.h"
-#include "platform/steam/SteamCallbacks.h"
+#include "steam/SteamCallbacks.h"
 
 namespace qor::steam {
 

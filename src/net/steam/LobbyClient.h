@@ -9,7 +9,7 @@
 #include "net/steam/ConnectionMethod.h"
 #include "net/steam/LobbyGlobalLock.h"
 #include "net/udp/AbstractClient.h"
-#include "platform/steam/SteamCallbacks.h"
+#include "steam/SteamCallbacks.h"
 
 namespace qor::net::steam {
 

@@ -5,7 +5,7 @@
 
 #include "foundation/StringUtils.h"
 #include "net/steam/SteamAPI.h"
-#include "platform/steam/SteamPort.h"
+#include "steam/SteamPort.h"
 
 namespace qor::steam {
 

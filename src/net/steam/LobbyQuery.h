@@ -9,7 +9,7 @@
 
 #include "foundation/Logger.h"
 #include "net/steam/Callback.h"
-#include "platform/steam/SteamCallbacks.h"
+#include "steam/SteamCallbacks.h"
 
 namespace qor::steam {
 

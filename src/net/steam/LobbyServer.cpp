@@ -5,7 +5,7 @@
 #include "net/steam/P2PLobbyConnection.h"
 #include "net/steam/SteamAPI.h"
 #include "net/udp/NetworkConstants.h"
-#include "platform/steam/SteamPort.h"
+#include "steam/SteamPort.h"
 
 namespace qor::net::steam {
 

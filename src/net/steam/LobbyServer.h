@@ -12,7 +12,7 @@
 #include "net/steam/LobbyGlobalLock.h"
 #include "net/steam/RelayListener.h"
 #include "net/udp/AbstractServer.h"
-#include "platform/steam/SteamCallbacks.h"
+#include "steam/SteamCallbacks.h"
 
 namespace qor::net::steam {
 

@@ -2,7 +2,7 @@
 
 #include "net/steam/SteamAPI.h"
 #include "net/udp/NetworkConstants.h"
-#include "platform/steam/SteamPort.h"
+#include "steam/SteamPort.h"
 
 namespace qor::net::steam {
 

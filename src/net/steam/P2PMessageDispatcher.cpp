@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/steam/SteamPort.h"
+#include "steam/SteamPort.h"
 
 namespace qor::steam {
 

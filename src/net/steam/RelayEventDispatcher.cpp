@@ -1,6 +1,6 @@
 #include "net/steam/RelayEventDispatcher.h"
 
-#include "platform/steam/SteamPort.h"
+#include "steam/SteamPort.h"
 
 namespace qor::steam {
 

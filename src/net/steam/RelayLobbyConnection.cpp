@@ -1,7 +1,7 @@
 #include "net/steam/RelayLobbyConnection.h"
 
 #include "net/steam/SteamAPI.h"
-#include "platform/steam/SteamPort.h"
+#include "steam/SteamPort.h"
 
 namespace qor::net::steam {
 

@@ -3,8 +3,8 @@
 #include "foundation/Logger.h"
 #include "net/steam/AbstractLobbyConnection.h"
 #include "net/steam/Callback.h"
-#include "platform/steam/SteamCallbacks.h"
-#include "platform/steam/SteamTypes.h"
+#include "steam/SteamCallbacks.h"
+#include "steam/SteamTypes.h"
 
 namespace qor::net::steam {
 

@@ -1,11 +1,11 @@
 #include "net/steam/SteamManager.h"
 
 #include "foundation/Error.h"
-#include "platform/steam/SteamPort.h"
+#include "steam/SteamPort.h"
 
 namespace qor {
 
-SteamManager::SteamManager(AbstractGame& game, std::unique_ptr<steam::SteamAPI> steamAPI)
+SteamManager::SteamManager(TickSource& game, std::unique_ptr<steam::SteamAPI> steamAPI)
     : game(game), steamAPI(std::move(steamAPI)) {
     tickHandle = game.addTickCallback([this] { tick(); }, 0);
 }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "foundation/CallbackManager.h"
+#include "foundation/TickSource.h"
 #include "foundation/Timer.h"
-#include "game/AbstractGame.h"
 #include "net/steam/LobbyQuery.h"
 #include "net/steam/SteamAPI.h"
 
@@ -27,7 +27,7 @@ public:
         Countdown timeout;
     };
 
-    SteamManager(AbstractGame& game, std::unique_ptr<steam::SteamAPI> steamAPI);
+    SteamManager(TickSource& game, std::unique_ptr<steam::SteamAPI> steamAPI);
     SteamManager(const SteamManager&) = delete;
     SteamManager& operator=(const SteamManager&) = delete;
     ~SteamManager();
@@ -43,7 +43,7 @@ public:
 private:
     void tick();
 
-    AbstractGame& game;
+    TickSource& game;
     CallbackManager<>::ScopedHandle tickHandle;
     std::unique_ptr<steam::SteamAPI> steamAPI;
     std::vector<std::unique_ptr<LobbyQueryData>> lobbyQueries;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/bridges/AbstractBridge.h"
+#include "lua/AbstractBridge.h"
 #include "scripting/data/ArrayContext.h"
 
 namespace lua {

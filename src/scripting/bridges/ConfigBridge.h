@@ -4,8 +4,8 @@
 
 #include "cfg/Config.h"
 #include "cfg/Value.h"
-#include "game/AbstractGame.h"
-#include "scripting/bridges/AbstractBridge.h"
+#include "host/AbstractGame.h"
+#include "lua/AbstractBridge.h"
 
 namespace lua {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "foundation/Logger.h"
-#include "game/AbstractGame.h"
-#include "scripting/bridges/AbstractBridge.h"
+#include "host/AbstractGame.h"
+#include "lua/AbstractBridge.h"
 
 namespace lua {
 

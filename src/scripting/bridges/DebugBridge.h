@@ -4,10 +4,10 @@
 
 #include "cfg/DataTypes.h"
 #include "foundation/Logger.h"
-#include "game/AbstractGame.h"
-#include "game/ScriptManager.h"
+#include "host/AbstractGame.h"
+#include "host/ScriptManager.h"
+#include "lua/AbstractBridge.h"
 #include "platform/ProcessRunner.h"
-#include "scripting/bridges/AbstractBridge.h"
 
 namespace lua {
 

@@ -6,9 +6,9 @@
 
 #include "ecs/EntityManager.h"
 #include "foundation/Logger.h"
+#include "lua/AbstractBridge.h"
 #include "lua/Ref.h"
 #include "lua/ThisState.h"
-#include "scripting/bridges/AbstractBridge.h"
 
 namespace lua {
 

@@ -7,10 +7,10 @@
 
 #include "ecs/DefinitionLoader.h"
 #include "foundation/Logger.h"
-#include "game/AbstractGame.h"
+#include "host/AbstractGame.h"
+#include "lua/AbstractBridge.h"
 #include "lua/Ref.h"
 #include "lua/ThisState.h"
-#include "scripting/bridges/AbstractBridge.h"
 
 namespace lua {
 

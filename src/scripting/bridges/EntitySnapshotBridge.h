@@ -4,7 +4,7 @@
 
 #include "ecs/SnapshotManager.h"
 #include "foundation/Logger.h"
-#include "scripting/bridges/AbstractBridge.h"
+#include "lua/AbstractBridge.h"
 
 namespace lua {
 

@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "game/NetworkClientManager.h"
+#include "host/NetworkClientManager.h"
+#include "lua/AbstractBridge.h"
 #include "lua/Ref.h"
 #include "lua/ThisState.h"
 #include "net/udp/Event.h"
 #include "net/udp/ResolvingUDPClient.h"
-#include "scripting/bridges/AbstractBridge.h"
 
 namespace lua {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "foundation/Logger.h"
-#include "game/NetworkServerManager.h"
+#include "host/NetworkServerManager.h"
+#include "lua/AbstractBridge.h"
 #include "lua/Ref.h"
 #include "lua/ThisState.h"
-#include "scripting/bridges/AbstractBridge.h"
 
 namespace lua {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <tuple>
 
+#include "lua/AbstractBridge.h"
 #include "lua/Ref.h"
 #include "res/AsyncPackageCompiler.h"
-#include "scripting/bridges/AbstractBridge.h"
 
 namespace lua {
 

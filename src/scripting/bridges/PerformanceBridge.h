@@ -2,8 +2,8 @@
 
 #include <SFML/System/Time.hpp>
 
-#include "game/PerformanceCounter.h"
-#include "scripting/bridges/AbstractBridge.h"
+#include "host/PerformanceCounter.h"
+#include "lua/AbstractBridge.h"
 
 namespace lua {
 

@@ -7,13 +7,13 @@
 #include <unordered_map>
 
 #include "foundation/Logger.h"
+#include "lua/AbstractBridge.h"
 #include "lua/ProtectedFunction.h"
 #include "lua/Ref.h"
 #include "lua/ThisState.h"
 #include "res/AsyncPackageCompiler.h"
 #include "res/ResourceEvent.h"
 #include "res/ResourceLoader.h"
-#include "scripting/bridges/AbstractBridge.h"
 #include "scripting/bridges/PackageCompilerBridge.h"
 #include "scripting/bridges/StorageBridge.h"
 

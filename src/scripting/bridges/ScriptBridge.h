@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "game/ScriptManager.h"
+#include "host/ScriptManager.h"
+#include "lua/AbstractBridge.h"
 #include "lua/Ref.h"
 #include "lua/ThisState.h"
-#include "scripting/bridges/AbstractBridge.h"
 
 namespace lua {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "foundation/LocalStorage.h"
+#include "lua/AbstractBridge.h"
 #include "lua/Ref.h"
 #include "lua/ThisState.h"
-#include "scripting/bridges/AbstractBridge.h"
 
 namespace lua {
 

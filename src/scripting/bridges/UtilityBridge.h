@@ -3,9 +3,9 @@
 #include <string>
 
 #include "foundation/Logger.h"
+#include "lua/AbstractBridge.h"
 #include "lua/Ref.h"
 #include "lua/ThisState.h"
-#include "scripting/bridges/AbstractBridge.h"
 
 namespace lua {
 

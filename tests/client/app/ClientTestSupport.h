@@ -14,7 +14,7 @@
 #include "game/AppTestSupport.h"
 #include "gui3/core/GlDriverPin.h"
 #include "net/steam/SteamAPI.h"
-#include "platform/steam/SimulatedSteam.h"
+#include "steam/SimulatedSteam.h"
 
 namespace clienttest {
 

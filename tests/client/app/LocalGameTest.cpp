@@ -11,11 +11,11 @@
 #include "gui3/core/Interface.h"
 #include "gui3/core/Key.h"
 #include "net/steam/SteamAPI.h"
-#include "platform/steam/SimulatedSteam.h"
-#include "platform/steam/SteamScenario.h"
 #include "res/DirectorySource.h"
 #include "res/SourceAggregator.h"
 #include "res/TempFolder.h"
+#include "steam/SimulatedSteam.h"
+#include "steam/SteamScenario.h"
 
 namespace {
 

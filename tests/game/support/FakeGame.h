@@ -9,7 +9,7 @@
 #include "cfg/Config.h"
 #include "cfg/ConfigAggregator.h"
 #include "cfg/JSONConfig.h"
-#include "game/AbstractGame.h"
+#include "host/AbstractGame.h"
 #include "res/DirectorySource.h"
 #include "res/SourceAggregator.h"
 #include "res/TempFolder.h"

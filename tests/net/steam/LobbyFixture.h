@@ -6,7 +6,7 @@
 #include "net/steam/SteamFixture.h"
 #include "net/udp/Event.h"
 #include "net/udp/Packet.h"
-#include "platform/steam/SteamCallbacks.h"
+#include "steam/SteamCallbacks.h"
 
 namespace steamtest {
 

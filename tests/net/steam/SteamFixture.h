@@ -4,7 +4,7 @@
 
 #include "game/support/LogLines.h"
 #include "net/steam/SteamAPI.h"
-#include "platform/steam/support/SteamScenarioFixture.h"
+#include "steam/support/SteamScenarioFixture.h"
 
 namespace steamtest {
 

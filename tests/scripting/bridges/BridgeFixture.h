@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/ScriptManager.h"
 #include "game/support/FakeGame.h"
 #include "game/support/LogLines.h"
+#include "host/ScriptManager.h"
 #include "lua/LuaTestHelpers.h"
 
 namespace bridgetest {

@@ -8,7 +8,7 @@
 #include <numeric>
 
 #include "DataTestHelpers.h"
-#include "scripting/data/Noise.h"
+#include "noise/Noise.h"
 #include "scripting/data/NoiseBinding.h"
 #include "scripting/data/SystemBinding.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "audio/NullAudioSource.h"
+#include "lua/BridgeLoader.h"
 #include "lua/TableConversion.h"
-#include "scripting/bridges/BridgeLoader.h"
 #include "scripting/data/NumberConversion.h"
 
 namespace lua {

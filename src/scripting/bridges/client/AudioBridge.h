@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "audio/AudioPlayer.h"
+#include "lua/AbstractBridge.h"
 #include "lua/Ref.h"
 #include "lua/ThisState.h"
-#include "scripting/bridges/AbstractBridge.h"
 
 namespace lua {
 

@@ -4,9 +4,9 @@
 #include <tuple>
 
 #include "foundation/Logger.h"
+#include "lua/AbstractBridge.h"
 #include "lua/Ref.h"
 #include "lua/ThisState.h"
-#include "scripting/bridges/AbstractBridge.h"
 
 namespace gui3 {
 class Application;

@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-#include "game/NetworkClientManager.h"
-#include "game/NetworkServerManager.h"
+#include "host/NetworkClientManager.h"
+#include "host/NetworkServerManager.h"
 #include "net/udp/UDPServer.h"
 #include "scripting/bridges/BridgeFixture.h"
 #include "scripting/bridges/NetworkClientBridge.h"

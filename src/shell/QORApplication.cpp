@@ -1,0 +1,233 @@
+#include "shell/QORApplication.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+
+#include "cfg/DataTypes.h"
+#include "foundation/CrashHandler.h"
+#include "foundation/DataStream.h"
+#include "foundation/Error.h"
+#include "foundation/LocalStorage.h"
+#include "foundation/Utilities.h"
+#include "shell/SFMLErrorHandler.h"
+
+namespace {
+
+using StringKey = cfg::PrimitiveType<cfg::detail::StringKey, false>;
+using IntKey = cfg::PrimitiveType<cfg::detail::IntKey, false>;
+using FloatKey = cfg::PrimitiveType<cfg::detail::FloatKey, false>;
+using BoolKey = cfg::PrimitiveType<cfg::detail::BoolKey, false>;
+
+const std::string mainConfigFile = "config.json";
+const std::string legacyUserConfigFile = "config.cfg";
+const std::string userConfigName = "userconfig.json";
+
+struct CoreKeys {
+    StringKey logFileName{"qor.game.debug.logging.file.name"};
+    IntKey consoleVerbosity{"qor.game.debug.logging.console.verbosity"};
+    IntKey fileVerbosity{"qor.game.debug.logging.file.verbosity"};
+    FloatKey flushInterval{"qor.game.debug.logging.file.flushInterval"};
+    BoolKey autoReload{"qor.game.assets.autoReload.enabled"};
+};
+
+const CoreKeys& keys() {
+    static const CoreKeys instance;
+    return instance;
+}
+
+fs::LocalStorage& userStorage() { return fs::LocalStorage::getInstance(fs::LocalStorage::AppData); }
+
+// The message of an exception without Error's trailing stack-trace part.
+std::string describe(const std::exception& error) {
+    if (const auto* own = dynamic_cast<const Error*>(&error)) return own->getErrorText();
+    return error.what();
+}
+
+// Verbosity 0..6 (0 or less: off, 6 or more: trace) as a logging level.
+Logger::Level levelOfVerbosity(int64_t stored) {
+    const int32_t verbosity = std::clamp(static_cast<int32_t>(stored), 0, 6);
+    return static_cast<Logger::Level>(6 - verbosity);
+}
+
+cfg::Value reportMissingKey(Logger& log, const std::string& name) {
+    if (!stringEndsWith(name, "[type]")) log.warn("Missing configuration entry '{}'", name);
+    return cfg::Value{};
+}
+
+void makeCachesDense(cfg::Config& config) {
+    cfg::detail::CacheGetter<cfg::detail::StringKey>::get(config).setDense(true);
+    cfg::detail::CacheGetter<cfg::detail::BoolKey>::get(config).setDense(true);
+    cfg::detail::CacheGetter<cfg::detail::IntKey>::get(config).setDense(true);
+    cfg::detail::CacheGetter<cfg::detail::FloatKey>::get(config).setDense(true);
+}
+
+}  // namespace
+
+QORApplication::QORApplication(const std::vector<std::string>& arguments)
+    : configObserver(""), arguments(arguments), logger("QORApplication") {
+    initCrashHandler();
+    initSFMLErrorHandler();
+    initConfig();
+    initLogSettings();
+}
+
+QORApplication::~QORApplication() { saveConfig(); }
+
+void QORApplication::initCrashHandler() { CrashHandler::init("ApplicationCrash.log"); }
+
+void QORApplication::initSFMLErrorHandler() { SFMLErrorHandler::install(); }
+
+void QORApplication::initConfig() {
+    createConfig();
+    config->clearAllCaches();
+    loadMainConfig();
+    loadUserConfig();
+}
+
+void QORApplication::createConfig() {
+    if (!config) {
+        config = std::make_unique<cfg::Config>();
+        makeCachesDense(*config);
+        config->setMissingKeyFunction(
+            [log = Logger("Config")](std::string name) mutable { return reportMissingKey(log, name); });
+    }
+    if (!configAggregator) configAggregator = std::make_shared<cfg::ConfigAggregator>();
+    if (!mainConfig) {
+        configObserver.setTargetFile(mainConfigFile);
+        mainConfig = std::make_shared<cfg::JSONConfig>();
+        configAggregator->addConfig(mainConfig, -1);
+    }
+    if (!userConfig) {
+        userConfig = std::make_shared<cfg::JSONConfig>();
+        configAggregator->addConfig(userConfig, -2);
+        configAggregator->setWritableConfig(userConfig.get());
+    }
+    if (!commandLineConfig) loadCommandLineConfig();
+    if (config->getConfigSource() == nullptr) config->setConfigSource(configAggregator);
+}
+
+// Every "-c<key>=<value>" argument sets the key to the text value; one without "=" is ignored.
+void QORApplication::loadCommandLineConfig() {
+    auto layer = std::make_shared<cfg::JSONConfig>();
+    layer->loadFromString("{}");
+    for (const std::string& argument : arguments) {
+        if (!stringStartsWith(argument, "-c")) continue;
+        const std::size_t equals = argument.find('=', 2);
+        if (equals == std::string::npos) continue;
+        layer->writeValue(argument.substr(2, equals - 2), cfg::makeStringValue(argument.substr(equals + 1)));
+    }
+    commandLineConfig = std::move(layer);
+    configAggregator->addConfig(commandLineConfig, -3);
+}
+
+void QORApplication::loadMainConfig() {
+    try {
+        DataStream stream;
+        if (!stream.openInFile(mainConfigFile)) throw Error("Failed to open " + mainConfigFile);
+        const char* data = stream.getData();
+        mainConfig->loadFromMemory(data, static_cast<std::size_t>(stream.getDataSize()));
+    } catch (const std::exception& error) {
+        logger.error("Error loading config file '{}': {}", mainConfigFile, error.what());
+    }
+}
+
+// The user file, or the legacy "config.cfg" when the user file does not open. A user
+// file that opens but cannot be read is kept safe from saveConfig until a reload reads it.
+void QORApplication::loadUserConfig() {
+    userFileUnreadable = false;
+    const std::string userFile = getUserConfigFilename();
+    for (const std::string& candidate : {userFile, legacyUserConfigFile}) {
+        DataStream stream;
+        if (candidate.empty() || !stream.openInFile(candidate)) continue;
+        try {
+            const char* data = stream.getData();
+            userConfig->loadFromMemory(data, static_cast<std::size_t>(stream.getDataSize()));
+        } catch (const std::exception& error) {
+            if (candidate == userFile) {
+                userFileUnreadable = true;
+                logger.warn("Cannot read user configuration file '{}': {}", userFile, describe(error));
+            } else {
+                logger.info("Config file '{}' does not exist; it will be created upon closing", userFile);
+            }
+        }
+        return;
+    }
+}
+
+void QORApplication::initLogSettings() {
+    applyLogFileName();
+    const Logger::Level console = levelOfVerbosity(config->getCachedValue(keys().consoleVerbosity));
+    if (console != Logger::getConsoleLoggingLevel()) {
+        Logger::setConsoleLoggingLevel(console);
+        logger.debug("Console logging level has been set to {}", Logger::getLevelName(console));
+    }
+    const Logger::Level file = levelOfVerbosity(config->getCachedValue(keys().fileVerbosity));
+    if (file != Logger::getFileLoggingLevel()) {
+        Logger::setFileLoggingLevel(file);
+        logger.debug("File logging level has been set to {}", Logger::getLevelName(file));
+    }
+}
+
+// A log file that cannot be opened leaves the current one in place.
+void QORApplication::applyLogFileName() {
+    const std::string name = config->getCachedValue(keys().logFileName);
+    if (name == Logger::getLogFileName()) return;
+    try {
+        Logger::setLogFileName(name);
+        logger.debug("Logging to file '{}'", name);
+    } catch (const std::exception& error) {
+        logger.error("Cannot open log file '{}': {}", name, error.what());
+    }
+}
+
+void QORApplication::updateConfig() {
+    if (directorySource) {
+        directorySource->setPollingEnabled(config->getCachedValue(keys().autoReload));
+        directorySource->setEventCoalescence(getCoalescenceSettings());
+    }
+    initLogSettings();
+}
+
+void QORApplication::tick() {
+    if (configObserver.poll()) {
+        logger.info("Reloading application configuration...");
+        initConfig();
+        updateConfig();
+        configCallbacks.fireCallback(1);
+    }
+    flushLogPeriodically();
+}
+
+void QORApplication::flushLogPeriodically() {
+    const sf::Time interval = sf::seconds(static_cast<float>(config->getCachedValue(keys().flushInterval)));
+    if (flushClock.getElapsedTime() > interval) {
+        flushClock.restart();
+        Logger::flush();
+    }
+}
+
+CallbackManager<>::Handle QORApplication::addConfigCallback(std::function<void()> callback) {
+    return configCallbacks.addCallback(std::move(callback), 1, 0);
+}
+
+void QORApplication::saveConfig() {
+    if (!userConfig) {
+        logger.warn("User configuration was not initialized. Settings will not be saved!");
+        return;
+    }
+    const std::string userFile = getUserConfigFilename();
+    if (userFileUnreadable) {
+        logger.warn(
+            "User configuration file '{}' could not be read; it is left as it is and settings are not saved",
+            userFile);
+        return;
+    }
+    userStorage().createDirectory("", true);
+    if (userFile.empty() ||
+        !writeStringToFile(userFile, userConfig->saveToString(cfg::JSONConfig::Indented))) {
+        logger.error("Failed to save user configuration to '{}'", userFile);
+    }
+}
+
+std::string QORApplication::getUserConfigFilename() const { return userStorage().resolve(userConfigName); }
