@@ -253,6 +253,16 @@ void Enemy::CheckHiddenReveal(bool force) { revealHidden(force, false); }
 
 void Enemy::CheckHiddenRevealOnce(bool force) { revealHidden(force, true); }
 
+namespace {
+// Something solid covers the enemy's cell besides the enemy itself.
+bool solidUnder(Enemy& enemy) {
+    const bool own = std::exchange(enemy.collides, false);
+    const bool solid = Level::IsSolidEntityAt(enemy.x, enemy.y, true);
+    enemy.collides = own;
+    return solid;
+}
+}  // namespace
+
 void Enemy::revealHidden(bool force, bool once) {
     if (AllPlayersHaveActed() || !hidden) return;
     MovementStatics& statics = movementStatics();
@@ -263,7 +273,7 @@ void Enemy::revealHidden(bool force, bool once) {
             !seesHidden)
             return;
         if (AnyPlayerInFarWest() || DistanceToClosestPlayer(x, y, false) <= kRevealDistance ||
-            Level::IsSolidEntityAt(x, y, true)) {
+            solidUnder(*this)) {
             coinsToDrop = 0;
             Die();
             return;

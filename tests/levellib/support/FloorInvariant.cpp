@@ -20,10 +20,10 @@ constexpr int16_t kFortissimole = 504;  // burrowed in the stage of its arena (s
 constexpr int16_t kKingConga = 924;
 constexpr int32_t kThroneX = 0;
 constexpr int32_t kThroneY = -17;
-// The conga arena of zone 3 puts its fire and ice elementals at (d.x + 1, d.y - 13) and
-// (d.x - 1, d.y - 13) from two random sides, which can name one cell: they may share it.
-constexpr int16_t kFireElemental = 205;
-constexpr int16_t kIceElemental = 206;
+// The conga arena puts two of its followers at (d.x - 1, d.y - 13) and (d.x + 1, d.y - 13) from
+// two random sides d (d.y clamped to 0 or 1), which can name one cell, (0, -13) or (0, -12): the
+// two may share it.
+bool CongaFollowersMayShare(int32_t x, int32_t y) { return x == 0 && (y == -13 || y == -12); }
 
 // Traps that sit in a wall cell on purpose.
 constexpr uint8_t kFireTrap = 10;            // fires out of its wall into the room beside it
@@ -97,11 +97,10 @@ std::vector<std::string> FindFloorFaults(const LevelDataView& view) {
     const bool congaArena = HasKingConga(view);
     for (int32_t i = 0; i < view.numEnemies; ++i) {
         const EnemyView& e = view.enemies[i];
-        const bool elemental = e.typeId == kFireElemental || e.typeId == kIceElemental;
         const bool inWall =
             e.typeId == kWallSpider || e.typeId == kFortissimole || OnCongaThrone(view, e.x, e.y);
         check.Stand("enemy " + std::to_string(e.typeId), e.x, e.y, inWall, !IsHiddenKind(e.typeId),
-                    congaArena && elemental);
+                    congaArena && CongaFollowersMayShare(e.x, e.y));
     }
     for (int32_t i = 0; i < view.numItems; ++i) {
         const ItemView& item = view.items[i];
