@@ -26,28 +26,12 @@
 
 namespace ossar {
 
-// Statics are destroyed in the reverse order of their creation. The generator drains its queue
-// when the library is unloaded, so every static that game code touches must be created before
-// the generator: it is created here, and the generator's instance() builds this game first.
-// Game code that adds a function-local static adds it to this list.
+// The library's start: the log, the globals and the hooks that the game's steps call. The order in
+// which the game's statics end is the shared library's own (the worker first, api/UnloadOrder.cpp).
 HostLevelGame::HostLevelGame() {
-    randomState();
-    runState();
-    gameDataDocument();
-    settingsDocument();
-    gameDataStatics();
-    DetachedNullNode();
     CreateItemStatics();
     Logger::New();
     Logger::logStartTime();
-    gameStatics();
-    levelLists();
-    levelState();
-    beatClock();
-    enemyDataStatics();
-    randomTileSearchLimit();
-    shellState();
-    cameraTarget();
     GameInitGlobals();
     InstallPopulationHooks();
     InstallPlayerQueries();
@@ -102,13 +86,15 @@ bool HostLevelGame::parseGameData(const String& text) {
         return false;
     }
     gameDataDocument() = std::move(doc);
+    gameDataLoaded_ = true;
     return true;
 }
 
-// Until the game has started, a request runs nothing and yields an empty level, reported like
-// every other failed request.
+// Until the game has started with game data, a request runs nothing and yields an empty level,
+// reported like every other failed request: a start-up whose text did not parse has no data to
+// build a floor from.
 std::unique_ptr<LevelDataRecord> HostLevelGame::generate(const OssarLevel_GenerationParameters& params) {
-    if (!gameReady_) {
+    if (!gameReady_ || !gameDataLoaded_) {
         PrintMessage(
             "OssarLevel error: no game has started (init was not called or failed); the level is empty");
         return BuildEmptyLevelData();

@@ -13,7 +13,6 @@ public:
     // The start-up gives up when the game controller is not current after this many frames.
     static constexpr int kStartupFrameLimit = 100;
 
-    // Creates the game's statics first, so that they outlive the generator built after it.
     HostLevelGame();
     // The first successful call starts the game and runs frames until the game controller is
     // current; every call parses the game data.
@@ -28,6 +27,8 @@ private:
     bool startGame(const String& gameDataText);
     bool parseGameData(const String& text);
     bool gameReady_ = false;
+    // Set once a game-data text has parsed; a failed parse keeps the data loaded before.
+    bool gameDataLoaded_ = false;
     // The game instance of the last start-up attempt; kept for the process.
     std::unique_ptr<GameInstance> instance_;
 };

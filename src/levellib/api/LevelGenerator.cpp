@@ -1,5 +1,6 @@
 #include "levellib/api/LevelGenerator.h"
 
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -31,17 +32,57 @@ void reportError(const std::string& text) {
     }
 }
 
+// The message is built inside the handler too, so that no failure escapes while reporting one.
+void reportGenerationError(const char16_t* detail, const String* gameText) noexcept {
+    try {
+        String text = u"An exception was thrown during level generation";
+        if (gameText) text += u": " + *gameText;
+        if (detail) text += String(u": ") + detail;
+        reportError(text);
+    } catch (...) {
+        // Nothing more can be reported.
+    }
+}
+
+void reportGenerationError(const char* what) noexcept {
+    try {
+        const String detail = widen(what);
+        reportGenerationError(detail.c_str(), nullptr);
+    } catch (...) {
+        reportGenerationError(nullptr, nullptr);
+    }
+}
+
+void reportNoMemory(int slot) noexcept {
+    try {
+        reportError("no memory for the level of slot " + std::to_string(slot));
+    } catch (...) {
+        // Nothing more can be reported.
+    }
+}
+
 bool inTable(int slot, size_t size) { return slot >= 0 && static_cast<size_t>(slot) < size; }
+
+constinit std::atomic<LevelGenerator*> liveGenerator{nullptr};
 }  // namespace
 
-LevelGenerator::LevelGenerator(LevelGame& game) : game_(game) {}
+LevelGenerator::LevelGenerator(LevelGame& game) : game_(game), failureRecord_(BuildEmptyLevelData()) {}
 
-LevelGenerator::~LevelGenerator() { cleanUp(); }
+LevelGenerator::~LevelGenerator() {
+    cleanUp();
+    LevelGenerator* self = this;
+    liveGenerator.compare_exchange_strong(self, nullptr);
+}
 
 LevelGenerator& LevelGenerator::instance() {
     static HostLevelGame game;
     static LevelGenerator generator(game);
+    liveGenerator.store(&generator);
     return generator;
+}
+
+void LevelGenerator::StopLiveWorker() {
+    if (LevelGenerator* generator = liveGenerator.load()) generator->cleanUp();
 }
 
 void LevelGenerator::init(const char* gameDataText) {
@@ -78,8 +119,9 @@ const LevelDataView* LevelGenerator::getLevelData(int slot) {
     std::lock_guard lock(mutex_);
     if (!inTable(slot, results_.size())) return nullptr;
     const LevelResultSlot& entry = results_[static_cast<size_t>(slot)];
-    if (entry.status != LevelResultSlot::kReady || !entry.record) return nullptr;
-    return &entry.record->view;
+    if (entry.status != LevelResultSlot::kReady) return nullptr;
+    if (entry.failed) return &failureRecord_->view;
+    return entry.record ? &entry.record->view : nullptr;
 }
 
 void LevelGenerator::freeLevel(int slot) {
@@ -91,6 +133,7 @@ void LevelGenerator::freeLevel(int slot) {
         LevelResultSlot& entry = results_[static_cast<size_t>(slot)];
         entry.status = LevelResultSlot::kFree;
         entry.ticket = 0;
+        entry.failed = false;
         freed.push_back(std::move(entry.record));
         while (!results_.empty() && results_.back().status == LevelResultSlot::kFree) {
             freed.push_back(std::move(results_.back().record));
@@ -100,8 +143,12 @@ void LevelGenerator::freeLevel(int slot) {
     readySignal_.notify_all();
 }
 
+// The join runs without the lifecycle lock, so that the other calls go on while the queue drains.
+// A command posted meanwhile is queued: the stopping worker runs it when it is still draining,
+// otherwise a new worker is started for it once the old one has ended. One stop at a time.
 void LevelGenerator::cleanUp() {
-    std::lock_guard lifecycle(lifecycleMutex_);
+    std::unique_lock lifecycle(lifecycleMutex_);
+    lifecycleSignal_.wait(lifecycle, [this] { return !stopping_; });
     if (!running_) return;
     {
         std::lock_guard lock(mutex_);
@@ -109,7 +156,20 @@ void LevelGenerator::cleanUp() {
         running_ = false;
     }
     commandSignal_.notify_all();
-    if (commandThread_.joinable()) commandThread_.join();
+    std::thread worker = std::move(commandThread_);
+    stopping_ = true;
+    lifecycle.unlock();
+    if (worker.joinable()) worker.join();
+    lifecycle.lock();
+    stopping_ = false;
+    bool queued = false;
+    {
+        std::lock_guard lock(mutex_);
+        queued = !commands_.empty();
+    }
+    if (queued) ensureCommandThreadStarted();
+    lifecycle.unlock();
+    lifecycleSignal_.notify_all();
 }
 
 int32_t LevelGenerator::getLevelStatus(int slot) {
@@ -144,7 +204,7 @@ void LevelGenerator::postCommand(std::function<void()> command) {
 }
 
 void LevelGenerator::postCommandLocked(std::function<void()> command) {
-    if (!running_) ensureCommandThreadStarted();
+    if (!running_ && !stopping_) ensureCommandThreadStarted();
     {
         std::lock_guard lock(mutex_);
         commands_.push_back(std::move(command));
@@ -199,16 +259,16 @@ void LevelGenerator::runGeneration(const OssarLevel_GenerationParameters& params
         record = game_.generate(params);
     } catch (const GameError& e) {
         // The game's own text, not its UTF-8 form widened byte by byte.
-        reportError(u"An exception was thrown during level generation: " + e.text());
+        reportGenerationError(nullptr, &e.text());
     } catch (const std::exception& e) {
-        reportError(std::string("An exception was thrown during level generation: ") + e.what());
+        reportGenerationError(e.what());
     } catch (...) {
-        reportError("An exception was thrown during level generation");
+        reportGenerationError(nullptr, nullptr);
     }
     try {
         if (!record) record = BuildEmptyLevelData();
     } catch (...) {
-        reportError("no memory for the level of slot " + std::to_string(reservation.slot));
+        reportNoMemory(reservation.slot);
     }
     storeResult(reservation, std::move(record));
 }
@@ -226,6 +286,7 @@ void LevelGenerator::storeResult(Reservation reservation, std::unique_ptr<LevelD
         } else {
             LevelResultSlot& entry = results_[static_cast<size_t>(reservation.slot)];
             dropped = std::move(entry.record);
+            entry.failed = !record;
             entry.record = std::move(record);
             entry.status = LevelResultSlot::kReady;
         }

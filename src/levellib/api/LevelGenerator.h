@@ -22,6 +22,9 @@ struct LevelResultSlot {
     std::unique_ptr<LevelDataRecord> record;
     // The request this slot waits for; a result with another ticket is stale and dropped.
     uint64_t ticket = 0;
+    // Ready without a record of its own: not even the empty level could be built for it, and
+    // the view is the generator's shared empty one.
+    bool failed = false;
 };
 
 class LevelGenerator {
@@ -33,13 +36,18 @@ public:
 
     // The library's generator, created on first use and destroyed at unload.
     static LevelGenerator& instance();
+    // Stops and joins the library generator's worker once its queue has drained, when the
+    // generator exists; what runs first when the shared library ends.
+    static void StopLiveWorker();
 
     void init(const char* gameDataText);
     // The slot number, or -1 when the request is refused (reported as an error line).
     int generateLevel(const OssarLevel_GenerationParameters* params);
     const LevelDataView* getLevelData(int slot);
     void freeLevel(int slot);
-    // Stops the worker once every queued command has run. Slots and views stay.
+    // Stops the worker once every queued command has run. Slots and views stay. Only this call
+    // waits for the worker: the other calls go on meanwhile, and a command posted while the worker
+    // stops runs on it or on the next one.
     void cleanUp();
 
     int32_t getLevelStatus(int slot);
@@ -64,6 +72,8 @@ private:
     void collect();
 
     LevelGame& game_;
+    // The view of a slot whose request could not build even its empty level.
+    const std::unique_ptr<LevelDataRecord> failureRecord_;
     std::vector<LevelResultSlot> results_;
     uint64_t textHash_ = 0;
     std::vector<std::function<void()>> commands_;
@@ -71,8 +81,10 @@ private:
     std::thread commandThread_;
     std::condition_variable commandSignal_;
     std::condition_variable readySignal_;
-    std::mutex mutex_;           // commands_ and results_
-    std::mutex lifecycleMutex_;  // textHash_, and starting and stopping the worker
+    std::condition_variable lifecycleSignal_;  // a stop has ended
+    std::mutex mutex_;                         // commands_ and results_
+    std::mutex lifecycleMutex_;                // textHash_, stopping_, and starting and stopping the worker
+    bool stopping_ = false;                    // a cleanUp joins the worker it stopped
     uint64_t nextTicket_ = 1;
 };
 

@@ -35,7 +35,7 @@ void AddFloorItem(LevelDataRecord& record, const Item& item) {
         view.price = SaturatingInt32(sale->GetCost());
         view.doubleDiamondPrice = SaturatingInt32(static_cast<double>(sale->price.diamondPrice) * 2.0);
     }
-    if (item.name == kCoinName) view.amount = item.quantity;
+    if (item.name == kCoinName) view.amount = item.data;
     view.flagA = item.choiceItem ? 1 : 0;
 }
 

@@ -57,7 +57,7 @@ void FillCells(const TileMap& map, const TileWindow& window, TileGridOwner& grid
 // A listed enemy's direction index, 255 for the kinds that keep none.
 uint8_t FacingOf(Enemy& enemy) {
     if (auto* skeleton = dynamic_cast<ArmoredSkeleton*>(&enemy))
-        return static_cast<uint8_t>(skeleton->shieldDirection);
+        return static_cast<uint8_t>(skeleton->facing);
     if (auto* zombie = dynamic_cast<Zombie*>(&enemy)) return static_cast<uint8_t>(zombie->walkDirection);
     if (auto* snake = dynamic_cast<ZombieSnake*>(&enemy)) return static_cast<uint8_t>(snake->direction);
     if (auto* electric = dynamic_cast<ZombieElectric*>(&enemy))

@@ -3,7 +3,6 @@
 #include "levellib/enemies/BeatQueries.h"
 #include "levellib/enemies/Ghast.h"
 #include "levellib/enemies/LevelPasses.h"
-#include "levellib/enemies/Occupancy.h"
 #include "levellib/enemies/Poltergeist.h"
 #include "levellib/enemies/Wight.h"
 #include "levellib/enemies/Wraith.h"
@@ -36,8 +35,8 @@ void ambush(Enemy& enemy, int32_t offset, float minDistance, Reveal&& reveal) {
     const int32_t sx = closest->x + o;
     const int32_t sy = closest->y + o;
     Tile* tile = Level::GetTileAt(sx, sy);
-    if (IsCellSolid(sx, sy, enemy.ignoreWalls) || DistanceToClosestPlayer(sx, sy, false) < minDistance ||
-        !tile)
+    if (Level::IsSolidEntityAt(sx, sy, enemy.ignoreWalls) ||
+        DistanceToClosestPlayer(sx, sy, false) < minDistance || !tile)
         return;
     if (!isFloorKind(*tile) || !tile->IsVisible()) return;
     enemy.lurking = false;

@@ -8,7 +8,6 @@
 #include "levellib/enemies/Harpy.h"
 #include "levellib/enemies/LevelPasses.h"
 #include "levellib/enemies/Minotaur.h"
-#include "levellib/enemies/Occupancy.h"
 #include "levellib/enemies/Slime.h"
 #include "levellib/enemies/Zombie.h"
 #include "levellib/enemies/ZombieElectric.h"
@@ -104,7 +103,8 @@ Point Harpy::GetMovementDirection() {
             if (std::abs(dx) + std::abs(dy) > 3) continue;
             const int32_t cx = x + dx;
             const int32_t cy = y + dy;
-            if (IsCellSolid(cx, cy, false) || !GetPlayersAt(cx, cy).empty() || !HasLineOfSight(x, y, cx, cy))
+            if (Level::IsSolidEntityAt(cx, cy, false) || !GetPlayersAt(cx, cy).empty() ||
+                !HasLineOfSight(x, y, cx, cy))
                 continue;
             const Point candidate(dx, dy);
             if (GetManhattanDistance(cx, cy, closest->x, closest->y) < m ||
@@ -123,7 +123,7 @@ int32_t Minotaur::FindChargeDirection(int32_t px, int32_t py) const {
     const int32_t d = DirectionFromDelta(px - x, py - y);
     const Point step = stepOf(d);
     for (int32_t i = 1; i <= n; ++i)
-        if (IsCellSolid(x + step.x * i, y + step.y * i, false)) return -1;
+        if (Level::IsSolidEntityAt(x + step.x * i, y + step.y * i, false)) return -1;
     return d;
 }
 

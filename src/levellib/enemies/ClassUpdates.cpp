@@ -14,7 +14,6 @@
 #include "levellib/enemies/Mummy.h"
 #include "levellib/enemies/Mushroom.h"
 #include "levellib/enemies/MushroomLight.h"
-#include "levellib/enemies/Occupancy.h"
 #include "levellib/enemies/Poltergeist.h"
 #include "levellib/enemies/Rook.h"
 #include "levellib/enemies/Sarcophagus.h"
@@ -118,7 +117,7 @@ Point ghastTeleportStep(const Ghast& ghast) {
     for (int32_t k = 1; k <= 10; ++k) {
         const int32_t tx = anchor->x + back->x * k;
         const int32_t ty = anchor->y + back->y * k;
-        if (!IsCellSolid(tx, ty, false)) return Point(tx - ghast.x, ty - ghast.y);
+        if (!Level::IsSolidEntityAt(tx, ty, false)) return Point(tx - ghast.x, ty - ghast.y);
     }
     return Point(0, 0);
 }
@@ -145,7 +144,7 @@ void Poltergeist::Update() {
     if (holdCount <= 0 && teleportPending) {
         teleportPending = false;
         teleported = true;
-        if (!IsCellSolid(x + 1, y, false)) MoveImmediate(1, 0, u"self");
+        if (!Level::IsSolidEntityAt(x + 1, y, false)) MoveImmediate(1, 0, u"self");
         moveDelay = fastAfterTeleport ? 1 : 2;
     }
     if (!hidden) CryOnce(*this, cryPlayed);

@@ -157,7 +157,7 @@ void Gorgon::Die() {
     if (deleted) return;
     const uint8_t spriteFlags = sprite ? sprite->flags : 0;
     Enemy::Die();
-    if (!leavesTileEffect || outOfPlay || SolidAt(x, y) || LivingPlayerAt(x, y)) return;
+    if (!leavesTileEffect || outOfPlay || Level::IsSolidEntityAt(x, y, false) || LivingPlayerAt(x, y)) return;
     Ref<Crate> crate = ossar::New<Crate>()->New(x, y, level == 2 ? 4 : 3, String(Item::kNoItem));
     if (crate->sprite) crate->sprite->flags = spriteFlags;
     crate->countdown = valueA;

@@ -456,7 +456,7 @@ Ref<Gargoyle> PlaceGargoyleAt(int32_t x, int32_t y) {
 }
 
 Ref<Gargoyle> PlaceGargoyleOfTypeAt(int32_t x, int32_t y, int32_t type) {
-    if (SolidAt(x, y)) return nullptr;
+    if (Level::IsSolidEntityAt(x, y, false)) return nullptr;
     if (GetExitDestination(x, y)->x != -4) return nullptr;
     if (Trap::GetTrapAt(x, y)) return nullptr;
     if (Level::IsLiquidAt(x, y)) return nullptr;

@@ -7,7 +7,6 @@
 #include "levellib/enemies/Enemy.h"
 #include "levellib/enemies/LevelPasses.h"
 #include "levellib/enemies/MovementStatics.h"
-#include "levellib/enemies/Occupancy.h"
 #include "levellib/game/Audio.h"
 #include "levellib/game/GameStatics.h"
 #include "levellib/game/RunState.h"
@@ -41,7 +40,8 @@ int32_t hitDirection(int32_t x, int32_t y, int32_t nx, int32_t ny) {
 
 int32_t Entity::PerformMovement(int32_t nx, int32_t ny) {
     if (outOfPlay || !Level::GetTileAt(nx, ny)) return 0;
-    if (IsCellBlocked(nx, ny, isPlayer, ignoreWalls, false, runState().currentLevel > 3)) return 0;
+    if (Level::IsBlockedAt(nx, ny, isPlayer, ignoreWalls, false, runState().currentLevel > 3, false))
+        return 0;
     const int32_t direction = hitDirection(x, y, nx, ny);
     const std::vector<Player*> players = GetPlayersAt(nx, ny);
     const Ref<Entity> follower = FindPositionedObjectAt(nx, ny);
@@ -152,7 +152,7 @@ Point Enemy::randomStep(bool allowBlocked, bool ignoreLuck, int32_t directions) 
             const int32_t cx = x + d->x;
             const int32_t cy = y + d->y;
             if (luck && !GetPlayersAt(cx, cy).empty()) continue;
-            if (!allowBlocked && IsCellSolid(cx, cy, ignoreWalls)) continue;
+            if (!allowBlocked && Level::IsSolidEntityAt(cx, cy, ignoreWalls)) continue;
             candidates.push_back(*d);
         }
         if (!candidates.empty()) {
@@ -208,7 +208,7 @@ Point stepTowards(const Entity& mover, int32_t tx, int32_t ty, Candidate&& allow
                 if (!allowed(dx, dy)) continue;
                 const int32_t cx = mover.x + dx;
                 const int32_t cy = mover.y + dy;
-                if (testSolid && IsCellSolid(cx, cy, mover.ignoreWalls)) continue;
+                if (testSolid && Level::IsSolidEntityAt(cx, cy, mover.ignoreWalls)) continue;
                 const int32_t d = GetManhattanDistance(tx, ty, cx, cy);
                 if (d < bestDistance) {
                     best = Point(dx, dy);
@@ -237,7 +237,8 @@ Point Enemy::BasicFlee(bool) {
         const Ref<Point> d = DirectionToPoint(i);
         const int32_t cx = x + d->x;
         const int32_t cy = y + d->y;
-        if (!IsCellSolid(cx, cy, ignoreWalls) && manhattan(closest->x, closest->y, cx, cy) > now) return *d;
+        if (!Level::IsSolidEntityAt(cx, cy, ignoreWalls) && manhattan(closest->x, closest->y, cx, cy) > now)
+            return *d;
     }
     return Point(0, 0);
 }
@@ -252,6 +253,16 @@ void Enemy::CheckHiddenReveal(bool force) { revealHidden(force, false); }
 
 void Enemy::CheckHiddenRevealOnce(bool force) { revealHidden(force, true); }
 
+namespace {
+// Something solid covers the enemy's cell besides the enemy itself.
+bool solidUnder(Enemy& enemy) {
+    const bool own = std::exchange(enemy.collides, false);
+    const bool solid = Level::IsSolidEntityAt(enemy.x, enemy.y, true);
+    enemy.collides = own;
+    return solid;
+}
+}  // namespace
+
 void Enemy::revealHidden(bool force, bool once) {
     if (AllPlayersHaveActed() || !hidden) return;
     MovementStatics& statics = movementStatics();
@@ -262,7 +273,7 @@ void Enemy::revealHidden(bool force, bool once) {
             !seesHidden)
             return;
         if (AnyPlayerInFarWest() || DistanceToClosestPlayer(x, y, false) <= kRevealDistance ||
-            IsEntitySolidAt(x, y, this)) {
+            solidUnder(*this)) {
             coinsToDrop = 0;
             Die();
             return;

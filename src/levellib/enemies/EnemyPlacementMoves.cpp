@@ -34,7 +34,7 @@ int64_t walkLimit() {
     return std::max(maxX - minX, maxY - minY) + 1;
 }
 
-bool stopsWalk(int32_t x, int32_t y) { return SolidAt(x, y) || Trap::GetTrapAt(x, y); }
+bool stopsWalk(int32_t x, int32_t y) { return Level::IsSolidEntityAt(x, y, false) || Trap::GetTrapAt(x, y); }
 
 void pushOutward(Enemy& enemy, int64_t limit) {
     int32_t dx = 0;
@@ -63,7 +63,7 @@ void PlaceFortissimoleSkeletons() {
     const int32_t level = skeletonLevelForDepth(runState().currentDepth);
     for (int32_t x = -3; x <= 3; ++x) {
         for (int32_t y = -14; y <= -13; ++y) {
-            if (SolidAt(x, y) || LivingPlayerAt(x, y)) continue;
+            if (Level::IsSolidEntityAt(x, y, false) || LivingPlayerAt(x, y)) continue;
             Ref<Skeleton> skeleton = ossar::New<Skeleton>()->New(x, y, level);
             skeleton->standsStill = true;
             MakeLight(*skeleton, 0.02f, 0.02f);

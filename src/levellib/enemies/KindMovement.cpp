@@ -10,7 +10,6 @@
 #include "levellib/enemies/Clone.h"
 #include "levellib/enemies/Dragon.h"
 #include "levellib/enemies/Nightmare.h"
-#include "levellib/enemies/Occupancy.h"
 #include "levellib/enemies/Skeleton.h"
 #include "levellib/enemies/SkeletonKnight.h"
 #include "levellib/game/Audio.h"
@@ -73,7 +72,7 @@ Point Bat::GetMovementDirection() {
 Point Blademaster::GetMovementDirection() {
     if (ready) {
         const Point back = stepOf(OppositeDirection(valueA));
-        if (!IsCellSolid(x + back.x, y + back.y, false)) return back;
+        if (!Level::IsSolidEntityAt(x + back.x, y + back.y, false)) return back;
     }
     return TargetClosestPlayer();
 }
@@ -88,7 +87,7 @@ void Blademaster::MoveSucceed(bool attacked, bool stayed) {
         for (Player* player : players) player->Hit(friendlyName, damagePerHit * 2, direction, this, false, 0);
         if (const Ref<FamiliarFixed> familiar = FamiliarFixed::GetFamiliarAt(lx, ly))
             familiar->Hit(friendlyName, damagePerHit * 2, direction, this, false, 0);
-        if (!IsCellSolid(lx, ly, false) && players.empty()) {
+        if (!Level::IsSolidEntityAt(lx, ly, false) && players.empty()) {
             x = lx;
             y = ly;
         }
@@ -176,7 +175,7 @@ bool clearBetween(const Entity& from, int32_t px, int32_t py) {
     const int32_t sx = (px > from.x) - (px < from.x);
     const int32_t sy = (py > from.y) - (py < from.y);
     for (int32_t i = 1; i < n; ++i)
-        if (IsCellSolid(from.x + sx * i, from.y + sy * i, false)) return false;
+        if (Level::IsSolidEntityAt(from.x + sx * i, from.y + sy * i, false)) return false;
     return true;
 }
 

@@ -19,12 +19,6 @@ int32_t FirstPlayerCharacter() {
     return players.PlayerCount() > 0 ? players.PlayerCharacter(0) : 0;
 }
 
-bool SolidAt(int32_t x, int32_t y) {
-    if (Level::IsSolidEntityAt(x, y, false)) return true;
-    const Tile* tile = Level::GetTileAt(x, y);
-    return tile && tile->collides;
-}
-
 bool LivingPlayerAt(int32_t x, int32_t y) {
     for (const Ref<MobileEntity>& player : gameStatics().players)
         if (player && !player->markedToDie && player->x == x && player->y == y) return true;

@@ -13,8 +13,6 @@ bool Harder();
 bool AnyRunFlag(int32_t bits);
 // The first player's character id; 0 without players.
 int32_t FirstPlayerCharacter();
-// Something solid on the cell: a blocking entity, or a tile that collides (a wall).
-bool SolidAt(int32_t x, int32_t y);
 // Whether a player that is not dead stands on (x, y).
 bool LivingPlayerAt(int32_t x, int32_t y);
 

@@ -38,7 +38,7 @@ Ref<Chest> Chest::New(int32_t atX, int32_t atY, std::u16string_view chestContent
     colour = ChestContents::SettleColour(contents, isLocked, chestColour);
     sprite = Sprite::New(ChestContents::ImageOf(colour));
     spriteYOffset = 6.0f;
-    blocks = true;
+    collides = true;
     inSecretRoom = secretRoom;
     locked = isLocked;
     lockedAgain = isLocked;

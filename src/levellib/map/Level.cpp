@@ -148,20 +148,31 @@ void Level::SetTileValueInRect(int32_t x, int32_t y, int32_t w, int32_t h, int32
                 tile->tileValue = value;
 }
 
+// Every entity of the render list stays on the entity list until it dies or is deleted, and only
+// main-map walls collide among the tiles, one cell each (a replaced tile dies and loses the flag):
+// the entity list without deleted entries and the tile at the cell answer for the render list.
+bool Level::Occupies(const Entity& entity) {
+    return entity.collides && !entity.deleted && !(entity.isPlayer && entity.markedToDie);
+}
+
+bool Level::IsCollidingTileAt(int32_t x, int32_t y, bool skipBorder) {
+    const Tile* tile = GetTileAt(x, y);
+    return tile && tile->collides && !(skipBorder && tile->type == kTileBorder);
+}
+
 namespace {
-bool blockingEntityAt(int32_t x, int32_t y, bool skipFlaggedA, bool skipFlaggedB) {
+bool collidingEntityAt(int32_t x, int32_t y, bool skipMarked, bool skipOutOfPlay) {
     const Ref<Entity> found = levelLists().entities.FindFirst([&](const Entity& e) {
-        if (!e.blocks || !e.Covers(x, y)) return false;
-        if (skipFlaggedA && e.markedToDie) return false;
-        return !(skipFlaggedB && e.outOfPlay);
+        if (!Level::Occupies(e) || !e.Covers(x, y)) return false;
+        if (skipMarked && e.markedToDie) return false;
+        return !(skipOutOfPlay && e.outOfPlay);
     });
     return found != nullptr;
 }
 }  // namespace
 
 bool Level::IsSolidEntityAt(int32_t x, int32_t y, bool skipBorder) {
-    if (skipBorder && GetTileTypeAt(x, y) == kTileBorder) return false;
-    return blockingEntityAt(x, y, false, false);
+    return IsCollidingTileAt(x, y, skipBorder) || collidingEntityAt(x, y, false, false);
 }
 
 bool Level::IsBlockedAt(int32_t x, int32_t y, bool skipFlaggedA, bool skipBorder, bool missingBlocks,
@@ -171,8 +182,7 @@ bool Level::IsBlockedAt(int32_t x, int32_t y, bool skipFlaggedA, bool skipBorder
     if (shopWallsBlock && tile &&
         (tile->type == kTileShopWall || tile->type == kTileShopWallHard || tile->type == kTileBossWall))
         return true;
-    if (skipBorder && tile && tile->type == kTileBorder) return false;
-    return blockingEntityAt(x, y, skipFlaggedA, skipFlaggedB);
+    return IsCollidingTileAt(x, y, skipBorder) || collidingEntityAt(x, y, skipFlaggedA, skipFlaggedB);
 }
 
 bool Level::IsSpecialRoomPointFree(int32_t x, int32_t y) {

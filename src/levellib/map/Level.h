@@ -15,6 +15,7 @@
 namespace ossar {
 
 class RoomData;
+class Entity;
 class RoomBase;
 class LevelObject;
 class Trap;
@@ -139,9 +140,18 @@ public:
     static void SetTileMarkAt(int32_t x, int32_t y, bool value);
     static void SetTileValueInRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t value);
 
+    // The one occupancy rule of the level: an object with collides set covers the cell, entities
+    // by their footprints and tiles (the walls) by their own cell; dead players never count. With
+    // skipBorder a border tile (102) does not count; entities on its cell still do.
     static bool IsSolidEntityAt(int32_t x, int32_t y, bool skipBorder);
+    // As IsSolidEntityAt, skipping entities marked to die (skipFlaggedA) or out of play
+    // (skipFlaggedB); a missing tile blocks when asked, shop and boss walls (104, 105, 109) when asked.
     static bool IsBlockedAt(int32_t x, int32_t y, bool skipFlaggedA, bool skipBorder, bool missingBlocks,
                             bool shopWallsBlock, bool skipFlaggedB);
+    // The two halves of that rule, for searches that mark many cells at once: the entity counts
+    // wherever its footprint lies; the tile of the cell counts.
+    static bool Occupies(const Entity& entity);
+    static bool IsCollidingTileAt(int32_t x, int32_t y, bool skipBorder);
     static bool IsSpecialRoomPointFree(int32_t x, int32_t y);
     // A random cell of the room holding a tile of the type (no tile counts as -1), in at most
     // 199 tries; with requireFree nothing solid and no enemy may cover it. Null when none is found.

@@ -69,7 +69,8 @@ bool CandidateTests::Passes(int32_t x, int32_t y) {
         return tilesAllow(x, y) && objectsAllowDirect(x, y);
     }
     if (!marked_) markTakenCells();
-    return (cells_[indexOf(x, y)] & kTaken) == 0 && tilesAllow(x, y);
+    if (cells_[indexOf(x, y)] & kTaken) return false;
+    return tilesAllow(x, y) && !(checks_.occupied && Level::IsCollidingTileAt(x, y, false));
 }
 
 // The exit, liquid, wall-neighbour and floor-type tests: a few map lookups.
@@ -87,13 +88,14 @@ bool CandidateTests::objectsAllowDirect(int32_t x, int32_t y) const {
     return !(checks_.trap && Trap::GetTrapAt(x, y));
 }
 
-// What IsSolidEntityAt, GetEnemyAt and GetTrapAt would find, for every cell of the window.
+// What the entity half of IsSolidEntityAt, GetEnemyAt and GetTrapAt would find, for every cell of
+// the window; the tile half stays a lookup per candidate.
 void CandidateTests::markTakenCells() {
     marked_ = true;
     const LevelLists& lists = levelLists();
     if (checks_.occupied) {
         lists.entities.ForEachReadOnly([this](const Entity& entity) {
-            if (entity.blocks) markFootprint(entity);
+            if (Level::Occupies(entity)) markFootprint(entity);
         });
         lists.enemies.ForEachReadOnly([this](const Enemy& enemy) {
             if (!enemy.outOfPlay) markFootprint(enemy);

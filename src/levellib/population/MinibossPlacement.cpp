@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -239,15 +241,43 @@ void PlaceExitRoomMinibossesAndGhost(const RoomBase& room) {
     if (const Ref<Point> exit = Level::GetNextLevelExit()) PlaceShopkeeperGhostAt(exit->x, exit->y);
 }
 
+namespace {
+// A floor cell where nothing stands: no colliding object, no enemy, no living player.
+bool isFreeFloor(int32_t x, int32_t y) {
+    return Level::IsFloorAt(x, y) && !Level::IsSolidEntityAt(x, y, false) && !Enemy::GetEnemyAt(x, y) &&
+           !LivingPlayerAt(x, y);
+}
+
+// The first free floor cell around (x, y), ring by ring (the cells at distance d in both
+// directions' larger one), nearest first within a ring, then top to bottom and left to right.
+std::optional<Point> nearestFreeFloor(int32_t x, int32_t y) {
+    for (int32_t d = 1; d <= kMinibossRingLimit; ++d) {
+        std::vector<Point> ring;
+        for (int32_t dy = -d; dy <= d; ++dy)
+            for (int32_t dx = -d; dx <= d; ++dx)
+                if (std::max(std::abs(dx), std::abs(dy)) == d) ring.emplace_back(dx, dy);
+        std::stable_sort(ring.begin(), ring.end(), [](const Point& a, const Point& b) {
+            return a.x * a.x + a.y * a.y < b.x * b.x + b.y * b.y;
+        });
+        for (const Point& offset : ring)
+            if (isFreeFloor(x + offset.x, y + offset.y)) return Point(x + offset.x, y + offset.y);
+    }
+    return std::nullopt;
+}
+}  // namespace
+
 Ref<Enemy> SpawnMinibossNear(int32_t x, int32_t y, int32_t typeId) {
     const std::array<Point, 4> block{Point{x, y}, Point{x, y + 1}, Point{x + 1, y}, Point{x + 1, y + 1}};
     std::vector<Point> taken;
     for (const Point& cell : block)
-        if (Level::IsFloorAt(cell.x, cell.y) && !SolidAt(cell.x, cell.y)) taken.push_back(cell);
-    if (taken.empty()) return nullptr;
-    const int32_t r = RandomIntInRange(0, static_cast<int32_t>(taken.size()) - 1);
-    const Point& cell = taken[static_cast<size_t>(r)];
-    return MakeEnemyByType(cell.x, cell.y, typeId);
+        if (isFreeFloor(cell.x, cell.y)) taken.push_back(cell);
+    if (!taken.empty()) {
+        const int32_t r = RandomIntInRange(0, static_cast<int32_t>(taken.size()) - 1);
+        const Point& cell = taken[static_cast<size_t>(r)];
+        return MakeEnemyByType(cell.x, cell.y, typeId);
+    }
+    const std::optional<Point> nearest = nearestFreeFloor(x, y);
+    return nearest ? MakeEnemyByType(nearest->x, nearest->y, typeId) : nullptr;
 }
 
 int32_t GetHardModeSarcsPerRoom() { return hardModeInt(u"sarcsPerRoom"); }

@@ -17,8 +17,11 @@ void PlaceMinibosses(const RoomBase& room, bool isExit);
 void PlaceExtraMinibosses(const RoomBase& room);
 // The extra minibosses, then the shopkeeper ghost on the exit cell (when its floor has come).
 void PlaceExitRoomMinibossesAndGhost(const RoomBase& room);
-// A miniboss on one of the free floor cells of the 2 x 2 block at (x, y); null, without a
-// draw, when none is free.
+// How far from its point SpawnMinibossNear looks when its block has no free floor cell.
+inline constexpr int32_t kMinibossRingLimit = 12;
+// A miniboss on one of the free floor cells of the 2 x 2 block at (x, y), drawn; when none is
+// free, on the nearest free floor cell around (x, y) within kMinibossRingLimit rings, without a
+// draw; null when there is none either.
 Ref<Enemy> SpawnMinibossNear(int32_t x, int32_t y, int32_t typeId);
 // "sarcsPerRoom" of the hard-mode element.
 int32_t GetHardModeSarcsPerRoom();

@@ -1,6 +1,5 @@
 #include "levellib/tiles/BounceTrap.h"
 
-#include "levellib/enemies/Occupancy.h"
 #include "levellib/game/Audio.h"
 #include "levellib/map/Level.h"
 #include "levellib/player/Player.h"
@@ -103,7 +102,7 @@ void BounceTrap::Trigger(Entity* entity) {
         tweenInPlace(*entity);
     } else if (const auto* player = dynamic_cast<const Player*>(entity)) {
         if (player->bounceImmune) return;
-    } else if (IsCellSolid(entity->x + step->x, entity->y + step->y, false)) {
+    } else if (Level::IsSolidEntityAt(entity->x + step->x, entity->y + step->y, false)) {
         tweenInPlace(*entity);
     } else {
         entity->MoveImmediate(step->x, step->y, u"bounceTrap");

@@ -5,7 +5,6 @@
 #include "levellib/enemies/BeatQueries.h"
 #include "levellib/enemies/Enemy.h"
 #include "levellib/enemies/LevelLists.h"
-#include "levellib/enemies/Occupancy.h"
 #include "levellib/game/Audio.h"
 #include "levellib/game/GameStatics.h"
 #include "levellib/game/RunState.h"
@@ -74,7 +73,7 @@ void Tile::updateByType() {
         case kTileMetalDoor: {
             if (doorOpenBeat == -1) return;
             if (static_cast<int64_t>(doorOpenBeat) + 2 >= beatClock().levelBeatCounter) return;
-            if (IsCellSolid(x, y, false) || !GetPlayersAt(x, y).empty()) return;
+            if (Level::IsSolidEntityAt(x, y, false) || !GetPlayersAt(x, y).empty()) return;
             doorOpenBeat = -1;
             collides = true;
             int32_t& count = levelState().tileChangeCount;

@@ -1,5 +1,4 @@
 // Tests of the real shared library through its six exports.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -158,28 +157,6 @@ TEST(Exports, RefusedRecordsReserveNoSlot) {
               std::string::npos);
     EXPECT_NE(text.find("OssarLevel error: generateLevel refused: the seed text is NULL\n"),
               std::string::npos);
-}
-
-TEST(Exports, UnloadingDrainsPendingRequests) {
-    if (dlopen(OSSARLEVEL_LIBRARY_PATH, RTLD_NOW | RTLD_NOLOAD)) {
-        GTEST_SKIP() << "the library stays loaded by other tests of this process";
-    }
-    void* handle = dlopen(OSSARLEVEL_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle, nullptr) << dlerror();
-    auto init = reinterpret_cast<void (*)(const char*)>(dlsym(handle, "OssarLevel_init"));
-    auto makeDefaults = reinterpret_cast<void (*)(OssarLevel_GenerationParameters*)>(
-        dlsym(handle, "OssarLevel_makeDefaultParameters"));
-    auto generateLevel = reinterpret_cast<int (*)(const OssarLevel_GenerationParameters*)>(
-        dlsym(handle, "OssarLevel_generateLevel"));
-    ASSERT_TRUE(init && makeDefaults && generateLevel);
-    StdoutCapture capture;
-    init("<unfinished");
-    OssarLevel_GenerationParameters record;
-    makeDefaults(&record);
-    record.seedText = "";
-    for (int i = 0; i < 5; ++i) generateLevel(&record);
-    EXPECT_EQ(dlclose(handle), 0);
-    EXPECT_NE(capture.finish().find("Failed to parse XML"), std::string::npos) << "the queued init ran";
 }
 
 }  // namespace

@@ -204,7 +204,7 @@ TEST_F(ChestsTest, ChestsInSeededAndSeedlessRuns) {
     EXPECT_EQ(white->colour, 3);
     EXPECT_TRUE(recorder.draws().empty());
     EXPECT_EQ(white->sprite->imageName, u"entities/chest_white.png");
-    EXPECT_TRUE(white->blocks);
+    EXPECT_TRUE(white->collides);
 
     run().runSeed = -1;
     const auto locked = ossar::New<Chest>()->New(3, 1, u"no_item", false, true, false, 0);

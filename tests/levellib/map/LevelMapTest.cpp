@@ -3,6 +3,7 @@
 #include "levellib/enemies/Bat.h"
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/enemies/LevelPasses.h"
+#include "levellib/enemies/Thing.h"
 #include "levellib/game/Audio.h"
 #include "levellib/map/Level.h"
 #include "levellib/map/SearchBound.h"
@@ -123,6 +124,51 @@ TEST_F(LevelMapTest, MarkersAndLabels) {
     Level::GetTileAt(1, -7)->cracked = true;
     EXPECT_TRUE(Level::IsNextToCrackedWall(0, -6));
     EXPECT_FALSE(Level::IsNextToCrackedWall(1, -7));
+}
+
+// The one occupancy rule on a row of cells: wall tiles and colliding entities count, the border
+// only without skipBorder (an entity on it always), dead players and deleted entities never.
+TEST_F(LevelMapTest, OneOccupancyRuleForTilesAndEntities) {
+    DrawFloor({"#B.......@"});  // a living player at 9
+    auto entityAt = [](int32_t x, auto&& prepare) {
+        Ref<Thing> thing = New<Thing>();
+        thing->x = x;
+        thing->collides = true;
+        prepare(*thing);
+        thing->Entity::New();
+        return thing;
+    };
+    entityAt(2, [](Thing&) {});                                          // a colliding entity (shrine, chest)
+    entityAt(3, [](Thing& t) { t.collides = false; });                   // a hidden enemy
+    entityAt(4, [](Thing& t) { t.blocks = true, t.collides = false; });  // blocks alone is read by nothing
+    entityAt(5, [](Thing& t) { t.isPlayer = t.markedToDie = true; });    // a dead player
+    entityAt(6, [](Thing&) {})->Delete();
+    const Ref<Thing> onBorder = entityAt(1, [](Thing&) {});
+    entityAt(7, [](Thing& t) { t.markedToDie = true; });
+    entityAt(8, [](Thing& t) { t.outOfPlay = true; });
+    struct Row {
+        int32_t x;
+        bool solid, solidSkippingBorder, blockedSkippingMarked, blockedSkippingOutOfPlay;
+    };
+    const Row rows[] = {
+        {0, true, true, true, true},     {1, true, true, true, true},     {2, true, true, true, true},
+        {3, false, false, false, false}, {4, false, false, false, false}, {5, false, false, false, false},
+        {6, false, false, false, false}, {7, true, true, false, true},    {8, true, true, true, false},
+        {9, false, false, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.x);
+        EXPECT_EQ(Level::IsSolidEntityAt(r.x, 0, false), r.solid);
+        EXPECT_EQ(Level::IsSolidEntityAt(r.x, 0, true), r.solidSkippingBorder);
+        EXPECT_EQ(Level::IsBlockedAt(r.x, 0, false, false, false, false, false), r.solid);
+        EXPECT_EQ(Level::IsBlockedAt(r.x, 0, true, false, false, false, false), r.blockedSkippingMarked);
+        EXPECT_EQ(Level::IsBlockedAt(r.x, 0, false, false, false, false, true), r.blockedSkippingOutOfPlay);
+    }
+    // Without the entity on it, the border counts only when it is not skipped.
+    onBorder->collides = false;
+    EXPECT_TRUE(Level::IsSolidEntityAt(1, 0, false));
+    EXPECT_FALSE(Level::IsSolidEntityAt(1, 0, true));
+    EXPECT_FALSE(Level::IsBlockedAt(1, 0, false, true, false, false, false));
 }
 
 TEST_F(LevelMapTest, SolidEntitiesAndBlocking) {

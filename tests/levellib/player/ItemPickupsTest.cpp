@@ -256,7 +256,7 @@ TEST_F(ItemPickupsTest, IceSlidesOnWhileTheWayIsFree) {
         if (c.blocked) {
             rock = ossar::New<Entity>();
             rock->New();
-            rock->blocks = true;
+            rock->collides = true;
             rock->x = 6;
             rock->y = 5;
         }

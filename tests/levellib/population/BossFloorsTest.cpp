@@ -339,32 +339,43 @@ TEST_F(BossFloorsTest, UnsealedStartRoomGetsTheSarcophagusOfRunFlag2000) {
     EXPECT_TRUE(All<Sarcophagus>().empty());
 }
 
-TEST_F(BossFloorsTest, HardModeMinibossesStandOnlyOnFloorCells) {
-    UseGameData(u"<modes><hard harderBosses=\"true\"/></modes>");
-    runState().hardMode = true;
-    RandomStateGuard chessSeed(6, -1);
-    CreateBossBattle3();
-    std::vector<Ref<Enemy>> minibosses;
-    for (const Ref<Enemy>& enemy : Enemies())
-        if (enemy->typeId == 0 &&
-            (dynamic_cast<Minotaur*>(enemy.get()) || dynamic_cast<Dragon*>(enemy.get())))
-            minibosses.push_back(enemy);
-    ASSERT_EQ(minibosses.size(), 1u);  // the second block, at (3, 0), is wall and no tiles
-    EXPECT_TRUE(Level::IsFloorAt(minibosses[0]->x, minibosses[0]->y));
-    EXPECT_EQ(minibosses[0]->x, -2);
-
-    const auto congaDraws = [&](bool hard) {
+// Hard mode adds two minibosses to every arena, after everything else: on a free floor cell of
+// the block at their point, drawn, or else on the nearest free floor cell around it.
+TEST_F(BossFloorsTest, HardModeMinibossesStandOnTheNearestFreeFloorCell) {
+    struct Arena {
+        const char* name;
+        void (*create)();
+        std::pair<int32_t, int32_t> first, second;  // where the minibosses stand
+    };
+    const Arena arenas[] = {
+        {"conga", CreateBossBattle1, {-2, 0}, {2, 0}},
+        {"death metal", CreateBossBattle2, {-2, 0}, {2, 0}},
+        {"chess", CreateBossBattle3, {-2, 1}, {2, 0}},  // its block holds two floor cells: drawn
+        {"octoboss", CreateBossBattle4, {-2, 0}, {2, 0}},
+        {"fortissimole", CreateBossBattle9, {-2, 0}, {2, 0}},
+    };
+    const auto build = [&](const Arena& arena, bool hard) {
         TearDown();
         SetUp();
         UseGameData(u"<modes><hard harderBosses=\"true\"/></modes>");
         runState().hardMode = hard;
-        RandomStateGuard seed(12, -1);
-        DrawRecorder draws;
-        CreateBossBattle1();
-        return draws.ranges();
+        RandomStateGuard seed(6, -1);
+        arena.create();
+        return Enemies();
     };
-    EXPECT_EQ(congaDraws(true), congaDraws(false));
-    EXPECT_TRUE(All<Minotaur>().empty());
+    for (const Arena& arena : arenas) {
+        SCOPED_TRACE(arena.name);
+        const size_t plain = build(arena, false).size();
+        const std::vector<Ref<Enemy>> enemies = build(arena, true);
+        ASSERT_EQ(enemies.size(), plain + 2);
+        const std::pair<int32_t, int32_t> expected[] = {arena.first, arena.second};
+        for (size_t i = 0; i < 2; ++i) {
+            const Enemy& miniboss = *enemies[plain + i];
+            EXPECT_EQ(std::make_pair(miniboss.x, miniboss.y), expected[i]);
+            EXPECT_TRUE(Level::IsFloorAt(miniboss.x, miniboss.y));
+            EXPECT_EQ(Enemy::GetEnemyAt(miniboss.x, miniboss.y).get(), &miniboss) << "alone on its cell";
+        }
+    }
 }
 
 TEST_F(BossFloorsTest, FinalFloorLayout) {

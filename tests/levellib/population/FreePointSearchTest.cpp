@@ -40,7 +40,7 @@ Ref<Thing> blockerAt(int32_t x, int32_t y) {
     Ref<Thing> thing = New<Thing>();
     thing->x = x;
     thing->y = y;
-    thing->blocks = true;
+    thing->collides = true;
     thing->Entity::New();
     return thing;
 }
@@ -85,18 +85,18 @@ TEST_F(FreePointSearchTest, EachTestRefusesItsCellAndOnlyWhenSwitchedOn) {
         {"plain floor", [] {}, kAll, true},
         {"enemy", [] { batAt(1, 1); }, kAll, false},
         {"enemy, occupant test off", [] { batAt(1, 1); }, {false, true, true, true, false, false}, true},
-        {"enemy that does not block", [] { batAt(1, 1)->blocks = false; }, kAll, false},
-        {"enemy out of play, not blocking",
+        {"enemy that does not collide", [] { batAt(1, 1)->collides = false; }, kAll, false},
+        {"enemy out of play, not colliding",
          [] {
              Ref<Bat> bat = batAt(1, 1);
              bat->outOfPlay = true;
-             bat->blocks = false;
+             bat->collides = false;
          },
          kAll, true},
-        {"enemy out of play, blocking", [] { batAt(1, 1)->outOfPlay = true; }, kAll, false},
+        {"enemy out of play, colliding", [] { batAt(1, 1)->outOfPlay = true; }, kAll, false},
         {"wide enemy from the left", [] { batAt(0, 1, 2); }, kAll, false},
-        {"blocking object", [] { blockerAt(1, 1); }, kAll, false},
-        {"object that does not block", [] { blockerAt(1, 1)->blocks = false; }, kAll, true},
+        {"colliding object", [] { blockerAt(1, 1); }, kAll, false},
+        {"object that does not collide", [] { blockerAt(1, 1)->collides = false; }, kAll, true},
         {"exit", [] { Level::AddExit(1, 1, -3, -3); }, kAll, false},
         {"exit, exit test off",
          [] { Level::AddExit(1, 1, -3, -3); },
@@ -117,7 +117,11 @@ TEST_F(FreePointSearchTest, EachTestRefusesItsCellAndOnlyWhenSwitchedOn) {
          [] { PutTile(2, 2, kTileDirtWall); },
          {true, true, true, true, true, false},
          true},
-        {"wall on the cell itself", [] { PutTile(1, 1, kTileDirtWall); }, kAll, true},
+        {"wall on the cell itself", [] { PutTile(1, 1, kTileDirtWall); }, kAll, false},
+        {"wall on the cell, occupant test off",
+         [] { PutTile(1, 1, kTileDirtWall); },
+         {false, true, true, true, true, false},
+         true},
         {"open metal door beside", [] { PutTile(1, 0, kTileMetalDoor)->doorOpenBeat = 3; }, kAll, true},
         {"closed metal door beside", [] { PutTile(1, 0, kTileMetalDoor); }, kAll, false},
         {"type 19", [] { PutTile(1, 1, kTileSealedFloor); }, kAll, false},
@@ -249,10 +253,10 @@ TEST_F(FreePointSearchTest, CrowdedFloorsAgreeWithThePlainSearch) {
                 if (roll >= 20 && roll < 70) {
                     Ref<Bat> bat = batAt(x, y, roll < 25 ? 2 : 1);
                     bat->outOfPlay = roll >= 30 && roll < 34;
-                    bat->blocks = roll < 32 || roll > 35;
+                    bat->collides = roll < 32 || roll > 35;
                 }
                 if (roll >= 70 && roll < 85) trapAt(x, y);
-                if (roll >= 85 && roll < 95) blockerAt(x, y)->blocks = roll != 90;
+                if (roll >= 85 && roll < 95) blockerAt(x, y)->collides = roll != 90;
             }
         Level::AddExit(4, 4, -3, -3);
         const Rect rect(RandomIntInRange(-2, 3), RandomIntInRange(-2, 3), RandomIntInRange(1, 10),

@@ -216,6 +216,39 @@ TEST_F(SpawnMinibossNearTest, NoFreeFloorCellMeansNothingAndNoDraw) {
     EXPECT_EQ(Enemies().size(), 1u);
 }
 
+// With no free floor cell in its block, the miniboss takes the nearest free floor cell around
+// its point, ring by ring, without a draw: here the ring at distance 2 holds (3, 1), (1, 3) and
+// (5, 5); the first two are equally near and the upper one comes first.
+TEST_F(SpawnMinibossNearTest, ABlockWithoutFloorFallsBackToTheNearestFreeFloorCell) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> picture;
+        bool skeletonOnTop;
+        std::pair<int32_t, int32_t> expected;
+    };
+    const std::vector<std::string> rings = {"#######", "###.###", "#######", "#.#####",
+                                            "#######", "#####.#", "#######"};
+    std::vector<std::string> withPlayer = rings;
+    withPlayer[3][1] = '@';
+    const Case cases[] = {
+        {"nearest, upper first", rings, false, {3, 1}},
+        {"an enemy takes the upper one", rings, true, {1, 3}},
+        {"and a living player the next", withPlayer, true, {5, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        test::DrawFloor(c.picture);
+        if (c.skeletonOnTop) New<Skeleton>()->New(3, 1, 1);
+        DrawRecorder draws;
+        const Ref<Enemy> miniboss = SpawnMinibossNear(3, 3, 405);
+        ASSERT_TRUE(miniboss);
+        EXPECT_EQ(std::make_pair(miniboss->x, miniboss->y), c.expected);
+        EXPECT_TRUE(draws.draws().empty());
+    }
+}
+
 using WeightedEnemiesTest = test::EnemyPlacementTest;
 
 TEST_F(WeightedEnemiesTest, LaterPicksAreLimitedToUnusedKinds) {

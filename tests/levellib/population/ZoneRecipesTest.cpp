@@ -3,6 +3,7 @@
 #include <string>
 #include <typeindex>
 
+#include "levellib/enemies/Armadillo.h"
 #include "levellib/enemies/ArmoredSkeleton.h"
 #include "levellib/enemies/Bat.h"
 #include "levellib/enemies/Blademaster.h"
@@ -13,11 +14,15 @@
 #include "levellib/enemies/ElectricMage.h"
 #include "levellib/enemies/EnemyReferences.h"
 #include "levellib/enemies/FireElemental.h"
+#include "levellib/enemies/Ghast.h"
+#include "levellib/enemies/Ghost.h"
 #include "levellib/enemies/Goblin.h"
 #include "levellib/enemies/GoblinBomber.h"
 #include "levellib/enemies/Golem.h"
 #include "levellib/enemies/Harpy.h"
+#include "levellib/enemies/Hellhound.h"
 #include "levellib/enemies/Lich.h"
+#include "levellib/enemies/Mole.h"
 #include "levellib/enemies/Monkey.h"
 #include "levellib/enemies/Mushroom.h"
 #include "levellib/enemies/MushroomLight.h"
@@ -32,6 +37,7 @@
 #include "levellib/enemies/Warlock.h"
 #include "levellib/enemies/WaterBall.h"
 #include "levellib/enemies/Wraith.h"
+#include "levellib/enemies/Zombie.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
 #include "levellib/map/RectRoom.h"
@@ -92,6 +98,8 @@ struct RoomRow {
     int32_t w, h, kind;
     Expect draws;
     std::vector<Made> placed;
+    int32_t floor = 1;
+    int32_t runFlags = 0;
 };
 
 class ZoneRecipesTest : public test::EnemyPlacementTest {
@@ -103,6 +111,8 @@ protected:
             TearDown();
             SetUp();
             AddRoom(0, 0, row.w, row.h, row.kind);
+            runState().currentLevel = row.floor;
+            runState().runFlags = row.runFlags;
             RandomStateGuard seed(row.seed, -1);
             DrawRecorder draws;
             RunZone(row.zone);
@@ -134,8 +144,9 @@ protected:
     }
 };
 
-// One room of each zone, floor 1, no run flags, no extra enemies.
-TEST_F(ZoneRecipesTest, OneRoomPerZoneFollowsItsTable) {
+// One room of each zone on floor 1, and of zones 1 to 4 on floors 2 and 3; no run flags, no extra
+// enemies but zone 4's for the room's area.
+TEST_F(ZoneRecipesTest, OneRoomPerZoneAndFloorFollowsItsTable) {
     const std::vector<RoomRow> rows = {
         {"zone 1: test cell; steps 1-3 miss; P- twice for Slime(2) (phase, flip); step 6 Slime(1); step 7 "
          "misses; step 8 gives 0: Slime(1)",
@@ -187,6 +198,144 @@ TEST_F(ZoneRecipesTest, OneRoomPerZoneFollowsItsTable) {
          0,
          Expect(8, 7).P(199).P().R(1).R(1, 1).P().R(1).R(1).P().R(1).R(1, 1).R(0).P(),
          {made<ElectricMage>(1), made<WaterBall>(1), made<Devil>(1), made<Wraith>(2)}},
+        {"zone 1 floor 2: steps 1, 2 miss; step 3 Zombie(1) (its walk draw); step 4 gives 0: Ghost(1); step "
+         "5 "
+         "misses; step 7 P- after three refused cells, Slime(2); step 8 misses; step 9 Slime(1)",
+         1,
+         1,
+         8,
+         7,
+         0,
+         Expect(8, 7).P().R(1).R(5).R(3).P().R(3).R(2).P().R(7).P(4).R(3).R(1).R(4).R(1).P().R(3),
+         {made<Zombie>(1), made<Ghost>(1), made<Slime>(2), made<Slime>(1)},
+         2},
+        {"zone 1 floor 3: Ghost(1), Wraith(1) twice, Skeleton(2) twice; steps 6-8 miss; Bat(1), Zombie(1); "
+         "steps 11, 12 miss; step 15 P- after two refused cells, Slime(3)",
+         1,
+         1,
+         8,
+         7,
+         0,
+         Expect(8, 7)
+             .P()
+             .R(6)
+             .P()
+             .R(1)
+             .P()
+             .R(4)
+             .P()
+             .R(2)
+             .P()
+             .R(1)
+             .P()
+             .R(5)
+             .R(2)
+             .R(3)
+             .R(2)
+             .P()
+             .R(1)
+             .P()
+             .R(3)
+             .R(3)
+             .R(3)
+             .R(3)
+             .P(3)
+             .R(3),
+         {made<Ghost>(1), made<Wraith>(1), made<Wraith>(1), made<Skeleton>(2), made<Skeleton>(2),
+          made<Bat>(1), made<Zombie>(1), made<Slime>(3)},
+         3},
+        {"zone 2 floor 2: light mushroom, no second; step 1 misses; step 2 R(0, 5) not 0, then 0: Mole(1); "
+         "step 3 "
+         "not 0, then 1: nothing; step 5 ArmoredSkeleton(1); step 6 gives 1, then 0: Mushroom(2); step 7 "
+         "ends",
+         2,
+         1,
+         8,
+         7,
+         0,
+         Expect(8, 7).P().R(25).R(1).R(1).R(10).R(1).R(5).R(1).P().R(2).R(1).R(2).P().R(1).R(1).P().R(4),
+         {made<MushroomLight>(1), made<Mole>(1), made<ArmoredSkeleton>(1), made<Mushroom>(2)},
+         2},
+        {"zone 2 floor 3: light mushroom; SkeletonMage(R(2, 3)) after its cell; steps 2, 3 draw twice and "
+         "miss; ArmoredSkeleton(2), ArmoredSkeleton(3); step 7 gives 0: Armadillo(R(1, 2)); steps 8-10 miss",
+         2,
+         3,
+         8,
+         7,
+         0,
+         Expect(8, 7)
+             .P()
+             .R(25)
+             .R(25)
+             .R(1)
+             .R(1)
+             .R(10)
+             .R(1)
+             .P()
+             .R(2, 3)
+             .R(4)
+             .R(1)
+             .R(2)
+             .R(1)
+             .R(2)
+             .P()
+             .R(2)
+             .P()
+             .R(3)
+             .P()
+             .R(1, 2)
+             .R(3)
+             .R(4)
+             .R(2),
+         {made<MushroomLight>(1), made<SkeletonMage>(2), made<ArmoredSkeleton>(2), made<ArmoredSkeleton>(3),
+          made<Armadillo>(1)},
+         3},
+        {"zone 3 floor 2: two cauldrons; step 1 misses; SkeletonKnight(2); slime; step 4 misses; Goblin(1); "
+         "step 7 gives 0: the 211-or-213 enemy",
+         3,
+         1,
+         8,
+         7,
+         0,
+         Expect(8, 7).P().R(20).R(1).R(10).P().R(20).R(1).R(4).R(1).P().R(1).P().R(3).R(5).R(2).P().R(4).P(),
+         {made<Cauldron>(1), made<Cauldron>(1), made<SkeletonKnight>(2), made<Slime>(5), made<Goblin>(1),
+          made<Hellhound>(1)},
+         2},
+        {"zone 3 floor 3: one cauldron; Ghast(1) on the second cell (the first is the cauldron's); the "
+         "211-or-213 enemy; slime; step 4 misses; Goblin(R(1, 2)); step 7 not 0: slime",
+         3,
+         2,
+         8,
+         7,
+         0,
+         Expect(8, 7).P().R(20).R(1).R(10).R(3).P(2).R(1).P().R(1).P().R(3).R(5).R(2).P().R(1, 2).R(4).P().R(
+             3),
+         {made<Cauldron>(1), made<Ghast>(1), made<Hellhound>(1), made<Slime>(5), made<Goblin>(2),
+          made<Slime>(5)},
+         3},
+        {"zone 4 floor 2 (area 56: one extra enemy, Golem(3)); no gargoyle; Poltergeist; Warlock(2); "
+         "Blademaster(1); step 8 misses; GoblinBomber, Lich(2), SleepingGoblin; three spider tries",
+         4,
+         1,
+         8,
+         7,
+         0,
+         Expect(8, 7).P().R(4).R(4).R(4).P().R(2).P().R(3).P().R(5).R(3).P().R(2).P().R(1).P().Repeat(29, 3),
+         {made<Golem>(3), made<Poltergeist>(1), made<Warlock>(2), made<Blademaster>(1), made<GoblinBomber>(1),
+          made<Lich>(2), made<SleepingGoblin>(1), made<Spider>(1), made<Spider>(1), made<Spider>(1)},
+         2},
+        {"zone 4 floor 3: as floor 2 up to Blademaster(2); step 8 draws for the pixie too and misses; steps "
+         "9, "
+         "10 miss; SleepingGoblin; three spider tries",
+         4,
+         1,
+         8,
+         7,
+         0,
+         Expect(8, 7).P().R(4).R(4).R(4).P().R(2).P().R(3).P().R(5).R(4).R(3).R(2).R(1).P().Repeat(29, 3),
+         {made<Golem>(3), made<Poltergeist>(1), made<Warlock>(2), made<Blademaster>(2),
+          made<SleepingGoblin>(1), made<Spider>(1), made<Spider>(1), made<Spider>(1)},
+         3},
     };
     CheckRooms(rows);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "levellib/api/LevelView.h"
+#include "levellib/enemies/ArmoredSkeleton.h"
 #include "levellib/enemies/Crate.h"
 #include "levellib/enemies/Gargoyle.h"
 #include "levellib/enemies/LevelLists.h"
@@ -105,9 +106,11 @@ TEST_F(LevelViewTest, ContainersAreListedAsItemsAndTheRestAsEnemies) {
     AddEnemy<TrapChest>(5, 0, 4);
     AddEnemy<TrapChest>(6, 0, 1)->contents.contents = u"bomb_3";
     AddEnemy<Skeleton>(7, 0, 1);
+    AddEnemy<ArmoredSkeleton>(8, 0, 1);  // facing 1 from construction, no shield direction yet
+    AddEnemy<ArmoredSkeleton>(9, 0, 1)->facing = 2;
 
     auto record = BuildLevelData();
-    ASSERT_EQ(record->view.numEnemies, 4);
+    ASSERT_EQ(record->view.numEnemies, 6);
     const EnemyView& first = record->view.enemies[0];
     EXPECT_EQ(first.x, 1);
     EXPECT_EQ(first.y, 2);
@@ -118,6 +121,8 @@ TEST_F(LevelViewTest, ContainersAreListedAsItemsAndTheRestAsEnemies) {
     EXPECT_EQ(record->view.enemies[1].x, 4);  // the level-2 gargoyle
     EXPECT_EQ(record->view.enemies[2].x, 5);  // the level-4 trap chest
     EXPECT_EQ(record->view.enemies[3].facing, 255);
+    EXPECT_EQ(record->view.enemies[4].facing, 1);
+    EXPECT_EQ(record->view.enemies[5].facing, 2);
 
     ASSERT_EQ(record->view.numItems, 2);
     EXPECT_EQ(record->view.items[0].kind, 8);
@@ -184,7 +189,8 @@ TEST_F(LevelViewTest, CoinAmountOnlyForTheExactCoinName) {
     for (const char16_t* name : {u"resource_coin", u"resource_coin10"}) {
         auto item = std::make_shared<Item>();
         item->name = name;
-        item->quantity = 25;
+        item->data = 25;  // the pile's amount; quantity is the element's stack size
+        item->quantity = 3;
         item->choiceItem = true;
         itemLists().levelItems.Add(item);
     }

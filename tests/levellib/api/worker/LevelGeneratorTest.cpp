@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <future>
+#include <new>
 #include <stdexcept>
 #include <thread>
 
@@ -10,11 +14,26 @@
 #include "levellib/runtime/GameAssert.h"
 #include "levellib/support/PrintCapture.h"
 
+namespace {
+// Set on a thread, every allocation there fails, as when memory has run out.
+thread_local bool allocationsFail = false;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (allocationsFail) throw std::bad_alloc();
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
 namespace ossar {
 namespace {
 
 constexpr int32_t kThrowError = 1;
 constexpr int32_t kFailAssert = 2;
+// The request fails and no memory is left on the worker until the game's next call.
+constexpr int32_t kOutOfMemory = 3;
 
 // A game whose requests wait for permits, so tests decide when each one finishes.
 class FakeGame final : public LevelGame {
@@ -26,6 +45,7 @@ public:
     }
 
     std::unique_ptr<LevelDataRecord> generate(const OssarLevel_GenerationParameters& params) override {
+        allocationsFail = false;
         std::unique_lock lock(mutex_);
         const int id = ++started;
         seeds.emplace_back(params.seedText);
@@ -38,6 +58,11 @@ public:
         if (!unlimited_) --permits_;
         if (params.runFlags == kThrowError) throw std::runtime_error("broken floor");
         if (params.runFlags == kFailAssert) GameAssert(false, u"weights \u00e9");
+        if (params.runFlags == kOutOfMemory) {
+            std::runtime_error error("out of memory");
+            allocationsFail = true;
+            throw error;
+        }
         auto record = std::make_unique<LevelDataRecord>();
         record->view.bossNumber = static_cast<uint8_t>(id);
         record->publish();
@@ -45,6 +70,7 @@ public:
     }
 
     void collectGarbage() override {
+        allocationsFail = false;
         std::lock_guard lock(mutex_);
         ++collections;
     }
@@ -182,6 +208,41 @@ TEST_F(LevelGeneratorTest, ErrorsEndTheRequestWithAnEmptyLevel) {
                         "failed! weights \xc3\xa9\n"),
               std::string::npos)
         << text;
+}
+
+// Neither the error line nor the empty level can be made: the slot still becomes ready, with the
+// shared empty view, and freeing it gives it back.
+TEST_F(LevelGeneratorTest, ARequestWithoutMemoryForItsEmptyLevelGetsTheSharedOne) {
+    const int failed = generate(kOutOfMemory);
+    ASSERT_EQ(generator.waitForLevel(failed), LevelResultSlot::kReady);
+    const LevelDataView* view = generator.getLevelData(failed);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->numEnemies, 0);
+    EXPECT_EQ(view->mapGrid.cells, nullptr);
+    EXPECT_EQ(view->carriedEnemies[0], kEmptyEnemy);
+    EXPECT_EQ(generator.getLevelRecord(failed), nullptr);
+    const int next = generate();
+    ASSERT_EQ(generator.waitForLevel(next), LevelResultSlot::kReady);
+    EXPECT_NE(generator.getLevelData(next), view) << "a built level has its own view";
+    generator.freeLevel(failed);
+    EXPECT_EQ(generator.getLevelData(failed), nullptr);
+    EXPECT_EQ(generate(), failed) << "the freed slot is handed out again";
+}
+
+// While cleanUp waits for the worker to drain, the other calls go on; what they post still runs.
+TEST_F(LevelGeneratorTest, OtherCallsGoOnWhileCleanUpDrains) {
+    game.hold();
+    const int held = generate();
+    game.waitStarted(1);
+    std::thread stopper([&] { generator.cleanUp(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // cleanUp is joining by now
+    auto posted = std::async(std::launch::async, [&] { return generate(); });
+    const bool returned = posted.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "generateLevel waited for the drain";
+    game.releaseAll();
+    stopper.join();
+    EXPECT_EQ(generator.getLevelStatus(held), LevelResultSlot::kReady);
+    EXPECT_EQ(generator.waitForLevel(posted.get()), LevelResultSlot::kReady);
 }
 
 TEST_F(LevelGeneratorTest, InitPostsOncePerChangedText) {
