@@ -88,7 +88,7 @@ TEST(UDPServerFloodTest, PeerFloodingAnUnpolledServerIsDisconnectedAndNothingQue
         {60000, 200, EventQueue::MaxUndeliveredBytes / 60000, 10},
     };
     for (const Case& c : cases) {
-        test::LogCapture log("Connection");
+        test::LogCapture log{{"Connection"}};
         UDPServer server(0);
         const unsigned short port = server.getLocalPort();
         RawPeer probe, flooder;
