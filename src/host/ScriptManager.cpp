@@ -4,7 +4,7 @@
 
 #include "foundation/Error.h"
 #include "foundation/StringUtils.h"
-#include "foundation/Utilities.h"
+#include "res/AbstractSource.h"
 
 namespace qor {
 
@@ -90,8 +90,8 @@ lua::ProtectedFunction ScriptManager::loadScript(std::string name) {
 }
 
 bool ScriptManager::isScriptFile(const std::string& fileName) const {
-    return stringStartsWith(fileName, config().getCachedValue(scriptsPathKey) + "/") &&
-           stringEndsWith(fileName, config().getCachedValue(scriptsExtensionKey));
+    return res::isResourceIn(fileName, config().getCachedValue(scriptsPathKey),
+                             config().getCachedValue(scriptsExtensionKey));
 }
 
 std::string ScriptManager::scriptNameToFileName(std::string name) const {
