@@ -1,5 +1,6 @@
 #include "ecs/EntityManager.h"
 
+#include <atomic>
 #include <numeric>
 
 #include "ecs/DefaultValueAssigner.h"
@@ -13,6 +14,11 @@ bool occupied(const Table& table, uint32_t id) {
     return id < table.size() && table[id].second;
 }
 }  // namespace
+
+uint32_t EntityManager::nextSchemaVersion() {
+    static std::atomic<uint32_t> last{0};
+    return ++last;
+}
 
 EntityManager::EntityManager() = default;
 
@@ -180,7 +186,7 @@ uint32_t EntityManager::registerComponentDefinition(ComponentDefinition definiti
     if (hasComponentDefinition(existing) && components[existing].first.definition == definition)
         return existing;
 
-    ++schemaVersion;
+    schemaVersion = nextSchemaVersion();
     ++componentCount;
     ComponentData record;
     record.definition = std::move(definition);
@@ -198,7 +204,7 @@ void EntityManager::unregisterComponentDefinition(uint32_t componentID) {
         throw Error("Attempt to unregister non-existent component type (ID = " + std::to_string(componentID) +
                     ")");
     }
-    ++schemaVersion;
+    schemaVersion = nextSchemaVersion();
     --componentCount;
     const ComponentDefinition& definition = components[componentID].first.definition;
     for (uint32_t i = 0; i < definition.getFieldCount(); ++i)
@@ -220,7 +226,7 @@ uint32_t EntityManager::registerEntityDefinition(EntityDefinition definition) {
     if (hasEntityDefinition(existing) && getEntityDefinition(existing) == definition) return existing;
 
     EntityTypeData record{EntityList(this, std::move(definition)), true, 0};
-    ++schemaVersion;
+    schemaVersion = nextSchemaVersion();
     ++entityTypeCount;
     sortOrderDirty = true;
     const uint32_t typeID = allocateSlot(entityTypes, std::move(record));
@@ -249,7 +255,7 @@ void EntityManager::unregisterEntityDefinition(uint32_t typeID) {
         logger.info("Despawned {} entities upon removal of entity type '{}'", despawned,
                     definition.getName());
     }
-    ++schemaVersion;
+    schemaVersion = nextSchemaVersion();
     --entityTypeCount;
     for (auto it = definition.componentsBegin(); it != definition.componentsEnd(); ++it) {
         if (!hasComponentDefinition(*it)) continue;
@@ -280,7 +286,7 @@ void EntityManager::unregisterInactiveEntityTypes() {
 }
 
 void EntityManager::setEntityTypeActive(uint32_t typeID, bool active) {
-    ++schemaVersion;
+    schemaVersion = nextSchemaVersion();
     EntityTypeData& data = entityTypes[typeID].first;
     if (data.active == active) return;
     data.active = active;
@@ -302,7 +308,7 @@ void EntityManager::setEntityTypeActive(uint32_t typeID, bool active) {
 }
 
 void EntityManager::setComponentActive(uint32_t componentID, bool active) {
-    ++schemaVersion;
+    schemaVersion = nextSchemaVersion();
     ComponentData& data = components[componentID].first;
     if (data.active == active) return;
     data.active = active;

@@ -88,6 +88,9 @@ public:
     void rebuildEntityTypeSortOrderIfNecessary() const;
 
     void checkEntityListAccessImpl(uint32_t typeID) const;
+    // Schema versions never repeat in the process: a snapshot taken under one layout can never
+    // match another, not even that of a manager that replaced this one in place.
+    static uint32_t nextSchemaVersion();
     void checkComponentAccessImpl(uint32_t componentID) const;
     void checkFieldAccessImpl(uint32_t fieldID) const;
 
@@ -137,7 +140,7 @@ private:
     IDMap idMap;
     std::unordered_set<uint32_t> inactiveEntityTypes;
     std::unordered_set<uint32_t> inactiveComponents;
-    uint32_t schemaVersion = 0;
+    uint32_t schemaVersion = nextSchemaVersion();
     uint32_t entityTypeCount = 0;
     uint32_t componentCount = 0;
     mutable bool sortOrderDirty = false;

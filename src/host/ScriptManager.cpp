@@ -4,6 +4,7 @@
 
 #include "foundation/Error.h"
 #include "foundation/StringUtils.h"
+#include "lua/State.h"
 #include "res/AbstractSource.h"
 
 namespace qor {
@@ -142,7 +143,14 @@ std::string ScriptManager::getFFIHeader() const {
     return header;
 }
 
-void ScriptManager::setEventFunction(lua::ProtectedFunction function) { eventFunction = std::move(function); }
+void ScriptManager::setEventFunction(lua::ProtectedFunction function) {
+    // A finalizer running while the state closes would leave a reference into a freed state.
+    if (lua::isClosing(function.getFunction().state())) {
+        logger.warn("Event function set while the script state closes: ignored");
+        return;
+    }
+    eventFunction = std::move(function);
+}
 
 void ScriptManager::unsetEventFunction() { eventFunction.reset(); }
 

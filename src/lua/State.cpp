@@ -8,6 +8,7 @@ namespace lua {
 namespace {
 
 const char mainThreadKey = 0;
+const char closingKey = 0;
 
 // Called by LuaJIT for an error outside every protected call; throwing leaves the C frames
 // of the runtime, which carry unwind information on this platform.
@@ -34,7 +35,12 @@ State::State() : L(luaL_newstate()) {
     rememberMainThread(L);
 }
 
-State::~State() { lua_close(L); }
+State::~State() {
+    lua_pushlightuserdata(L, const_cast<char*>(&closingKey));
+    lua_pushboolean(L, 1);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    lua_close(L);
+}
 
 void rememberMainThread(lua_State* L) {
     lua_pushlightuserdata(L, const_cast<char*>(&mainThreadKey));
@@ -54,6 +60,15 @@ lua_State* mainThread(lua_State* L) {
     lua_State* main = lua_tothread(L, -1);
     lua_pop(L, 1);
     return main ? main : L;
+}
+
+bool isClosing(lua_State* L) {
+    if (!L) return false;
+    lua_pushlightuserdata(L, const_cast<char*>(&closingKey));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    bool closing = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 1);
+    return closing;
 }
 
 }  // namespace lua

@@ -1,6 +1,7 @@
 #include "res/ResourceLoader.h"
 
 #include "foundation/Error.h"
+#include "lua/State.h"
 #include "res/DirectorySource.h"
 #include "res/LuaSource.h"
 #include "res/Package.h"
@@ -52,6 +53,10 @@ void ResourceLoader::addPackageSource(const std::string& name, const std::string
 
 void ResourceLoader::addLuaFunctionSource(const std::string& name, const std::string& prefix,
                                           std::int32_t order, const lua::ProtectedFunction& function) {
+    if (lua::isClosing(function.getFunction().state())) {
+        log.warn("Function source '{}' added while its script state closes: ignored", name);
+        return;
+    }
     removeSource(name);
     mountPrefixed(std::make_shared<res::LuaSource>(arrayContext, function), prefix, order, name);
 }

@@ -1,19 +1,37 @@
 #include "client/graphics/GraphicsBinding.h"
 
+#include <exception>
+
 #include "client/graphics/Graphics.h"
+#include "foundation/Logger.h"
 
 namespace {
 
-// Calls the operation on the bound object; an unbound ID gives the failure value.
+Logger& logger() {
+    static Logger shared("GraphicsManager");
+    return shared;
+}
+
+// Calls the operation on the bound object; an unbound ID gives the failure value, and so does
+// a failure inside (allocation included), which is logged: nothing is thrown to the script.
 template <typename R, typename F>
-R forward(int gfx, R failure, F&& operation) {
-    if (qorc::Graphics* graphics = qorc::getGFX(gfx)) return operation(*graphics);
+R forward(int gfx, R failure, F&& operation) noexcept {
+    try {
+        if (qorc::Graphics* graphics = qorc::getGFX(gfx)) return operation(*graphics);
+    } catch (const std::exception& error) {
+        logger().error("Graphics operation failed: {}", error.what());
+    }
     return failure;
 }
 
+struct Nothing {};
+
 template <typename F>
-void forward(int gfx, F&& operation) {
-    if (qorc::Graphics* graphics = qorc::getGFX(gfx)) operation(*graphics);
+void forward(int gfx, F&& operation) noexcept {
+    forward(gfx, Nothing{}, [&](qorc::Graphics& graphics) {
+        operation(graphics);
+        return Nothing{};
+    });
 }
 
 constexpr qorC_gfx_image_geometry_t noGeometry{0, 0, 0, 0, -1};

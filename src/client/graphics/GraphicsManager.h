@@ -35,6 +35,9 @@ namespace qor {
 // at every repaint until the scripts clear it. No operation throws; refusals are logged.
 class GraphicsManager : public qorc::Graphics, public sf::Drawable {
 public:
+    // The most vertices one buffer may hold (320 MiB of vertex data); growth past it is refused.
+    static constexpr std::int64_t maxVertexCount = std::int64_t{1} << 24;
+
     using CustomDraw = std::function<void(sf::RenderTarget&, sf::RenderStates)>;
 
     struct VertexBuffer {
@@ -139,6 +142,8 @@ private:
 
     VertexBuffer* findBuffer(std::int32_t buffer);
     const VertexBuffer* findBuffer(std::int32_t buffer) const;
+    // False, with a warning, when the buffer would grow past maxVertexCount.
+    bool fitsMaximum(std::int32_t buffer, std::int64_t newSize) const;
     const gui3::res::Image* findImage(std::int32_t image) const;
     QORResourceManager* getClientResources() const;
     void saveScreenshot(sf::RenderTarget& target, const std::string& fileName);

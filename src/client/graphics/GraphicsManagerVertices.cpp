@@ -37,6 +37,13 @@ const GraphicsManager::VertexBuffer* GraphicsManager::findBuffer(std::int32_t bu
     return found.valid ? &found : nullptr;
 }
 
+bool GraphicsManager::fitsMaximum(std::int32_t buffer, std::int64_t newSize) const {
+    if (newSize <= maxVertexCount) return true;
+    logger.warn("Vertex buffer with ID '{}' would hold {} vertices, more than the maximum of {}", buffer,
+                newSize, maxVertexCount);
+    return false;
+}
+
 std::int32_t GraphicsManager::newVertexBuffer() {
     VertexBuffer buffer;
     buffer.valid = true;
@@ -105,6 +112,7 @@ void GraphicsManager::insertVertices(std::int32_t buffer, std::int32_t offset, s
             count, offset, buffer, size);
         return;
     }
+    if (!fitsMaximum(buffer, size + count)) return;
     found->vertices.insert(found->vertices.begin() + offset, at(count), sf::Vertex());
 }
 
@@ -196,6 +204,7 @@ void GraphicsManager::writeVertices(std::int32_t buffer, std::int32_t offset, st
     }
     if (count <= 0 || vertices == nullptr) return;
     const std::int64_t end = std::int64_t{offset} + count;
+    if (!fitsMaximum(buffer, std::max(end, size))) return;
     if (end > size) found->vertices.resize(at(end));
     std::memcpy(static_cast<void*>(found->vertices.data() + offset), vertices,
                 at(count) * sizeof(sf::Vertex));

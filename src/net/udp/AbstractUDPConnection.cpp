@@ -3,6 +3,7 @@
 #include <utility>
 #include <variant>
 
+#include "net/udp/EventQueue.h"
 #include "net/udp/NetworkConstants.h"
 
 namespace qor::net {
@@ -89,7 +90,10 @@ void AbstractUDPConnection::handle(const PacketPingResponse& packet) {
 
 void AbstractUDPConnection::handle(const PacketMessage& packet) {
     log.trace("Message packet received (size = {})", packet.message.size());
-    pushEvent(Event::messageOf(packet.message));
+    if (pushEvent(Event::messageOf(packet.message)) || getStatus() == Status::Disconnected) return;
+    log.warn("Disconnecting {}: it sent more than {} messages or {} bytes that were not yet taken",
+             describePeer(), EventQueue::MaxUndeliveredMessages, EventQueue::MaxUndeliveredBytes);
+    disconnect(Event::DisconnectType::Error);
 }
 
 }  // namespace qor::net

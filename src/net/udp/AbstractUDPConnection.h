@@ -3,6 +3,7 @@
 #include <SFML/System/Time.hpp>
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/Logger.h"
@@ -40,7 +41,10 @@ public:
     void handlePacket(const Packet& packet);
 
 protected:
-    virtual void pushEvent(Event event) = 0;
+    // False when the event was refused: a message past what the connection may hold undelivered.
+    virtual bool pushEvent(Event event) = 0;
+    // Who is at the other end, for log lines.
+    virtual std::string describePeer() const = 0;
     // Whether a connect packet that arrives while connected is answered with a new acceptance.
     virtual bool answerConnectPackets() const { return false; }
 

@@ -21,29 +21,19 @@ std::optional<sf::IpAddress> parseNumericAddress(const std::string& text) {
 
 ResolvingUDPClient::ResolvingUDPClient(std::string host, unsigned short port, std::string identity,
                                        HostResolver resolver, TimeSource& source)
-    : port(port), identity(std::move(identity)), timeSource(source) {
-    resolverThread = std::thread(
-        [this, host = std::move(host), resolver = std::move(resolver)] { resolve(host, resolver); });
-}
+    : port(port),
+      identity(std::move(identity)),
+      timeSource(source),
+      lookup(std::move(host), std::move(resolver)) {}
 
-ResolvingUDPClient::~ResolvingUDPClient() {
-    if (resolverThread.joinable()) resolverThread.join();
-}
-
-void ResolvingUDPClient::resolve(const std::string& host, const HostResolver& resolver) {
-    try {
-        resolvedAddress = resolver(host);
-    } catch (const std::exception&) {
-        resolvedAddress = sf::IpAddress::None;
-    }
-    resolved.store(true, std::memory_order_release);
-}
+ResolvingUDPClient::~ResolvingUDPClient() = default;
 
 void ResolvingUDPClient::connectWhenResolved() {
-    if (client || pendingStatus != Status::Connecting || !resolved.load(std::memory_order_acquire)) return;
-    resolverThread.join();
+    if (client || pendingStatus != Status::Connecting) return;
+    std::optional<sf::IpAddress> address = lookup.result();
+    if (!address) return;
     try {
-        client = std::make_unique<UDPClient>(resolvedAddress, port, std::move(identity), timeSource);
+        client = std::make_unique<UDPClient>(*address, port, std::move(identity), timeSource);
     } catch (const std::exception& error) {
         log.warn("{}", error.what());
         endPending(Event::DisconnectType::Error);

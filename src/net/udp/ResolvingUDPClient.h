@@ -1,24 +1,19 @@
 #pragma once
 
 #include <SFML/Network/IpAddress.hpp>
-#include <atomic>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "foundation/Logger.h"
 #include "foundation/TimeSource.h"
 #include "net/udp/AbstractClient.h"
+#include "net/udp/HostLookup.h"
 #include "net/udp/UDPClient.h"
 
 namespace qor::net {
-
-// Turns a host name into an IPv4 address; None when it resolves to nothing. May block.
-using HostResolver = std::function<sf::IpAddress(const std::string& host)>;
 
 // The system's name resolution.
 HostResolver systemResolver();
@@ -31,7 +26,7 @@ std::optional<sf::IpAddress> parseNumericAddress(const std::string& text);
 // own, so the game never waits for the resolver; the connection is made by the first
 // process() or pollEvent() after the answer. Until then the status is connecting. A name
 // that resolves to nothing ends as a client on the invalid address does: a warning and
-// a disconnect of type error. The destructor waits for a resolution still running.
+// a disconnect of type error. The destructor never waits for a resolution still running.
 class ResolvingUDPClient : public AbstractClient {
 public:
     ResolvingUDPClient(std::string host, unsigned short port, std::string identity,
@@ -49,7 +44,6 @@ public:
     bool isMessageModeSupported(MessageMode mode) const override;
 
 private:
-    void resolve(const std::string& host, const HostResolver& resolver);
     // Makes the connection once the resolver has answered.
     void connectWhenResolved();
     void endPending(Event::DisconnectType reason);
@@ -57,14 +51,12 @@ private:
     unsigned short port;
     std::string identity;
     TimeSource& timeSource;
-    sf::IpAddress resolvedAddress;
-    std::atomic<bool> resolved{false};
+    HostLookup lookup;
     // Before the connection exists: the status and the events of an early end.
     Status pendingStatus = Status::Connecting;
     std::deque<Event> pendingEvents;
     std::unique_ptr<UDPClient> client;
     Logger log{"UDPClientConnection"};
-    std::thread resolverThread;
 };
 
 }  // namespace qor::net

@@ -67,7 +67,11 @@ void UDPClientConnection::sendPacket(const Packet& packet) {
     if (result != sf::Socket::Done) log.trace("Socket returned status code {}", static_cast<int>(result));
 }
 
-void UDPClientConnection::pushEvent(Event event) { events.push(std::move(event)); }
+bool UDPClientConnection::pushEvent(Event event) { return events.push(std::move(event)); }
+
+std::string UDPClientConnection::describePeer() const {
+    return "server " + serverAddressText + ":" + std::to_string(serverPort);
+}
 
 bool UDPClientConnection::pollEvent(Event& event) { return events.poll(event); }
 

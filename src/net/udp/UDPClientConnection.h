@@ -34,7 +34,8 @@ public:
     ~UDPClientConnection() override;
 
     void sendPacket(const Packet& packet) override;
-    void pushEvent(Event event) override;
+    bool pushEvent(Event event) override;
+    std::string describePeer() const override;
 
     bool pollEvent(Event& event);
     bool isClosed() const;

@@ -115,10 +115,10 @@ void UDPServer::sendPacket(int clientID, const Packet& packet) {
     if (datagram) socket.send(datagram->data(), datagram->size(), address, port);
 }
 
-void UDPServer::pushEvent(int clientID, Event event) {
+bool UDPServer::pushEvent(int clientID, Event event) {
     auto lock = acquireLock();
     event.clientID = clientID;
-    events.push(std::move(event));
+    return events.push(std::move(event));
 }
 
 std::unique_lock<std::recursive_mutex> UDPServer::acquireLock() const {

@@ -61,7 +61,8 @@ public:
 
     // Sends to a client that exists and is connected; to any other, nothing.
     void sendPacket(int clientID, const Packet& packet);
-    void pushEvent(int clientID, Event event);
+    // False when the client may hold no more undelivered messages.
+    bool pushEvent(int clientID, Event event);
     std::unique_lock<std::recursive_mutex> acquireLock() const;
     // The port the socket is bound to (the free port chosen for port 0).
     unsigned short getLocalPort() const;

@@ -13,6 +13,6 @@ UDPServerConnection::UDPServerConnection(UDPServer& owner, int id, TimeSource& s
 
 void UDPServerConnection::sendPacket(const Packet& packet) { server.sendPacket(clientID, packet); }
 
-void UDPServerConnection::pushEvent(Event event) { server.pushEvent(clientID, std::move(event)); }
+bool UDPServerConnection::pushEvent(Event event) { return server.pushEvent(clientID, std::move(event)); }
 
 }  // namespace qor::net

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "net/udp/AbstractUDPConnection.h"
 
 namespace qor::net {
@@ -16,7 +18,8 @@ public:
     int getClientID() const { return clientID; }
 
 protected:
-    void pushEvent(Event event) override;
+    bool pushEvent(Event event) override;
+    std::string describePeer() const override { return "client " + std::to_string(clientID); }
     bool answerConnectPackets() const override { return true; }
 
 private:

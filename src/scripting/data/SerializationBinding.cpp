@@ -7,15 +7,13 @@ using qorc::Serializer;
 
 namespace {
 
-constexpr int maxBufferSize = 0x80000;
-
 Serializer::Buffer& bufferOf(int contextID, int bufferID) {
     return Serializer::getByID(contextID).getBuffer(bufferID);
 }
 
 }  // namespace
 
-QORC_API int qorC_serial_getMaxBufferSize(void) { return maxBufferSize; }
+QORC_API int qorC_serial_getMaxBufferSize(void) { return static_cast<int>(Serializer::maxBufferSize); }
 
 QORC_API int qorC_serial_newBuffer(int contextID) { return Serializer::getByID(contextID).newBuffer(); }
 

@@ -13,6 +13,16 @@ static_assert(std::endian::native == std::endian::little, "buffers hold little-e
 
 SlotRegistry<Serializer*> Serializer::boundSerializers;
 
+namespace {
+
+void checkLength(std::size_t bytes) {
+    if (bytes > Serializer::maxBytes)
+        throw Error("Serialization buffer limit of " + std::to_string(Serializer::maxBytes) +
+                    " bytes exceeded");
+}
+
+}  // namespace
+
 void Serializer::Buffer::setData(std::vector<std::uint8_t> bytes, std::uint32_t paddingBits) {
     data = std::move(bytes);
     position = 0;
@@ -34,6 +44,9 @@ std::uint64_t Serializer::Buffer::readUint() const {
 bool Serializer::Buffer::readBool() const { return available() >= 1 && data[position] != 0; }
 
 const std::uint8_t* Serializer::Buffer::readData(std::uint32_t n) {
+    if (n > available() && n > maxBufferSize)
+        throw Error("Attempt to read " + std::to_string(n) + " bytes with " + std::to_string(available()) +
+                    " left in buffer");
     readArea.assign(n, 0);
     readArea.reserve(1);  // a non-null pointer for a read of 0 bytes
     readBytes(readArea.data(), n);
@@ -47,6 +60,7 @@ void Serializer::Buffer::readBytes(void* destination, std::uint32_t n) const {
 
 void Serializer::Buffer::writeBytes(const void* source, std::uint32_t n) {
     const std::size_t end = std::size_t{position} + n;
+    checkLength(end);
     if (data.size() < end) data.resize(end);
     if (n != 0) std::memcpy(data.data() + position, source, n);
     position = static_cast<std::uint32_t>(end);
@@ -63,11 +77,13 @@ void Serializer::Buffer::writeBool(bool value) {
 
 void Serializer::Buffer::seek(std::uint32_t bits) {
     if (bits % 8 != 0) throw Error("Non-byte seeks not yet implemented");
+    checkLength(bits / 8);
     position = bits / 8;
 }
 
 void Serializer::Buffer::setSizeInBits(std::uint32_t bits) {
     if (bits % 8 != 0) throw Error("Non-byte sizes not yet implemented");
+    checkLength(bits / 8);
     data.resize(bits / 8);
 }
 

@@ -13,6 +13,12 @@ namespace qorc {
 // IDs are indexes into the context's buffer vector. Main thread only.
 class Serializer {
 public:
+    // The buffer size scripts are told to keep to; a string read past the end gives zeros only
+    // up to this length.
+    static constexpr std::uint32_t maxBufferSize = 0x80000;
+    // The largest data length and position in bytes: in bits they still fit the interface's int.
+    static constexpr std::uint32_t maxBytes = 0x7FFFFFFF / 8;
+
     class Buffer {
     public:
         void setData(std::vector<std::uint8_t> bytes, std::uint32_t paddingBits);
@@ -24,12 +30,14 @@ public:
         std::uint64_t readUint() const;
         bool readBool() const;
         // The read area, resized to n bytes: the n bytes at the position, or zeros when fewer
-        // remain. Valid until the next readData or the buffer's deletion.
+        // remain. Valid until the next readData or the buffer's deletion. A read past the end
+        // longer than maxBufferSize raises Error instead of allocating the zeros.
         const std::uint8_t* readData(std::uint32_t n);
         // Copies n bytes to destination when that many remain; otherwise copies nothing.
         void readBytes(void* destination, std::uint32_t n) const;
 
-        // Writes grow the data with zero bytes as needed and advance the position.
+        // Writes grow the data with zero bytes as needed and advance the position; one that
+        // would end past maxBytes raises Error and changes nothing.
         void writeBytes(const void* source, std::uint32_t n);
         void writeData(const void* source, std::uint32_t n) { writeBytes(source, n); }
         void writeInt(std::int64_t value);
@@ -38,7 +46,8 @@ public:
 
         bool isValid() const { return position <= data.size(); }
         bool isAtEnd() const { return position == data.size(); }
-        // Positions and sizes in bits; only whole bytes are supported (Error otherwise).
+        // Positions and sizes in bits; only whole bytes are supported, up to maxBytes (Error
+        // otherwise).
         std::uint32_t tell() const { return position * 8; }
         void seek(std::uint32_t bits);
         std::uint32_t getSizeInBits() const { return static_cast<std::uint32_t>(data.size() * 8); }

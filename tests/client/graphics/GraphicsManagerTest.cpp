@@ -114,12 +114,16 @@ TEST_F(GraphicsManagerTest, RangeChecks) {
         int sizeAfter;
     };
     const std::string max = std::to_string(INT_MAX);
+    const std::string beyondMaximum = "Vertex buffer with ID '0' would hold " +
+                                      std::to_string(std::int64_t{INT_MAX} + 4) +
+                                      " vertices, more than the maximum of 16777216";
     const std::vector<Case> cases = {
         {"C.qorC_gfx_insertVertices(gfx, b, 4, 1)", "", 5},
         {"C.qorC_gfx_insertVertices(gfx, b, 5, 1)",
          "Out-of-range insertion of 1 vertices at offset 5 in vertex buffer with ID '0' and size 4", 4},
         {"C.qorC_gfx_insertVertices(gfx, b, 0, -1)",
          "Out-of-range insertion of -1 vertices at offset 0 in vertex buffer with ID '0' and size 4", 4},
+        {"C.qorC_gfx_insertVertices(gfx, b, 0, " + max + ")", beyondMaximum, 4},
         {"C.qorC_gfx_insertVertices(gfx, 7, 0, 1)",
          "Attempt to insert vertices into invalid vertex buffer with ID '7'", 4},
         {"C.qorC_gfx_removeVertices(gfx, b, 1, 3)", "", 1},
@@ -131,6 +135,8 @@ TEST_F(GraphicsManagerTest, RangeChecks) {
         {"C.qorC_gfx_writeVertices(gfx, b, 5, 1, ffi.new('qorC_gfx_vertex_t[1]'))",
          "Out-of-range write of 1 vertices to 5 in vertex buffer with ID '0' and size 4", 4},
         {"C.qorC_gfx_writeVertices(gfx, b, 4, -2, nil)", "", 4},
+        {"C.qorC_gfx_writeVertices(gfx, b, 4, " + max + ", ffi.new('qorC_gfx_vertex_t[1]'))", beyondMaximum,
+         4},
         {"C.qorC_gfx_readVertices(gfx, b, 1, " + max + ", nil)",
          "Out-of-range read of " + max + " vertices from 1 in vertex buffer with ID '0' and size 4", 4},
         {"C.qorC_gfx_readVertices(gfx, b, " + max + ", 1, nil)",

@@ -25,7 +25,11 @@ public:
     std::vector<Event> events;
 
 protected:
-    void pushEvent(Event event) override { events.push_back(std::move(event)); }
+    bool pushEvent(Event event) override {
+        events.push_back(std::move(event));
+        return true;
+    }
+    std::string describePeer() const override { return "peer"; }
     bool answerConnectPackets() const override { return serverSide; }
 
 private:

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Network/IpAddress.hpp>
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "UdpTestHelpers.h"
+#include "net/udp/EventQueue.h"
 #include "net/udp/UDPClient.h"
 #include "net/udp/UDPServer.h"
 
@@ -68,6 +70,58 @@ TEST(UDPServerFloodTest, GarbageFromManySocketsNeitherTakesSlotsNorDisturbsRealC
         waitUntil([&] { return after.pollEvent(received) && received.type == Event::Type::Message; }));
     EXPECT_EQ(received.message, (std::vector<char>{'h', 'i'}));
     EXPECT_EQ(server.getConnectedClients(), (std::vector<int>{0, 1, 2}));
+}
+
+// A peer that keeps sending while nobody takes the server's events is dropped once it holds
+// more than a connection may undelivered; what it sent before stays queued and the other
+// clients go on.
+TEST(UDPServerFloodTest, PeerFloodingAnUnpolledServerIsDisconnectedAndNothingQueuedIsLost) {
+    // Each burst of datagrams stays well within the server's receive buffer.
+    struct Case {
+        std::size_t size;
+        std::size_t sent;
+        std::size_t delivered;
+        std::size_t burst;
+    };
+    const Case cases[] = {
+        {1, EventQueue::MaxUndeliveredMessages + 100, EventQueue::MaxUndeliveredMessages, 500},
+        {60000, 200, EventQueue::MaxUndeliveredBytes / 60000, 10},
+    };
+    for (const Case& c : cases) {
+        test::LogCapture log("Connection");
+        UDPServer server(0);
+        const unsigned short port = server.getLocalPort();
+        RawPeer probe, flooder;
+        probe.send(PacketConnect{"probe"}, port);
+        ASSERT_TRUE(probe.receiveNext<PacketConnect>());
+        flooder.send(PacketConnect{"flooder"}, port);
+        ASSERT_TRUE(flooder.receiveNext<PacketConnect>());
+        probe.send(PacketMessage{{'a'}}, port);
+        for (std::size_t sent = 0; sent < c.sent; ++sent) {
+            flooder.send(PacketMessage{std::vector<char>(c.size, 'x')}, port);
+            if (sent % c.burst == c.burst - 1) {
+                ASSERT_TRUE(syncWithServer(port, probe)) << c.size << " " << sent;
+            }
+        }
+        probe.send(PacketMessage{{'b'}}, port);
+        ASSERT_TRUE(syncWithServer(port, probe));
+
+        std::map<int, std::size_t> messages;
+        std::vector<Event::DisconnectType> flooderEnds;
+        Event event;
+        while (server.pollEvent(event)) {
+            if (event.type == Event::Type::Message) ++messages[event.clientID];
+            if (event.type == Event::Type::Disconnect && event.clientID == 1)
+                flooderEnds.push_back(event.disconnectType);
+        }
+        EXPECT_EQ(messages[1], c.delivered) << c.size;
+        EXPECT_EQ(messages[0], 2u) << c.size;
+        EXPECT_EQ(flooderEnds, std::vector<Event::DisconnectType>{Event::DisconnectType::Error}) << c.size;
+        EXPECT_TRUE(waitUntil([&] { return server.getConnectedClients() == std::vector<int>{0}; }));
+        EXPECT_TRUE(
+            log.contains("Disconnecting client 1: it sent more than 65536 messages or 8388608 bytes "
+                         "that were not yet taken"));
+    }
 }
 
 }  // namespace

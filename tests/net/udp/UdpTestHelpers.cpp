@@ -6,6 +6,7 @@
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Sleep.hpp>
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "foundation/Logger.h"
@@ -98,11 +99,13 @@ std::vector<Packet> RawPeer::drain() {
 }
 
 bool syncWithServer(unsigned short serverPort, RawPeer& probe) {
+    // Every ping has an ID of its own, so that a late answer to an earlier one never counts.
+    static std::atomic<std::uint32_t> nextPingID{1000};
     for (int attempt = 0; attempt < 50; ++attempt) {
-        probe.send(PacketPing{1000u + static_cast<unsigned>(attempt)}, serverPort);
-        if (auto response = probe.receiveNext<PacketPingResponse>(sf::milliseconds(200));
-            response && response->pingID == 1000u + static_cast<unsigned>(attempt))
-            return true;
+        const std::uint32_t pingID = nextPingID++;
+        probe.send(PacketPing{pingID}, serverPort);
+        while (auto response = probe.receiveNext<PacketPingResponse>(sf::milliseconds(200)))
+            if (response->pingID == pingID) return true;
     }
     return false;
 }

@@ -15,6 +15,11 @@ const char* UNITS_CHANGED = R"({
     "entities": [{"name": "Zombie", "components": ["Health"]}, {"name": "Rock", "components": []}]
 })";
 
+const char* UNITS_AS_TEXT = R"({
+    "components": [{"name": "Health", "fields": [{"name": "hp", "type": "String"}]}],
+    "entities": [{"name": "Zombie", "components": ["Health"]}, {"name": "Rock", "components": []}]
+})";
+
 class EntitySnapshotBridgeTest : public bridgetest::EntityBridgesTest {
 protected:
     EntitySnapshotBridgeTest() { registerSchema("units", UNITS); }
@@ -113,6 +118,23 @@ TEST_F(EntitySnapshotBridgeTest, SchemaChangeInvalidatesSnapshots) {
         "error|Unexpected error occurred while applying snapshot: Failed to restore snapshot: entity schema "
         "has changed:\n\n");
     EXPECT_EQ(zombies(), before);
+    EXPECT_EQ(create(), 1);
+    EXPECT_TRUE(isValid("1"));
+}
+
+// A game's clean-up replaces its entity manager and keeps the snapshots; the same number of
+// schema steps afterwards must not make an old snapshot fit the new layout.
+TEST_F(EntitySnapshotBridgeTest, SnapshotsNeverRestoreIntoAReplacedManager) {
+    writeInt(spawn("Zombie"), "Health", "hp", 5);
+    EXPECT_EQ(create(), 0);
+    store.manager = ecs::EntityManager();
+    store.loader.reset();
+    registerSchema("units", UNITS_AS_TEXT);
+    spawn("Zombie");
+
+    EXPECT_FALSE(isValid("0"));
+    EXPECT_FALSE(restore("0"));
+    EXPECT_NE(log.take().find("Failed to restore snapshot: entity schema has changed"), std::string::npos);
     EXPECT_EQ(create(), 1);
     EXPECT_TRUE(isValid("1"));
 }

@@ -189,6 +189,18 @@ TEST_F(ResourceBridgeTest, FunctionSourceAnswersRequests) {
     EXPECT_EQ(eval("return table.concat(bridge.res.listResources('v', 1), ',')"), "here");
 }
 
+TEST_F(ResourceBridgeTest, FinalizersCannotMountFunctionSourcesWhileTheStateCloses) {
+    gametest::LogLines log{"ResourceLoader"};
+    startBridge();
+    run("keep = newproxy(true) getmetatable(keep).__gc = function() "
+        "bridge.res.addFunctionSource('late', 'v/', 0, function(request) request.data = 'x' end) end");
+    host.init();
+    EXPECT_FALSE(loader.hasSource("late"));
+    EXPECT_FALSE(eval<bool>("return bridge.res.resourceExists('v/x')"));
+    EXPECT_NE(log.take().find("warning|Function source 'late' added while its script state closes: ignored"),
+              std::string::npos);
+}
+
 TEST_F(ResourceBridgeTest, LoaderOnlyBridgeHasNoCompiler) {
     startBridge(false);
     EXPECT_TRUE(eval<bool>("return bridge.res.compiler == nil and bridge.res.storage.resolve ~= nil"));

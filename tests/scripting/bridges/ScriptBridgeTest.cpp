@@ -1,3 +1,4 @@
+#include "foundation/Error.h"
 #include "scripting/bridges/BridgeFixture.h"
 #include "scripting/bridges/ScriptBridge.h"
 
@@ -32,6 +33,28 @@ TEST_F(ScriptBridgeTest, SetEventFunctionKeepsOnlyFunctions) {
     run("bridge.script.setEventFunction(function(e) seen = e error('x') end)");
     host.callEventFunction(qor::ScriptManager::Event::CleanUp, lua::Ref());
     EXPECT_EQ(eval<int>("return seen"), 2);
+}
+
+// Sets the event function from a finalizer, which runs while the state closes.
+const char* const settingFinalizer =
+    "keep = newproxy(true) getmetatable(keep).__gc = function() "
+    "bridge.script.setEventFunction(function() end) end";
+
+TEST_F(ScriptBridgeTest, FinalizersCannotSetTheEventFunctionWhileTheStateCloses) {
+    gametest::LogLines log{"ScriptManager"};
+    run(settingFinalizer);
+    host.init();
+    EXPECT_FALSE(host.hasEventFunction());
+    EXPECT_THROW(host.callEventFunction(qor::ScriptManager::Event::Tick, lua::Ref()), Error);
+    EXPECT_NE(log.take().find("warning|Event function set while the script state closes: ignored"),
+              std::string::npos);
+    {
+        qor::ScriptManager closing(game);
+        closing.setBridges({std::make_shared<lua::ScriptBridge>(closing)});
+        closing.init();
+        luatest::run(closing.getLuaManager().getState(), settingFinalizer);
+    }
+    EXPECT_NE(log.take().find("ignored"), std::string::npos);
 }
 
 TEST_F(ScriptBridgeTest, ListExistsAndFFIHeader) {

@@ -89,6 +89,7 @@ TEST(SerializerTest, SizeChangesKeepThePositionAndZeroFill) {
 TEST(SerializerTest, ErrorTexts) {
     Serializer serializer;
     const int ctx = serializer.getID(), id = serializer.newBuffer();
+    const std::string limit = "Serialization buffer limit of 268435455 bytes exceeded";
     const struct {
         std::function<void()> action;
         std::string text;
@@ -100,6 +101,19 @@ TEST(SerializerTest, ErrorTexts) {
          "Attempt to access invalid serialization context " + std::to_string(ctx + 1)},
         {[&] { qorC_serial_readInteger(ctx, 1); }, "Attempt to access invalid buffer with ID 1"},
         {[&] { qorC_serial_deleteBuffer(ctx, -1); }, "Attempt to access invalid buffer with ID -1"},
+        // Sizes a peer's length field may claim: refused before anything is allocated.
+        {[&] { qorC_serial_readString(ctx, id, 64u << 20); },
+         "Attempt to read 67108864 bytes with 0 left in buffer"},
+        {[&] { qorC_serial_readString(ctx, id, UINT32_MAX); },
+         "Attempt to read 4294967295 bytes with 0 left in buffer"},
+        // Positions and sizes whose bit counts would not fit the interface's int.
+        {[&] { qorC_serial_setBufferPosition(ctx, id, UINT32_MAX - 7); }, limit},
+        {[&] { qorC_serial_setBufferSize(ctx, id, 0x80000000u); }, limit},
+        {[&] {
+             qorC_serial_setBufferPosition(ctx, id, 0x7FFFFFF8u);
+             qorC_serial_writeBoolean(ctx, id, true);
+         },
+         limit},
     };
     for (const auto& c : cases) EXPECT_EQ(datatest::errorText(c.action), c.text);
     EXPECT_FALSE(qorC_serial_bufferExists(ctx, 1));

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -46,8 +47,12 @@ private:
     int calls = 0;
 };
 
-// The resolver must outlive the bridge that holds its function.
+// The resolver must outlive the bridge that holds its function and every lookup that calls it.
 struct ResolverHolder {
+    ~ResolverHolder() {
+        resolver.release(sf::IpAddress::None);
+        qor::net::HostLookup::finishDropped(std::chrono::seconds(5));
+    }
     HeldResolver resolver;
 };
 
@@ -90,18 +95,23 @@ TEST_F(HostResolutionTest, NumericTextNeverAsksTheResolver) {
     EXPECT_EQ(resolver.callCount(), 0);
 }
 
-TEST(ResolvingUDPClientTest, DestructionWaitsForTheResolver) {
+TEST(ResolvingUDPClientTest, DestructionDuringALookupReturnsAtOnceAndTheLookupEndsByItself) {
     HeldResolver resolver;
     auto client = std::make_unique<qor::net::ResolvingUDPClient>("slow.test", 7777, "", resolver.function());
-    bool resolverHadReturned = false;
+    while (resolver.callCount() == 0) std::this_thread::yield();
+    std::atomic<bool> destroyed{false};
     std::thread destroyer([&] {
         client.reset();
-        resolverHadReturned = resolver.returned;
+        destroyed = true;
     });
-    while (resolver.callCount() == 0) std::this_thread::yield();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!destroyed && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    const bool destroyedWhileHeld = destroyed;
     resolver.release(sf::IpAddress::None);
     destroyer.join();
-    EXPECT_TRUE(resolverHadReturned);
+    EXPECT_TRUE(destroyedWhileHeld);
+    EXPECT_TRUE(qor::net::HostLookup::finishDropped(std::chrono::seconds(5)));
+    EXPECT_TRUE(resolver.returned);
 }
 
 TEST(ResolvingUDPClientTest, DisconnectWhileResolvingQueuesOneEventAndNeverConnects) {
