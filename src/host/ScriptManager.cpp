@@ -4,8 +4,8 @@
 
 #include "foundation/Error.h"
 #include "foundation/StringUtils.h"
-#include "foundation/Utilities.h"
 #include "lua/State.h"
+#include "res/AbstractSource.h"
 
 namespace qor {
 
@@ -91,8 +91,8 @@ lua::ProtectedFunction ScriptManager::loadScript(std::string name) {
 }
 
 bool ScriptManager::isScriptFile(const std::string& fileName) const {
-    return stringStartsWith(fileName, config().getCachedValue(scriptsPathKey) + "/") &&
-           stringEndsWith(fileName, config().getCachedValue(scriptsExtensionKey));
+    return res::isResourceIn(fileName, config().getCachedValue(scriptsPathKey),
+                             config().getCachedValue(scriptsExtensionKey));
 }
 
 std::string ScriptManager::scriptNameToFileName(std::string name) const {

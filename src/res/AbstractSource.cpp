@@ -17,6 +17,10 @@ std::string normalizeResourceName(std::string name) {
     return result;
 }
 
+bool isResourceIn(const std::string& name, const std::string& folder, const std::string& extension) {
+    return name.starts_with(folder + "/") && name.ends_with(extension);
+}
+
 AbstractSource::~AbstractSource() = default;
 
 std::unique_ptr<sf::InputStream> AbstractSource::openStream(const std::string& name) {

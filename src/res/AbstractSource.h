@@ -18,6 +18,9 @@ namespace res {
 // "$" (special names, not paths) come back unchanged.
 std::string normalizeResourceName(std::string name);
 
+// True when the resource name lies below the folder, at any depth, and ends with the extension.
+bool isResourceIn(const std::string& name, const std::string& folder, const std::string& extension);
+
 // True when the flag's bit is set in a listing flag set.
 inline bool hasListFlag(fs::ListFlags flags, int bit) { return (static_cast<int>(flags) & bit) != 0; }
 

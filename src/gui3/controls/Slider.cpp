@@ -5,6 +5,7 @@
 
 #include "cfg/Config.h"
 #include "gui3/core/Canvas.h"
+#include "gui3/core/FloatSetting.h"
 #include "gui3/core/Primitives.h"
 #include "gui3/core/Renderer.h"
 
@@ -14,12 +15,6 @@ namespace {
 
 constexpr int everyEvent = 0x7fffffff;
 constexpr float settledDistance = 1e-5f;
-
-using FloatKey = cfg::PrimitiveType<cfg::detail::FloatKey, false>;
-
-float readKey(const cfg::Config& config, const FloatKey& key) {
-    return static_cast<float>(config.getCachedValue(key));
-}
 
 }  // namespace
 
@@ -76,7 +71,7 @@ void Slider::setDirection(Direction newDirection) {
 
 float Slider::getHandleSize() const {
     static const FloatKey key("gui.widgets.slider.handle.size");
-    return readKey(config(), key);
+    return readFloat(config(), key);
 }
 
 void Slider::updateHandle() {
@@ -105,7 +100,7 @@ void Slider::scrollToMousePosition(sf::Vector2f point) {
 
 void Slider::scrollRelative(float wheelDelta) {
     static const FloatKey speedKey("gui.widgets.slider.scrolling.speed");
-    const float step = static_cast<float>(-wheelDelta * readKey(config(), speedKey)) * scrollSpeed;
+    const float step = static_cast<float>(-wheelDelta * readFloat(config(), speedKey)) * scrollSpeed;
     if (smoothScrolling) {
         targetValue += step;
         return;

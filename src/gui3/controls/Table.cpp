@@ -4,18 +4,13 @@
 #include <utility>
 
 #include "cfg/Config.h"
+#include "gui3/core/FloatSetting.h"
 
 namespace gui3 {
 
 namespace {
 
 constexpr int everyEvent = 0x7fffffff;
-
-using FloatKey = cfg::PrimitiveType<cfg::detail::FloatKey, false>;
-
-float readFloat(const cfg::Config& config, const FloatKey& key) {
-    return static_cast<float>(config.getCachedValue(key));
-}
 
 }  // namespace
 

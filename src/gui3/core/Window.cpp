@@ -4,6 +4,7 @@
 #include "cfg/Config.h"
 #include "cfg/SfColor.h"
 #include "gui3/core/Canvas.h"
+#include "gui3/core/FloatSetting.h"
 #include "gui3/core/Primitives.h"
 #include "gui3/core/Renderer.h"
 
@@ -12,12 +13,6 @@ namespace gui3 {
 namespace {
 
 constexpr int everyEvent = 0x7fffffff;
-
-using FloatKey = cfg::PrimitiveType<cfg::detail::FloatKey, false>;
-
-float readFloat(const cfg::Config& config, const FloatKey& key) {
-    return static_cast<float>(config.getCachedValue(key));
-}
 
 }  // namespace
 

@@ -139,14 +139,6 @@ Ref<Player> newPlayerInSlot(int32_t slot, int32_t character) {
     return player;
 }
 
-void adjustStartingHealth(Player& player) {
-    if (!player.health) return;
-    PlayerHealth& health = *player.health;
-    const int32_t floor = health.fragile ? 1 : 4;
-    health.currentHealth = floor;
-    health.maxHealth = std::max(health.maxHealth, floor);
-}
-
 Ref<Player> renewFlaggedPlayer(Ref<Player> player, int32_t slot, bool allFlagged) {
     if (!allFlagged) {
         player->needsNewPlayer = false;
@@ -156,7 +148,7 @@ Ref<Player> renewFlaggedPlayer(Ref<Player> player, int32_t slot, bool allFlagged
         player = newPlayerInSlot(slot, -1);
         player->SetCharacter(character);
     }
-    adjustStartingHealth(*player);
+    if (player->health) player->health->RestoreMinimum();
     return player;
 }
 

@@ -5,7 +5,6 @@
 #include "cfg/DataTypes.h"
 #include "ecs/EntityManager.h"
 #include "foundation/Error.h"
-#include "foundation/Utilities.h"
 #include "lua/TableConversion.h"
 #include "res/AbstractSource.h"
 
@@ -47,8 +46,8 @@ void EntitySchemaBridge::onLoad(BridgeLoader& loader) {
 
 bool EntitySchemaBridge::isSchemaFile(const std::string& name) const {
     cfg::Config& config = game.getConfig();
-    return stringStartsWith(name, config.getCachedValue(schemaPathKey) + "/") &&
-           stringEndsWith(name, config.getCachedValue(schemaExtensionKey));
+    return res::isResourceIn(name, config.getCachedValue(schemaPathKey),
+                             config.getCachedValue(schemaExtensionKey));
 }
 
 std::vector<std::string> EntitySchemaBridge::listSchemaFiles() const {
