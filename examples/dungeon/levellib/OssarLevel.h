@@ -24,6 +24,8 @@ typedef struct ItemCountPair {
 } ItemCountPair;
 
 typedef struct OssarLevel_GenerationParameters {
+    /* The run's seed as text. An empty text gives seed 0: every request with it builds the same
+     * floors, so pass a varied text for varied runs. */
     const char* seedText;
     int8_t zone;
     int8_t floor;
