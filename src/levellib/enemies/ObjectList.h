@@ -35,9 +35,11 @@ public:
         if (!found) return;
         vacate(*found);
         first_.Erase(object);
-        auto [begin, end] = extra_.equal_range(object);
-        for (auto it = begin; it != end; ++it) vacate(it->second);
-        extra_.erase(begin, end);
+        if (!extra_.empty()) {
+            auto [begin, end] = extra_.equal_range(object);
+            for (auto it = begin; it != end; ++it) vacate(it->second);
+            extra_.erase(begin, end);
+        }
         squeezeWhenIdle();
     }
 

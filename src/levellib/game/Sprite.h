@@ -1,8 +1,11 @@
 // An image holder kept for the front end: the library loads and draws nothing, so a sprite is a
-// plain record of its image name and display values.
+// plain record of its image name and display values. The name is interned: every sprite of one
+// image shares its one stored copy.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "levellib/runtime/Object.h"
 #include "levellib/runtime/Text.h"
@@ -12,16 +15,22 @@ namespace ossar {
 class Sprite {
 public:
     // A new sprite with alpha 1, no fixed depth, flip off and auto-flip on. Draws nothing.
-    static Ref<Sprite> New(String imageName);
+    static Ref<Sprite> New(std::u16string_view imageName);
+    // The same for a name written in the code: the literal lives as long as the program, so the
+    // sprite keeps it without a look-up.
+    template <std::size_t N>
+    static Ref<Sprite> New(const char16_t (&literal)[N]) {
+        return WithStoredName(std::u16string_view(literal, N - 1));
+    }
     // A new sprite with a fixed depth.
-    static Ref<Sprite> NewAtDepth(String imageName, float depth);
+    static Ref<Sprite> NewAtDepth(std::u16string_view imageName, float depth);
 
     void SetDepth(float value) {
         depthFlag = true;
         depth = value;
     }
 
-    String imageName;
+    std::u16string_view imageName;
     float alpha = 1.0f;
     float targetAlpha = 1.0f;
     bool depthFlag = false;
@@ -51,6 +60,9 @@ public:
     int32_t GetFrame() const { return 0; }
     int32_t GetNumFrames() const { return 0; }
     void SkipNextDraw() {}
+
+private:
+    static Ref<Sprite> WithStoredName(std::u16string_view storedName);
 };
 
 }  // namespace ossar

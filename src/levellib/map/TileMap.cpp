@@ -26,6 +26,7 @@ void TileMap::CellIndex::Put(uint64_t key, Tile* tile) {
         Slot& slot = slots_[i];
         if (!slot.used) {
             slot = Slot{key, tile, true};
+            used_.push_back(static_cast<uint32_t>(i));
             ++size_;
             return;
         }
@@ -38,7 +39,12 @@ void TileMap::CellIndex::Put(uint64_t key, Tile* tile) {
 
 void TileMap::CellIndex::Clear() {
     if (size_ == 0) return;
-    std::fill(slots_.begin(), slots_.end(), Slot{});
+    if (used_.size() * 8 < slots_.size()) {
+        for (const uint32_t i : used_) slots_[i] = Slot{};
+    } else {
+        std::fill(slots_.begin(), slots_.end(), Slot{});
+    }
+    used_.clear();
     size_ = 0;
 }
 
@@ -48,6 +54,7 @@ void TileMap::CellIndex::grow() {
     mask_ = slots_.size() - 1;
     shift_ = 64u - static_cast<uint32_t>(std::countr_zero(slots_.size()));
     size_ = 0;
+    used_.clear();
     for (const Slot& slot : old)
         if (slot.used) Put(slot.key, slot.tile);
 }

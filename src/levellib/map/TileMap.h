@@ -1,5 +1,7 @@
 // A floor's sparse tile store: columns by ascending x, tiles by ascending y within a column.
-// Whole-map walks keep that order; a hash index beside it makes a single lookup cheap.
+// Whole-map walks keep that order; a hash index beside it makes a single lookup cheap. The
+// columns' nodes come from the block pool, and clearing a sparse map touches only its own cells,
+// so the pending map that every room attempt fills and clears stays cheap.
 // Replacing the tile of an existing cell during a walk does not disturb the walk.
 #pragma once
 
@@ -15,7 +17,8 @@ class Tile;
 
 class TileMap {
 public:
-    using Column = std::map<int32_t, Ref<Tile>>;
+    using Column =
+        std::map<int32_t, Ref<Tile>, std::less<int32_t>, PoolAllocator<std::pair<const int32_t, Ref<Tile>>>>;
 
     Tile* Get(int32_t x, int32_t y) const { return index_.Find(key(x, y)); }
     // Stores the tile at (x, y), replacing a previous entry.
@@ -90,12 +93,14 @@ private:
         void grow();
 
         std::vector<Slot> slots_;
+        // The slots in use, so that clearing a sparse index resets only them.
+        std::vector<uint32_t> used_;
         size_t mask_ = 0;
         uint32_t shift_ = 64;
         size_t size_ = 0;
     };
 
-    std::map<int32_t, Column> columns_;
+    std::map<int32_t, Column, std::less<int32_t>, PoolAllocator<std::pair<const int32_t, Column>>> columns_;
     CellIndex index_;
     mutable std::vector<IndexedColumn> columnOrder_;
 };

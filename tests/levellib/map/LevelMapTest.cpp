@@ -7,6 +7,7 @@
 #include "levellib/game/Audio.h"
 #include "levellib/map/Level.h"
 #include "levellib/map/SearchBound.h"
+#include "levellib/map/TileMap.h"
 #include "levellib/support/DrawRecorder.h"
 #include "levellib/support/FloorPicture.h"
 #include "levellib/tiles/SpikeTrap.h"
@@ -280,6 +281,28 @@ TEST_F(LevelMapTest, ReplacingTilesDuringAWalkVisitsEachCellOnceInMapOrder) {
     EXPECT_EQ(visited, (std::vector<std::pair<int32_t, int32_t>>{
                            {0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}}));
     EXPECT_EQ(test::PictureOf(0, 0, 3, 3), (std::vector<std::string>{".#.", "#.#", ".#."}));
+}
+
+// A map grown large and then cleared keeps no cell when it is filled sparsely and cleared again
+// (the sparse clear resets only the cells in use).
+TEST_F(LevelMapTest, ClearingAGrownMapSparselyForgetsEveryCell) {
+    TileMap map;
+    for (int32_t x = 0; x < 40; ++x)
+        for (int32_t y = 0; y < 40; ++y) map.Set(x, y, New<Tile>());
+    map.Clear();
+    const Ref<Tile> kept = New<Tile>();
+    map.Set(3, -7, kept);
+    map.Set(-3, 7, New<Tile>());
+    EXPECT_EQ(map.Get(3, -7), kept.get());
+    EXPECT_EQ(map.Get(5, 5), nullptr);
+    map.Clear();
+    EXPECT_TRUE(map.IsEmpty());
+    EXPECT_EQ(map.TileCount(), 0);
+    for (const auto& [x, y] : {std::pair{3, -7}, std::pair{-3, 7}, std::pair{0, 0}, std::pair{39, 39}})
+        EXPECT_EQ(map.Get(x, y), nullptr) << x << ", " << y;
+    map.Set(39, 39, kept);
+    EXPECT_EQ(map.Get(39, 39), kept.get());
+    EXPECT_EQ(map.TileCount(), 1);
 }
 
 TEST_F(LevelMapTest, RandomTrap) {
