@@ -236,13 +236,15 @@ bool Package::loadSelectedEntry() const {
         return true;
     }
     const char* stored = bytesAt(header->dataOffset, size);
-    // A file shrunk since opening: the stream ends early and fails to inflate.
-    if (!stored) {
+    bool inflated = false;
+    if (stored) {
+        inflated = inflater.inflate(stored, size, content);
+    } else {
+        // A file shrunk since opening: the stream ends early and fails to inflate.
         std::vector<char> shortened(size, '\0');
-        file.read(header->dataOffset, shortened.data(), size);
-        return inflater.inflate(shortened.data(), size, content);
+        std::memcpy(shortened.data(), window.data(), windowSize);
+        inflated = inflater.inflate(shortened.data(), size, content);
     }
-    const bool inflated = inflater.inflate(stored, size, content);
     if (window.size() > keptWindowSize) dropWindow();
     return inflated;
 }
