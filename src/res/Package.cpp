@@ -19,10 +19,15 @@ const std::vector<char> Package::returnEmpty;
 
 namespace {
 
-// One read brings this much: a record header with the records that follow it in a bucket of
-// small entries, or with the start of a large entry's bytes. A system call costs about as
-// much as copying a few tens of kilobytes.
-constexpr std::size_t readAhead = 32 * 1024;
+// In a package of small records one read brings this much: a record header with the records
+// that follow it in its bucket, often with the bytes of the one looked for. A system call
+// costs about as much as copying a few tens of kilobytes.
+constexpr std::size_t smallRecordsReadAhead = 32 * 1024;
+// Records at most this large on average count as small.
+constexpr std::uint64_t smallRecordSize = 16 * 1024;
+// Among large records a read ahead would mostly copy bytes that the walk skips: a read brings
+// one record header (most names fit).
+constexpr std::size_t largeRecordsReadAhead = 512;
 // A window grown beyond this for one large entry is given back after it.
 constexpr std::size_t keptWindowSize = 1024 * 1024;
 // Name length prefix, reserved byte, compressed flag, stored size.
@@ -60,6 +65,10 @@ bool Package::readHeader() {
     entryCount = take<std::uint32_t>(at);
     hintIndex.assign(256, 0);
     for (auto& offset : hintIndex) offset = take<std::uint32_t>(at += 4);
+    // The count only steers how much a read brings; a wrong one costs speed, nothing else.
+    const std::uint64_t recordBytes = file.getSize() - PackageFormat::headerSize;
+    const bool smallRecords = entryCount > 0 && recordBytes / entryCount <= smallRecordSize;
+    readAhead = smallRecords ? smallRecordsReadAhead : largeRecordsReadAhead;
     return true;
 }
 

@@ -12,8 +12,8 @@ namespace res {
 // Reads one package file: finds entries through the hint index, walks them in file
 // order, inflates the selected entry on demand and digests the whole file on demand.
 // The file stays open and is read at given offsets through one read-ahead window, so that
-// walking a bucket of small records and loading the one found costs one system call, not
-// one per record and another for the bytes; only the index, the selected entry (with its
+// walking a bucket of small records and loading the one found mostly costs one system call,
+// not one per record and another for the bytes; only the index, the selected entry (with its
 // record header), that window and the digest are held. Const operations fill those
 // buffers, so a reader is for one thread.
 class Package {
@@ -90,6 +90,8 @@ private:
     std::vector<std::uint32_t> hintIndex;
     mutable std::vector<char> digest;
     mutable EntryInflater inflater;
+    // How much a read brings at least: more in packages of small records.
+    std::size_t readAhead = 0;
     mutable std::vector<char> window;
     mutable std::uint64_t windowOffset = 0;
     mutable std::size_t windowSize = 0;
