@@ -50,22 +50,32 @@ std::string makeContent(std::size_t size, bool noise) {
     return content;
 }
 
-PackageBuilder::Files entriesOfManySizes() {
+// Records around the size of one read, with or without records far larger (a package of
+// large records is read one header at a time, one of small records through a read ahead).
+PackageBuilder::Files entriesOfManySizes(bool withLargeRecords) {
     PackageBuilder::Files files;
-    const std::size_t sizes[] = {0, 99, 100, 4000, 32700, 32768, 32800, 40000, 70000, 1500000, 3000000};
+    std::vector<std::size_t> sizes = {0, 99, 100, 4000, 32700, 32768, 32800, 40000};
+    if (withLargeRecords) sizes.insert(sizes.end(), {70000, 1500000, 3000000});
     for (std::size_t size : sizes) {
         files["noise" + std::to_string(size) + ".bin"] = makeContent(size, true);
         files["text" + std::to_string(size) + ".txt"] = makeContent(size, false);
     }
+    for (int i = 0; i < 30; ++i) files["small" + std::to_string(i) + ".txt"] = makeContent(50, false);
+    // A header longer than a read of one header.
+    const std::string longFolder(200, 'f');
+    files[longFolder + "/" + longFolder + "/" + longFolder + "/n.txt"] = makeContent(5000, true);
     // One stem: one run of records, which lookups of the later ones walk through.
+    const std::size_t groupLarge = withLargeRecords ? 2000000 : 30000;
     for (const char* extension : {".a", ".b", ".c", ".d"})
-        files[std::string("group") + extension] = makeContent(extension[1] == 'b' ? 2000000 : 30000, true);
+        files[std::string("group") + extension] = makeContent(extension[1] == 'b' ? groupLarge : 30000, true);
     return files;
 }
 
-TEST(PackageRecord, EntriesOfEverySizeAreReadWholeInAnyOrder) {
+class RecordsOfManySizes : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RecordsOfManySizes, AreReadWholeInAnyOrder) {
     PackageBuilder builder;
-    builder.files = entriesOfManySizes();
+    builder.files = entriesOfManySizes(GetParam());
     const std::string path = builder.build();
     ASSERT_FALSE(path.empty());
     Package package;
@@ -92,9 +102,9 @@ TEST(PackageRecord, EntriesOfEverySizeAreReadWholeInAnyOrder) {
 
 // A package cut short after it was opened fails the reads of what it lost, without reading
 // beyond its end.
-TEST(PackageRecord, APackageTruncatedWhileOpenFailsTheLostEntries) {
+TEST_P(RecordsOfManySizes, APackageTruncatedWhileOpenFailsTheLostEntries) {
     PackageBuilder builder;
-    builder.files = entriesOfManySizes();
+    builder.files = entriesOfManySizes(GetParam());
     const std::string path = builder.build();
     ASSERT_FALSE(path.empty());
     Package package;
@@ -117,6 +127,11 @@ TEST(PackageRecord, APackageTruncatedWhileOpenFailsTheLostEntries) {
     EXPECT_GT(failed, 0u);
     EXPECT_EQ(whole + failed, builder.files.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(PackageRecord, RecordsOfManySizes, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithLargeRecords" : "SmallRecordsOnly";
+                         });
 
 }  // namespace
 }  // namespace res
