@@ -373,6 +373,9 @@ Outcome drawn(int32_t lo, int32_t hi) {
     return {std::type_index(typeid(Kind)), 0, lo, hi};
 }
 const Outcome kNothing{std::type_index(typeid(void)), 0};
+// MakeRandomEnemy's pick: R(0, 18) chooses the kind, which its own test covers.
+const Outcome kRandomKind{std::type_index(typeid(Enemy)), 0};
+const std::vector<Outcome> kRandomKinds(19, kRandomKind);
 
 struct OldEnemy {
     Ref<Enemy> (*make)(int32_t x);
@@ -532,6 +535,8 @@ TEST_F(ZoneRecipesTest, UpgradeTablesReplaceEachClassAsTheirRowsSay) {
          old<SkeletonKnight, 1>(),
          3,
          {to<Skull>(1), to<Lich>(1), to<ArmoredSkeleton>(1), to<Skeleton>(1)}},
+        {"zone 3 B any other", 3, kB, 2, 250, old<Skeleton, 1>(), 18, kRandomKinds},
+        {"zone 4 B, whatever the class", 4, kB, 2, 350, old<SkeletonKnight, 1>(), 18, kRandomKinds},
     };
     for (const UpgradeRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -572,10 +577,15 @@ TEST_F(ZoneRecipesTest, UpgradeTablesReplaceEachClassAsTheirRowsSay) {
                 ASSERT_NE(it, rest.end());
                 rest.erase(it);
             }
-            const std::vector<Made> expected =
-                want.kind == kNothing.kind ? std::vector<Made>{} : std::vector<Made>{Made{want.kind, level}};
-            EXPECT_EQ(rest, expected) << "result " << result;
-            if (!expected.empty()) {
+            if (want.kind == kRandomKind.kind) {
+                EXPECT_EQ(rest.size(), 1u) << "result " << result;
+            } else {
+                const std::vector<Made> expected = want.kind == kNothing.kind
+                                                       ? std::vector<Made>{}
+                                                       : std::vector<Made>{Made{want.kind, level}};
+                EXPECT_EQ(rest, expected) << "result " << result;
+            }
+            if (want.kind != kNothing.kind) {
                 std::set<int32_t> columns;
                 for (const Ref<Enemy>& enemy : Enemies()) columns.insert(enemy->x);
                 EXPECT_EQ(columns.size(), static_cast<size_t>(row.divisor))
