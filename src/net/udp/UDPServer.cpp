@@ -125,14 +125,7 @@ bool UDPServer::pushEvent(int clientID, Event event) {
 }
 
 std::unique_lock<std::recursive_mutex> UDPServer::acquireLock() const {
-    ++lockWaiters;
-    std::unique_lock<std::recursive_mutex> lock(mutex);
-    --lockWaiters;
-    return lock;
-}
-
-void UDPServer::letWaitersIn() const {
-    while (lockWaiters.load() > 0) std::this_thread::yield();
+    return std::unique_lock<std::recursive_mutex>(mutex);
 }
 
 unsigned short UDPServer::getLocalPort() const { return socket.getLocalPort(); }
@@ -150,20 +143,17 @@ void UDPServer::runPass() {
     const auto now = std::chrono::steady_clock::now();
     if (!received || now - lastMaintenance >= MaintenanceInterval) {
         lastMaintenance = now;
-        letWaitersIn();
         auto lock = acquireLock();
         maintainClients();
     }
 }
 
-// Each datagram is decoded without the lock and handled under a taking of its own, and a caller
-// waiting for the lock goes first, so that a send of the main thread waits for one datagram's
-// handling at most, never for a batch. The sender is looked up without the lock too: only this
-// thread adds clients or removes them.
+// Each datagram is decoded without the lock and handled under a taking of its own, so that a
+// send of the main thread waits for one datagram's handling, never for a batch. The sender is
+// looked up without the lock too: only this thread adds clients or removes them.
 void UDPServer::handleDatagram(const DatagramBatch::Datagram& datagram) {
     if (Client* client = findClient(datagram.sender, datagram.senderPort)) {
         Packet packet = decodePacket(datagram.data, datagram.size);
-        letWaitersIn();
         auto lock = acquireLock();
         log.trace("Received packet from client {}", client->connection.getClientID());
         client->connection.resetTimeout();
@@ -174,7 +164,6 @@ void UDPServer::handleDatagram(const DatagramBatch::Datagram& datagram) {
     // so a flood of them costs little more than its reading.
     if (peekPacketType(datagram.data, datagram.size) != PacketTypeConnect) return;
     Packet packet = decodePacket(datagram.data, datagram.size);
-    letWaitersIn();
     auto lock = acquireLock();
     log.trace("Packet arrived from unknown source ({}:{})", datagram.sender.toString(), datagram.senderPort);
     if (clients.size() >= MaxClients) {

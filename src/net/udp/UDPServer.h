@@ -69,7 +69,6 @@ public:
     void sendPacket(int clientID, const Packet& packet);
     // False when the client may hold no more undelivered messages.
     bool pushEvent(int clientID, Event event);
-    // Counts the caller among the lock's waiters until it holds it.
     std::unique_lock<std::recursive_mutex> acquireLock() const;
     // The port the socket is bound to (the free port chosen for port 0).
     unsigned short getLocalPort() const;
@@ -78,10 +77,6 @@ public:
 private:
     void run();
     void runPass();
-    // The mutex lets a thread that just released it take it again before a waiter wakes; the
-    // server thread, holding nothing, calls this before it takes the lock, and waits until
-    // every waiter has had its turn.
-    void letWaitersIn() const;
     void handleDatagram(const DatagramBatch::Datagram& datagram);
     Client* findClient(const sf::IpAddress& address, unsigned short port);
     const Client* findClient(int clientID) const;
@@ -99,7 +94,6 @@ private:
     EventQueue events;
     std::thread serverThread;
     mutable std::recursive_mutex mutex;
-    mutable std::atomic<int> lockWaiters{0};
     UDPSocket socket;
     sf::SocketSelector selector;
     Logger log{"UDPServer"};
