@@ -4,6 +4,7 @@
 
 #include <SFML/Network/IpAddress.hpp>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -141,6 +142,9 @@ public:
         logger->set_level(spdlog::level::trace);
         logger->sinks().push_back(sink);
     }
+    // Datagrams whose handling has ended.
+    int handled() const { return sink->handled; }
+
     ~SlowHandling() {
         auto& sinks = logger->sinks();
         sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
@@ -149,10 +153,15 @@ public:
 
 private:
     class Sink : public spdlog::sinks::base_sink<std::mutex> {
+    public:
+        std::atomic<int> handled{0};
+
     protected:
         void sink_it_(const spdlog::details::log_msg& message) override {
             const std::string_view text(message.payload.data(), message.payload.size());
-            if (text.starts_with("Received packet")) std::this_thread::sleep_for(PerDatagram);
+            if (!text.starts_with("Received packet")) return;
+            std::this_thread::sleep_for(PerDatagram);
+            ++handled;
         }
         void flush_() override {}
     };
@@ -176,11 +185,10 @@ TEST(UDPServerFloodTest, AMainThreadSendGetsInBetweenTheDatagramsOfABatch) {
     for (int i = 0; i < Messages; ++i) flooder.send(PacketMessage{{'m'}}, port);
     Event event;
     ASSERT_TRUE(waitUntil([&] { return server.pollEvent(event) && event.type == Event::Type::Message; }));
-    const auto start = std::chrono::steady_clock::now();
     server.sendMessage(1, {'e'}, MessageMode::Unreliable);
-    const auto waited = std::chrono::steady_clock::now() - start;
-    // The whole flood takes half a second to handle; one datagram, 5 ms.
-    EXPECT_LT(waited, 20 * SlowHandling::PerDatagram);
+    // Counted, not timed, so that a loaded machine slows both sides alike: the send got in long
+    // before the flood was handled (holding the lock for the batch, it waited for all of it).
+    EXPECT_LT(slow.handled(), Messages / 2);
     EXPECT_TRUE(echoed.receiveNext<PacketMessage>());
 }
 
