@@ -23,6 +23,8 @@ public:
     Package& operator=(const Package&) = delete;
 
     bool openFile(const std::string& path);
+    // Why the last openFile failed; empty after a success.
+    const std::string& getOpenFailure() const { return openFailure; }
     bool readHeader();
     void close();
     bool isOpen() const { return file.isOpen(); }
@@ -84,6 +86,7 @@ private:
     std::vector<std::uint32_t> hintIndex;
     mutable std::vector<char> digest;
     mutable EntryInflater inflater;
+    std::string openFailure;
 };
 
 }  // namespace res
