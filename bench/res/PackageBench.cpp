@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -263,10 +264,30 @@ void BM_ReadAllThroughDirectorySource(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAllThroughDirectorySource)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-double secondsOf(const std::function<bool()>& pass, bool& good) {
+double clockSeconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Wall and CPU seconds of one pass; the CPU time is that of the given clock (this thread's or
+// the whole process's).
+struct PassTime {
+    double wall = 0;
+    double cpu = 0;
+    PassTime& operator+=(const PassTime& other) {
+        wall += other.wall;
+        cpu += other.cpu;
+        return *this;
+    }
+};
+
+PassTime timePass(const std::function<bool()>& pass, bool& good, clockid_t cpuClock) {
+    const double cpuStart = clockSeconds(cpuClock);
     const auto start = std::chrono::steady_clock::now();
     good = pass() && good;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {wall, clockSeconds(cpuClock) - cpuStart};
 }
 
 // The package reader and the zip reader take turns pass by pass, so both see the same load
@@ -280,19 +301,21 @@ void BM_PackageReadAgainstPhysFsZip(benchmark::State& state) {
         state.SkipWithError("PhysFS could not mount the zip");
         return;
     }
-    double packageSeconds = 0, zipSeconds = 0;
+    PassTime packageTime, zipTime;
     bool good = true;
     for (auto _ : state) {
-        const double package = secondsOf([&] { return readPass(files, *source); }, good);
-        zipSeconds += secondsOf([&] { return PhysFsZip::readPass(files); }, good);
-        packageSeconds += package;
-        state.SetIterationTime(package);
+        const PassTime package =
+            timePass([&] { return readPass(files, *source); }, good, CLOCK_THREAD_CPUTIME_ID);
+        zipTime += timePass([&] { return PhysFsZip::readPass(files); }, good, CLOCK_THREAD_CPUTIME_ID);
+        packageTime += package;
+        state.SetIterationTime(package.wall);
     }
     if (!good) state.SkipWithError("entry missing");
     state.SetBytesProcessed(state.iterations() * files.totalBytes);
     state.counters["zip_MBps"] =
-        static_cast<double>(state.iterations() * files.totalBytes) / zipSeconds / 1e6;
-    state.counters["ratio"] = zipSeconds / packageSeconds;
+        static_cast<double>(state.iterations() * files.totalBytes) / zipTime.wall / 1e6;
+    state.counters["ratio"] = zipTime.wall / packageTime.wall;
+    state.counters["cpu_ratio"] = zipTime.cpu / packageTime.cpu;
     setLabel(state);
 }
 BENCHMARK(BM_PackageReadAgainstPhysFsZip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -358,23 +381,29 @@ void BM_CompileAgainstRawZlib(benchmark::State& state) {
     const Corpus& files = corpus(state);
     const std::vector<std::string> contents = compileContents(files);
     std::vector<Bytef> output;
-    double buildSeconds = 0, rawSeconds = 0;
+    PassTime buildTime, rawTime;
     bool good = true;
     for (auto _ : state) {
-        const double build = secondsOf([&] { return compileSet(files, 0); }, good);
-        rawSeconds += secondsOf(
+        const PassTime build = timePass([&] { return compileSet(files, 0); }, good, CLOCK_PROCESS_CPUTIME_ID);
+        rawTime += timePass(
             [&] {
                 rawZlibPass(contents, output);
                 return true;
             },
-            good);
-        buildSeconds += build;
-        state.SetIterationTime(build);
+            good, CLOCK_THREAD_CPUTIME_ID);
+        buildTime += build;
+        state.SetIterationTime(build.wall);
     }
     if (!good) state.SkipWithError("compile failed");
     state.SetBytesProcessed(state.iterations() * files.compileBytes);
-    state.counters["raw_ms"] = rawSeconds * 1e3 / static_cast<double>(state.iterations());
-    state.counters["speedup"] = rawSeconds / buildSeconds;
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["raw_ms"] = rawTime.wall * 1e3 / iterations;
+    state.counters["raw_cpu_ms"] = rawTime.cpu * 1e3 / iterations;
+    state.counters["build_cpu_ms"] = buildTime.cpu * 1e3 / iterations;
+    state.counters["speedup"] = rawTime.wall / buildTime.wall;
+    // The raw pass's CPU time over the build's (all threads): what the build spends beyond
+    // the compression itself.
+    state.counters["cpu_ratio"] = rawTime.cpu / buildTime.cpu;
     state.counters["cores"] = std::max(1u, std::thread::hardware_concurrency());
     setLabel(state);
 }

@@ -95,6 +95,10 @@ bool TemporaryFile::writeAt(std::uint64_t offset, const void* bytes, std::size_t
     return true;
 }
 
+void TemporaryFile::startWriteBack() {
+    if (isOpen() && failure.empty()) ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 bool TemporaryFile::commit() {
     if (!isOpen() || !failure.empty()) return false;
     if (::fsync(descriptor) != 0) return fail();

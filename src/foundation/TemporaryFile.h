@@ -27,6 +27,9 @@ public:
     bool write(const void* bytes, std::size_t size);
     // Writes the bytes at an offset (beyond the end leaves a zero-filled gap).
     bool writeAt(std::uint64_t offset, const void* bytes, std::size_t size);
+    // Starts writing what was written so far to disk without waiting for it, so that the
+    // flush of commit() has less left to wait for.
+    void startWriteBack();
     // Flushes the file to disk, closes it and renames it over the target.
     bool commit();
 

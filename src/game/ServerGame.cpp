@@ -47,7 +47,7 @@ ScriptManager::BridgeList ServerGame::makeBridges() {
         std::make_shared<lua::PerformanceBridge>(performanceCounter),
         std::make_shared<lua::DebugBridge>(*this, scriptManager),
         std::make_shared<lua::NetworkClientBridge>(networkClientManager),
-        std::make_shared<lua::NetworkServerBridge>(networkServerManager),
+        std::make_shared<lua::NetworkServerBridge>(networkServerManager, *this),
     };
 }
 

@@ -34,11 +34,13 @@ EntryInflater::EntryInflater() : decompressor(libdeflate_alloc_decompressor()) {
 
 EntryInflater::~EntryInflater() = default;
 
-bool EntryInflater::inflate(std::vector<char>& block) {
-    if (block.size() < headerSize) return false;
+bool EntryInflater::inflate(std::vector<char>& block) { return inflate(block.data(), block.size(), block); }
+
+bool EntryInflater::inflate(const char* block, std::size_t size, std::vector<char>& content) {
+    if (size < headerSize) return false;
     std::uint32_t stated = 0;
-    std::memcpy(&stated, block.data(), headerSize);
-    const std::uint64_t payload = block.size() - headerSize;
+    std::memcpy(&stated, block, headerSize);
+    const std::uint64_t payload = size - headerSize;
     if (stated > payload * maxExpansion + expansionSlack) return false;
 
     std::uint64_t capacity = std::min<std::uint64_t>(stated, payload * firstGuessRatio + firstGuessSlack);
@@ -49,14 +51,14 @@ bool EntryInflater::inflate(std::vector<char>& block) {
         char emptyTarget = 0;
         std::size_t produced = 0;
         const libdeflate_result result =
-            libdeflate_zlib_decompress(decompressor.get(), block.data() + headerSize, payload,
+            libdeflate_zlib_decompress(decompressor.get(), block + headerSize, payload,
                                        capacity > 0 ? output.data() : &emptyTarget, capacity, &produced);
         if (result == LIBDEFLATE_INSUFFICIENT_SPACE && capacity < stated) {
             capacity = std::min<std::uint64_t>(stated, capacity * growthFactor);
             continue;
         }
         if (result != LIBDEFLATE_SUCCESS || produced != stated) return false;
-        block = std::move(output);
+        content = std::move(output);
         return true;
     }
 }

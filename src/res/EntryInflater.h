@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     // Replaces the block with its content; false, with the block unchanged, when the
     // stream is damaged or inflates to any other length than the stated one.
     bool inflate(std::vector<char>& block);
+    // Inflates size bytes at block into content, which is replaced only on success.
+    bool inflate(const char* block, std::size_t size, std::vector<char>& content);
 
 private:
     struct Release {

@@ -56,7 +56,7 @@ void EntryPipeline::work() {
         lock.unlock();
         PreparedEntry entry = prepareCaught(prepare, index);
         lock.lock();
-        readyBytes += entry.bytes.size();
+        readyBytes += entry.record.size();
         ready.emplace(index, std::move(entry));
         prepared.notify_all();
     }
@@ -72,7 +72,7 @@ PreparedEntry EntryPipeline::take() {
         auto found = ready.find(nextTake);
         entry = std::move(found->second);
         ready.erase(found);
-        readyBytes -= entry.bytes.size();
+        readyBytes -= entry.record.size();
         ++nextTake;
         claimable.notify_all();
     }

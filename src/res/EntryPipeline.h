@@ -13,11 +13,11 @@
 
 namespace res {
 
-// One source file made ready for a package: its stored bytes, or why it failed.
+// One source file made ready for a package: its whole record (header and stored bytes)
+// with the line that reports it, or why it failed.
 struct PreparedEntry {
-    std::vector<char> bytes;
-    std::uint64_t uncompressedSize = 0;
-    bool compressed = false;
+    std::vector<char> record;
+    std::string added;
     bool failed = false;
     std::string failure;
     std::exception_ptr exception;

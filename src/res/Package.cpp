@@ -19,8 +19,17 @@ const std::vector<char> Package::returnEmpty;
 
 namespace {
 
-// Most record headers fit this, so one read brings the whole header.
-constexpr std::size_t headerReadSize = 256;
+// In a package of small records one read brings this much: a record header with the records
+// that follow it in its bucket, often with the bytes of the one looked for. A system call
+// costs about as much as copying a few tens of kilobytes.
+constexpr std::size_t smallRecordsReadAhead = 32 * 1024;
+// Records at most this large on average count as small.
+constexpr std::uint64_t smallRecordSize = 16 * 1024;
+// Among large records a read ahead would mostly copy bytes that the walk skips: a read brings
+// one record header (most names fit).
+constexpr std::size_t largeRecordsReadAhead = 512;
+// A window grown beyond this for one large entry is given back after it.
+constexpr std::size_t keptWindowSize = 1024 * 1024;
 // Name length prefix, reserved byte, compressed flag, stored size.
 constexpr std::size_t headerFixedSize = 2 + 1 + 1 + 4;
 
@@ -64,10 +73,15 @@ bool Package::readHeader() {
     entryCount = take<std::uint32_t>(at);
     hintIndex.assign(256, 0);
     for (auto& offset : hintIndex) offset = take<std::uint32_t>(at += 4);
+    // The count only steers how much a read brings; a wrong one costs speed, nothing else.
+    const std::uint64_t recordBytes = file.getSize() - PackageFormat::headerSize;
+    const bool smallRecords = entryCount > 0 && recordBytes / entryCount <= smallRecordSize;
+    readAhead = smallRecords ? smallRecordsReadAhead : largeRecordsReadAhead;
     return true;
 }
 
 void Package::close() {
+    dropWindow();
     entryCount = 0;
     currentEntryOffset = 0;
     headerOffset = 0;
@@ -78,20 +92,34 @@ void Package::close() {
     digest.clear();
 }
 
-bool Package::readRecordHeader(std::uint64_t offset, RecordHeader& header) const {
-    std::array<char, headerReadSize> head;
-    const std::size_t got = file.read(offset, head.data(), head.size());
-    if (got < 2) return false;
-    const std::size_t total = headerFixedSize + take<std::uint16_t>(head.data());
-    const char* bytes = head.data();
-    std::string longHeader;
-    if (total > got) {
-        // A name longer than the first read: read the whole header again, or run past the end.
-        if (got < head.size()) return false;
-        longHeader.resize(total);
-        if (file.read(offset, longHeader.data(), total) != total) return false;
-        bytes = longHeader.data();
+bool Package::inWindow(std::uint64_t offset, std::size_t count) const {
+    return offset >= windowOffset && count <= windowSize && offset - windowOffset <= windowSize - count;
+}
+
+const char* Package::bytesAt(std::uint64_t offset, std::size_t count) const {
+    if (inWindow(offset, count)) return window.data() + (offset - windowOffset);
+    const std::size_t wanted = std::max(count, readAhead);
+    if (window.size() < wanted) {
+        window.clear();
+        window.resize(wanted);
     }
+    windowOffset = offset;
+    windowSize = file.read(offset, window.data(), wanted);
+    return windowSize >= count ? window.data() : nullptr;
+}
+
+void Package::dropWindow() const {
+    window = std::vector<char>();
+    windowOffset = 0;
+    windowSize = 0;
+}
+
+bool Package::readRecordHeader(std::uint64_t offset, RecordHeader& header) const {
+    const char* bytes = bytesAt(offset, 2);
+    if (!bytes) return false;
+    const std::size_t total = headerFixedSize + take<std::uint16_t>(bytes);
+    bytes = bytesAt(offset, total);
+    if (!bytes) return false;
     const char* tail = bytes + total - 6;
     header.name.assign(bytes + 2, total - headerFixedSize);
     header.reserved = static_cast<std::uint8_t>(tail[0]);
@@ -214,10 +242,28 @@ bool Package::loadSelectedEntry() const {
     }
     // A stored size beyond the end of the file is damage; never allocate for it.
     if (header->storedSize > file.getSize() - header->dataOffset) return false;
-    // Bytes that a file shrunk since opening no longer holds stay zero.
-    content.assign(header->storedSize, '\0');
-    file.read(header->dataOffset, content.data(), content.size());
-    return header->compressed == 0 || inflater.inflate(content);
+    const std::size_t size = header->storedSize;
+    if (header->compressed == 0) {
+        // Bytes that a file shrunk since opening no longer holds stay zero.
+        content.assign(size, '\0');
+        if (size > 0 && inWindow(header->dataOffset, size))
+            std::memcpy(content.data(), bytesAt(header->dataOffset, size), size);
+        else
+            file.read(header->dataOffset, content.data(), size);
+        return true;
+    }
+    const char* stored = bytesAt(header->dataOffset, size);
+    bool inflated = false;
+    if (stored) {
+        inflated = inflater.inflate(stored, size, content);
+    } else {
+        // A file shrunk since opening: the stream ends early and fails to inflate.
+        std::vector<char> shortened(size, '\0');
+        std::memcpy(shortened.data(), window.data(), windowSize);
+        inflated = inflater.inflate(shortened.data(), size, content);
+    }
+    if (window.size() > keptWindowSize) dropWindow();
+    return inflated;
 }
 
 const std::vector<char>& Package::getHash() const {

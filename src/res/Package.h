@@ -11,10 +11,11 @@ namespace res {
 
 // Reads one package file: finds entries through the hint index, walks them in file
 // order, inflates the selected entry on demand and digests the whole file on demand.
-// The file stays open and is read at given offsets, one system call per record header
-// and one per entry's bytes; only the index, the selected entry (with its record header)
-// and the digest are held. Const operations fill those buffers, so a reader is for one
-// thread.
+// The file stays open and is read at given offsets through one read-ahead window, so that
+// walking a bucket of small records and loading the one found mostly costs one system call,
+// not one per record and another for the bytes; only the index, the selected entry (with its
+// record header), that window and the digest are held. Const operations fill those
+// buffers, so a reader is for one thread.
 class Package {
 public:
     Package();
@@ -62,6 +63,11 @@ private:
         std::uint64_t dataOffset = 0;
     };
 
+    // The count bytes at offset, from the window or read into it (with what follows them);
+    // null when they run past the end of the file.
+    const char* bytesAt(std::uint64_t offset, std::size_t count) const;
+    bool inWindow(std::uint64_t offset, std::size_t count) const;
+    void dropWindow() const;
     // Reads the record header at offset; false when it runs past the end of the file.
     bool readRecordHeader(std::uint64_t offset, RecordHeader& header) const;
     // The offset of the record that the name selects (0 when none) with its header.
@@ -86,6 +92,11 @@ private:
     std::vector<std::uint32_t> hintIndex;
     mutable std::vector<char> digest;
     mutable EntryInflater inflater;
+    // How much a read brings at least: more in packages of small records.
+    std::size_t readAhead = 0;
+    mutable std::vector<char> window;
+    mutable std::uint64_t windowOffset = 0;
+    mutable std::size_t windowSize = 0;
     std::string openFailure;
 };
 

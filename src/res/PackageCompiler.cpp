@@ -37,18 +37,47 @@ std::vector<char> encodeHeader(std::uint32_t count, const std::array<std::uint32
     return header;
 }
 
-// The record before the stored bytes: the name with a 2-byte length, the reserved
-// byte, the compressed flag and the stored size. A name too long for the format throws
-// the stream's list-size error.
-std::vector<char> encodeRecordHead(const std::string& name, const PreparedEntry& entry) {
+// The whole record: the name with a 2-byte length, the reserved byte, the compressed flag,
+// the stored size and the stored bytes. A name too long for the format throws the stream's
+// list-size error.
+std::vector<char> encodeRecord(const std::string& name, bool compressed, const std::vector<char>& stored) {
     DataStream head;
     head.setIndexSize(2);
-    head << name << std::uint8_t{0} << static_cast<std::uint8_t>(entry.compressed ? 1 : 0)
-         << static_cast<std::uint32_t>(entry.bytes.size());
-    std::vector<char> bytes;
-    head.exportToVector(bytes);
-    return bytes;
+    head << name << std::uint8_t{0} << static_cast<std::uint8_t>(compressed ? 1 : 0)
+         << static_cast<std::uint32_t>(stored.size());
+    std::vector<char> record;
+    head.exportToVector(record);
+    record.insert(record.end(), stored.begin(), stored.end());
+    return record;
 }
+
+// Gathers records into large blocks, so that the file sees a few large writes instead of one
+// per entry.
+class BlockWriter {
+public:
+    explicit BlockWriter(TemporaryFile& file) : file(file) { block.reserve(blockSize); }
+
+    // The package's size with what is still gathered.
+    std::uint64_t size() const { return file.getSize() + block.size(); }
+    bool append(const std::vector<char>& bytes) {
+        block.insert(block.end(), bytes.begin(), bytes.end());
+        return block.size() < blockSize || flush();
+    }
+    bool flush() {
+        const bool written = file.write(block.data(), block.size());
+        block.clear();
+        // The disk catches up while the workers still compress.
+        if (++blocksWritten % blocksPerWriteBack == 0) file.startWriteBack();
+        return written;
+    }
+
+private:
+    static constexpr std::size_t blockSize = 1 << 20;
+    static constexpr std::size_t blocksPerWriteBack = 4;
+    std::size_t blocksWritten = 0;
+    TemporaryFile& file;
+    std::vector<char> block;
+};
 
 }  // namespace
 
@@ -75,7 +104,8 @@ unsigned PackageCompiler::workerThreads() const {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-bool PackageCompiler::readSourceFile(const std::string& name, PreparedEntry& entry) const {
+bool PackageCompiler::readSourceFile(const std::string& name, std::vector<char>& bytes,
+                                     PreparedEntry& entry) const {
     // Only regular files are read: a folder opens with a meaningless size, a named pipe
     // would block the build until some writer appeared.
     ReadOnlyFile file;
@@ -90,11 +120,10 @@ bool PackageCompiler::readSourceFile(const std::string& name, PreparedEntry& ent
                                     getByteSizeString(maxEntrySize));
         return false;
     }
-    entry.bytes.assign(static_cast<std::size_t>(size), '\0');
+    bytes.assign(static_cast<std::size_t>(size), '\0');
     // A file that shrinks while it is read fails rather than leaving a truncated entry.
-    if (file.read(0, entry.bytes.data(), entry.bytes.size()) != entry.bytes.size()) {
+    if (file.read(0, bytes.data(), bytes.size()) != bytes.size()) {
         entry.failure = fmt::format("Failed to read file '{}' completely", name);
-        entry.bytes.clear();
         return false;
     }
     entry.failed = false;
@@ -102,12 +131,17 @@ bool PackageCompiler::readSourceFile(const std::string& name, PreparedEntry& ent
 }
 
 // Each thread keeps one deflate state (about 270 KB) for the entries it prepares, freed when
-// the thread ends; the workers end with their build.
+// the thread ends; the workers end with their build. The record and its report are made here
+// too, so that the thread writing the package only appends them in order.
 void PackageCompiler::prepareEntry(const std::string& name, PreparedEntry& entry) const {
     thread_local EntryDeflater deflater(compressionLevel);
-    if (!readSourceFile(name, entry)) return;
-    entry.uncompressedSize = entry.bytes.size();
-    entry.compressed = entry.uncompressedSize >= minCompressedSize && deflater.deflate(entry.bytes);
+    std::vector<char> bytes;
+    if (!readSourceFile(name, bytes, entry)) return;
+    const std::uint64_t uncompressedSize = bytes.size();
+    const bool compressed = uncompressedSize >= minCompressedSize && deflater.deflate(bytes);
+    entry.record = encodeRecord(name, compressed, bytes);
+    entry.added = fmt::format("Added file '{}' ({} to {})", name, getByteSizeString(uncompressedSize),
+                              getByteSizeString(bytes.size()));
 }
 
 bool PackageCompiler::reportWriteFailure(const TemporaryFile& file) {
@@ -119,6 +153,7 @@ bool PackageCompiler::reportWriteFailure(const TemporaryFile& file) {
 // Writes the records in list order; false when the build fails.
 bool PackageCompiler::writeEntries(TemporaryFile& file, std::array<std::uint32_t, 256>& index,
                                    std::uint32_t& added) {
+    BlockWriter writer(file);
     const Logger::Level failureLevel = permissive ? Logger::Level::warning : Logger::Level::error;
     const int total = static_cast<int>(sourceFiles.size());
     EntryPipeline pipeline(sourceFiles.size(), workerThreads(), [this](std::size_t i, PreparedEntry& entry) {
@@ -127,29 +162,25 @@ bool PackageCompiler::writeEntries(TemporaryFile& file, std::array<std::uint32_t
     for (int i = 0; i < total; ++i) {
         const std::string& name = sourceFiles[static_cast<std::size_t>(i)];
         progressCallback(i, total);
-        const PreparedEntry entry = pipeline.take();
+        PreparedEntry entry = pipeline.take();
         if (entry.failed) {
             log(failureLevel, entry.failure);
             if (permissive) continue;
             return false;
         }
-        const std::vector<char> head = encodeRecordHead(name, entry);
-        if (file.getSize() + head.size() + entry.bytes.size() > maxEntrySize) {
+        if (writer.size() + entry.record.size() > maxEntrySize) {
             // Entry offsets must fit the 32-bit hint index.
             log(Logger::Level::error, fmt::format("Package file '{}' would exceed the maximum size ({})",
                                                   packageFile, getByteSizeString(maxEntrySize)));
             return false;
         }
         std::uint32_t& bucket = index[PackageFormat::nameHint(name)];
-        if (bucket == 0) bucket = static_cast<std::uint32_t>(file.getSize());
-        if (!file.write(head.data(), head.size()) || !file.write(entry.bytes.data(), entry.bytes.size()))
-            return reportWriteFailure(file);
-        log(Logger::Level::info,
-            fmt::format("Added file '{}' ({} to {})", name, getByteSizeString(entry.uncompressedSize),
-                        getByteSizeString(entry.bytes.size())));
+        if (bucket == 0) bucket = static_cast<std::uint32_t>(writer.size());
+        if (!writer.append(entry.record)) return reportWriteFailure(file);
+        log(Logger::Level::info, std::move(entry.added));
         ++added;
     }
-    return true;
+    return writer.flush() || reportWriteFailure(file);
 }
 
 bool PackageCompiler::compile() {

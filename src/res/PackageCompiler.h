@@ -54,7 +54,7 @@ private:
     // Reads and compresses one source file; runs on the worker threads.
     void prepareEntry(const std::string& name, PreparedEntry& entry) const;
     // Reads one source file whole; false (with the reason in the entry) when it cannot.
-    bool readSourceFile(const std::string& name, PreparedEntry& entry) const;
+    bool readSourceFile(const std::string& name, std::vector<char>& bytes, PreparedEntry& entry) const;
     bool writeEntries(TemporaryFile& file, std::array<std::uint32_t, 256>& index, std::uint32_t& added);
     unsigned workerThreads() const;
     bool reportWriteFailure(const TemporaryFile& file);

@@ -1,34 +1,14 @@
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
-
-#include <sstream>
 
 #include "EcsHelpers.h"
 #include "ecs/DebugUtils.h"
 #include "foundation/Error.h"
+#include "support/LogCapture.h"
 
 using namespace ecs;
 using namespace ecs::test;
 using data::Mutability;
 using data::Type;
-
-namespace {
-// Collects the messages of the "ECSDebug" logger while it lives.
-class DumpCapture {
-public:
-    DumpCapture() : sink(std::make_shared<spdlog::sinks::ostream_sink_mt>(out)) {
-        sink->set_pattern("%v");
-        logger.getSpdLogger()->sinks().push_back(sink);
-    }
-    ~DumpCapture() { logger.getSpdLogger()->sinks().pop_back(); }
-    std::string text() const { return out.str(); }
-
-private:
-    std::ostringstream out;
-    Logger logger{"ECSDebug", Logger::Level::debug};
-    std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink;
-};
-}  // namespace
 
 TEST(DumpStorageLayout, SortsByOffsetAndSkipsText) {
     EntityManager manager;
@@ -40,7 +20,7 @@ TEST(DumpStorageLayout, SortsByOffsetAndSkipsText) {
                                         {"refs", Type::RefList},
                                         {"k", Type::Int32, Mutability::Constant},
                                         {"big", Type::Float, Mutability::Constant}});
-    DumpCapture capture;
+    testsupport::LogCapture capture{{"ECSDebug"}};
     debug::dumpStorageLayout(manager, type);
     // b sits at byte 12 (after the bit of a and the Int32 alignment), refs is ref list slot 0.
     EXPECT_EQ(capture.text(),
@@ -51,7 +31,7 @@ TEST(DumpStorageLayout, SortsByOffsetAndSkipsText) {
               "OrcData.c : Bool [65~66]\n"
               "Constants for Orc:\n"
               "OrcData.k : Int32 [0~32]\n"
-              "OrcData.big : Float [64~128]\n");
+              "OrcData.big : Float [64~128]");
 }
 
 TEST(DumpStorageLayout, EqualOffsetsByFieldID) {
@@ -73,12 +53,12 @@ TEST(DumpStorageLayout, EqualOffsetsByFieldID) {
     const DataStorage& storage = manager.getEntityList(type).getFieldStorage();
     ASSERT_EQ(storage.resolveField(fieldID(manager, "TData", "flag")), 72);
     ASSERT_EQ(storage.resolveField(fieldID(manager, "TData", "late")), 72);
-    DumpCapture capture;
+    testsupport::LogCapture capture{{"ECSDebug"}};
     debug::dumpStorageLayout(manager, type);
     // Offsets compare as stored, bit offsets with byte offsets; a tie goes by field ID.
     EXPECT_NE(capture.text().find("TData.i6 : Int64 [512~576]\n"
                                   "TData.flag : Bool [72~73]\n"
-                                  "TData.late : Int8 [576~584]\n"),
+                                  "TData.late : Int8 [576~584]"),
               std::string::npos)
         << capture.text();
 }
@@ -87,8 +67,8 @@ TEST(DumpStorageLayout, FreeSlotAndOutOfRange) {
     EntityManager manager;
     const uint32_t type = registerType(manager, "T", {{"x", Type::Int8}});
     manager.unregisterEntityDefinition(type);
-    DumpCapture capture;
+    testsupport::LogCapture capture{{"ECSDebug"}};
     debug::dumpStorageLayout(manager, type);
-    EXPECT_EQ(capture.text(), "Fields for :\nConstants for :\n");
+    EXPECT_EQ(capture.text(), "Fields for :\nConstants for :");
     EXPECT_THROW(debug::dumpStorageLayout(manager, 1), Error);
 }

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
 
 #include <algorithm>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +9,7 @@
 #include "ecs/EntityManager.h"
 #include "foundation/Error.h"
 #include "foundation/Logger.h"
+#include "support/LogCapture.h"
 
 using ecs::DefinitionLoader;
 using ecs::EntityManager;
@@ -24,12 +22,7 @@ constexpr uint32_t NONE = EntityManager::invalidID;
 // A loader over its own manager that records the loader's log lines as "level|message".
 class LoaderFixture : public ::testing::Test {
 protected:
-    LoaderFixture() : sink(std::make_shared<spdlog::sinks::ostream_sink_mt>(out)) {
-        sink->set_pattern("%l|%v");
-        logger.getSpdLogger()->sinks().push_back(sink);
-        loader.setManager(&manager);
-    }
-    ~LoaderFixture() override { logger.getSpdLogger()->sinks().pop_back(); }
+    LoaderFixture() { loader.setManager(&manager); }
 
     void loadAndRegister(const std::string& name, const std::string& json) {
         loader.loadFromJSON(json, name);
@@ -37,27 +30,16 @@ protected:
         loader.registerEntities(name);
     }
 
-    std::vector<std::string> lines(const std::string& level) {
-        std::vector<std::string> found;
-        std::istringstream in(out.str());
-        for (std::string line; std::getline(in, line);) {
-            if (line.rfind(level + "|", 0) == 0) found.push_back(line.substr(level.size() + 1));
-        }
-        return found;
+    std::vector<std::string> warnings() const { return log.startingWith(Logger::Level::warning, ""); }
+    bool logged(Logger::Level level, const std::string& message) const {
+        return log.count(level, message) > 0;
     }
-    std::vector<std::string> warnings() { return lines("warning"); }
-    bool logged(const std::string& level, const std::string& message) {
-        auto all = lines(level);
-        return std::find(all.begin(), all.end(), message) != all.end();
-    }
-    void clearLog() { out.str(""); }
+    void clearLog() { log.clear(); }
 
     uint32_t component(const std::string& name) const { return manager.lookupComponentID(name); }
     uint32_t entityType(const std::string& name) const { return manager.lookupEntityTypeID(name); }
 
-    Logger logger{"DefinitionLoader", Logger::Level::trace};
-    std::ostringstream out;
-    std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink;
+    testsupport::LogCapture log{{"DefinitionLoader"}};
     EntityManager manager;
     DefinitionLoader loader;
 };
@@ -115,8 +97,8 @@ TEST_F(LoaderFixture, LoadingTheSameFileTwiceChangesNothing) {
     loadAndRegister("hero", HEALTH_FILE);
     EXPECT_EQ(component("Health"), health);
     EXPECT_EQ(entityType("Hero"), hero);
-    EXPECT_TRUE(logged("trace", "Component 'Health' is unchanged."));
-    EXPECT_TRUE(logged("trace", "Entity 'Hero' is unchanged."));
+    EXPECT_TRUE(logged(Logger::Level::trace, "Component 'Health' is unchanged."));
+    EXPECT_TRUE(logged(Logger::Level::trace, "Entity 'Hero' is unchanged."));
     EXPECT_TRUE(loader.getReRegistrationSet().empty());
     EXPECT_TRUE(loader.getTranslationSet().empty());
     EXPECT_TRUE(manager.isComponentActive(health));
@@ -140,12 +122,12 @@ TEST_F(LoaderFixture, ChangedComponentTranslatesEntityTypesOfBothFilesKeepingIds
     loader.registerComponents("A");
     EXPECT_NE(component("Health"), oldHealth);
     EXPECT_FALSE(manager.isComponentActive(oldHealth));
-    EXPECT_TRUE(logged("info", "Component 'Health' has been changed."));
+    EXPECT_TRUE(logged(Logger::Level::info, "Component 'Health' has been changed."));
     EXPECT_EQ(loader.getReRegistrationSet(), (DefinitionLoader::IDSet{oldHero, oldMonster}));
     EXPECT_EQ(loader.getTranslationSet(), (DefinitionLoader::IDSet{oldHero, oldMonster}));
 
     loader.registerEntities("A");
-    EXPECT_TRUE(logged("info", "Entity 'Hero' has been changed."));
+    EXPECT_TRUE(logged(Logger::Level::info, "Entity 'Hero' has been changed."));
     EXPECT_EQ(loader.getReRegistrationSet(), (DefinitionLoader::IDSet{oldMonster}));
     EXPECT_EQ(loader.getTranslationSet(), (DefinitionLoader::IDSet{oldHero, oldMonster}));
 
@@ -184,19 +166,19 @@ TEST_F(LoaderFixture, DuplicateOwnershipAcrossFilesAndUnloadingTwice) {
     const uint32_t current = component("C");
 
     loader.unload("first");
-    EXPECT_TRUE(
-        logged("warning", "Component 'C' was loaded by differing schema 'second'; skipping deactivation."));
+    EXPECT_TRUE(logged(Logger::Level::warning,
+                       "Component 'C' was loaded by differing schema 'second'; skipping deactivation."));
     EXPECT_TRUE(manager.isComponentActive(current));
     EXPECT_FALSE(loader.isLoaded("first"));
 
     clearLog();
     loader.unload("first");
-    EXPECT_TRUE(logged("debug", "'first' was already unloaded."));
+    EXPECT_TRUE(logged(Logger::Level::debug, "'first' was already unloaded."));
     loader.unload("never");
-    EXPECT_TRUE(logged("debug", "'never' was already unloaded."));
+    EXPECT_TRUE(logged(Logger::Level::debug, "'never' was already unloaded."));
 
     loader.unload("second");
-    EXPECT_TRUE(logged("debug", "Deactivating component 'C'."));
+    EXPECT_TRUE(logged(Logger::Level::debug, "Deactivating component 'C'."));
     EXPECT_FALSE(manager.isComponentActive(current));
 
     // An unloaded file registers again from the configuration it kept.
@@ -224,8 +206,8 @@ TEST_F(LoaderFixture, RemovedDefinitionsAreDeactivated) {
     const uint32_t health = component("Health");
     const uint32_t hero = entityType("Hero");
     loadAndRegister("A", "{}");
-    EXPECT_TRUE(logged("debug", "Deactivating removed component 'Health'."));
-    EXPECT_TRUE(logged("debug", "Deactivating removed entity 'Hero'."));
+    EXPECT_TRUE(logged(Logger::Level::debug, "Deactivating removed component 'Health'."));
+    EXPECT_TRUE(logged(Logger::Level::debug, "Deactivating removed entity 'Hero'."));
     EXPECT_FALSE(manager.isComponentActive(health));
     EXPECT_FALSE(manager.isEntityTypeActive(hero));
     EXPECT_TRUE(manager.hasComponentDefinition(health));

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
 
 #include <functional>
-#include <sstream>
 
 #include "EcsHelpers.h"
 #include "foundation/Error.h"
+#include "support/LogCapture.h"
 
 using namespace ecs;
 using namespace ecs::test;
@@ -192,10 +191,7 @@ TEST(EntityManager, DespawnAllAndUnregisterLogsCount) {
     EntityManager manager;
     const uint32_t t = registerType(manager, "T", {{"x", Type::Int32}});
     const uint32_t u = registerType(manager, "U", {{"y", Type::Int8}});
-    std::ostringstream out;
-    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
-    sink->set_pattern("%v");
-    Logger("EntityManager").getSpdLogger()->sinks().push_back(sink);
+    testsupport::LogCapture log({"EntityManager"}, testsupport::LogCapture::LoggersLevel);
 
     const int64_t a = manager.spawn(t);
     const int64_t b = manager.spawn(t);
@@ -204,14 +200,12 @@ TEST(EntityManager, DespawnAllAndUnregisterLogsCount) {
     manager.unregisterEntityDefinition(t);
     EXPECT_FALSE(manager.entityExists(b));
     manager.unregisterEntityDefinition(u);
-    EXPECT_EQ(out.str(),
-              "Despawned 1 entities upon removal of entity type 'T'\n"
-              "Despawned 1 entities upon removal of entity type 'U'\n");
+    const std::vector<std::string> despawned = {"Despawned 1 entities upon removal of entity type 'T'",
+                                                "Despawned 1 entities upon removal of entity type 'U'"};
+    EXPECT_EQ(log.texts(), despawned);
     const uint32_t empty = registerType(manager, "E", {});
     manager.unregisterEntityDefinition(empty);
-    EXPECT_EQ(out.str().size(),
-              2 * std::string("Despawned 1 entities upon removal of entity type 'T'\n").size());
-    Logger("EntityManager").getSpdLogger()->sinks().pop_back();
+    EXPECT_EQ(log.texts(), despawned);
 
     const uint32_t v = registerType(manager, "V", {{"z", Type::Int8}});
     const int64_t c = manager.spawn(v);

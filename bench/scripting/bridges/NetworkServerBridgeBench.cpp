@@ -45,7 +45,7 @@ struct Game {
         server = owned.get();
         servers.hostServer(std::move(owned));
         game.writeScript("init", "return true");
-        host.setBridges({std::make_shared<lua::NetworkServerBridge>(servers)});
+        host.setBridges({std::make_shared<lua::NetworkServerBridge>(servers, game)});
         host.init();
     }
 

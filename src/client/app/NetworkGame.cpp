@@ -15,7 +15,7 @@ NetworkGame::NetworkGame(res::SourceAggregator& resources) : LocalGame(resources
         },
         0);
     appendBridges({std::make_shared<lua::NetworkClientBridge>(networkClientManager),
-                   std::make_shared<lua::NetworkServerBridge>(networkServerManager)});
+                   std::make_shared<lua::NetworkServerBridge>(networkServerManager, *this)});
 }
 
 NetworkGame::~NetworkGame() { shutDown(); }

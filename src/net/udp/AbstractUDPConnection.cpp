@@ -39,7 +39,7 @@ void AbstractUDPConnection::disconnect(Event::DisconnectType reason) {
     pushEvent(Event::disconnect(reason));
 }
 
-void AbstractUDPConnection::handlePacket(const Packet& packet) {
+void AbstractUDPConnection::handlePacket(Packet packet) {
     log.trace("Handling packet...");
     resetTimeout();
     if (const auto* connect = std::get_if<PacketConnect>(&packet))
@@ -50,8 +50,8 @@ void AbstractUDPConnection::handlePacket(const Packet& packet) {
         handle(*ping);
     else if (const auto* response = std::get_if<PacketPingResponse>(&packet))
         handle(*response);
-    else if (const auto* message = std::get_if<PacketMessage>(&packet))
-        handle(*message);
+    else if (auto* message = std::get_if<PacketMessage>(&packet))
+        handle(std::move(*message));
     else
         log.debug("Unknown packet type received: {}", getPacketType(packet));
 }
@@ -88,9 +88,9 @@ void AbstractUDPConnection::handle(const PacketPingResponse& packet) {
     log.trace("Ping response packet received: {} ms", microseconds / 1000.0);
 }
 
-void AbstractUDPConnection::handle(const PacketMessage& packet) {
+void AbstractUDPConnection::handle(PacketMessage&& packet) {
     log.trace("Message packet received (size = {})", packet.message.size());
-    if (pushEvent(Event::messageOf(packet.message)) || getStatus() == Status::Disconnected) return;
+    if (pushEvent(Event::messageOf(std::move(packet.message))) || getStatus() == Status::Disconnected) return;
     log.warn("Disconnecting {}: it sent more than {} messages or {} bytes that were not yet taken",
              describePeer(), EventQueue::MaxUndeliveredMessages, EventQueue::MaxUndeliveredBytes);
     disconnect(Event::DisconnectType::Error);

@@ -38,7 +38,8 @@ public:
     // Sends the bytes as one message packet, whatever the status.
     void sendMessage(std::vector<char> message);
     void disconnect(Event::DisconnectType reason);
-    void handlePacket(const Packet& packet);
+    // A message's bytes are moved into its event, not copied.
+    void handlePacket(Packet packet);
 
 protected:
     // False when the event was refused: a message past what the connection may hold undelivered.
@@ -53,7 +54,7 @@ private:
     void handle(const PacketDisconnect& packet);
     void handle(const PacketPing& packet);
     void handle(const PacketPingResponse& packet);
-    void handle(const PacketMessage& packet);
+    void handle(PacketMessage&& packet);
 
     std::atomic<Status> status{Status::Connecting};
     std::atomic<std::int32_t> latencyMicroseconds{0};

@@ -1,5 +1,6 @@
 #include "net/udp/UDPServer.h"
 
+#include <algorithm>
 #include <utility>
 #include <variant>
 
@@ -13,6 +14,7 @@ namespace {
 
 const sf::Time SelectorWait = sf::milliseconds(100);
 constexpr std::chrono::milliseconds MaintenanceInterval{10};
+const sf::Time RefusalLogInterval = sf::seconds(60);
 
 }  // namespace
 
@@ -26,7 +28,8 @@ UDPServer::Client::Client(UDPServer& server, int clientID, sf::IpAddress senderA
     pingTimer.resetHigh();
 }
 
-UDPServer::UDPServer(unsigned short port, TimeSource& source) : timeSource(source) {
+UDPServer::UDPServer(unsigned short port, TimeSource& source, std::size_t maxClientsPerAddress)
+    : timeSource(source), maxClientsPerAddress(maxClientsPerAddress), refusals(RefusalLogInterval, source) {
     if (socket.bind(port, sf::IpAddress::Any) != sf::Socket::Done)
         throw Error("Failed to open server on UDP port " + std::to_string(port));
     socket.requestReceiveBuffer(UDPSocket::PreferredReceiveBufferSize, log);
@@ -133,11 +136,8 @@ void UDPServer::run() {
 
 void UDPServer::runPass() {
     const bool received = batch.receive(socket, selector, SelectorWait) > 0;
-    if (received) {
-        log.trace("Socket is ready");
-        auto lock = acquireLock();
-        for (const DatagramBatch::Datagram& datagram : batch.datagrams()) handleDatagram(datagram);
-    }
+    if (received) log.trace("Socket is ready");
+    for (const DatagramBatch::Datagram& datagram : batch.datagrams()) handleDatagram(datagram);
     // While datagrams keep coming, the clients are maintained every few milliseconds
     // rather than after each batch, so the main thread seldom finds the lock taken.
     const auto now = std::chrono::steady_clock::now();
@@ -148,23 +148,42 @@ void UDPServer::runPass() {
     }
 }
 
+// Each datagram is decoded without the lock and handled under a taking of its own, so that a
+// send of the main thread waits for one datagram's handling, never for a batch. The sender is
+// looked up without the lock too: only this thread adds clients or removes them.
 void UDPServer::handleDatagram(const DatagramBatch::Datagram& datagram) {
     if (Client* client = findClient(datagram.sender, datagram.senderPort)) {
+        Packet packet = decodePacket(datagram.data, datagram.size);
+        auto lock = acquireLock();
         log.trace("Received packet from client {}", client->connection.getClientID());
         client->connection.resetTimeout();
-        client->connection.handlePacket(decodePacket(datagram.data, datagram.size));
+        client->connection.handlePacket(std::move(packet));
         return;
     }
     // From a stranger only a connect request counts; anything else is dropped undecoded,
     // so a flood of them costs little more than its reading.
     if (peekPacketType(datagram.data, datagram.size) != PacketTypeConnect) return;
     Packet packet = decodePacket(datagram.data, datagram.size);
+    auto lock = acquireLock();
     log.trace("Packet arrived from unknown source ({}:{})", datagram.sender.toString(), datagram.senderPort);
     if (clients.size() >= MaxClients) {
         log.trace("Ignoring connection attempt (connection limit reached)");
         return;
     }
+    if (!admitsAnotherClient(datagram.sender)) return;
     acceptClient(datagram.sender, datagram.senderPort, std::move(std::get<PacketConnect>(packet).identity));
+}
+
+bool UDPServer::admitsAnotherClient(const sf::IpAddress& address) {
+    const auto held = static_cast<std::size_t>(std::count_if(
+        clients.begin(), clients.end(), [&](const auto& entry) { return entry.second->address == address; }));
+    if (held < maxClientsPerAddress) return true;
+    if (refusals.due(address))
+        log.warn(
+            "Refusing a connection from {}: that address already holds {} connections (logged once "
+            "a minute per address)",
+            address.toString(), held);
+    return false;
 }
 
 UDPServer::Client* UDPServer::findClient(const sf::IpAddress& address, unsigned short port) {

@@ -14,6 +14,7 @@
 #include "foundation/Logger.h"
 #include "foundation/Timer.h"
 #include "net/udp/AbstractServer.h"
+#include "net/udp/AddressThrottle.h"
 #include "net/udp/DatagramBatch.h"
 #include "net/udp/EventQueue.h"
 #include "net/udp/UDPServerConnection.h"
@@ -24,8 +25,8 @@ namespace qor::net {
 // A UDP server on one port, holding up to 250 clients at a time. One server thread reads
 // the datagrams, accepts new clients, hands each packet to its client's connection, pings
 // the clients, times silent ones out and removes the ended ones. Each pass reads every
-// datagram already waiting (up to a bounded batch) and handles them under one taking of
-// the lock; the clients are maintained at least every few milliseconds.
+// datagram already waiting (up to a bounded batch) and handles each under a taking of the
+// lock of its own; the clients are maintained at least every few milliseconds.
 class UDPServer : public AbstractServer {
 public:
     struct Client {
@@ -41,11 +42,16 @@ public:
 
     // A connect attempt is refused while the table holds this many clients.
     static constexpr std::size_t MaxClients = 250;
+    // What one source address may hold unless told otherwise: room for a household or a
+    // LAN party behind one NAT, yet far from the whole table.
+    static constexpr std::size_t DefaultMaxClientsPerAddress = 32;
 
     // Binds to the port on all local addresses (0: any free port) and starts the server
     // thread. Throws Error when the port cannot be bound. The clients' timers and time-outs
-    // run on the time source.
-    explicit UDPServer(unsigned short port, TimeSource& source = TimeSource::system());
+    // run on the time source. A connect attempt from an address that already holds
+    // `maxClientsPerAddress` clients is refused, and logged once a minute per address.
+    explicit UDPServer(unsigned short port, TimeSource& source = TimeSource::system(),
+                       std::size_t maxClientsPerAddress = DefaultMaxClientsPerAddress);
     ~UDPServer() override;
 
     void process() override {}
@@ -66,6 +72,7 @@ public:
     std::unique_lock<std::recursive_mutex> acquireLock() const;
     // The port the socket is bound to (the free port chosen for port 0).
     unsigned short getLocalPort() const;
+    std::size_t getMaxClientsPerAddress() const { return maxClientsPerAddress; }
 
 private:
     void run();
@@ -73,10 +80,14 @@ private:
     void handleDatagram(const DatagramBatch::Datagram& datagram);
     Client* findClient(const sf::IpAddress& address, unsigned short port);
     const Client* findClient(int clientID) const;
+    // False, with a warning once a minute per address, when the address holds its share.
+    bool admitsAnotherClient(const sf::IpAddress& address);
     void acceptClient(const sf::IpAddress& address, unsigned short port, std::string identity);
     void maintainClients();
 
     TimeSource& timeSource;
+    std::size_t maxClientsPerAddress;
+    AddressThrottle refusals;
     std::atomic<bool> running{false};
     std::map<int, std::unique_ptr<Client>> clients;
     int nextClientID = 0;

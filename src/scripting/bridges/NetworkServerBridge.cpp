@@ -1,5 +1,6 @@
 #include "scripting/bridges/NetworkServerBridge.h"
 
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -13,7 +14,30 @@ namespace lua {
 using qor::net::Event;
 using qor::net::MessageMode;
 
-NetworkServerBridge::NetworkServerBridge(qor::NetworkServerManager& manager) : manager(manager) {}
+namespace {
+
+const std::string MaxClientsPerAddressKey = "qor.game.network.maxClientsPerAddress";
+
+}  // namespace
+
+NetworkServerBridge::NetworkServerBridge(qor::NetworkServerManager& manager, const qor::AbstractGame& game)
+    : manager(manager), game(game) {}
+
+// An absent entry is no mistake: the setting is optional. Anything but a whole number of at
+// least 1 is, and leaves the default in force.
+std::size_t NetworkServerBridge::readMaxClientsPerAddress() {
+    constexpr std::size_t fallback = qor::net::UDPServer::DefaultMaxClientsPerAddress;
+    const cfg::ConfigSource* source = game.getConfig().getConfigSource();
+    const cfg::Value value = source ? source->readValue(MaxClientsPerAddressKey) : cfg::Value{};
+    if (value.isEmpty()) return fallback;
+    const long long number = value.type == cfg::Value::Integer ? std::atoll(value.value.c_str()) : 0;
+    if (number >= 1) return static_cast<std::size_t>(number);
+    logger.warn(
+        "Ignoring '{}' = '{}': a whole number of at least 1 is needed; {} connections per address "
+        "apply",
+        MaxClientsPerAddressKey, value.value, fallback);
+    return fallback;
+}
 
 void NetworkServerBridge::onLoad(BridgeLoader& loader) {
     loader.bind<&NetworkServerBridge::hostUDP>("network.server.hostUDP", *this);
@@ -31,7 +55,8 @@ void NetworkServerBridge::onLoad(BridgeLoader& loader) {
 
 int NetworkServerBridge::hostUDP(int port) {
     try {
-        return manager.hostServer(std::make_unique<qor::net::UDPServer>(NetworkClientBridge::toPort(port)));
+        return manager.hostServer(std::make_unique<qor::net::UDPServer>(
+            NetworkClientBridge::toPort(port), TimeSource::system(), readMaxClientsPerAddress()));
     } catch (const std::exception& error) {
         logger.error("{}", error.what());
         return -1;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "foundation/Logger.h"
+#include "host/AbstractGame.h"
 #include "host/NetworkServerManager.h"
 #include "lua/AbstractBridge.h"
 #include "lua/Ref.h"
@@ -11,10 +13,12 @@
 namespace lua {
 
 // bridge.network.server: hosts UDP servers and drives every server of the game's manager
-// by its handle. An unknown handle answers false, nil, 0, "" or -1 without error.
+// by its handle. An unknown handle answers false, nil, 0, "" or -1 without error. A server
+// takes the connections one address may hold from "qor.game.network.maxClientsPerAddress"
+// (32 when absent) when it is hosted.
 class NetworkServerBridge : public AbstractBridge {
 public:
-    explicit NetworkServerBridge(qor::NetworkServerManager& manager);
+    NetworkServerBridge(qor::NetworkServerManager& manager, const qor::AbstractGame& game);
 
     void onLoad(BridgeLoader& loader) override;
 
@@ -30,8 +34,10 @@ private:
     std::string getClientName(int id, int clientID);
     std::string getClientIdentity(int id, int clientID);
     int reserveClientID(int id);
+    std::size_t readMaxClientsPerAddress();
 
     qor::NetworkServerManager& manager;
+    const qor::AbstractGame& game;
     Logger logger{"NetworkServerBridge"};
 };
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <typeindex>
 
 #include "levellib/enemies/Armadillo.h"
 #include "levellib/enemies/ArmoredSkeleton.h"
 #include "levellib/enemies/Bat.h"
+#include "levellib/enemies/Beetle.h"
 #include "levellib/enemies/Blademaster.h"
 #include "levellib/enemies/Cauldron.h"
 #include "levellib/enemies/Clone.h"
@@ -13,30 +16,40 @@
 #include "levellib/enemies/Dragon.h"
 #include "levellib/enemies/ElectricMage.h"
 #include "levellib/enemies/EnemyReferences.h"
+#include "levellib/enemies/EvilEye.h"
 #include "levellib/enemies/FireElemental.h"
 #include "levellib/enemies/Ghast.h"
 #include "levellib/enemies/Ghost.h"
 #include "levellib/enemies/Goblin.h"
 #include "levellib/enemies/GoblinBomber.h"
 #include "levellib/enemies/Golem.h"
+#include "levellib/enemies/Gorgon.h"
 #include "levellib/enemies/Harpy.h"
 #include "levellib/enemies/Hellhound.h"
+#include "levellib/enemies/IceElemental.h"
 #include "levellib/enemies/Lich.h"
 #include "levellib/enemies/Mole.h"
 #include "levellib/enemies/Monkey.h"
 #include "levellib/enemies/Mushroom.h"
 #include "levellib/enemies/MushroomLight.h"
+#include "levellib/enemies/Orc.h"
+#include "levellib/enemies/Pixie.h"
 #include "levellib/enemies/Poltergeist.h"
+#include "levellib/enemies/Sarcophagus.h"
 #include "levellib/enemies/ShopkeeperGhost.h"
+#include "levellib/enemies/ShoveMonster.h"
 #include "levellib/enemies/Skeleton.h"
 #include "levellib/enemies/SkeletonKnight.h"
 #include "levellib/enemies/SkeletonMage.h"
+#include "levellib/enemies/Skull.h"
 #include "levellib/enemies/SleepingGoblin.h"
 #include "levellib/enemies/Slime.h"
 #include "levellib/enemies/Spider.h"
 #include "levellib/enemies/Warlock.h"
 #include "levellib/enemies/WaterBall.h"
+#include "levellib/enemies/Wight.h"
 #include "levellib/enemies/Wraith.h"
+#include "levellib/enemies/Yeti.h"
 #include "levellib/enemies/Zombie.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
@@ -47,6 +60,7 @@
 namespace ossar {
 namespace {
 
+using test::Draw;
 using test::DrawRecorder;
 using test::RandomStateGuard;
 using test::Ranges;
@@ -338,6 +352,248 @@ TEST_F(ZoneRecipesTest, OneRoomPerZoneAndFloorFollowsItsTable) {
          3},
     };
     CheckRooms(rows);
+}
+
+// The upgrade tables of run flags 0x4 (A) and 0x2000 (B). Each row puts `divisor` enemies of one
+// class on an empty floor, so that exactly one is picked; seeds are tried until every result of
+// the row's draw has been seen, and each result must make the replacement its table names.
+// Under run flag 0x4 a bat asked for at level 4 is made at level 1 by the bat's own rule.
+struct Outcome {
+    std::type_index kind;
+    int32_t level;
+    int32_t levelLo = 0;  // a drawn level when levelHi >= levelLo
+    int32_t levelHi = -1;
+};
+template <class Kind>
+Outcome to(int32_t level) {
+    return {std::type_index(typeid(Kind)), level};
+}
+template <class Kind>
+Outcome drawn(int32_t lo, int32_t hi) {
+    return {std::type_index(typeid(Kind)), 0, lo, hi};
+}
+const Outcome kNothing{std::type_index(typeid(void)), 0};
+// MakeRandomEnemy's pick: R(0, 18) chooses the kind, which its own test covers.
+const Outcome kRandomKind{std::type_index(typeid(Enemy)), 0};
+const std::vector<Outcome> kRandomKinds(19, kRandomKind);
+
+struct OldEnemy {
+    Ref<Enemy> (*make)(int32_t x);
+    Made made;
+};
+template <class Kind, int32_t Level>
+OldEnemy old() {
+    return {[](int32_t x) -> Ref<Enemy> { return New<Kind>()->New(x, 0, Level); }, made<Kind>(Level)};
+}
+
+struct UpgradeRow {
+    const char* name;
+    int32_t zone;
+    int32_t runFlags;
+    int32_t divisor;
+    int32_t typeId;  // within the zone's range
+    OldEnemy old;
+    int32_t drawHi;  // the row's R(0, drawHi); -1: none
+    std::vector<Outcome> outcomes;
+};
+
+constexpr int32_t kA = 0x4;
+constexpr int32_t kB = 0x2000;
+
+TEST_F(ZoneRecipesTest, UpgradeTablesReplaceEachClassAsTheirRowsSay) {
+    const std::vector<Outcome> zone1Other = {
+        drawn<Beetle>(1, 2),       to<Mole>(1), to<Golem>(1),     to<Golem>(2), drawn<Beetle>(1, 2),
+        drawn<ShoveMonster>(1, 2), to<Yeti>(1), to<Hellhound>(1), to<Harpy>(1), to<Pixie>(1)};
+    std::vector<Outcome> zone1OtherB = zone1Other;
+    zone1OtherB.insert(zone1OtherB.end(), {to<EvilEye>(1), to<Orc>(1), to<Devil>(1)});
+    const std::vector<Outcome> zone2OtherA = {
+        drawn<Beetle>(1, 2), to<Hellhound>(1),      drawn<ShoveMonster>(1, 2),
+        to<GoblinBomber>(1), to<SleepingGoblin>(1), drawn<Monkey>(3, 4),
+        to<Pixie>(1)};
+    const std::vector<Outcome> zone2OtherB = {
+        drawn<Beetle>(1, 2), to<Hellhound>(1),      drawn<ShoveMonster>(1, 2),
+        to<GoblinBomber>(1), to<SleepingGoblin>(1), drawn<Monkey>(3, 4),
+        drawn<Skull>(1, 3),  drawn<Skeleton>(1, 3), drawn<Devil>(1, 2),
+        to<WaterBall>(1),    to<Pixie>(1)};
+    const std::vector<UpgradeRow> rows = {
+        {"zone 1 A skeleton",
+         1,
+         kA,
+         2,
+         3,
+         old<Skeleton, 2>(),
+         3,
+         {to<Lich>(2), to<ArmoredSkeleton>(2), to<SkeletonKnight>(2), to<SkeletonMage>(2)}},
+        {"zone 1 A slime",
+         1,
+         kA,
+         2,
+         3,
+         old<Slime, 3>(),
+         5,
+         {to<Warlock>(2), to<Blademaster>(2), to<Clone>(1), to<Mushroom>(2), to<Goblin>(2), to<Slime>(5)}},
+        {"zone 1 A monkey of level 1",
+         1,
+         kA,
+         2,
+         3,
+         old<Monkey, 1>(),
+         3,
+         {to<Monkey>(3), to<GoblinBomber>(1), to<IceElemental>(1), to<Armadillo>(1)}},
+        {"zone 1 A wraith", 1, kA, 2, 3, old<Wraith, 1>(), -1, {kNothing}},
+        {"zone 1 A bat", 1, kA, 2, 3, old<Bat, 1>(), -1, {to<Bat>(1)}},
+        {"zone 1 A any other", 1, kA, 2, 3, old<Zombie, 1>(), 9, zone1Other},
+        {"zone 1 B skeleton",
+         1,
+         kB,
+         2,
+         3,
+         old<Skeleton, 1>(),
+         4,
+         {to<Lich>(1), to<SkeletonKnight>(1), to<ArmoredSkeleton>(1), to<SkeletonMage>(1), to<Skull>(1)}},
+        {"zone 1 B slime, no upper limit",
+         1,
+         kB,
+         2,
+         3,
+         old<Slime, 3>(),
+         5,
+         {to<Warlock>(2), to<Blademaster>(2), to<Clone>(1), to<Mushroom>(2), to<Goblin>(2), to<Slime>(6)}},
+        {"zone 1 B monkey of level 2",
+         1,
+         kB,
+         2,
+         3,
+         old<Monkey, 2>(),
+         4,
+         {to<Monkey>(4), to<GoblinBomber>(1), to<FireElemental>(1), to<Armadillo>(2), to<WaterBall>(1)}},
+        {"zone 1 B wraith", 1, kB, 2, 3, old<Wraith, 1>(), 2, {to<Wight>(1), to<Ghast>(1), to<Wraith>(2)}},
+        {"zone 1 B bats are any other", 1, kB, 2, 3, old<Bat, 1>(), 12, zone1OtherB},
+        {"zone 2 A armoured skeleton", 2, kA, 4, 150, old<ArmoredSkeleton, 2>(), -1, {to<Lich>(2)}},
+        {"zone 2 A skeleton mage", 2, kA, 4, 150, old<SkeletonMage, 2>(), -1, {to<Warlock>(2)}},
+        {"zone 2 A mushroom", 2, kA, 4, 150, old<Mushroom, 2>(), -1, {to<Blademaster>(2)}},
+        {"zone 2 A armadillo", 2, kA, 4, 150, old<Armadillo, 1>(), -1, {to<Armadillo>(3)}},
+        {"zone 2 A golem", 2, kA, 4, 150, old<Golem, 1>(), 1, {to<Golem>(3), to<Yeti>(1)}},
+        {"zone 2 A wight", 2, kA, 4, 150, old<Wight, 1>(), -1, {kNothing}},
+        {"zone 2 A bat", 2, kA, 4, 150, old<Bat, 1>(), -1, {to<Bat>(1)}},
+        {"zone 2 A any other", 2, kA, 4, 150, old<Skeleton, 1>(), 6, zone2OtherA},
+        {"zone 2 B armoured skeleton",
+         2,
+         kB,
+         2,
+         150,
+         old<ArmoredSkeleton, 2>(),
+         3,
+         {to<Lich>(2), to<Skeleton>(2), to<Skull>(2), to<SkeletonKnight>(2)}},
+        {"zone 2 B skeleton mage",
+         2,
+         kB,
+         2,
+         150,
+         old<SkeletonMage, 3>(),
+         3,
+         {to<Warlock>(2), to<Monkey>(3), to<ElectricMage>(3), to<Slime>(5)}},
+        {"zone 2 B mushroom of level 1",
+         2,
+         kB,
+         2,
+         150,
+         old<Mushroom, 1>(),
+         2,
+         {to<Blademaster>(1), to<Gorgon>(1), to<IceElemental>(1)}},
+        {"zone 2 B armadillo",
+         2,
+         kB,
+         2,
+         150,
+         old<Armadillo, 2>(),
+         2,
+         {to<Armadillo>(3), to<Zombie>(1), to<Goblin>(2)}},
+        {"zone 2 B golem", 2, kB, 2, 150, old<Golem, 2>(), 2, {to<Golem>(3), to<Orc>(2), to<Yeti>(1)}},
+        {"zone 2 B wights are any other", 2, kB, 2, 150, old<Wight, 1>(), 10, zone2OtherB},
+        {"zone 3 A skeleton knight", 3, kA, 4, 250, old<SkeletonKnight, 2>(), -1, {to<Lich>(2)}},
+        {"zone 3 A slime", 3, kA, 4, 250, old<Slime, 5>(), -1, {to<Warlock>(2)}},
+        {"zone 3 A fire elemental", 3, kA, 4, 250, old<FireElemental, 1>(), -1, {to<Blademaster>(2)}},
+        {"zone 3 A ice elemental", 3, kA, 4, 250, old<IceElemental, 1>(), -1, {to<Blademaster>(1)}},
+        {"zone 3 A goblin", 3, kA, 4, 250, old<Goblin, 2>(), -1, {to<GoblinBomber>(1)}},
+        {"zone 3 A beetle", 3, kA, 4, 250, old<Beetle, 1>(), -1, {to<Monkey>(3)}},
+        {"zone 3 A ghast", 3, kA, 4, 250, old<Ghast, 1>(), -1, {kNothing}},
+        {"zone 3 A bat", 3, kA, 4, 250, old<Bat, 1>(), -1, {to<Bat>(1)}},
+        {"zone 3 A any other",
+         3,
+         kA,
+         4,
+         250,
+         old<Skeleton, 1>(),
+         4,
+         {to<Armadillo>(3), to<Pixie>(1), to<Bat>(1), to<Harpy>(1), to<Golem>(3)}},
+        {"zone 3 B skeleton knight",
+         3,
+         kB,
+         2,
+         250,
+         old<SkeletonKnight, 1>(),
+         3,
+         {to<Skull>(1), to<Lich>(1), to<ArmoredSkeleton>(1), to<Skeleton>(1)}},
+        {"zone 3 B any other", 3, kB, 2, 250, old<Skeleton, 1>(), 18, kRandomKinds},
+        {"zone 4 B, whatever the class", 4, kB, 2, 350, old<SkeletonKnight, 1>(), 18, kRandomKinds},
+    };
+    for (const UpgradeRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::set<int32_t> seen;
+        for (int32_t seed = 1; seed <= 400 && seen.size() < row.outcomes.size(); ++seed) {
+            TearDown();
+            SetUp();
+            runState().runFlags = row.runFlags;
+            for (int32_t x = 0; x < row.divisor; ++x) row.old.make(x)->typeId = row.typeId;
+            RandomStateGuard guard(seed, -1);
+            DrawRecorder recorder;
+            RunZone(row.zone);
+            const std::vector<Draw>& draws = recorder.draws();
+            ASSERT_GE(draws.size(), 1u);
+            EXPECT_EQ(std::make_pair(draws[0].lo, draws[0].hi), std::make_pair(0, row.divisor - 1))
+                << "the pick";
+            size_t next = 1;
+            int32_t result = 0;
+            if (row.drawHi >= 0) {
+                ASSERT_GT(draws.size(), next);
+                ASSERT_EQ(std::make_pair(draws[next].lo, draws[next].hi), std::make_pair(0, row.drawHi));
+                result = draws[next++].result;
+            }
+            ASSERT_LT(static_cast<size_t>(result), row.outcomes.size());
+            seen.insert(result);
+            const Outcome& want = row.outcomes[static_cast<size_t>(result)];
+            int32_t level = want.level;
+            if (want.levelHi >= want.levelLo) {
+                ASSERT_GT(draws.size(), next);
+                ASSERT_EQ(std::make_pair(draws[next].lo, draws[next].hi),
+                          std::make_pair(want.levelLo, want.levelHi));
+                level = draws[next].result;
+            }
+            // What is left besides the old enemies that were not picked.
+            std::vector<Made> rest = Placed();
+            for (int32_t i = 1; i < row.divisor; ++i) {
+                const auto it = std::find(rest.begin(), rest.end(), row.old.made);
+                ASSERT_NE(it, rest.end());
+                rest.erase(it);
+            }
+            if (want.kind == kRandomKind.kind) {
+                EXPECT_EQ(rest.size(), 1u) << "result " << result;
+            } else {
+                const std::vector<Made> expected = want.kind == kNothing.kind
+                                                       ? std::vector<Made>{}
+                                                       : std::vector<Made>{Made{want.kind, level}};
+                EXPECT_EQ(rest, expected) << "result " << result;
+            }
+            if (want.kind != kNothing.kind) {
+                std::set<int32_t> columns;
+                for (const Ref<Enemy>& enemy : Enemies()) columns.insert(enemy->x);
+                EXPECT_EQ(columns.size(), static_cast<size_t>(row.divisor))
+                    << "the replacement takes the cell";
+            }
+        }
+        EXPECT_EQ(seen.size(), row.outcomes.size()) << "results never drawn";
+    }
 }
 
 TEST_F(ZoneRecipesTest, ZoneFourExtraEnemiesGrowWithTheRoomsArea) {

@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
+#include <spdlog/details/log_msg.h>
+#include <spdlog/sinks/base_sink.h>
 
 #include <SFML/Network/IpAddress.hpp>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "UdpTestHelpers.h"
@@ -14,6 +23,7 @@
 namespace qor::net {
 namespace {
 
+using test::connectPeer;
 using test::garbage;
 using test::nextEvent;
 using test::RawPeer;
@@ -92,10 +102,8 @@ TEST(UDPServerFloodTest, PeerFloodingAnUnpolledServerIsDisconnectedAndNothingQue
         UDPServer server(0);
         const unsigned short port = server.getLocalPort();
         RawPeer probe, flooder;
-        probe.send(PacketConnect{"probe"}, port);
-        ASSERT_TRUE(probe.receiveNext<PacketConnect>());
-        flooder.send(PacketConnect{"flooder"}, port);
-        ASSERT_TRUE(flooder.receiveNext<PacketConnect>());
+        ASSERT_EQ(connectPeer(server, probe, "probe"), 0);
+        ASSERT_EQ(connectPeer(server, flooder, "flooder"), 1);
         probe.send(PacketMessage{{'a'}}, port);
         for (std::size_t sent = 0; sent < c.sent; ++sent) {
             flooder.send(PacketMessage{std::vector<char>(c.size, 'x')}, port);
@@ -122,6 +130,66 @@ TEST(UDPServerFloodTest, PeerFloodingAnUnpolledServerIsDisconnectedAndNothingQue
             log.contains("Disconnecting client 1: it sent more than 65536 messages or 8388608 bytes "
                          "that were not yet taken"));
     }
+}
+
+// Makes the server's handling of each client datagram slow while it lives: the sink sleeps at the
+// trace line that the handling writes under the server's lock.
+class SlowHandling {
+public:
+    static constexpr auto PerDatagram = std::chrono::milliseconds(5);
+
+    SlowHandling() {
+        logger->set_level(spdlog::level::trace);
+        logger->sinks().push_back(sink);
+    }
+    // Datagrams whose handling has ended.
+    int handled() const { return sink->handled; }
+
+    ~SlowHandling() {
+        auto& sinks = logger->sinks();
+        sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+        logger->set_level(previousLevel);
+    }
+
+private:
+    class Sink : public spdlog::sinks::base_sink<std::mutex> {
+    public:
+        std::atomic<int> handled{0};
+
+    protected:
+        void sink_it_(const spdlog::details::log_msg& message) override {
+            const std::string_view text(message.payload.data(), message.payload.size());
+            if (!text.starts_with("Received packet")) return;
+            std::this_thread::sleep_for(PerDatagram);
+            ++handled;
+        }
+        void flush_() override {}
+    };
+
+    std::shared_ptr<spdlog::logger> logger = Logger("UDPServer").getSpdLogger();
+    spdlog::level::level_enum previousLevel = logger->level();
+    std::shared_ptr<Sink> sink = std::make_shared<Sink>();
+};
+
+// While the server thread works through many datagrams, a send of the main thread (the echo of a
+// script) waits for the handling of about one datagram, not of all that were read at once.
+TEST(UDPServerFloodTest, AMainThreadSendGetsInBetweenTheDatagramsOfABatch) {
+    constexpr int Messages = 100;
+    SlowHandling slow;
+    UDPServer server(0);
+    const unsigned short port = server.getLocalPort();
+    RawPeer flooder, echoed;
+    ASSERT_EQ(connectPeer(server, flooder, "flooder"), 0);
+    ASSERT_EQ(connectPeer(server, echoed, "echoed"), 1);
+
+    for (int i = 0; i < Messages; ++i) flooder.send(PacketMessage{{'m'}}, port);
+    Event event;
+    ASSERT_TRUE(waitUntil([&] { return server.pollEvent(event) && event.type == Event::Type::Message; }));
+    server.sendMessage(1, {'e'}, MessageMode::Unreliable);
+    // Counted, not timed, so that a loaded machine slows both sides alike: the send got in long
+    // before the flood was handled (holding the lock for the batch, it waited for all of it).
+    EXPECT_LT(slow.handled(), Messages / 2);
+    EXPECT_TRUE(echoed.receiveNext<PacketMessage>());
 }
 
 }  // namespace

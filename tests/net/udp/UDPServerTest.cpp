@@ -16,21 +16,13 @@
 namespace qor::net {
 namespace {
 
+using test::connectPeer;
 using test::LogCapture;
 using test::nextEvent;
 using test::RawPeer;
 using test::waitUntil;
 
 std::vector<char> text(const std::string& s) { return std::vector<char>(s.begin(), s.end()); }
-
-// A raw peer that has been accepted by the server; answers the ID it was given.
-int connectPeer(UDPServer& server, RawPeer& peer, const std::string& identity = "peer") {
-    peer.send(PacketConnect{identity}, server.getLocalPort());
-    EXPECT_TRUE(peer.receiveNext<PacketConnect>());
-    auto event = nextEvent(server);
-    EXPECT_TRUE(event && event->type == Event::Type::Connect);
-    return event ? event->clientID : -1;
-}
 
 // Once the server has answered a ping from `peer`, it has handled every datagram that
 // reached its socket before that ping.
@@ -109,7 +101,8 @@ TEST(UDPServerTest, IdentityCutShortByItsDatagramKeepsItsLengthWithZeros) {
 
 TEST(UDPServerTest, RefusesTheClientBeyondTwoHundredFiftyUntilAPlaceIsFree) {
     LogCapture capture{{"UDPServer"}};
-    UDPServer server(0);
+    // Every peer is on 127.0.0.1: that address may hold the whole table here.
+    UDPServer server(0, TimeSource::system(), UDPServer::MaxClients);
     std::vector<std::unique_ptr<RawPeer>> peers;
     for (int i = 0; i < 250; ++i) {
         peers.push_back(std::make_unique<RawPeer>());

@@ -1,11 +1,15 @@
 #include "UdpTestHelpers.h"
 
+#include <gtest/gtest.h>
+
 #include <SFML/Network/IpAddress.hpp>
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Sleep.hpp>
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
+
+#include "net/udp/UDPServer.h"
 
 namespace qor::net::test {
 
@@ -61,9 +65,9 @@ std::vector<char> garbage(std::mt19937& random) {
     }
 }
 
-RawPeer::RawPeer() {
+RawPeer::RawPeer(const sf::IpAddress& address) {
     socket.setBlocking(false);
-    if (socket.bind(sf::Socket::AnyPort, sf::IpAddress::LocalHost) != sf::Socket::Done)
+    if (socket.bind(sf::Socket::AnyPort, address) != sf::Socket::Done)
         throw std::runtime_error("cannot bind a test socket");
 }
 
@@ -92,6 +96,14 @@ std::vector<Packet> RawPeer::drain() {
     std::vector<Packet> arrived;
     while (auto datagram = receive(sf::Time::Zero)) arrived.push_back(std::move(datagram->packet));
     return arrived;
+}
+
+int connectPeer(UDPServer& server, RawPeer& peer, const std::string& identity) {
+    peer.send(PacketConnect{identity}, server.getLocalPort());
+    EXPECT_TRUE(peer.receiveNext<PacketConnect>());
+    auto event = nextEvent(server);
+    EXPECT_TRUE(event && event->type == Event::Type::Connect);
+    return event ? event->clientID : -1;
 }
 
 bool syncWithServer(unsigned short serverPort, RawPeer& probe) {

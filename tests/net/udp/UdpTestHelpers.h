@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Network/IpAddress.hpp>
 #include <SFML/Network/UdpSocket.hpp>
 #include <SFML/System/Time.hpp>
 #include <algorithm>
@@ -15,6 +16,10 @@
 #include "net/udp/Event.h"
 #include "net/udp/Packet.h"
 #include "support/LogCapture.h"
+
+namespace qor::net {
+class UDPServer;
+}
 
 namespace qor::net::test {
 
@@ -36,7 +41,8 @@ public:
         unsigned short senderPort = 0;
     };
 
-    RawPeer();
+    // Bound to a free port on the address (another loopback address stands for another host).
+    explicit RawPeer(const sf::IpAddress& address = sf::IpAddress::LocalHost);
     unsigned short getPort() const { return socket.getLocalPort(); }
     void send(const Packet& packet, unsigned short port);
     void sendBytes(const std::vector<char>& bytes, unsigned short port);
@@ -79,6 +85,10 @@ bool RawPeer::hasReceived() {
 // Returns once the server has answered a ping from the accepted peer, resending the ping
 // if it went missing; by then the server has read everything that arrived before it.
 bool syncWithServer(unsigned short serverPort, RawPeer& probe);
+
+// Connects the peer to the server and takes the connect event; answers the ID the peer was
+// given (-1, with a failure reported, when it was not accepted).
+int connectPeer(UDPServer& server, RawPeer& peer, const std::string& identity = "peer");
 
 // The next event of a transport that has one within the wait.
 template <typename Transport>

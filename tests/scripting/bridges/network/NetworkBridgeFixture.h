@@ -26,7 +26,7 @@ class NetworkBridgeTest : protected NetworkManagers, public BridgeTest {
 protected:
     explicit NetworkBridgeTest(qor::net::HostResolver resolver = qor::net::systemResolver()) {
         start({std::make_shared<lua::NetworkClientBridge>(clients, std::move(resolver)),
-               std::make_shared<lua::NetworkServerBridge>(servers)});
+               std::make_shared<lua::NetworkServerBridge>(servers, game)});
         run("client, server = bridge.network.client, bridge.network.server\n"
             "function keys(t) local n = 0 for _ in pairs(t) do n = n + 1 end return n end");
     }

@@ -123,6 +123,36 @@ TEST_F(NetworkBridgeTest, HostingOnABoundPortLogsOneErrorAndAnswersMinusOne) {
     EXPECT_TRUE(servers.hasServer(s));
 }
 
+// The connections one address may hold come from the configuration when a server is hosted;
+// an absent entry means 32, an unusable one is a warning and means 32 too.
+TEST_F(NetworkBridgeTest, HostedServersTakeTheirPerAddressCapFromTheConfiguration) {
+    const std::string key = "qor.game.network.maxClientsPerAddress";
+    const auto hostedCap = [&] {
+        const int id = hostServer().first;
+        return dynamic_cast<qor::net::UDPServer&>(*servers.getServer(id)).getMaxClientsPerAddress();
+    };
+    testsupport::LogCapture lines{{"NetworkServerBridge"}, testsupport::LogCapture::LoggersLevel};
+    EXPECT_EQ(hostedCap(), 32u);
+    EXPECT_EQ(lines.take(), "");
+    game.setMain(key, cfg::makeIntegerValue(5));
+    EXPECT_EQ(hostedCap(), 5u);
+    EXPECT_EQ(lines.take(), "");
+
+    const std::pair<cfg::Value, std::string> unusable[] = {
+        {cfg::makeIntegerValue(0), "0"},
+        {cfg::makeIntegerValue(-3), "-3"},
+        {cfg::makeStringValue("many"), "many"},
+    };
+    for (const auto& [value, text] : unusable) {
+        game.setMain(key, value);
+        EXPECT_EQ(hostedCap(), 32u) << text;
+        EXPECT_EQ(lines.take(), "warning|Ignoring '" + key + "' = '" + text +
+                                    "': a whole number of at least 1 is needed; 32 connections per "
+                                    "address apply\n")
+            << text;
+    }
+}
+
 TEST_F(NetworkBridgeTest, ClosingTheLastServerGivesItsIDBack) {
     const int first = hostServer().first;
     const int second = hostServer().first;

@@ -1,0 +1,201 @@
+// Floods a running echo server (examples/echo) and measures what an honest client of it sees.
+//
+//   bench_net_udp_echo_flood_probe PORT SERVER_PID [SECONDS [FLOODERS [SIZE]]]
+//
+// FLOODERS peers (default 3) connect and send messages of SIZE bytes (default 60000) as fast as
+// they can for SECONDS (default 15), resending their connect packet every 500 ms as a client
+// does (so one that was dropped is back at once). One honest peer connects, answers pings and
+// sends a small numbered message every 20 ms, timing each echo. Every second the server's
+// resident memory (read from /proc/SERVER_PID/status) is printed; at the end the peak, the
+// honest client's worst and median echo latency and its lost messages. The flood stops early
+// when the server passes 4 GiB, so that a runaway server cannot take the machine.
+// Only 127.0.0.1 is ever sent to.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "net/udp/Packet.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using qor::net::Packet;
+
+constexpr double RunawayMiB = 4096;
+constexpr auto HonestInterval = std::chrono::milliseconds(20);
+constexpr auto ConnectInterval = std::chrono::milliseconds(500);
+constexpr auto Grace = std::chrono::seconds(3);
+
+double residentMiB(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return -1;
+}
+
+// A UDP socket on 127.0.0.1 talking to one port there.
+class Peer {
+public:
+    explicit Peer(unsigned short serverPort) : handle(socket(AF_INET, SOCK_DGRAM, 0)) {
+        server.sin_family = AF_INET;
+        server.sin_port = htons(serverPort);
+        server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const int buffer = 4 * 1024 * 1024;
+        setsockopt(handle, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof(buffer));
+    }
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+    ~Peer() { close(handle); }
+
+    void send(const std::vector<char>& bytes) const {
+        sendto(handle, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&server),
+               sizeof(server));
+    }
+    void send(const Packet& packet) const { send(qor::net::encodePacket(packet)); }
+
+    // The next packet from anywhere, or PacketInvalid when none arrives within the wait.
+    Packet receive(std::chrono::milliseconds wait) {
+        pollfd ready{handle, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(wait.count())) <= 0) return qor::net::PacketInvalid{};
+        const ssize_t size = recv(handle, buffer.data(), buffer.size(), 0);
+        if (size <= 0) return qor::net::PacketInvalid{};
+        return qor::net::decodePacket(buffer.data(), static_cast<std::size_t>(size));
+    }
+
+private:
+    int handle;
+    sockaddr_in server{};
+    std::vector<char> buffer = std::vector<char>(65536);
+};
+
+void flood(unsigned short port, std::size_t size, const std::atomic<bool>& stop, std::atomic<long>& sent) {
+    Peer peer(port);
+    const std::vector<char> message =
+        qor::net::encodePacket(qor::net::PacketMessage{std::vector<char>(size, 'x')});
+    const std::vector<char> connect = qor::net::encodePacket(qor::net::PacketConnect{"flood"});
+    auto nextConnect = Clock::now();
+    while (!stop) {
+        if (Clock::now() >= nextConnect) {
+            peer.send(connect);
+            nextConnect += ConnectInterval;
+        }
+        peer.send(message);
+        ++sent;
+    }
+}
+
+struct HonestResult {
+    long sent = 0;
+    long echoed = 0;
+    std::vector<double> latenciesMs;
+};
+
+std::vector<char> numbered(std::uint32_t number) {
+    std::vector<char> bytes(16, '.');
+    std::memcpy(bytes.data(), &number, sizeof(number));
+    return bytes;
+}
+
+void honest(unsigned short port, const std::atomic<bool>& stop, HonestResult& result) {
+    Peer peer(port);
+    peer.send(qor::net::PacketConnect{"honest"});
+    std::map<std::uint32_t, Clock::time_point> pending;
+    std::uint32_t number = 0;
+    auto nextSend = Clock::now();
+    auto endAt = Clock::time_point::max();
+    while (Clock::now() < endAt) {
+        if (stop && endAt == Clock::time_point::max()) endAt = Clock::now() + Grace;
+        if (!stop && Clock::now() >= nextSend) {
+            pending[number] = Clock::now();
+            peer.send(qor::net::PacketMessage{numbered(number++)});
+            ++result.sent;
+            nextSend += HonestInterval;
+        }
+        const Packet packet = peer.receive(std::chrono::milliseconds(2));
+        if (const auto* ping = std::get_if<qor::net::PacketPing>(&packet)) {
+            peer.send(qor::net::PacketPingResponse{ping->pingID});
+        } else if (const auto* echo = std::get_if<qor::net::PacketMessage>(&packet)) {
+            std::uint32_t echoed = 0;
+            if (echo->message.size() != 16) continue;
+            std::memcpy(&echoed, echo->message.data(), sizeof(echoed));
+            auto found = pending.find(echoed);
+            if (found == pending.end()) continue;
+            result.latenciesMs.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - found->second).count());
+            pending.erase(found);
+            ++result.echoed;
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s PORT SERVER_PID [SECONDS [FLOODERS [SIZE]]]\n", argv[0]);
+        return 2;
+    }
+    const auto port = static_cast<unsigned short>(std::stoi(argv[1]));
+    const int pid = std::stoi(argv[2]);
+    const int seconds = argc > 3 ? std::stoi(argv[3]) : 15;
+    const int flooders = argc > 4 ? std::stoi(argv[4]) : 3;
+    const std::size_t size = argc > 5 ? std::stoul(argv[5]) : 60000;
+
+    std::atomic<bool> stopFlood{false}, stopHonest{false};
+    std::atomic<long> floodSent{0};
+    HonestResult result;
+    std::thread honestThread(honest, port, std::cref(stopHonest), std::ref(result));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const double start = residentMiB(pid);
+    std::vector<std::thread> floodThreads;
+    for (int i = 0; i < flooders; ++i)
+        floodThreads.emplace_back(flood, port, size, std::cref(stopFlood), std::ref(floodSent));
+
+    std::printf("RSS before flood: %.1f MiB\n", start);
+    double peak = start;
+    bool runaway = false;
+    const auto begun = Clock::now();
+    for (int tenth = 1; tenth <= seconds * 10 && !runaway; ++tenth) {
+        std::this_thread::sleep_until(begun + std::chrono::milliseconds(100 * tenth));
+        const double now = residentMiB(pid);
+        peak = std::max(peak, now);
+        runaway = now > RunawayMiB;
+        if (tenth % 10 == 0 || runaway) std::printf("t=%5.1fs RSS %8.1f MiB\n", tenth / 10.0, now);
+    }
+    stopFlood = true;
+    for (std::thread& thread : floodThreads) thread.join();
+    stopHonest = true;
+    honestThread.join();
+    const double settled = residentMiB(pid);
+    peak = std::max(peak, settled);
+
+    std::vector<double> latencies = result.latenciesMs;
+    std::sort(latencies.begin(), latencies.end());
+    const double worst = latencies.empty() ? 0 : latencies.back();
+    const double median = latencies.empty() ? 0 : latencies[latencies.size() / 2];
+    std::printf("%s\n", runaway ? "flood stopped early: server past 4 GiB" : "flood ran its full time");
+    std::printf("flood datagrams sent: %ld (%.0f MiB)\n", floodSent.load(),
+                static_cast<double>(floodSent.load()) * static_cast<double>(size) / (1024.0 * 1024.0));
+    std::printf("RSS peak %.1f MiB, %.0f s after the flood %.1f MiB\n", peak,
+                std::chrono::duration<double>(Grace).count(), settled);
+    std::printf("honest: sent %ld, echoed %ld, lost %ld, latency median %.1f ms, worst %.1f ms\n",
+                result.sent, result.echoed, result.sent - result.echoed, median, worst);
+    return 0;
+}

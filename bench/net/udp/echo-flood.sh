@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Starts the echo example's headless server and floods it with bench_net_udp_echo_flood_probe:
+#   bench/net/udp/echo-flood.sh GLASSMEADOW PROBE [SECONDS [FLOODERS [SIZE]]]
+# GLASSMEADOW is a built program (a Release build for figures that mean something), PROBE the
+# built probe. The server's own output goes to echo-flood-server.log in the current folder.
+# Only 127.0.0.1 is used; the server is stopped at the end whatever happens.
+set -euo pipefail
+[ $# -ge 2 ] || { echo "usage: $0 GLASSMEADOW PROBE [SECONDS [FLOODERS [SIZE]]]" >&2; exit 2; }
+program=$(realpath "$1")
+probe=$(realpath "$2")
+shift 2
+root=$(cd "$(dirname "$0")/../../.." && pwd)
+log=$(pwd)/echo-flood-server.log
+port=${ECHO_FLOOD_PORT:-47777}
+
+(cd "$root/examples/echo" && exec "$program" -s "-cecho.port=$port") >"$log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  grep -q "Hosting server on UDP port" "$log" && break
+  sleep 0.1
+done
+grep -q "Hosting server on UDP port" "$log" || { echo "the echo server did not start; see $log" >&2; exit 1; }
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+"$probe" "$port" "$server" "$@"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
