@@ -33,7 +33,7 @@ platform::UniqueFd openRegularFile(const std::string& path) {
 
 }  // namespace
 
-std::string readConfigFile(const std::string& path) {
+std::string readConfigFile(const std::string& path, std::size_t maxSize) {
     const platform::UniqueFd fd = openRegularFile(path);
     std::string content;
     char chunk[65536];
@@ -44,6 +44,8 @@ std::string readConfigFile(const std::string& path) {
             if (errno == EINTR) continue;
             fail("read", path, systemReason(errno));
         }
+        if (static_cast<std::size_t>(got) > maxSize - content.size())
+            fail("read", path, "larger than " + std::to_string(maxSize) + " bytes");
         content.append(chunk, static_cast<std::size_t>(got));
     }
 }

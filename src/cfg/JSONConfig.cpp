@@ -1,10 +1,6 @@
 #include "cfg/JSONConfig.h"
 
-#include <rapidjson/encodedstream.h>
-#include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/prettywriter.h>
-#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -12,6 +8,7 @@
 #include <cstdlib>
 
 #include "cfg/ConfigFile.h"
+#include "cfg/JSONParse.h"
 #include "foundation/Error.h"
 #include "foundation/Utilities.h"
 
@@ -23,8 +20,6 @@ const std::string JSONConfig::LENGTH_SUFFIX = ".length";
 namespace {
 
 using Component = JSONConfig::PathComponent;
-constexpr unsigned PARSE_FLAGS = rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag;
-
 [[noreturn]] void throwMalformedPath(const std::string& path, const char* expected) {
     throw Error("Malformed config path \"" + path + "\" (" + expected + ")");
 }
@@ -77,50 +72,6 @@ void appendPieceComponents(const std::string& path, const std::string& piece, st
     }
 }
 
-// Forwards parse events to the document and stops the parse when arrays and objects
-// nest too deeply, so that neither the parser nor a later save recurses without bound.
-class DepthLimiter {
-public:
-    explicit DepthLimiter(rapidjson::Document& document) : document(document) {}
-
-    bool tooDeep() const { return exceeded; }
-
-    bool Null() { return document.Null(); }
-    bool Bool(bool b) { return document.Bool(b); }
-    bool Int(int i) { return document.Int(i); }
-    bool Uint(unsigned u) { return document.Uint(u); }
-    bool Int64(int64_t i) { return document.Int64(i); }
-    bool Uint64(uint64_t u) { return document.Uint64(u); }
-    bool Double(double d) { return document.Double(d); }
-    bool RawNumber(const char* str, rapidjson::SizeType length, bool copy) {
-        return document.RawNumber(str, length, copy);
-    }
-    bool String(const char* str, rapidjson::SizeType length, bool copy) {
-        return document.String(str, length, copy);
-    }
-    bool Key(const char* str, rapidjson::SizeType length, bool copy) {
-        return document.Key(str, length, copy);
-    }
-    bool StartObject() { return enter() && document.StartObject(); }
-    bool EndObject(rapidjson::SizeType count) { return leave() && document.EndObject(count); }
-    bool StartArray() { return enter() && document.StartArray(); }
-    bool EndArray(rapidjson::SizeType count) { return leave() && document.EndArray(count); }
-
-private:
-    bool enter() {
-        exceeded = ++depth > JSONConfig::MAX_NESTING_DEPTH;
-        return !exceeded;
-    }
-    bool leave() {
-        --depth;
-        return true;
-    }
-
-    rapidjson::Document& document;
-    unsigned depth = 0;
-    bool exceeded = false;
-};
-
 void checkArrayGrowth(const std::string& key, uint64_t size, uint64_t newSize) {
     if (newSize <= size + JSONConfig::MAX_ARRAY_GROWTH) return;
     throw Error("Config path \"" + key + "\" would grow an array from " + std::to_string(size) + " to " +
@@ -169,20 +120,10 @@ void JSONConfig::checkPathString(const std::string& name) {
 }
 
 void JSONConfig::loadFromMemory(const void* data, size_t size) {
-    document = rapidjson::Document();
-    rapidjson::MemoryStream memory(static_cast<const char*>(data), size);
-    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(memory);
-    rapidjson::Reader reader;
-    DepthLimiter limiter(document);
-    auto parse = [&](rapidjson::Document&) { return !reader.Parse<PARSE_FLAGS>(input, limiter).IsError(); };
-    document.Populate(parse);
-    if (!reader.HasParseError()) return;
-
-    document = rapidjson::Document();
-    std::string description = limiter.tooDeep() ? "The document is nested too deeply."
-                                                : rapidjson::GetParseError_En(reader.GetParseErrorCode());
-    throw Error("Error parsing JSON: " + description + " [Error location: character " +
-                std::to_string(static_cast<unsigned>(reader.GetErrorOffset())) + "]");
+    const std::optional<JSONParseError> error = parseJSON(document, static_cast<const char*>(data), size);
+    if (!error) return;
+    throw Error("Error parsing JSON: " + error->description + " [Error location: character " +
+                std::to_string(static_cast<unsigned>(error->offset)) + "]");
 }
 
 void JSONConfig::loadFromString(const std::string& text) { loadFromMemory(text.data(), text.size()); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cfg/ConfigSource.h"
+#include "cfg/JSONParse.h"
 
 namespace cfg {
 
@@ -19,7 +20,7 @@ public:
     static const std::string LENGTH_NODE;
     static const std::string LENGTH_SUFFIX;
     // Deepest nesting of arrays and objects that a load accepts and a write may make.
-    static constexpr unsigned MAX_NESTING_DEPTH = 1000;
+    static constexpr unsigned MAX_NESTING_DEPTH = MAX_JSON_NESTING_DEPTH;
     // How far past an array's end a write may grow it.
     static constexpr uint64_t MAX_ARRAY_GROWTH = 65536;
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "lua/Convert.h"
+#include "lua/NestedCall.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -115,11 +116,13 @@ inline int invoke(lua_State* L, Signature<R, Args...>, Target&& target, Leading&
 // Replaces the call's stack by the message; returns -1.
 int pushErrorMessage(lua_State* L, const char* message);
 
-// Runs the call; an exception of the standard family or a thrown C string leaves its
-// message on the stack and gives -1. Every C++ object of the call is gone on return.
+// Runs the call, counted as one nested call from Lua; an exception of the standard family
+// or a thrown C string (the nesting limit's error included) leaves its message on the stack
+// and gives -1. Every C++ object of the call is gone on return.
 template <typename Call>
 inline int guarded(lua_State* L, Call&& call) {
     try {
+        NestedCall nested;
         return call();
     } catch (const std::exception& exception) {
         return pushErrorMessage(L, exception.what());

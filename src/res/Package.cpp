@@ -48,12 +48,20 @@ Package::~Package() { close(); }
 
 bool Package::openFile(const std::string& path) {
     close();
-    if (!isRegularFile(path) || !file.open(path)) return false;
-    if (!readHeader()) {
-        close();
+    openFailure.clear();
+    if (!file.open(path)) {
+        openFailure = file.getOpenError();
         return false;
     }
-    return true;
+    if (file.getSize() < PackageFormat::headerSize) {
+        openFailure = "shorter than a package header (" + std::to_string(file.getSize()) + " of " +
+                      std::to_string(PackageFormat::headerSize) + " bytes)";
+    } else if (!readHeader()) {
+        openFailure = "not a package file";
+    }
+    if (openFailure.empty()) return true;
+    close();
+    return false;
 }
 
 bool Package::readHeader() {

@@ -24,6 +24,8 @@ public:
     Package& operator=(const Package&) = delete;
 
     bool openFile(const std::string& path);
+    // Why the last openFile failed; empty after a success.
+    const std::string& getOpenFailure() const { return openFailure; }
     bool readHeader();
     void close();
     bool isOpen() const { return file.isOpen(); }
@@ -95,6 +97,7 @@ private:
     mutable std::vector<char> window;
     mutable std::uint64_t windowOffset = 0;
     mutable std::size_t windowSize = 0;
+    std::string openFailure;
 };
 
 }  // namespace res

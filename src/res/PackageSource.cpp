@@ -17,6 +17,15 @@ PackageSource::PackageSource(std::unique_ptr<Package> package) { setPackage(std:
 
 PackageSource::~PackageSource() = default;
 
+std::unique_ptr<Package> PackageSource::openPackage(const std::string& path) {
+    auto package = std::make_unique<Package>();
+    if (!package->openFile(path)) {
+        static Logger log("PackageSource");
+        log.warn("Package '{}' cannot be opened: {}", path, package->getOpenFailure());
+    }
+    return package;
+}
+
 void PackageSource::setPackage(std::unique_ptr<Package> newPackage) {
     package = std::move(newPackage);
     fileList.clear();

@@ -20,6 +20,10 @@ public:
     explicit PackageSource(std::unique_ptr<Package> package);
     ~PackageSource() override;
 
+    // Opens a package file for a source. One that does not open comes back closed, and the
+    // warning "Package '<path>' cannot be opened: <reason>" is logged.
+    static std::unique_ptr<Package> openPackage(const std::string& path);
+
     // Replaces the package and announces that the whole source may have changed.
     void setPackage(std::unique_ptr<Package> package);
     Package* getPackage() const { return package.get(); }

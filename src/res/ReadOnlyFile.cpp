@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
 
 namespace res {
 
@@ -15,7 +16,15 @@ bool ReadOnlyFile::open(const std::string& path) {
     close();
     platform::UniqueFd opened(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat status {};
-    if (!opened.valid() || ::fstat(opened.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    if (!opened.valid() || ::fstat(opened.get(), &status) != 0) {
+        openError = std::generic_category().message(errno);
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        openError = "not a regular file";
+        return false;
+    }
+    openError.clear();
     descriptor = std::move(opened);
     size = static_cast<std::uint64_t>(status.st_size);
     return true;

@@ -12,8 +12,11 @@ namespace res {
 // that moves no shared position, and the size is the one the file had when it was opened.
 class ReadOnlyFile {
 public:
-    // Opens an existing regular file; false (and closed) otherwise.
+    // Opens an existing regular file; false (and closed) otherwise, with the reason in
+    // getOpenError.
     bool open(const std::string& path);
+    // Why the last open failed (the system's text, or "not a regular file"); empty after a success.
+    const std::string& getOpenError() const { return openError; }
     void close();
     bool isOpen() const { return descriptor.valid(); }
     std::uint64_t getSize() const { return size; }
@@ -24,6 +27,7 @@ public:
 private:
     platform::UniqueFd descriptor;
     std::uint64_t size = 0;
+    std::string openError;
 };
 
 }  // namespace res

@@ -46,9 +46,9 @@ void ResourceLoader::addDirectorySource(const std::string& name, const std::stri
 void ResourceLoader::addPackageSource(const std::string& name, const std::string& prefix, std::int32_t order,
                                       const std::string& packagePath) {
     removeSource(name);
-    auto package = std::make_unique<res::Package>();
-    package->openFile(packagePath);  // a package that does not open becomes an empty source
-    mountPrefixed(std::make_shared<res::PackageSource>(std::move(package)), prefix, order, name);
+    // A package that does not open becomes an empty source.
+    mountPrefixed(std::make_shared<res::PackageSource>(res::PackageSource::openPackage(packagePath)), prefix,
+                  order, name);
 }
 
 void ResourceLoader::addLuaFunctionSource(const std::string& name, const std::string& prefix,

@@ -102,8 +102,8 @@ void QORApplication::initExternalAssets(int order) {
 
 void QORApplication::initPackageAssets(int order) {
     for (const std::string& path : readPackagePaths(*config)) {
-        auto package = std::make_unique<res::Package>();
-        if (!package->openFile(path)) continue;
+        std::unique_ptr<res::Package> package = res::PackageSource::openPackage(path);
+        if (!package->isOpen()) continue;
         packageSource = std::make_shared<res::PackageSource>(std::move(package));
         assetSource->addSource(packageSource, order++, "");
     }

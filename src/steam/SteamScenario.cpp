@@ -1,13 +1,10 @@
 #include "steam/SteamScenario.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
 #include <charconv>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
+#include "cfg/ConfigFile.h"
+#include "cfg/JSONParse.h"
 #include "foundation/Error.h"
 
 namespace qor::steam::sim {
@@ -119,11 +116,8 @@ std::optional<std::uint64_t> parseSteamID(const std::string& text) {
 
 SteamScenario SteamScenario::parse(const std::string& json) {
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag>(json.c_str(),
-                                                                                        json.size());
-    if (document.HasParseError())
-        throw Error(std::string("invalid JSON at offset ") + std::to_string(document.GetErrorOffset()) +
-                    ": " + rapidjson::GetParseError_En(document.GetParseError()));
+    if (const auto error = cfg::parseJSON(document, json.data(), json.size()))
+        throw Error("invalid JSON at offset " + std::to_string(error->offset) + ": " + error->description);
     if (!document.IsObject()) throw Error("the scenario must be a JSON object");
     SteamScenario scenario;
     const Value* local = member(document, "localUser");
@@ -142,11 +136,7 @@ SteamScenario SteamScenario::parse(const std::string& json) {
 }
 
 SteamScenario SteamScenario::load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw Error("cannot open '" + path + "'");
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse(text.str());
+    return parse(cfg::readConfigFile(path, MaxFileSize));
 }
 
 }  // namespace qor::steam::sim

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,6 +37,9 @@ struct SteamScenario {
     std::vector<ScenarioLobby> lobbies;
     std::uint32_t appID = 0;
     std::string installFolder;
+
+    // Scenario files are read like configuration files: a regular file of at most this size.
+    static constexpr std::size_t MaxFileSize = 16 * 1024 * 1024;
 
     // Throws Error naming the fault when the text is no valid scenario.
     static SteamScenario parse(const std::string& json);

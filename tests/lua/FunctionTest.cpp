@@ -9,7 +9,9 @@
 
 #include "foundation/Error.h"
 #include "lua/Function.h"
+#include "lua/LuaError.h"
 #include "lua/LuaTestHelpers.h"
+#include "lua/NestedCall.h"
 #include "lua/TableConversion.h"
 
 namespace {
@@ -213,6 +215,24 @@ TEST_F(FunctionTest, LuaErrorsRaisedInsideKeepTheirText) {
                                          "local ok, e = pcall(f, setmetatable({}, {__len = function() "
                                          "error('no length', 0) end})) return e"),
               "no length");
+}
+
+TEST_F(FunctionTest, ReentryThroughBoundFunctionsRaisesALuaErrorPastTheLimit) {
+    const int previous = lua::setNestedCallLimit(5);
+    // Calls the function back from C++ and hands its error on, as bridges calling scripts do.
+    publish("reenter", std::function<int(lua::ProtectedFunction)>([](lua::ProtectedFunction f) {
+                lua::CallResult result = f.call();
+                if (!result.ok()) throw lua::LuaError(result.getErrorText());
+                return 0;
+            }));
+    const std::string code =
+        "depth = 0 local function f() depth = depth + 1 return reenter(f) end "
+        "local ok, e = pcall(reenter, f) return depth .. '|' .. e";
+    const std::string expected = "5|stack overflow: calls from Lua into the engine nested deeper than 5";
+    EXPECT_EQ(luatest::eval<std::string>(L, code), expected);
+    // The failed levels are unwound: the next recursion gets as deep.
+    EXPECT_EQ(luatest::eval<std::string>(L, code), expected);
+    lua::setNestedCallLimit(previous);
 }
 
 TEST_F(FunctionTest, PublishedFunctionIsAFunctionThatOwnsItsCallable) {

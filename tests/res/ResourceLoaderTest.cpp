@@ -12,6 +12,7 @@
 #include "res/ResourceLoader.h"
 #include "res/SourcePrefixer.h"
 #include "scripting/data/ArrayContext.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -133,7 +134,13 @@ TEST_F(ResourceLoaderTest, CoalescenceReachesEveryDirectorySource) {
 
 TEST_F(ResourceLoaderTest, PackageThatDoesNotOpenIsAnEmptySource) {
     qor::ResourceLoader loader(root);
+    testsupport::LogCapture log{{"PackageSource"}};
     loader.addPackageSource("pkg", "p", 100, folder / "missing.gmp");
+    loader.addPackageSource("folder", "f", 101, folder.path);
+    EXPECT_EQ(log.texts(),
+              (std::vector<std::string>{
+                  "Package '" + (folder / "missing.gmp") + "' cannot be opened: No such file or directory",
+                  "Package '" + folder.path + "' cannot be opened: not a regular file"}));
     EXPECT_TRUE(loader.hasSource("pkg"));
     EXPECT_EQ(loader.getSourceOrder("pkg"), 100);
     EXPECT_FALSE(root.resourceExists("p/a.txt"));

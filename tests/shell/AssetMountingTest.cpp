@@ -65,10 +65,19 @@ TEST_F(AssetMountingTest, PackagesThatOpenTakeConsecutiveOrders) {
     const std::string firstPath = first.build(), thirdPath = third.build();
     ASSERT_FALSE(firstPath.empty());
     writeFile("not-a-package.gmp", "GMP? no");
-    writeAssetConfig(R"("packages": )" + jsonList({quoted(firstPath), quoted("missing.gmp"),
-                                                   quoted("not-a-package.gmp"), quoted(thirdPath)}));
+    writeFile("foreign.gmp", std::string(2000, 'x'));
+    writeAssetConfig(R"("packages": )" +
+                     jsonList({quoted(firstPath), quoted("missing.gmp"), quoted("not-a-package.gmp"),
+                               quoted("foreign.gmp"), quoted(thirdPath)}));
     QORApplication app({"Glassmeadow"});
+    LogCapture log({"PackageSource"});
     app.loadAssets();
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{
+                               "Package 'missing.gmp' cannot be opened: No such file or directory",
+                               "Package 'not-a-package.gmp' cannot be opened: shorter than a package header "
+                               "(7 of 1032 bytes)",
+                               "Package 'foreign.gmp' cannot be opened: not a package file",
+                           }));
     auto mounted = assets(app);
     const auto sources = mounted->getSources();
     ASSERT_EQ(sources.size(), 2u);

@@ -92,6 +92,31 @@ TEST_F(SimulatedSteamTest, StartsOnlyWithAValidScenario) {
     }
 }
 
+TEST_F(SimulatedSteamTest, RefusesDeepScenariosAndFilesThatAreNotSmallRegularFiles) {
+    const std::string scenario = folder / "scenario.json";
+    const std::string deep = R"({"localUser": )" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    const std::string oversized = std::string(R"({"localUser": {"steamID": "5"}, "installFolder": ")") +
+                                  std::string(16 * 1024 * 1024, 'x') + "\"}";
+    const struct {
+        std::string content;
+        std::string path;
+        std::string logged;
+    } cases[] = {
+        {deep, scenario, "The document is nested too deeply."},
+        {oversized, scenario, "Failed to read " + scenario + ": larger than 16777216 bytes"},
+        {DefaultScenario, folder.path, "Failed to open " + folder.path + ": Is a directory"},
+        {DefaultScenario, "/dev/zero", "Failed to open /dev/zero: not a regular file"},
+    };
+    for (const auto& c : cases) {
+        testsupport::LogCapture log{{"SimulatedSteam"}, testsupport::LogCapture::LoggersLevel};
+        writeScenario(c.content);
+        setenv(qor::steam::sim::SimulatedSteam::ScenarioVariable, c.path.c_str(), 1);
+        qor::steam::sim::SimulatedSteam::reset();
+        EXPECT_FALSE(sim().init()) << c.logged;
+        EXPECT_NE(log.take().find(c.logged), std::string::npos) << c.logged;
+    }
+}
+
 TEST_F(SimulatedSteamTest, AppIdFromTheFileElseFromTheScenario) {
     ASSERT_TRUE(sim().init());
     EXPECT_EQ(sim().getAppID(), 480u);

@@ -29,7 +29,7 @@ public:
         for (std::size_t c = 0; c < kClasses; ++c) {
             while (FreeBlock* block = heads_[c]) {
                 heads_[c] = block->next;
-                ::operator delete(block, classSize(c));
+                ::operator delete(block);
             }
         }
         closed() = true;
@@ -71,8 +71,8 @@ void* BlockPool::Take(std::size_t size) {
 }
 
 void BlockPool::Give(void* block, std::size_t size) noexcept {
-    if (!pooled(size)) return ::operator delete(block, size);
-    if (ThreadBlocks::closed()) return ::operator delete(block, classSize(classOf(size)));
+    // Unsized: clang declares the sized form only with -fsized-deallocation.
+    if (!pooled(size) || ThreadBlocks::closed()) return ::operator delete(block);
     threadBlocks().give(block, classOf(size));
 }
 

@@ -28,6 +28,16 @@ std::string lowBytesPrefix(const String& value, size_t limit) {
 }
 }  // namespace
 
+const String& XMLNode::GetName() const {
+    static const String none;
+    return names_ ? names_->name : none;
+}
+
+const String& XMLNode::GetLowerName() const {
+    static const String none;
+    return names_ ? names_->lower : none;
+}
+
 XMLNode* XMLNode::nullNode() const { return document_ ? document_->NullNode() : DetachedNullNode(); }
 
 XMLNode* XMLNode::findChild(std::u16string_view name, std::u16string_view query, bool useQuery,
@@ -37,7 +47,7 @@ XMLNode* XMLNode::findChild(std::u16string_view name, std::u16string_view query,
     if (useQuery) parsed.Parse(query);
     for (XMLNode* child : children_) {
         if (child->isText_ && !includeText) continue;
-        if (child->lowerName_ != lowered) continue;
+        if (child->GetLowerName() != lowered) continue;
         if (useQuery && !parsed.Test(*child)) continue;
         return child;
     }
@@ -86,7 +96,7 @@ Ref<XMLNode::NodeList> XMLNode::GetChildren(std::u16string_view name, Ref<NodeLi
     if (name.empty()) return list;
     const String lowered = toLower(name);
     for (XMLNode* child : children_) {
-        if ((includeText || !child->isText_) && child->lowerName_ == lowered) list->push_back(child);
+        if ((includeText || !child->isText_) && child->GetLowerName() == lowered) list->push_back(child);
     }
     return list;
 }
@@ -109,7 +119,7 @@ Ref<XMLNode::NodeList> XMLNode::GetChildrenMatching(std::u16string_view name, st
     const XMLAttributeQuery parsed = parseQuery(query);
     for (XMLNode* child : children_) {
         if (child->isText_ && !includeText) continue;
-        if (!name.empty() && child->lowerName_ != lowered) continue;
+        if (!name.empty() && child->GetLowerName() != lowered) continue;
         if (parsed.Test(*child)) list->push_back(child);
     }
     return list;
@@ -173,7 +183,7 @@ XMLNode* XMLNode::newChildElement(std::u16string_view name) {
     child->document_ = document_;
     child->parent_ = this;
     child->SetName(name);
-    child->pathEntry_ = document_->childPath(pathEntry_, child->lowerName_);
+    child->pathEntry_ = document_->childPath(pathEntry_, child->GetLowerName());
     document_->registerPath(child);
     return child;
 }
@@ -205,8 +215,7 @@ XMLNode* XMLNode::AddText(std::u16string_view text) {
     node->document_ = document_;
     node->parent_ = this;
     node->isText_ = true;
-    node->name_ = name_;
-    node->lowerName_ = lowerName_;
+    node->names_ = names_;
     node->value_ = String(text);
     linkChild(node);
     return node;
@@ -232,7 +241,7 @@ XMLNode* XMLNode::AddChildCopy(XMLNode* source, bool deep) {
             made[i] = target->AddText(src->value_);
             continue;
         }
-        XMLNode* element = target->newChildElement(src->name_);
+        XMLNode* element = target->newChildElement(src->GetName());
         for (const auto& [key, attribute] : src->attributes_)
             element->SetAttribute(attribute.name, attribute.value);
         target->linkChild(element);
@@ -290,8 +299,7 @@ void XMLNode::RemoveChild(XMLNode* child) {
 String XMLNode::GetPath() const { return pathEntry_ ? XMLPathTable::PathText(pathEntry_) : String(); }
 
 void XMLNode::SetName(std::u16string_view name) {
-    name_ = String(name);
-    lowerName_ = toLower(name);
+    names_ = std::make_shared<const Names>(Names{String(name), toLower(name)});
 }
 
 XMLNode* XMLNode::NextSibling() const {
@@ -327,7 +335,7 @@ String XMLNode::Export(int32_t options) const {
             return;
         }
         if (indent) out.append(depth, u'\t');
-        out += u"<" + node->name_;
+        out += u"<" + node->GetName();
         for (const auto& [key, attribute] : node->attributes_)
             out += u" " + attribute.name + u"=\"" + attribute.value + u"\"";
         if (node->hasElementChild()) {
@@ -341,7 +349,7 @@ String XMLNode::Export(int32_t options) const {
         } else {
             out += u">";
             for (const XMLNode* child : node->children_) out += child->value_;
-            out += u"</" + node->name_;
+            out += u"</" + node->GetName();
         }
         endLine();
     };
@@ -350,7 +358,7 @@ String XMLNode::Export(int32_t options) const {
         Frame& frame = stack.back();
         if (frame.next == frame.node->children_.end()) {
             if (indent) out.append(frame.depth, u'\t');
-            out += u"</" + frame.node->name_;
+            out += u"</" + frame.node->GetName();
             stack.pop_back();
             endLine();
             continue;

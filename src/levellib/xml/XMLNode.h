@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "levellib/runtime/Object.h"
@@ -47,7 +48,7 @@ public:
     // An empty name matches every name (but an empty name and query add nothing).
     Ref<NodeList> GetChildrenMatching(std::u16string_view name, std::u16string_view query,
                                       Ref<NodeList> list = nullptr, bool includeText = false);
-    const String& GetName() const { return name_; }
+    const String& GetName() const;
     const String& GetValue() const { return value_; }
 
     // Attributes.
@@ -88,7 +89,7 @@ public:
     const std::list<XMLNode*>& Children() const { return children_; }
     XMLNode* NextSibling() const;
     XMLNode* PreviousSibling() const;
-    const String& GetLowerName() const { return lowerName_; }
+    const String& GetLowerName() const;
     // Elements: the names from the root down, joined by "/" (the root's name as given, the
     // others lower-cased); text nodes: "".
     String GetPath() const;
@@ -111,8 +112,13 @@ protected:
     XMLNode* parent_ = nullptr;
     bool isText_ = false;
     bool valid_ = true;
-    String name_;
-    String lowerName_;
+    // The name as written and lower-cased, shared: a text node holds its parent's names as
+    // they were when it was added, without a copy of its own. Null for the null node.
+    struct Names {
+        String name;
+        String lower;
+    };
+    std::shared_ptr<const Names> names_;
     String value_;
     std::map<String, XMLAttribute> attributes_;
     std::list<XMLNode*> children_;

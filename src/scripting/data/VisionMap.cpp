@@ -48,8 +48,10 @@ AbstractVisMapWrapper<Cell> getWrapperGeneric(const qorC_accel_vision_map_t* des
                        d.clipY, d.clipWidth, d.clipHeight, d.width, d.height);
         return {};
     }
-    const std::int64_t expected = std::int64_t{d.width} * d.height * static_cast<std::int64_t>(sizeof(Cell));
-    if (expected != info.size || info.data == nullptr) {
+    // Unsigned 64 bits hold the largest product: (2^31 - 1)^2 * 4 < 2^64.
+    const std::uint64_t expected =
+        static_cast<std::uint64_t>(d.width) * static_cast<std::uint64_t>(d.height) * sizeof(Cell);
+    if (expected != static_cast<std::uint64_t>(info.size) || info.data == nullptr) {
         logger().error(
             "VisMap size mismatch (size: {}x{}; expected array length: {}, actual array length: {})", d.width,
             d.height, expected, info.size);

@@ -1,4 +1,5 @@
-// Memory and work of deep documents, counted by this program's own allocation functions.
+// Memory and work of deep documents and of many text runs, counted by this program's own
+// allocation functions.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -107,6 +108,40 @@ TEST(XMLDepth, CostGrowsLinearlyWithNesting) {
     EXPECT_LT(large.allocations, small.allocations * 5 / 2)
         << small.allocations << " -> " << large.allocations;
     EXPECT_LT(large.peakBytes, size_t{64} << 20) << "20,000 elements need far less than 64 MiB";
+}
+
+// Short text runs between child elements of a parent with the given name.
+String textRuns(const String& parentName, int runs) {
+    String text = u"<" + parentName + u">";
+    for (int i = 0; i < runs; ++i) text += u"x<b/>";
+    return text + u"</" + parentName + u">";
+}
+
+Cost parseCost(const String& text) {
+    const Counts before = counts;
+    counts.peak = counts.live;
+    {
+        auto doc = ParseXML(text, nullptr, 0);
+        EXPECT_TRUE(doc);
+        if (!doc) return {};
+        XMLNode* text = doc->GetFirstChild(true);
+        EXPECT_TRUE(text->IsText());
+        EXPECT_EQ(text->GetName(), doc->GetName()) << "a text node answers with its parent's name";
+        EXPECT_EQ(text->GetLowerName(), doc->GetLowerName());
+        EXPECT_EQ(doc->GetChild(doc->GetName(), true), text);
+    }
+    return {counts.peak - before.live, counts.allocated - before.allocated, counts.calls - before.calls};
+}
+
+// Text nodes share their parent's name: a long name costs once, not once per text run.
+TEST(XMLTextRuns, CostDoesNotGrowWithTheParentsNameLength) {
+    const int runs = 10000;
+    const Cost shortName = parseCost(textRuns(u"P", runs));
+    const Cost longName = parseCost(textRuns(String(200, u'P'), runs));
+    EXPECT_LT(longName.peakBytes, shortName.peakBytes + 16384)
+        << shortName.peakBytes << " -> " << longName.peakBytes;
+    EXPECT_LT(longName.allocations, shortName.allocations + 16)
+        << shortName.allocations << " -> " << longName.allocations;
 }
 
 }  // namespace

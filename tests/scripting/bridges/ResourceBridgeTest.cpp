@@ -3,6 +3,7 @@
 #include <set>
 #include <thread>
 
+#include "lua/NestedCall.h"
 #include "res/MemorySource.h"
 #include "scripting/bridges/ResourceBridgeFixture.h"
 
@@ -187,6 +188,29 @@ TEST_F(ResourceBridgeTest, FunctionSourceAnswersRequests) {
     EXPECT_TRUE(eval<bool>("return bridge.res.resourceExists('v/here')"));
     EXPECT_FALSE(eval<bool>("return bridge.res.resourceExists('v/there')"));
     EXPECT_EQ(eval("return table.concat(bridge.res.listResources('v', 1), ',')"), "here");
+}
+
+TEST_F(ResourceBridgeTest, FunctionSourceReadingItselfEndsWithoutACrash) {
+    startBridge();
+    run(R"(bridge.res.addFunctionSource("rec", "rec", 0, function(r)
+        if r.event == "load" then r.data = bridge.res.readFileToString("rec/x") or "leaf" end end))");
+    // The deepest read fails; the source swallows its function's error, so every level above
+    // reads "leaf".
+    EXPECT_EQ(eval("return bridge.res.readFileToString('rec/x')"), "leaf");
+}
+
+TEST_F(ResourceBridgeTest, ReadInsideTheFunctionSourceCatchesTheNestingError) {
+    startBridge();
+    const int previous = lua::setNestedCallLimit(10);
+    run(R"(loads = 0 bridge.res.addFunctionSource("rec", "rec", 0, function(r)
+        if r.event == "load" then
+            loads = loads + 1
+            local ok, text = pcall(bridge.res.readFileToString, "rec/x")
+            r.data = ok and (text or "leaf") or text
+        end end))");
+    EXPECT_EQ(eval("return bridge.res.readFileToString('rec/x') .. '|' .. loads"),
+              "stack overflow: calls from Lua into the engine nested deeper than 10|10");
+    lua::setNestedCallLimit(previous);
 }
 
 TEST_F(ResourceBridgeTest, FinalizersCannotMountFunctionSourcesWhileTheStateCloses) {

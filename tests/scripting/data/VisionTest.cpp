@@ -99,6 +99,11 @@ TEST_F(VisionFFITest, DescriptorChecksAndTheirLogTexts) {
          {"VisMap size mismatch (size: 32768x32768; expected array length: 4294967296, actual array length: "
           "0)",
           "Invalid VisMap passed to perspectiveFill"}},
+        // In signed 64 bits the largest grid's length would overflow.
+        {"map(c, 2147483647, 2147483647, 0, 0, 1, 1)",
+         {"VisMap size mismatch (size: 2147483647x2147483647; expected array length: 18446744056529682436, "
+          "actual array length: 0)",
+          "Invalid VisMap passed to perspectiveFill"}},
         {"map(a, 3, 2, 2147483647, 0, 1, 2)",
          {"Invalid VisMap clipping rectangle (2147483647, 0; 1x2) for VisMap size (3x2)",
           "Invalid VisMap passed to perspectiveFill"}},
