@@ -115,7 +115,8 @@ TEST(ResolvingUDPClientTest, DestructionDuringALookupReturnsAtOnceAndTheLookupEn
 }
 
 TEST(ResolvingUDPClientTest, DisconnectWhileResolvingQueuesOneEventAndNeverConnects) {
-    HeldResolver resolver;
+    ResolverHolder holder;  // outlives the lookup, which may still be returning when the client goes
+    HeldResolver& resolver = holder.resolver;
     qor::net::ResolvingUDPClient client("slow.test", 7777, "", resolver.function());
     client.disconnect(qor::net::Event::DisconnectType::Local);
     client.disconnect(qor::net::Event::DisconnectType::Local);
