@@ -91,6 +91,15 @@ endfunction()
 function(gm_test_program program name)
   cmake_parse_arguments(ARG "EXPORTS" "" "DEPS;LABELS;TESTS" ${ARGN})
   add_executable(${program} ${ARG_UNPARSED_ARGUMENTS})
+  # Test files compile in batches of eight, one unit each, so the heavy test headers are parsed
+  # and their templates emitted once per batch. In a batch the fixtures' anonymous namespaces sit
+  # in included files, which the compiler would warn about as if they were headers. A file that
+  # shares a name with another of its folder opts out with SKIP_UNITY_BUILD_INCLUSION.
+  set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  target_compile_options(${program} PRIVATE -Wno-subobject-linkage)
+  # Every test case starts its program anew: a fixed-address program skips the millions of
+  # start-up relocations that a position-independent sanitizer build would apply each time.
+  target_link_options(${program} PRIVATE -no-pie)
   target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${program} PRIVATE ${ARG_DEPS} gm_test_main gm_options)
   if(ARG_EXPORTS)
