@@ -129,18 +129,31 @@ bool addLiquid(TilePlan& plan, int32_t recordedKind) {
 
 enum class Writing { Direct, Pending, PendingOverWalls };
 
+// PlaceTileAt of a pending tile on a cell without a tile, or with a cleared one (type -1): the
+// cleared tile ends and hands on its tileset, unless it already has the type.
+void placePending(const TileData& e, Tile* cleared) {
+    if (!cleared) {
+        Tile::NewPending(e.x, e.y, e.type, -1);
+        return;
+    }
+    if (cleared->type == e.type) return;
+    const int32_t tileset = cleared->tileset;
+    cleared->Die();
+    Tile::NewPending(e.x, e.y, e.type, tileset);
+}
+
 bool writeEntry(const TileData& e, Writing writing) {
     if (writing == Writing::Direct) {
-        Level::PlaceTileAt(e.x, e.y, e.type, false);
+        Level::PlaceTileAt(e.x, e.y, e.type);
         return true;
     }
-    const Tile* there = Level::GetTileAt(e.x, e.y);
+    Tile* there = Level::GetTileAt(e.x, e.y);
     if (!there || there->type == kTileNone) {
-        Level::PlaceTileAt(e.x, e.y, e.type, true);
+        placePending(e, there);
         return true;
     }
     if (writing == Writing::PendingOverWalls && IsWallAt(e.x, e.y, false)) {
-        New<Tile>()->New(e.x, e.y, e.type, true, -1);
+        Tile::NewPending(e.x, e.y, e.type, -1);
         return true;
     }
     return false;
@@ -259,7 +272,7 @@ void CreateIndestructibleBorder() {
                 if ((nx != tile->x || ny != tile->y) && !Level::GetTileAt(nx, ny))
                     border.push_back({nx, ny, kTileBorder});
     });
-    for (const TileData& entry : border) New<Tile>()->New(entry.x, entry.y, kTileBorder, false, -1);
+    for (const TileData& entry : border) New<Tile>()->New(entry.x, entry.y, kTileBorder, -1);
     const String replacing = u"CREATEINDESTRUCTIBLEBORDER: Replacing indestructible orphans";
     (void)replacing;
     // Turning a border tile into dirt wall changes no cell's occupancy, so no other border tile's
