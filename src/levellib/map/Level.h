@@ -106,17 +106,26 @@ struct LevelState {
     bool viewFlag = false;
 };
 
-// The floor of the worker thread.
-LevelState& levelState();
+// The floor of the worker thread. Inline: nearly every map query starts here.
+inline LevelState& levelState() {
+    static LevelState state;
+    return state;
+}
 // Empty maps and lists, as at library start.
 void ResetLevelState();
 
 class Level {
 public:
     static Tile* GetTileAt(int32_t x, int32_t y) { return levelState().tileMap.Get(x, y); }
-    static int32_t GetTileTypeAt(int32_t x, int32_t y);
+    static int32_t GetTileTypeAt(int32_t x, int32_t y) {
+        const Tile* tile = GetTileAt(x, y);
+        return tile ? tile->type : kTileNone;
+    }
     static bool IsEmptyAt(int32_t x, int32_t y);
-    static bool IsFloorAt(int32_t x, int32_t y);
+    static bool IsFloorAt(int32_t x, int32_t y) {
+        const Tile* tile = GetTileAt(x, y);
+        return tile && tile->IsFloor();
+    }
     static bool IsNextToFloor(int32_t x, int32_t y);
     static bool IsDoorAt(int32_t x, int32_t y);
     static bool IsStairsAt(int32_t x, int32_t y);

@@ -36,10 +36,6 @@ bool Tile::IsStairs() const {
            type == kTileDiamond3Stairs || type == kTileDiamond9Stairs;
 }
 
-bool Tile::IsFloor() const {
-    return static_cast<uint32_t>(type) <= 24u || (type == kTileMetalDoor && doorOpenBeat != -1);
-}
-
 bool Tile::IsWall(bool excludeStageFront, bool strict) const {
     if (strict && (torchLevel != 0 || IsDoor() || Trap::GetTrapAt(x, y))) return false;
     if (excludeStageFront && type >= kTileStageFirst && type <= kTileStageFirst + 2) return false;

@@ -107,7 +107,9 @@ public:
     bool HasLink() const { return doorOpenBeat != -1; }
     bool IsDoor() const;
     bool IsStairs() const;
-    bool IsFloor() const;
+    bool IsFloor() const {
+        return static_cast<uint32_t>(type) <= 24u || (type == kTileMetalDoor && doorOpenBeat != -1);
+    }
     bool IsStageTile() const { return type >= kTileStageFirst && type <= kTileStageLast; }
     bool HasWireImage() const { return type == kTileWireFloor || type == kTileWiredDoor; }
     bool IsShopWall() const { return type == kTileShopWall || type == kTileCrackedShopWall; }
