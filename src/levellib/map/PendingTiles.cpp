@@ -5,9 +5,15 @@
 namespace ossar {
 
 void PendingTiles::sortCells() const {
-    cells_ = records_;
-    std::stable_sort(cells_.begin(), cells_.end(),
-                     [](const TileData& a, const TileData& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    order_.resize(records_.size());
+    for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
+        const TileData& p = records_[a];
+        const TileData& q = records_[b];
+        if (p.x != q.x) return p.x < q.x;
+        if (p.y != q.y) return p.y < q.y;
+        return a < b;
+    });
 }
 
 int32_t PendingTiles::CellCount() const {

@@ -33,17 +33,19 @@ public:
     template <class Visit>
     void ForEachCell(Visit&& visit) const {
         sortCells();
-        for (std::size_t i = 0; i < cells_.size(); ++i)
-            if (i + 1 == cells_.size() || !sameCell(cells_[i], cells_[i + 1])) visit(cells_[i]);
+        for (std::size_t i = 0; i < order_.size(); ++i) {
+            const TileData& record = records_[order_[i]];
+            if (i + 1 == order_.size() || !sameCell(record, records_[order_[i + 1]])) visit(record);
+        }
     }
 
 private:
     static bool sameCell(const TileData& a, const TileData& b) { return a.x == b.x && a.y == b.y; }
-    // cells_ := the records in map order, those of one cell in the order they were made.
+    // order_ := the indices of the records in map order, those of one cell in the order made.
     void sortCells() const;
 
     std::vector<TileData> records_;
-    mutable std::vector<TileData> cells_;
+    mutable std::vector<uint32_t> order_;
 };
 
 }  // namespace ossar
