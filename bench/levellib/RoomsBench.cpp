@@ -20,7 +20,7 @@ void buildFloor() {
     SeedRandom(77);
     runState().currentZone = 4;  // no room area
     for (int32_t x = 0; x < kSide; ++x)
-        for (int32_t y = 0; y < kSide; ++y) New<Tile>()->New(x, y, kTileDirtWall, false, -1);
+        for (int32_t y = 0; y < kSide; ++y) New<Tile>()->New(x, y, kTileDirtWall, -1);
     for (int32_t x = 2; x + 8 < kSide; x += 14)
         for (int32_t y = 2; y + 7 < kSide; y += 13) CreateRoomAt(x, y, 8, 7, 0, kTileDirtWall, 0, false);
 }

@@ -34,7 +34,7 @@ std::unordered_set<uint64_t> buildFloor() {
     for (int32_t x = 0; x < kSide; ++x)
         for (int32_t y = 0; y < kSide; ++y) {
             const bool edge = x == 0 || y == 0 || x == kSide - 1 || y == kSide - 1;
-            New<Tile>()->New(x, y, edge ? kTileDirtWall : kTileFloor, false, -1);
+            New<Tile>()->New(x, y, edge ? kTileDirtWall : kTileFloor, -1);
         }
     std::unordered_set<uint64_t> occupied;
     int32_t placed = 0;

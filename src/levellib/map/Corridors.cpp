@@ -5,7 +5,13 @@
 namespace ossar {
 
 namespace {
-void makeTile(int32_t x, int32_t y, int32_t type, bool pending) { New<Tile>()->New(x, y, type, pending, -1); }
+void makeTile(int32_t x, int32_t y, int32_t type, bool pending) {
+    if (pending) {
+        Tile::NewPending(x, y, type, -1);
+    } else {
+        New<Tile>()->New(x, y, type, -1);
+    }
+}
 
 // A tile of any type but -1 in the tile map; pending tiles are not seen.
 bool blocked(int32_t x, int32_t y) {

@@ -8,11 +8,6 @@
 
 namespace ossar {
 
-LevelState& levelState() {
-    static LevelState state;
-    return state;
-}
-
 void ResetLevelState() {
     LevelState fresh;
     std::swap(levelState(), fresh);
@@ -29,17 +24,7 @@ bool anyOrthogonal(int32_t x, int32_t y, Test&& test) {
 }
 }  // namespace
 
-int32_t Level::GetTileTypeAt(int32_t x, int32_t y) {
-    const Tile* tile = GetTileAt(x, y);
-    return tile ? tile->type : kTileNone;
-}
-
 bool Level::IsEmptyAt(int32_t x, int32_t y) { return GetTileTypeAt(x, y) == kTileNone; }
-
-bool Level::IsFloorAt(int32_t x, int32_t y) {
-    const Tile* tile = GetTileAt(x, y);
-    return tile && tile->IsFloor();
-}
 
 bool Level::IsNextToFloor(int32_t x, int32_t y) {
     return anyOrthogonal(x, y, [](int32_t px, int32_t py) { return IsFloorAt(px, py); });

@@ -7,6 +7,7 @@
 
 #include "levellib/enemies/ObjectList.h"
 #include "levellib/map/ExitMap.h"
+#include "levellib/map/PendingTiles.h"
 #include "levellib/map/Rect.h"
 #include "levellib/map/TileMap.h"
 #include "levellib/runtime/Point.h"
@@ -43,8 +44,7 @@ struct MapBounds {
 
 struct LevelState {
     TileMap tileMap;
-    TileMap pendingTileMap;
-    std::vector<Ref<Tile>> pendingTiles;
+    PendingTiles pendingTiles;
     ExitMap exitMap;
     std::vector<MinibossTileData> minibossTiles;
     Rect roomArea{-15, -15, 30, 30};
@@ -106,17 +106,26 @@ struct LevelState {
     bool viewFlag = false;
 };
 
-// The floor of the worker thread.
-LevelState& levelState();
+// The floor of the worker thread. Inline: nearly every map query starts here.
+inline LevelState& levelState() {
+    static LevelState state;
+    return state;
+}
 // Empty maps and lists, as at library start.
 void ResetLevelState();
 
 class Level {
 public:
     static Tile* GetTileAt(int32_t x, int32_t y) { return levelState().tileMap.Get(x, y); }
-    static int32_t GetTileTypeAt(int32_t x, int32_t y);
+    static int32_t GetTileTypeAt(int32_t x, int32_t y) {
+        const Tile* tile = GetTileAt(x, y);
+        return tile ? tile->type : kTileNone;
+    }
     static bool IsEmptyAt(int32_t x, int32_t y);
-    static bool IsFloorAt(int32_t x, int32_t y);
+    static bool IsFloorAt(int32_t x, int32_t y) {
+        const Tile* tile = GetTileAt(x, y);
+        return tile && tile->IsFloor();
+    }
     static bool IsNextToFloor(int32_t x, int32_t y);
     static bool IsDoorAt(int32_t x, int32_t y);
     static bool IsStairsAt(int32_t x, int32_t y);
@@ -194,9 +203,8 @@ public:
 
     // Replacing tiles (each kills the old tile and makes a new one with its draws).
     static Tile* SetTileAt(int32_t x, int32_t y, int32_t type, int32_t tileset);
-    static Tile* PlaceTileAt(int32_t x, int32_t y, int32_t type, bool pending);
-    static Tile* SetTileAtKeep(int32_t x, int32_t y, int32_t type, bool pending, int32_t tileset,
-                               bool keepValued);
+    static Tile* PlaceTileAt(int32_t x, int32_t y, int32_t type);
+    static Tile* SetTileAtKeep(int32_t x, int32_t y, int32_t type, int32_t tileset, bool keepValued);
     static void SetTilesInRect(const Rect& rect, int32_t type, int32_t edgeType);
     static void RetypeAllWater(int32_t type);
     static void PlaceLockedExitStairs(int32_t x, int32_t y);

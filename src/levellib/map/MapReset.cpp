@@ -7,6 +7,7 @@
 #include "levellib/game/GameStatics.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
+#include "levellib/map/PlacementHooks.h"
 #include "levellib/player/Player.h"
 
 namespace ossar {
@@ -84,6 +85,8 @@ void DeletePreviousMap() {
     state.shopFilled = false;
     state.bossFightHold = false;
     forEachPlayer(returnBorrowedWeapons);
+    // The pending tiles of an unfinished floor end with its other objects.
+    CleanUpPendingTiles();
     DieAllNonPersistentEntities();
     state.floorPlayerState.clear();
     state.clearedWithMap.clear();

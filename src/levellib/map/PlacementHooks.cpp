@@ -10,10 +10,12 @@ Ref<Point> noFreePoint(int32_t, int32_t, int32_t, int32_t, bool, bool, bool) { r
 
 bool noItem(int32_t, int32_t) { return false; }
 
+// Each pending tile ends as a tile's death does: one tile change.
 void endPendingTiles() {
-    std::vector<Ref<Tile>> pending;
-    pending.swap(levelState().pendingTiles);
-    for (const Ref<Tile>& tile : pending) tile->Die();
+    LevelState& state = levelState();
+    const auto ended = static_cast<uint32_t>(state.pendingTiles.Count());
+    state.tileChangeCount = static_cast<int32_t>(static_cast<uint32_t>(state.tileChangeCount) + ended);
+    state.pendingTiles.Clear();
 }
 
 constexpr PlacementHooks kDefaults{endPendingTiles, noShopItems, noFreePoint, noItem};

@@ -79,7 +79,23 @@ bool nextToCell(const TileData& entry, const TileData& cell) {
     return dx * dx + dy * dy <= 1;
 }
 
+// The plain entries next to the cell, in plan order: where the liquid can grow from it.
+void growthCandidates(const TilePlan& plan, const TileData& cell, std::vector<size_t>& out) {
+    out.clear();
+    for (size_t i = 0; i < plan.size(); ++i)
+        if (plan[i].type == kTileFloor && nextToCell(plan[i], cell)) out.push_back(i);
+}
+
+// One growth pass: a draw per candidate in order until one comes up 0; that candidate, or none.
+const size_t* growthPass(const std::vector<size_t>& candidates) {
+    for (const size_t& i : candidates)
+        if (RandomIntInRange(0, 3) == 0) return &i;
+    return nullptr;
+}
+
 // Seeds the liquid at the start-th plain entry and grows it; false when it cannot reach amount.
+// Each pass draws for the candidates in plan order until one is taken; a pass without candidates
+// draws nothing and changes nothing, so neither can any later pass.
 bool spreadLiquid(TilePlan& plan, int32_t amount, int32_t liquid) {
     const int32_t plain = static_cast<int32_t>(
         std::count_if(plan.begin(), plan.end(), [](const TileData& e) { return e.type == 0; }));
@@ -94,14 +110,17 @@ bool spreadLiquid(TilePlan& plan, int32_t amount, int32_t liquid) {
         --amount;
         break;
     }
-    for (int32_t pass = 1; amount >= 1 && pass < kMaxLiquidPasses; ++pass)
-        for (TileData& entry : plan) {
-            if (entry.type != kTileFloor || !nextToCell(entry, last) || RandomIntInRange(0, 3) != 0) continue;
-            entry.type = liquid;
-            last = entry;
-            --amount;
-            break;
-        }
+    std::vector<size_t> candidates;
+    growthCandidates(plan, last, candidates);
+    for (int32_t pass = 1; amount >= 1 && pass < kMaxLiquidPasses && !candidates.empty(); ++pass) {
+        const size_t* taken = growthPass(candidates);
+        if (!taken) continue;
+        TileData& entry = plan[*taken];
+        entry.type = liquid;
+        last = entry;
+        --amount;
+        growthCandidates(plan, last, candidates);
+    }
     return amount < 1;
 }
 
@@ -129,18 +148,31 @@ bool addLiquid(TilePlan& plan, int32_t recordedKind) {
 
 enum class Writing { Direct, Pending, PendingOverWalls };
 
+// PlaceTileAt of a pending tile on a cell without a tile, or with a cleared one (type -1): the
+// cleared tile ends and hands on its tileset, unless it already has the type.
+void placePending(const TileData& e, Tile* cleared) {
+    if (!cleared) {
+        Tile::NewPending(e.x, e.y, e.type, -1);
+        return;
+    }
+    if (cleared->type == e.type) return;
+    const int32_t tileset = cleared->tileset;
+    cleared->Die();
+    Tile::NewPending(e.x, e.y, e.type, tileset);
+}
+
 bool writeEntry(const TileData& e, Writing writing) {
     if (writing == Writing::Direct) {
-        Level::PlaceTileAt(e.x, e.y, e.type, false);
+        Level::PlaceTileAt(e.x, e.y, e.type);
         return true;
     }
-    const Tile* there = Level::GetTileAt(e.x, e.y);
+    Tile* there = Level::GetTileAt(e.x, e.y);
     if (!there || there->type == kTileNone) {
-        Level::PlaceTileAt(e.x, e.y, e.type, true);
+        placePending(e, there);
         return true;
     }
     if (writing == Writing::PendingOverWalls && IsWallAt(e.x, e.y, false)) {
-        New<Tile>()->New(e.x, e.y, e.type, true, -1);
+        Tile::NewPending(e.x, e.y, e.type, -1);
         return true;
     }
     return false;
@@ -259,7 +291,7 @@ void CreateIndestructibleBorder() {
                 if ((nx != tile->x || ny != tile->y) && !Level::GetTileAt(nx, ny))
                     border.push_back({nx, ny, kTileBorder});
     });
-    for (const TileData& entry : border) New<Tile>()->New(entry.x, entry.y, kTileBorder, false, -1);
+    for (const TileData& entry : border) New<Tile>()->New(entry.x, entry.y, kTileBorder, -1);
     const String replacing = u"CREATEINDESTRUCTIBLEBORDER: Replacing indestructible orphans";
     (void)replacing;
     // Turning a border tile into dirt wall changes no cell's occupancy, so no other border tile's

@@ -145,7 +145,7 @@ void FillWallsAroundFloor(bool rightToLeft) {
         for (int32_t ny = p.y - 1; ny <= p.y + 1; ++ny)
             for (int32_t i = -1; i <= 1; ++i) {
                 const int32_t nx = p.x + i * step;
-                if (!Level::GetTileAt(nx, ny)) New<Tile>()->New(nx, ny, kTileCorridorDirt, false, -1);
+                if (!Level::GetTileAt(nx, ny)) New<Tile>()->New(nx, ny, kTileCorridorDirt, -1);
             }
 }
 

@@ -159,7 +159,7 @@ bool digLeg(const Variant& v, const Corridor& c, bool first) {
 }
 
 void pendingWallUnlessFloor(int32_t x, int32_t y) {
-    if (!Level::IsFloorAt(x, y)) New<Tile>()->New(x, y, kTileCorridorDirt, true, -1);
+    if (!Level::IsFloorAt(x, y)) Tile::NewPending(x, y, kTileCorridorDirt, -1);
 }
 
 bool bend(const Variant& v, Corridor& c) {
@@ -222,9 +222,9 @@ Placed positionRoom(const Variant& v, const Corridor& c, int32_t kind, bool with
 }
 
 void commitPendingTiles() {
-    levelState().pendingTileMap.ForEach([](const Ref<Tile>& pending) {
-        if (Tile* old = Level::GetTileAt(pending->x, pending->y)) old->Die();
-        New<Tile>()->New(pending->x, pending->y, pending->type, false, -1);
+    levelState().pendingTiles.ForEachCell([](const TileData& pending) {
+        if (Tile* old = Level::GetTileAt(pending.x, pending.y)) old->Die();
+        New<Tile>()->New(pending.x, pending.y, pending.type, -1);
     });
 }
 
@@ -245,12 +245,11 @@ int32_t doorType(const Variant& v, bool wide) {
 
 void setDoor(const Variant& v, const Corridor& c, const Point& door, const Point& second) {
     const int32_t type = doorType(v, c.wide);
-    New<Tile>()->New(door.x, door.y, type, false, -1);
-    if (c.wide) New<Tile>()->New(second.x, second.y, type, false, -1);
+    New<Tile>()->New(door.x, door.y, type, -1);
+    if (c.wide) New<Tile>()->New(second.x, second.y, type, -1);
 }
 
 Ref<RoomData> attachRoom(const Variant& v, int32_t kind, const RoomData* parent, bool withKind) {
-    levelState().pendingTileMap.Clear();
     CleanUpPendingTiles();
     Corridor c{Point(), false, drawWide(v, kind), kind};
     if (v.zone == 4) {

@@ -89,6 +89,23 @@ void planCross(TilePlan& plan, const Box& b, const Door& d, int32_t wallType) {
 }
 constexpr int32_t kNoOutline = -2;
 
+bool fillsInterior(int32_t kind) {
+    switch (kind) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 10:
+            return true;
+        default:
+            return false;
+    }
+}
+
 int32_t outlineType(int32_t kind, int32_t wallType) {
     switch (kind) {
         case 0:
@@ -127,6 +144,9 @@ TilePlan PlanRoomTiles(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind,
     const Box b{x, y, w, h};
     const Door door{doorX, doorY, door2X, door2Y, wideDoor};
     TilePlan plan;
+    // Room attempts are many: one allocation for the outline and the interior together.
+    if (fillsInterior(kind) && w >= 0 && h >= 0)
+        plan.reserve((static_cast<size_t>(w) + 1) * (static_cast<size_t>(h) + 1));
     const int32_t outline = outlineType(kind, wallType);
     if (outline != kNoOutline) AppendRectOutline(plan, x, y, x + w, y + h, outline);
     if (kind == 7) sealOutline(b);

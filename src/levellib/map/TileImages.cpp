@@ -11,15 +11,13 @@ namespace ossar {
 namespace {
 int32_t R(int32_t lo, int32_t hi) { return RandomIntInRangeReplay(lo, hi, -1); }
 
-// The image of a maker: v = R(0, 100), then a variant draw whose range depends on v.
-Ref<Sprite> twoStepMaker(const char16_t* name, int32_t lowLo, int32_t lowHi, int32_t highHi) {
-    Ref<Sprite> sprite = Sprite::New(name);
+// A variant of two steps: v = R(0, 100), then a draw whose range depends on v.
+void drawTwoStep(int32_t lowLo, int32_t lowHi, int32_t highHi) {
     if (R(0, 100) <= 34) {
         R(lowLo, lowHi);
     } else {
         R(0, highHi);
     }
-    return sprite;
 }
 
 void finishStoneLike(Tile& tile, int32_t newType, int32_t resistance) {
@@ -61,19 +59,55 @@ const char16_t* crackedImage(int32_t type, int32_t tileset) {
 }
 }  // namespace
 
-Ref<Sprite> MakeDirtWallCryptSprite() {
-    Ref<Sprite> sprite = Sprite::New(u"level/wall_dirt_crypt.png");
-    R(0, 15);
-    if (R(0, 10) <= 7) R(0, 1);
-    return sprite;
+void DrawDirtWallVariant(int32_t tileset) {
+    switch (tileset) {
+        case kTilesetZone5:
+            drawTwoStep(3, 12, 2);
+            break;
+        case kTilesetZone4:
+        case kTilesetZone2:
+            drawTwoStep(0, 7, 1);
+            break;
+        case kTilesetZone3Hot:
+        case kTilesetZone3Cold:
+            R(0, 7);
+            break;
+        default:
+            R(0, 15);
+            if (R(0, 10) <= 7) R(0, 1);
+            break;
+    }
 }
 
-Ref<Sprite> MakeZone2WallSprite() { return twoStepMaker(u"level/wall_zone2.png", 0, 7, 1); }
-Ref<Sprite> MakeZone4DirtWallSprite() { return twoStepMaker(u"level/zone4_wall_dirt.png", 0, 7, 1); }
-Ref<Sprite> MakeZone5DirtWallSprite() { return twoStepMaker(u"level/zone5_wall_dirt.png", 3, 12, 2); }
+int32_t DrawFloorVariant(int32_t tileset) {
+    switch (tileset) {
+        case kTilesetZone3Hot:
+        case kTilesetZone3Cold:
+        case kTilesetZone4:
+        case kTilesetBoss:
+        case kTilesetZone5:
+            return 0;
+        default:
+            return R(0, 1);
+    }
+}
+
+int32_t DrawStoneWallVariant(int32_t tileset) {
+    if (tileset == kTilesetBoss) return R(0, 4);
+    if (tileset == kTilesetZone5) return R(0, 1);
+    return 0;
+}
+
+int32_t DrawCatacombWallVariant(int32_t tileset) { return tileset == kTilesetZone5 ? 0 : R(0, 1); }
+
+WireFlashDraws DrawWireFlash() {
+    const int32_t image = R(0, 2);
+    return {image, R(0, 1800)};
+}
 
 void Tile::SetStoneWallImage() {
     contents = 0;
+    const int32_t variant = DrawStoneWallVariant(tileset);
     switch (tileset) {
         case kTilesetZone2:
             image = Sprite::New(u"level/zone2_wall_stone.png");
@@ -90,12 +124,11 @@ void Tile::SetStoneWallImage() {
         case kTilesetBoss:
             image = Sprite::New(Level::UsesFinalBossWalls() ? u"level/bonewaltzer_wall.png"
                                                             : u"level/boss_wall.png");
-            R(0, 4);
             indestructible = true;
             break;
         case kTilesetZone5:
             image =
-                Sprite::New(R(0, 1) == 0 ? u"level/zone5_wall_stone_A.png" : u"level/zone5_wall_stone_B.png");
+                Sprite::New(variant == 0 ? u"level/zone5_wall_stone_A.png" : u"level/zone5_wall_stone_B.png");
             break;
         default:
             image = Sprite::New(u"level/wall_stone_crypt.png");
@@ -106,14 +139,15 @@ void Tile::SetStoneWallImage() {
 
 void Tile::SetCatacombWallImage() {
     contents = 0;
+    const int32_t variant = DrawCatacombWallVariant(tileset);
     if (tileset == kTilesetZone4) {
-        image = Sprite::New(R(0, 1) == 0 ? u"level/zone4_wall_catacomb_A.png"
+        image = Sprite::New(variant == 0 ? u"level/zone4_wall_catacomb_A.png"
                                          : u"level/zone4_wall_catacomb_B.png");
     } else if (tileset == kTilesetZone5) {
         image = Sprite::New(u"level/zone5_wall_catacomb.png");
     } else {
         image =
-            Sprite::New(R(0, 1) == 0 ? u"level/wall_catacomb_crypt1.png" : u"level/wall_catacomb_crypt2.png");
+            Sprite::New(variant == 0 ? u"level/wall_catacomb_crypt1.png" : u"level/wall_catacomb_crypt2.png");
     }
     finishStoneLike(*this, kTileCatacombWall, 3);
 }
@@ -127,11 +161,11 @@ void Tile::MakeWireSprites(const String& imageName, int32_t kind) {
     if (kind == 0) {
         static const char16_t* const kFlashes[] = {u"level/elec_flash_1.png", u"level/elec_flash_2.png",
                                                    u"level/elec_flash_3.png"};
-        const int32_t f = R(0, 2);
-        flashImage = Sprite::New(kFlashes[std::clamp(f, 0, 2)]);
+        const WireFlashDraws flash = DrawWireFlash();
+        flashImage = Sprite::New(kFlashes[std::clamp(flash.image, 0, 2)]);
         flashImage->SetDepth(-998.0f);
         flashFrames = 3;
-        flashCountdown = R(0, 1800);
+        flashCountdown = flash.countdown;
     }
     wireImage->alpha = 0.0f;
     wireImage->SetDepth(-999.0f);

@@ -1,7 +1,7 @@
 // A floor's sparse tile store: columns by ascending x, tiles by ascending y within a column.
 // Whole-map walks keep that order; a hash index beside it makes a single lookup cheap. The
 // columns' nodes come from the block pool, and clearing a sparse map touches only its own cells,
-// so the pending map that every room attempt fills and clears stays cheap.
+// so a map that is filled and cleared often stays cheap.
 // Replacing the tile of an existing cell during a walk does not disturb the walk.
 #pragma once
 

@@ -20,10 +20,10 @@ Carried carriedFrom(const Tile* old) {
     return Carried{old->revealed, old->lightMemoFrame, old->lightValue, old->GetImageAlpha()};
 }
 
-Tile* replace(int32_t x, int32_t y, int32_t type, bool pending, int32_t tileset, Tile* old) {
+Tile* replace(int32_t x, int32_t y, int32_t type, int32_t tileset, Tile* old) {
     const Carried carried = carriedFrom(old);
     if (old) old->Die();
-    Ref<Tile> made = New<Tile>()->New(x, y, type, pending, tileset);
+    Ref<Tile> made = New<Tile>()->New(x, y, type, tileset);
     made->revealed = carried.revealed;
     made->lightMemoFrame = carried.lightMemoFrame;
     made->lightValue = carried.lightValue;
@@ -50,22 +50,19 @@ Tile* Level::SetTileAt(int32_t x, int32_t y, int32_t type, int32_t tileset) {
         if (old->type == type) return old;
         tileset = old->tileset;
     }
-    return replace(x, y, type, false, tileset, old);
+    return replace(x, y, type, tileset, old);
 }
 
-Tile* Level::PlaceTileAt(int32_t x, int32_t y, int32_t type, bool pending) {
-    return SetTileAtKeep(x, y, type, pending, -1, false);
-}
+Tile* Level::PlaceTileAt(int32_t x, int32_t y, int32_t type) { return SetTileAtKeep(x, y, type, -1, false); }
 
-Tile* Level::SetTileAtKeep(int32_t x, int32_t y, int32_t type, bool pending, int32_t tileset,
-                           bool keepValued) {
+Tile* Level::SetTileAtKeep(int32_t x, int32_t y, int32_t type, int32_t tileset, bool keepValued) {
     Tile* old = GetTileAt(x, y);
     if (old && keepValued && old->tileValue > 1) return old;
     if (old && tileset == -1) {
         if (old->type == type) return old;
         tileset = old->tileset;
     }
-    return replace(x, y, type, pending, tileset, old);
+    return replace(x, y, type, tileset, old);
 }
 
 void Level::SetTilesInRect(const Rect& rect, int32_t type, int32_t edgeType) {
@@ -89,7 +86,7 @@ void Level::RetypeAllWater(int32_t type) {
 // A missing tile is no longer dereferenced: the die step is skipped.
 void Level::PlaceLockedExitStairs(int32_t x, int32_t y) {
     if (Tile* old = GetTileAt(x, y)) old->Die();
-    Ref<Tile> stairs = New<Tile>()->New(x, y, kTileMinibossStairs, false, -1);
+    Ref<Tile> stairs = New<Tile>()->New(x, y, kTileMinibossStairs, -1);
     stairs->labelText = u"|198|DEFEAT THE MINIBOSS!|";
     AddExit(x, y, -6, -6);
 }

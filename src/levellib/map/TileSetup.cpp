@@ -1,4 +1,5 @@
-// Tile::New: registration, the tile it replaces, images by type and tileset, storage.
+// Tile::New: registration, the tile it replaces, images by type and tileset, storage; and the
+// pending tile that makes the same draws without a tile.
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/game/GameStatics.h"
 #include "levellib/game/RunState.h"
@@ -56,6 +57,60 @@ bool isDoorType(const Tile& tile) {
     return tile.type == kTileDoor || tile.type == kTileLockedDoor || tile.type == kTileWiredDoor ||
            (tile.type == kTileMetalDoor && tile.doorOpenBeat == -1);
 }
+
+bool isWireFloorOrDoor(int32_t type) { return type == kTileWireFloor || type == kTileWiredDoor; }
+
+struct LiquidPhases {
+    int32_t a;
+    int32_t b;
+};
+
+LiquidPhases drawLiquidPhases() {
+    const int32_t a = R(0, 10000);
+    return {a, R(0, 200)};
+}
+
+// The draws of setUpWallImages on a new tile (no old tile), without the images.
+void drawWallImages(int32_t type, int32_t tileset) {
+    switch (type) {
+        case kTileDirtWall:
+        case kTileCorridorDirt:
+        case kTileSoftDirtWall:
+            DrawDirtWallVariant(tileset);
+            break;
+        case kTileBorder:
+            R(0, 7);
+            break;
+        case kTileDoor:
+        case kTileWiredDoor:
+        case kTileLockedDoor:
+        case kTileMetalDoor:
+            DrawFloorVariant(tileset);
+            break;
+        case kTileStoneWall:
+            DrawStoneWallVariant(tileset);
+            break;
+        case kTileCatacombWall:
+            DrawCatacombWallVariant(tileset);
+            break;
+        case kTileBossWall:
+            R(0, 4);
+            break;
+        default:
+            break;
+    }
+}
+
+// The draws of Tile::New's images for a new tile on an empty cell, in the same order.
+void drawNewTileImages(int32_t type, int32_t tileset) {
+    if (static_cast<uint32_t>(type) > 24u) {
+        drawWallImages(type, tileset);
+    } else {
+        if (!floorTableImage(type)) DrawFloorVariant(tileset);
+        if (type == kTileTar || type == kTileLava) drawLiquidPhases();
+    }
+    if (isWireFloorOrDoor(type)) DrawWireFlash();
+}
 }  // namespace
 
 int32_t Tile::DefaultTileset(int32_t tileType, int32_t px, int32_t py) {
@@ -78,7 +133,7 @@ int32_t Tile::DefaultTileset(int32_t tileType, int32_t px, int32_t py) {
     }
 }
 
-Ref<Tile> Tile::New(int32_t px, int32_t py, int32_t tileType, bool pending, int32_t tilesetValue) {
+Ref<Tile> Tile::New(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue) {
     LevelState& state = levelState();
     Ref<Tile> me = self<Tile>();
     levelLists().render.Add(me);
@@ -87,11 +142,9 @@ Ref<Tile> Tile::New(int32_t px, int32_t py, int32_t tileType, bool pending, int3
     lastY = y;
     if (tileType == kTileTar) state.levelHasTar = true;
     int32_t oldType = kTileNone;
-    if (!pending) {
-        if (Tile* old = Level::GetTileAt(px, py)) {
-            oldType = old->type;
-            old->Die();
-        }
+    if (Tile* old = Level::GetTileAt(px, py)) {
+        oldType = old->type;
+        old->Die();
     }
     type = tileType;
     x = px;
@@ -99,12 +152,12 @@ Ref<Tile> Tile::New(int32_t px, int32_t py, int32_t tileType, bool pending, int3
     tileset = tilesetValue == -1 ? DefaultTileset(tileType, px, py) : tilesetValue;
 
     if (static_cast<uint32_t>(type) > 24u && !(type == kTileMetalDoor && doorOpenBeat != -1)) {
-        setUpWallImages(oldType, pending);
+        setUpWallImages(oldType);
     } else {
         setUpFloorImages();
     }
     if (overlayImage) overlayImage->alpha = 0.0f;
-    if (type == kTileWireFloor || type == kTileWiredDoor) MakeWireSprites(u"level/wire.png", 0);
+    if (isWireFloorOrDoor(type)) MakeWireSprites(u"level/wire.png", 0);
     if (type == kTileWirePhase1) MakeWireSprites(u"level/wire_phase1_conductor.png", 1);
     if (type == kTileWirePhase2) MakeWireSprites(u"level/wire_phase2_conductor.png", 2);
     if (isDoorType(*this)) {
@@ -115,14 +168,16 @@ Ref<Tile> Tile::New(int32_t px, int32_t py, int32_t tileType, bool pending, int3
     }
     overlayImage = Sprite::New(u"level/floor_x.png");
     overlayImage->SetDepth(-901.0f);
-
-    if (pending) {
-        state.pendingTiles.push_back(me);
-        state.pendingTileMap.Set(px, py, me);
-    } else {
-        state.tileMap.Set(px, py, me);
-    }
+    state.tileMap.Set(px, py, me);
     return me;
+}
+
+void Tile::NewPending(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue) {
+    LevelState& state = levelState();
+    state.tileChangeCount = static_cast<int32_t>(static_cast<uint32_t>(state.tileChangeCount) + 1u);
+    if (tileType == kTileTar) state.levelHasTar = true;
+    drawNewTileImages(tileType, tilesetValue == -1 ? DefaultTileset(tileType, px, py) : tilesetValue);
+    state.pendingTiles.Add(px, py, tileType);
 }
 
 void Tile::setDoorOverlay(const char16_t* front, const char16_t* side) {
@@ -131,7 +186,7 @@ void Tile::setDoorOverlay(const char16_t* front, const char16_t* side) {
     doorImage = Sprite::New(wallBeside ? front : side);
 }
 
-void Tile::setUpWallImages(int32_t oldType, bool pending) {
+void Tile::setUpWallImages(int32_t oldType) {
     const bool wall = static_cast<uint32_t>(type) - static_cast<uint32_t>(kTileDirtWall) <= 23u;
     switch (type) {
         case kTileDirtWall:
@@ -203,7 +258,7 @@ void Tile::setUpWallImages(int32_t oldType, bool pending) {
             }
             break;
     }
-    if (wall && !pending) collides = true;
+    if (wall) collides = true;
     if (image) image->alpha = 0.0f;
 }
 
@@ -215,8 +270,9 @@ void Tile::setUpFloorImages() {
         SetFloorImage();
     }
     if (type == kTileTar || type == kTileLava) {
-        animPhaseA = R(0, 10000);
-        animPhaseB = R(0, 200);
+        const LiquidPhases phases = drawLiquidPhases();
+        animPhaseA = phases.a;
+        animPhaseB = phases.b;
     }
     LevelState& state = levelState();
     if (type == kTileRising) state.risingFloors.Add(self<Tile>());
@@ -227,9 +283,10 @@ void Tile::setUpFloorImages() {
 
 void Tile::SetFloorImage() {
     hasFloorImage = true;
+    const int32_t variant = DrawFloorVariant(tileset);
     switch (tileset) {
         case kTilesetZone2:
-            image = Sprite::New(R(0, 1) == 0 ? u"level/zone2_floorA.png" : u"level/zone2_floorB.png");
+            image = Sprite::New(variant == 0 ? u"level/zone2_floorA.png" : u"level/zone2_floorB.png");
             break;
         case kTilesetZone3Hot:
             image = Sprite::New(u"level/zone3_floor.png");
@@ -248,7 +305,7 @@ void Tile::SetFloorImage() {
             image = Sprite::New(u"level/zone5_floor.png");
             break;
         default:
-            image = Sprite::New(R(0, 1) == 0 ? u"level/floor_dirt1.png" : u"level/floor_dirt2.png");
+            image = Sprite::New(variant == 0 ? u"level/floor_dirt1.png" : u"level/floor_dirt2.png");
             break;
     }
 }

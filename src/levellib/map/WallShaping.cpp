@@ -114,7 +114,7 @@ void PadWalls() {
         padding.push_back(second);
     });
     for (const Point& p : padding)
-        if (!Level::GetTileAt(p.x, p.y)) New<Tile>()->New(p.x, p.y, kTileCorridorDirt, false, -1);
+        if (!Level::GetTileAt(p.x, p.y)) New<Tile>()->New(p.x, p.y, kTileCorridorDirt, -1);
     padding.clear();
 }
 

@@ -83,7 +83,7 @@ Ref<Rect> doorRect(const Rect* doors) {
 }
 
 void makeDoor(const Point& p, int32_t type) {
-    New<Tile>()->New(p.x, p.y, type, false, -1)->hitTrigger = kDoorTrigger;
+    New<Tile>()->New(p.x, p.y, type, -1)->hitTrigger = kDoorTrigger;
 }
 
 void placeShopkeeper(const Slots& at, bool monstrous) {
@@ -124,7 +124,7 @@ void furnishOrdinaryShop(const Slots& at, const Rect& doors, bool keyGood) {
 void furnishLockedShop(const Slots& at, const Rect& doors, bool keyGood) {
     RunState& run = runState();
     const Ref<Point> entrance = doors.RandomPoint();
-    New<Tile>()->New(entrance->x, entrance->y, kTileCrackedShopWall, false, -1);
+    New<Tile>()->New(entrance->x, entrance->y, kTileCrackedShopWall, -1);
     levelState().lockedShopBombPending = true;
     if (!hasFlags(kNoGoods)) {
         if (keyGood) {

@@ -1,7 +1,6 @@
 #include "levellib/tiles/Tile.h"
 
 #include "levellib/map/Level.h"
-#include "levellib/map/RNG.h"
 #include "levellib/tiles/Trap.h"
 
 namespace ossar {
@@ -35,10 +34,6 @@ bool Tile::IsDoor() const {
 bool Tile::IsStairs() const {
     return type == kTileStairs || type == kTileLockedStairs || type == kTileMinibossStairs ||
            type == kTileDiamond3Stairs || type == kTileDiamond9Stairs;
-}
-
-bool Tile::IsFloor() const {
-    return static_cast<uint32_t>(type) <= 24u || (type == kTileMetalDoor && doorOpenBeat != -1);
 }
 
 bool Tile::IsWall(bool excludeStageFront, bool strict) const {
@@ -77,34 +72,29 @@ bool IsOrdinaryWallAt(int32_t x, int32_t y, bool excludeSpecial, bool strict) {
     return tile && tile->IsOrdinaryWall(excludeSpecial, false, strict);
 }
 
-Ref<Sprite> MakeZone3DirtWallSprite(const Tile& tile) {
-    Ref<Sprite> sprite = Sprite::New(tile.tileset == kTilesetZone3Hot ? u"level/zone3_wall_dirt_hot.png"
-                                                                      : u"level/zone3_wall_dirt_cold.png");
-    RandomIntInRangeReplay(0, 7, -1);
-    return sprite;
-}
-
 namespace {
-Ref<Sprite> dirtWallSprite(const Tile& tile) {
-    switch (tile.tileset) {
+Ref<Sprite> dirtWallSprite(int32_t tileset) {
+    switch (tileset) {
         case kTilesetZone5:
-            return MakeZone5DirtWallSprite();
+            return Sprite::New(u"level/zone5_wall_dirt.png");
         case kTilesetZone4:
-            return MakeZone4DirtWallSprite();
+            return Sprite::New(u"level/zone4_wall_dirt.png");
         case kTilesetZone3Hot:
+            return Sprite::New(u"level/zone3_wall_dirt_hot.png");
         case kTilesetZone3Cold:
-            return MakeZone3DirtWallSprite(tile);
+            return Sprite::New(u"level/zone3_wall_dirt_cold.png");
         case kTilesetZone2:
-            return MakeZone2WallSprite();
+            return Sprite::New(u"level/wall_zone2.png");
         default:
-            return MakeDirtWallCryptSprite();
+            return Sprite::New(u"level/wall_dirt_crypt.png");
     }
 }
 }  // namespace
 
 void Tile::SetDirtWallImage() {
     contents = 0;
-    image = dirtWallSprite(*this);
+    image = dirtWallSprite(tileset);
+    DrawDirtWallVariant(tileset);
     image->alpha = 0.0f;
     digResistance = 1;
     isStone = false;

@@ -73,10 +73,14 @@ class Player;
 
 class Tile final : public RenderableObject {
 public:
-    // Sets up a freshly constructed tile at (x, y): registers it, kills the tile it replaces
-    // (unless pending), picks its images (with their draws) and stores it in the tile map or,
-    // when pending, in the pending tile map. Tileset -1 takes the zone's default.
-    Ref<Tile> New(int32_t px, int32_t py, int32_t tileType, bool pending, int32_t tilesetValue);
+    // Sets up a freshly constructed tile at (x, y): registers it, kills the tile it replaces,
+    // picks its images (with their draws) and stores it in the tile map. Tileset -1 takes the
+    // zone's default.
+    Ref<Tile> New(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue);
+    // A pending tile at (x, y): no tile object, only a record in the level's pending tiles, with
+    // the counter steps and exactly the draws that a new tile of the type makes on an empty cell.
+    // Room placement digs many pending tiles and keeps few; those it keeps become tiles.
+    static void NewPending(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue);
     static int32_t DefaultTileset(int32_t tileType, int32_t px, int32_t py);
 
     void Die() override;
@@ -103,7 +107,9 @@ public:
     bool HasLink() const { return doorOpenBeat != -1; }
     bool IsDoor() const;
     bool IsStairs() const;
-    bool IsFloor() const;
+    bool IsFloor() const {
+        return static_cast<uint32_t>(type) <= 24u || (type == kTileMetalDoor && doorOpenBeat != -1);
+    }
     bool IsStageTile() const { return type >= kTileStageFirst && type <= kTileStageLast; }
     bool HasWireImage() const { return type == kTileWireFloor || type == kTileWiredDoor; }
     bool IsShopWall() const { return type == kTileShopWall || type == kTileCrackedShopWall; }
@@ -216,7 +222,7 @@ private:
     void updateWireFlash();
     bool atReturnPoint() const;
 
-    void setUpWallImages(int32_t oldType, bool pending);
+    void setUpWallImages(int32_t oldType);
     void setUpFloorImages();
     void setDoorOverlay(const char16_t* front, const char16_t* side);
 };
@@ -224,11 +230,17 @@ private:
 // No tile at (x, y) is no wall.
 bool IsWallAt(int32_t x, int32_t y, bool strict);
 bool IsOrdinaryWallAt(int32_t x, int32_t y, bool excludeSpecial, bool strict);
-// The zone 3 dirt wall image; one draw whose result is unused.
-Ref<Sprite> MakeZone3DirtWallSprite(const Tile& tile);
-Ref<Sprite> MakeDirtWallCryptSprite();
-Ref<Sprite> MakeZone2WallSprite();
-Ref<Sprite> MakeZone4DirtWallSprite();
-Ref<Sprite> MakeZone5DirtWallSprite();
+// The draws of a tileset's image variants; the results pick the image where it varies and are
+// unused otherwise. A tileset without variants of the image draws nothing and answers 0.
+void DrawDirtWallVariant(int32_t tileset);
+int32_t DrawFloorVariant(int32_t tileset);
+int32_t DrawStoneWallVariant(int32_t tileset);
+int32_t DrawCatacombWallVariant(int32_t tileset);
+// The flash image and countdown draws of a wire tile.
+struct WireFlashDraws {
+    int32_t image;
+    int32_t countdown;
+};
+WireFlashDraws DrawWireFlash();
 
 }  // namespace ossar

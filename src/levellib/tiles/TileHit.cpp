@@ -135,7 +135,7 @@ int32_t Tile::floorTypeAfterHit(const Player* player, int32_t strength) const {
 }
 
 void Tile::replaceByFloor(const Player* player, int32_t strength) {
-    Ref<Tile> floor = ossar::New<Tile>()->New(x, y, floorTypeAfterHit(player, strength), false, tileset);
+    Ref<Tile> floor = ossar::New<Tile>()->New(x, y, floorTypeAfterHit(player, strength), tileset);
     if (floor->image) floor->image->alpha = Clamp(GetImageAlpha(), 0.0f, 1.0f);
     floor->carriedFlag = carriedFlag;
     floor->sideFlags = sideFlags;
@@ -161,7 +161,7 @@ void Tile::encloseHole() {
                                  {x - 1, y}, {x - 1, y - 1}, {x, y - 1}, {x + 1, y - 1}};
     for (const auto& cell : cells)
         if (!Level::GetTileAt(cell[0], cell[1]))
-            ossar::New<Tile>()->New(cell[0], cell[1], kTileDirtWall, false, tileset);
+            ossar::New<Tile>()->New(cell[0], cell[1], kTileDirtWall, tileset);
 }
 
 void Tile::hitDoorsAround(int32_t strength, int32_t direction, Player* player, bool wasDoor) {

@@ -62,8 +62,8 @@ TEST_F(CorridorsTest, PendingSegmentLeavesTheMapAndIgnoresPendingTiles) {
     EXPECT_TRUE(CarvePendingCorridorSegment(1, 0, true, true, false));
     EXPECT_TRUE(CarvePendingCorridorSegment(-1, 0, true, false, false));  // back over pending tiles
     EXPECT_TRUE(levelState().tileMap.IsEmpty());
-    EXPECT_EQ(levelState().pendingTileMap.Get(1, 0)->type, 1);
-    EXPECT_EQ(levelState().pendingTileMap.Get(1, 1)->type, 101);
+    EXPECT_EQ(levelState().pendingTiles.Get(1, 0)->type, 1);
+    EXPECT_EQ(levelState().pendingTiles.Get(1, 1)->type, 101);
 }
 
 class WiresTest : public test::LevelTest {};

@@ -120,20 +120,29 @@ TEST_F(RoomCarvingTest, StuckLiquidRefusesTheRoomAndPlacesNothing) {
 TEST_F(RoomCarvingTest, OccupiedCellStopsAPendingRoom) {
     test::PutTile(2, 0, 0);  // the fifth entry of the plan
     EXPECT_FALSE(CreateRoom(0, 0, 4, 3, true, 0, false));
-    EXPECT_EQ(levelState().pendingTileMap.TileCount(), 4);
+    EXPECT_EQ(levelState().pendingTiles.CellCount(), 4);
     EXPECT_EQ(levelState().tileMap.TileCount(), 1);
     EXPECT_EQ(Level::GetTileTypeAt(2, 0), 0);
+}
+
+TEST_F(RoomCarvingTest, PendingRoomOverAClearedTileEndsItAndLeavesItsEntry) {
+    const Ref<Tile> cleared = test::PutTile(2, 0, kTileNone)->self<Tile>();
+    EXPECT_TRUE(CreateRoom(0, 0, 4, 3, true, 0, false));
+    EXPECT_TRUE(cleared->deleted);
+    EXPECT_EQ(Level::GetTileAt(2, 0), cleared.get());  // until a committed tile replaces it
+    ASSERT_NE(levelState().pendingTiles.Get(2, 0), nullptr);
+    EXPECT_NE(levelState().pendingTiles.Get(2, 0)->type, kTileNone);
 }
 
 TEST_F(RoomCarvingTest, OverwritingWallsMakesPendingTilesOverThem) {
     for (const auto& [type, carved] : {std::pair{100, true}, std::pair{0, false}}) {
         DeletePreviousMap();
-        levelState().pendingTileMap.Clear();
+        levelState().pendingTiles.Clear();
         test::PutTile(2, 0, type);
         EXPECT_EQ(CreateRoom(0, 0, 4, 3, true, 0, RoomDoors{}, 100, true, false), carved);
         EXPECT_EQ(Level::GetTileTypeAt(2, 0), type);
         EXPECT_EQ(levelState().tileMap.TileCount(), 1);
-        EXPECT_EQ(levelState().pendingTileMap.TileCount(), carved ? 20 : 4);
+        EXPECT_EQ(levelState().pendingTiles.CellCount(), carved ? 20 : 4);
     }
 }
 

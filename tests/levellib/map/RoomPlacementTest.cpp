@@ -60,8 +60,7 @@ template <class Draw, class Place>
 Ref<RoomData> placeWithSomeSeed(Draw&& draw, Place&& place, int32_t firstSeed = 1) {
     for (int32_t seed = firstSeed; seed < firstSeed + 200; ++seed) {
         DeletePreviousMap();
-        levelState().pendingTileMap.Clear();
-        levelState().pendingTiles.clear();
+        levelState().pendingTiles.Clear();
         draw();
         RandomStateGuard guard(seed, -1);
         if (Ref<RoomData> room = place()) return room;

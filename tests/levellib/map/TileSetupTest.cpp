@@ -6,6 +6,7 @@
 #include "levellib/enemies/LevelPasses.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
+#include "levellib/map/PlacementHooks.h"
 #include "levellib/support/DrawRecorder.h"
 #include "levellib/support/FloorPicture.h"
 
@@ -143,16 +144,46 @@ TEST_F(TileSetupTest, SetTileAtWithTheSameTypeKeepsTheTile) {
 
 TEST_F(TileSetupTest, PendingTileLeavesTheOldTileAliveAndVisible) {
     const Ref<Tile> old = PutTile(2, 2, kTileDirtWall, 0)->self<Tile>();
-    Ref<Tile> pending = New<Tile>()->New(2, 2, kTileFloor, true, 0);
+    const int32_t changes = levelState().tileChangeCount;
+    Tile::NewPending(2, 2, kTileFloor, 0);
+    Tile::NewPending(2, 2, kTileCorridor, 0);
     EXPECT_FALSE(old->deleted);
     EXPECT_EQ(Level::GetTileAt(2, 2), old.get());
-    EXPECT_EQ(levelState().pendingTileMap.Get(2, 2), pending.get());
-    EXPECT_EQ(levelState().pendingTiles.back(), pending);
-    EXPECT_FALSE(pending->collides);
-    Tile* placed = Level::PlaceTileAt(2, 2, kTileCorridor, true);
-    EXPECT_TRUE(old->deleted);
-    EXPECT_EQ(Level::GetTileAt(2, 2), old.get());  // keeps its entry until a committed tile replaces it
-    EXPECT_EQ(levelState().pendingTileMap.Get(2, 2), placed);
+    EXPECT_EQ(levelState().pendingTiles.Get(2, 2)->type, kTileCorridor);
+    EXPECT_EQ(levelState().pendingTiles.Count(), 2);
+    EXPECT_EQ(levelState().pendingTiles.CellCount(), 1);
+    EXPECT_EQ(levelState().tileChangeCount, changes + 2);
+    EXPECT_EQ(levelLists().render.Count(), 1);
+}
+
+// Every type in every tileset, over seeds that take both branches of the two-step variants.
+TEST_F(TileSetupTest, PendingTileDrawsAndCountsAsANewTileOnAnEmptyCell) {
+    for (int32_t type = kTileNone; type <= kTilePipeLast + 1; ++type)
+        for (int32_t tileset = -1; tileset <= kTilesetZone5; ++tileset)
+            for (int32_t seed = 1; seed <= 6; ++seed) {
+                LevelState& state = levelState();
+                DrawRecorder made;
+                {
+                    test::RandomStateGuard guard(seed, -1);
+                    New<Tile>()->New(0, 0, type, tileset);
+                }
+                const int32_t madeChanges = state.tileChangeCount;
+                const bool madeTar = state.levelHasTar;
+                DeletePreviousMap();
+                state.tileChangeCount = 0;
+                state.levelHasTar = false;
+                DrawRecorder pending;
+                {
+                    test::RandomStateGuard guard(seed, -1);
+                    Tile::NewPending(0, 0, type, tileset);
+                }
+                EXPECT_EQ(pending.draws(), made.draws()) << "type " << type << " tileset " << tileset;
+                EXPECT_EQ(state.tileChangeCount, madeChanges);
+                EXPECT_EQ(state.levelHasTar, madeTar);
+                CleanUpPendingTiles();
+                state.tileChangeCount = 0;
+                state.levelHasTar = false;
+            }
 }
 
 TEST_F(TileSetupTest, TilesInRect) {

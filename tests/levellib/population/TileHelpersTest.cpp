@@ -22,12 +22,15 @@ TEST_F(TileHelpersTest, FillTileDataRectAppendsTheInteriorColumnByColumn) {
 }
 
 TEST_F(TileHelpersTest, CleanUpPendingTilesEndsEveryPendingTile) {
-    std::vector<Ref<Tile>> made;
-    for (int32_t x = 0; x < 3; ++x) made.push_back(New<Tile>()->New(x, 0, kTileFloor, true, -1));
-    ASSERT_EQ(levelState().pendingTiles.size(), 3u);
+    for (int32_t x = 0; x < 3; ++x) Tile::NewPending(x, 0, kTileFloor, -1);
+    Tile::NewPending(0, 0, kTileCorridor, -1);
+    ASSERT_EQ(levelState().pendingTiles.Count(), 4);
+    const int32_t changes = levelState().tileChangeCount;
     CleanUpPendingTiles();
-    EXPECT_TRUE(levelState().pendingTiles.empty());
-    for (const Ref<Tile>& tile : made) EXPECT_TRUE(tile->deleted);
+    EXPECT_EQ(levelState().pendingTiles.Count(), 0);
+    EXPECT_EQ(levelState().pendingTiles.Get(0, 0), nullptr);
+    EXPECT_EQ(levelState().tileChangeCount, changes + 4);  // one change per ended tile, as a death
+    EXPECT_TRUE(levelState().tileMap.IsEmpty());
 }
 
 }  // namespace
