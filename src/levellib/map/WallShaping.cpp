@@ -98,7 +98,7 @@ void tryTorch(RandomTilePicker& walls) {
     const Tile& picked = walls.Pick(type, true);
     const Point p(picked.x, picked.y);
     Tile* tile = Level::GetTileAt(p.x, p.y);
-    if (!tile || Level::DistanceToNearestLightSource(*tile) < 4.0f) return;
+    if (!tile || IsLightSourceNearerThan(*tile, 4.0f)) return;
     if (enemyCovers(p)) return;
     tile->AddTorch();
 }
