@@ -1,6 +1,7 @@
 #include "levellib/map/RoomTilePlan.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 
 #include "levellib/game/RunState.h"
@@ -127,6 +128,8 @@ TilePlan PlanRoomTiles(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind,
     const Box b{x, y, w, h};
     const Door door{doorX, doorY, door2X, door2Y, wideDoor};
     TilePlan plan;
+    // The outline and the inside together: one block instead of a growth per doubling.
+    if (w >= 0 && h >= 0) plan.reserve((static_cast<std::size_t>(w) + 1) * (static_cast<std::size_t>(h) + 1));
     const int32_t outline = outlineType(kind, wallType);
     if (outline != kNoOutline) AppendRectOutline(plan, x, y, x + w, y + h, outline);
     if (kind == 7) sealOutline(b);
