@@ -31,16 +31,9 @@ public:
 
     // Removes every entry holding the object; an object that is not listed is not found.
     void RemoveAll(const T* object) {
-        const uint32_t* found = first_.Find(object);
-        if (!found) return;
-        vacate(*found);
-        first_.Erase(object);
-        if (!extra_.empty()) {
-            auto [begin, end] = extra_.equal_range(object);
-            for (auto it = begin; it != end; ++it) vacate(it->second);
-            extra_.erase(begin, end);
-        }
-        squeezeWhenIdle();
+        // Most calls ask about objects not listed (a tile on the light list): that answer stays
+        // inline and cheap.
+        if (const uint32_t* found = first_.Find(object)) removeListed(object, *found);
     }
 
     bool Contains(const T* object) const { return first_.Contains(object); }
@@ -130,6 +123,17 @@ private:
     private:
         ObjectList& list_;
     };
+
+    [[gnu::noinline]] void removeListed(const T* object, uint32_t firstPosition) {
+        vacate(firstPosition);
+        first_.Erase(object);
+        if (!extra_.empty()) {
+            auto [begin, end] = extra_.equal_range(object);
+            for (auto it = begin; it != end; ++it) vacate(it->second);
+            extra_.erase(begin, end);
+        }
+        squeezeWhenIdle();
+    }
 
     void vacate(uint32_t position) {
         slots_[position].reset();

@@ -65,6 +65,22 @@ float Level::DistanceToNearestLightSource(const Tile& tile) {
     return std::min(10000000.0f, static_cast<float>(std::sqrt(static_cast<double>(nearest))));
 }
 
+bool IsLightSourceNearerThan(const Tile& tile, float distance) {
+    // Up to this distance a root rounded to float lies below it only for squared distances
+    // below one bound, found next to the square; beyond it (or for no number) the plain answer.
+    constexpr float kBoundedUpTo = 2896.0f;
+    if (!(distance > 0.0f && distance <= kBoundedUpTo))
+        return Level::DistanceToNearestLightSource(tile) < distance;
+    const double square = static_cast<double>(distance) * static_cast<double>(distance);
+    int64_t bound = std::max<int64_t>(0, static_cast<int64_t>(square) - 2);
+    while (static_cast<float>(std::sqrt(static_cast<double>(bound))) < distance) ++bound;
+    return levelLists().lights.FindFirst([&](const RenderableObject& object) {
+        const int32_t squared = GetDistanceSquared(tile.x, tile.y, object.x, object.y);
+        const Tile* lit = nullptr;
+        return squared >= 0 && squared < bound && isLitTile(object, lit);
+    }) != nullptr;
+}
+
 void Level::ComputeWireMasks() {
     static constexpr int32_t kSteps[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     levelState().tileMap.ForEach([](const Ref<Tile>& tile) {

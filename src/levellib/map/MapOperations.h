@@ -9,6 +9,7 @@
 namespace ossar {
 
 class RoomBase;
+class Tile;
 
 // One of the eight neighbours is an ordinary wall.
 bool HasAdjacentOrdinaryWall(int32_t x, int32_t y);
@@ -16,6 +17,9 @@ bool HasAdjacentOrdinaryWall(int32_t x, int32_t y);
 std::vector<int32_t> BuildZoneOrder();
 // The two boss-floor minibosses, only when harder bosses are on.
 void PlaceHarderBossFloorMinibosses(int32_t a, int32_t b, int32_t c, int32_t d);
+// Level::DistanceToNearestLightSource(tile) < distance, decided by the first light near enough
+// instead of the nearest one.
+bool IsLightSourceNearerThan(const Tile& tile, float distance);
 // Diamond or gold in a random uncracked dirt wall.
 void PlaceResourceWall();
 

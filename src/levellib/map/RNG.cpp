@@ -54,7 +54,7 @@ void RNG::SetSeed(int32_t value) {
 }
 
 int32_t RandomIntInRangeReplay(int32_t lo, int32_t hi, int32_t /*channel*/) {
-    return finishDraw(DrawObserver::Kind::Saving, savingStep(), lo, hi);
+    return RandomIntInRangeSaved(lo, hi, false);
 }
 
 int32_t RandomIntInRangeReplaySaved(int32_t lo, int32_t hi, bool useSavedSeed, int32_t /*channel*/) {

@@ -2,7 +2,7 @@
 // column) and a trap.
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/map/Level.h"
-#include "levellib/map/SearchBound.h"
+#include "levellib/map/RandomTilePicker.h"
 #include "levellib/runtime/Random.h"
 
 namespace ossar {
@@ -12,26 +12,9 @@ int64_t& randomTileSearchLimit() {
     return limit;
 }
 
-namespace {
-bool accepted(const Tile& tile, int32_t type, bool refuseCracked) {
-    if (refuseCracked && tile.cracked) return false;
-    if (type == kTileAnyWallButCorridorDirt)
-        return tile.type != kTileCorridorDirt && tile.IsWall(false, false);
-    return tile.type == type;
-}
-}  // namespace
-
 Ref<Point> GetRandomTileOfTypeEx(int32_t type, bool refuseCracked) {
-    const TileMap& map = levelState().tileMap;
-    SearchBound bound(u"GetRandomTileOfType", randomTileSearchLimit());
-    if (map.IsEmpty()) throw SearchBoundError(u"GetRandomTileOfType on an empty map", 0);
-    for (;;) {
-        bound.Try();
-        const int32_t c = RandomIntInRange(0, map.ColumnCount() - 1);
-        const int32_t r = RandomIntInRange(0, map.RowCount(c) - 1);
-        const Tile& tile = map.TileAt(c, r);
-        if (accepted(tile, type, refuseCracked)) return NewPoint(tile.x, tile.y);
-    }
+    const Tile& tile = PickRandomTile(levelState().tileMap, type, refuseCracked);
+    return NewPoint(tile.x, tile.y);
 }
 
 Ref<Point> GetRandomTileOfType(int32_t type) { return GetRandomTileOfTypeEx(type, true); }

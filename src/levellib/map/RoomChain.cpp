@@ -4,6 +4,7 @@
 
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
+#include "levellib/map/MapOperations.h"
 #include "levellib/map/PopulationSteps.h"
 #include "levellib/map/RoomCarving.h"
 #include "levellib/map/ZoneOneBuilder.h"
@@ -122,7 +123,7 @@ void placeTorchesInRoom(const RoomData& room, int32_t n, bool shopsGetTorches) {
     for (; n > 0 && tries > 0; --tries) {
         const Ref<Point> p = populationSteps().randomWallPointOnRoomEdge(room.x, room.y, room.w, room.h);
         Tile* tile = Level::GetTileAt(p->x, p->y);
-        if (!tile || isDoorTile(*tile) || Level::DistanceToNearestLightSource(*tile) < spacing) continue;
+        if (!tile || isDoorTile(*tile) || IsLightSourceNearerThan(*tile, spacing)) continue;
         tile->AddTorch();
         --n;
     }

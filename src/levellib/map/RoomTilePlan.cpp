@@ -1,6 +1,7 @@
 #include "levellib/map/RoomTilePlan.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 
 #include "levellib/game/RunState.h"

@@ -11,6 +11,7 @@
 #include "levellib/game/GameStatics.h"
 #include "levellib/map/Level.h"
 #include "levellib/map/MapOperations.h"
+#include "levellib/map/RandomTilePicker.h"
 #include "levellib/player/PlayerStatics.h"
 #include "levellib/runtime/Random.h"
 #include "levellib/runtime/Util.h"
@@ -92,12 +93,13 @@ bool enemyCovers(const Point& p) {
     }) != nullptr;
 }
 
-void tryTorch() {
+void tryTorch(RandomTilePicker& walls) {
     const int32_t type = RandomIntInRange(0, 1) == 0 ? kTileDirtWall : kTileShopWall;
-    const Ref<Point> p = GetRandomTileOfType(type);
-    Tile* tile = Level::GetTileAt(p->x, p->y);
-    if (!tile || Level::DistanceToNearestLightSource(*tile) < 4.0f) return;
-    if (enemyCovers(*p)) return;
+    const Tile& picked = walls.Pick(type, true);
+    const Point p(picked.x, picked.y);
+    Tile* tile = Level::GetTileAt(p.x, p.y);
+    if (!tile || IsLightSourceNearerThan(*tile, 4.0f)) return;
+    if (enemyCovers(p)) return;
     tile->AddTorch();
 }
 }  // namespace
@@ -176,7 +178,8 @@ float DistanceToNearestNPC(int32_t x, int32_t y) {
 void PlaceTorchesAnywhere() {
     const String diagnostic = u"PLACETORCHESANYWHERE: Placing torches";
     (void)diagnostic;
-    for (int32_t i = 0; i < 5000; ++i) tryTorch();
+    RandomTilePicker walls(levelState().tileMap);
+    for (int32_t i = 0; i < 5000; ++i) tryTorch(walls);
 }
 
 void CollectWallPoints(bool all) {

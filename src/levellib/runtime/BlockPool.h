@@ -15,8 +15,28 @@ public:
     static constexpr std::size_t kGranule = 16;
     static constexpr std::size_t kLargest = 2048;
 
-    static void* Take(std::size_t size);
-    static void Give(void* block, std::size_t size) noexcept;
+    // The size class is worked out where the size is known, so only the list step is a call.
+    static void* Take(std::size_t size) {
+        if (!pooled(size)) return ::operator new(size);
+        return TakeOfClass(classOf(size));
+    }
+    static void Give(void* block, std::size_t size) noexcept {
+        // Unsized: clang declares the sized form only with -fsized-deallocation.
+        if (!pooled(size)) return ::operator delete(block);
+        GiveOfClass(block, classOf(size));
+    }
+
+private:
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    static constexpr bool kPooled = false;
+#else
+    static constexpr bool kPooled = true;
+#endif
+    static constexpr bool pooled(std::size_t size) { return kPooled && size > 0 && size <= kLargest; }
+    static constexpr std::size_t classOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+
+    static void* TakeOfClass(std::size_t sizeClass);
+    static void GiveOfClass(void* block, std::size_t sizeClass) noexcept;
 };
 
 // The allocator behind New<T>: single objects (with their shared count) come from the pool.

@@ -5,32 +5,30 @@ namespace ossar {
 namespace {
 constexpr float kTwoPow24 = 16777216.0f;
 
-uint32_t stepFrom(uint32_t start) {
+// Constant-initialised, so reaching it takes no guard; every draw below inlines the steps.
+constinit RandomState theState;
+
+inline uint32_t stepFrom(uint32_t start) {
     uint32_t next = lcgNext(start);
-    randomState().randomSeed = static_cast<int32_t>(next);
+    theState.randomSeed = static_cast<int32_t>(next);
     return next >> 8;
 }
 
-uint32_t currentStep() { return stepFrom(static_cast<uint32_t>(randomState().randomSeed)); }
+inline uint32_t currentStep() { return stepFrom(static_cast<uint32_t>(theState.randomSeed)); }
 
-float fraction(uint32_t v) {
-    if (DrawObserver* o = randomState().observer)
-        o->onDraw(DrawObserver::Kind::Fraction, 0, 0, static_cast<int32_t>(v));
-    return static_cast<float>(v) / kTwoPow24;
+inline uint32_t consume() {
+    const auto start = static_cast<uint32_t>(theState.savedRandomSeed != -1 ? theState.savedRandomSeed
+                                                                            : theState.randomSeed);
+    theState.savedRandomSeed = -1;
+    return stepFrom(start);
 }
 
-int32_t drawSaved(int32_t lo, int32_t hi, bool useSavedSeed) {
-    if (useSavedSeed) return finishDraw(DrawObserver::Kind::Consuming, consumingStep(), lo, hi);
-    return finishDraw(DrawObserver::Kind::Saving, savingStep(), lo, hi);
-}
-}  // namespace
-
-RandomState& randomState() {
-    static RandomState state;
-    return state;
+inline uint32_t save() {
+    theState.savedRandomSeed = theState.randomSeed;
+    return currentStep();
 }
 
-int32_t rangeFromDraw(uint32_t v, int32_t lo, int32_t hi) {
+inline int32_t rangeOf(uint32_t v, int32_t lo, int32_t hi) {
     const int64_t width = static_cast<int64_t>(hi) + 1 - lo;
     int64_t r = lo + ((static_cast<int64_t>(v) * width) >> 24);  // flooring shift
     r = static_cast<int64_t>(static_cast<float>(r));             // passes through single precision
@@ -39,26 +37,40 @@ int32_t rangeFromDraw(uint32_t v, int32_t lo, int32_t hi) {
     return static_cast<int32_t>(r);
 }
 
-int32_t finishDraw(DrawObserver::Kind kind, uint32_t v, int32_t lo, int32_t hi) {
-    int32_t result = rangeFromDraw(v, lo, hi);
-    if (DrawObserver* o = randomState().observer) o->onDraw(kind, lo, hi, result);
+inline int32_t finish(DrawObserver::Kind kind, uint32_t v, int32_t lo, int32_t hi) {
+    const int32_t result = rangeOf(v, lo, hi);
+    if (DrawObserver* o = theState.observer) [[unlikely]]
+        o->onDraw(kind, lo, hi, result);
     return result;
 }
 
-uint32_t consumingStep() {
-    RandomState& st = randomState();
-    uint32_t start = static_cast<uint32_t>(st.savedRandomSeed != -1 ? st.savedRandomSeed : st.randomSeed);
-    st.savedRandomSeed = -1;
-    return stepFrom(start);
+float fraction(uint32_t v) {
+    if (DrawObserver* o = theState.observer)
+        o->onDraw(DrawObserver::Kind::Fraction, 0, 0, static_cast<int32_t>(v));
+    return static_cast<float>(v) / kTwoPow24;
 }
 
-uint32_t savingStep() {
-    RandomState& st = randomState();
-    st.savedRandomSeed = st.randomSeed;
-    return currentStep();
+inline int32_t drawSaved(int32_t lo, int32_t hi, bool useSavedSeed) {
+    if (useSavedSeed) return finish(DrawObserver::Kind::Consuming, consume(), lo, hi);
+    return finish(DrawObserver::Kind::Saving, save(), lo, hi);
+}
+}  // namespace
+
+RandomState& randomState() { return theState; }
+
+int32_t rangeFromDraw(uint32_t v, int32_t lo, int32_t hi) { return rangeOf(v, lo, hi); }
+
+int32_t finishDraw(DrawObserver::Kind kind, uint32_t v, int32_t lo, int32_t hi) {
+    return finish(kind, v, lo, hi);
 }
 
-int32_t RandomIntInRange(int32_t lo, int32_t hi) { return drawSaved(lo, hi, true); }
+uint32_t consumingStep() { return consume(); }
+
+uint32_t savingStep() { return save(); }
+
+int32_t RandomIntInRange(int32_t lo, int32_t hi) {
+    return finish(DrawObserver::Kind::Consuming, consume(), lo, hi);
+}
 
 bool RandomBool() { return RandomIntInRange(0, 1) == 0; }
 
@@ -71,7 +83,7 @@ int32_t RandomIntSaved(int32_t max, bool useSavedSeed) { return drawSaved(0, max
 bool RandomBoolSaved(bool useSavedSeed) { return drawSaved(0, 1, useSavedSeed) == 0; }
 
 float RandomFloatInRangeSaved(float lo, float hi, bool useSavedSeed) {
-    float f = fraction(useSavedSeed ? consumingStep() : savingStep());
+    float f = fraction(useSavedSeed ? consume() : save());
     return lo + f * (hi - lo);
 }
 
@@ -82,8 +94,8 @@ float RandomFloat(float range) { return fraction(currentStep()) * range; }
 float RandomFloatInRange(float lo, float hi) { return lo + fraction(currentStep()) * (hi - lo); }
 
 int32_t SeedRandom(int32_t seed) {
-    randomState().randomSeed = seed;
-    randomState().savedRandomSeed = -1;
+    theState.randomSeed = seed;
+    theState.savedRandomSeed = -1;
     return seed;
 }
 

@@ -1,25 +1,6 @@
 #include "levellib/runtime/Text.h"
 
-#include <array>
-
 namespace ossar {
-
-namespace {
-struct CaseTables {
-    std::array<char16_t, 128> lower{};
-    std::array<char16_t, 128> upper{};
-    CaseTables() {
-        for (char16_t c = 0; c < 128; ++c) {
-            lower[c] = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-            upper[c] = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
-        }
-    }
-};
-const CaseTables& caseTables() {
-    static const CaseTables tables;
-    return tables;
-}
-}  // namespace
 
 String widen(std::string_view bytes) {
     String out;
@@ -53,9 +34,6 @@ std::string toUtf8(std::u16string_view text) {
     return out;
 }
 
-char16_t lowerChar(char16_t c) { return c < 128 ? caseTables().lower[c] : c; }
-char16_t upperChar(char16_t c) { return c < 128 ? caseTables().upper[c] : c; }
-
 String toLower(std::u16string_view text) {
     String out(text);
     for (auto& c : out) c = lowerChar(c);
@@ -66,6 +44,21 @@ String toUpper(std::u16string_view text) {
     String out(text);
     for (auto& c : out) c = upperChar(c);
     return out;
+}
+
+LoweredText::LoweredText(std::u16string_view text) {
+    if (text.size() > kShort) {
+        long_ = toLower(text);
+        return;
+    }
+    for (char16_t c : text) short_[size_++] = lowerChar(c);
+}
+
+bool equalsLowered(std::u16string_view text, std::u16string_view lower) {
+    if (text.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (lowerChar(text[i]) != lower[i]) return false;
+    return true;
 }
 
 String fromInt(int64_t value) {

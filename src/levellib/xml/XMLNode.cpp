@@ -42,12 +42,12 @@ XMLNode* XMLNode::nullNode() const { return document_ ? document_->NullNode() : 
 
 XMLNode* XMLNode::findChild(std::u16string_view name, std::u16string_view query, bool useQuery,
                             bool includeText) {
-    const String lowered = toLower(name);
+    const LoweredText lowered(name);
     XMLAttributeQuery parsed;
     if (useQuery) parsed.Parse(query);
     for (XMLNode* child : children_) {
         if (child->isText_ && !includeText) continue;
-        if (child->GetLowerName() != lowered) continue;
+        if (child->GetLowerName() != lowered.view()) continue;
         if (useQuery && !parsed.Test(*child)) continue;
         return child;
     }
@@ -126,7 +126,8 @@ Ref<XMLNode::NodeList> XMLNode::GetChildrenMatching(std::u16string_view name, st
 }
 
 const XMLAttribute* XMLNode::FindAttribute(std::u16string_view name) const {
-    auto it = attributes_.find(toLower(name));
+    const LoweredText lowered(name);
+    auto it = attributes_.find(lowered.view());
     return it == attributes_.end() ? nullptr : &it->second;
 }
 
@@ -147,7 +148,8 @@ int32_t XMLNode::GetAttributeInt(std::u16string_view name, int32_t defaultValue)
 bool XMLNode::GetAttributeBool(std::u16string_view name, bool defaultValue) const {
     const XMLAttribute* attribute = FindAttribute(name);
     if (!attribute) return defaultValue;
-    return toLower(attribute->value) == u"true" || parseIntClamped(lowBytesPrefix(attribute->value, 63)) == 1;
+    return equalsLowered(attribute->value, u"true") ||
+           parseIntClamped(lowBytesPrefix(attribute->value, 63)) == 1;
 }
 
 float XMLNode::GetAttributeFloat(std::u16string_view name, float defaultValue) const {

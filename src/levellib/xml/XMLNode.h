@@ -69,7 +69,7 @@ public:
     void SetAttributeBool(std::u16string_view name, bool value);
     void SetAttributeFloat(std::u16string_view name, float value);
     void RemoveAttribute(std::u16string_view name);
-    const std::map<String, XMLAttribute>& Attributes() const { return attributes_; }
+    const std::map<String, XMLAttribute, std::less<>>& Attributes() const { return attributes_; }
 
     // Building and changing the tree.
     XMLNode* AddChild(std::u16string_view name, std::u16string_view attributeQuery = {},
@@ -120,7 +120,8 @@ protected:
     };
     std::shared_ptr<const Names> names_;
     String value_;
-    std::map<String, XMLAttribute> attributes_;
+    // By lower-cased name; looked up by a view of one without a copy.
+    std::map<String, XMLAttribute, std::less<>> attributes_;
     std::list<XMLNode*> children_;
     std::list<XMLNode*>::iterator childLink_;
     XMLPathTable::Entry* pathEntry_ = nullptr;  // null: the empty path

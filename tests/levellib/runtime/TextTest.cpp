@@ -29,6 +29,18 @@ TEST(Text, CaseTablesTouchOnlyAsciiLetters) {
     EXPECT_EQ(fromInt(-2147483648LL), u"-2147483648");
 }
 
+TEST(Text, LoweredTextAgreesWithToLowerAtEveryLength) {
+    // Short text is lowered on the stack and long text on the heap: both read the same.
+    for (size_t length : {size_t{0}, size_t{1}, size_t{39}, size_t{40}, size_t{41}, size_t{200}}) {
+        String text;
+        for (size_t i = 0; i < length; ++i) text.push_back(i % 3 == 0 ? u'Q' : i % 3 == 1 ? u'r' : u'\u00C9');
+        EXPECT_EQ(LoweredText(text).view(), toLower(text)) << length;
+        EXPECT_TRUE(equalsLowered(text, toLower(text))) << length;
+    }
+    EXPECT_FALSE(equalsLowered(u"TRUE", u"tru"));
+    EXPECT_FALSE(equalsLowered(u"TRUF", u"true"));
+}
+
 TEST(Print, WritesOneFlushedUtf8Line) {
     test::PrintCapture capture;
     PrintMessage("caf\xe9");

@@ -95,6 +95,18 @@ TEST(XMLNode, LookupsAndPaths) {
     EXPECT_EQ(missing->AddText(u"y"), nullptr);
 }
 
+TEST(XMLNode, LongNamesLookUpInAnyCase) {
+    const String name = String(30, u'A') + u"_Long_Name_" + String(30, u'b');
+    auto doc = parse(u"<r " + name + u"=\"7\"><" + name + u" v=\"1\"/></r>");
+    String upper = name;
+    for (char16_t& c : upper) c = upperChar(c);
+    EXPECT_EQ(doc->GetAttributeInt(upper), 7);
+    EXPECT_EQ(doc->GetAttributeInt(toLower(name)), 7);
+    EXPECT_EQ(doc->GetChild(upper)->GetAttributeInt(u"V"), 1);
+    EXPECT_FALSE(doc->GetChild(upper + u"x")->IsValid());
+    EXPECT_FALSE(doc->HasAttribute(upper.substr(1)));
+}
+
 TEST(XMLNode, AttributeKeysAndNumbers) {
     auto doc = parse(u"<a x=\"1\" Yb='2' c=\"three\"/>");
     std::vector<String> keys, names;

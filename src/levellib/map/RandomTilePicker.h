@@ -1,0 +1,49 @@
+// Random picks of a tile of a type: a uniform column of the map, then a uniform tile of that
+// column, until one is accepted. A loop that picks many times keeps a picker, which takes the
+// map's column layout once (again whenever the map gains a cell), so that each try costs its two
+// draws and one cell look-up; the draws and the tiles picked are those of a search on the map.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace ossar {
+
+class Tile;
+class TileMap;
+
+// The search on the map itself; throws SearchBoundError on an empty map or when the search
+// bound is used up.
+const Tile& PickRandomTile(const TileMap& map, int32_t type, bool refuseCracked);
+
+class RandomTilePicker {
+public:
+    // The map must outlive the picker, and keep its cells while the picker is used.
+    explicit RandomTilePicker(const TileMap& map) : map_(map) {}
+
+    const Tile& Pick(int32_t type, bool refuseCracked);
+
+    // The map's columns as the search reads them.
+    bool IsEmpty() const { return cells_.empty(); }
+    int32_t ColumnCount() const { return static_cast<int32_t>(columnStarts_.size()) - 1; }
+    int32_t RowCount(int32_t c) const {
+        return static_cast<int32_t>(columnStarts_[static_cast<std::size_t>(c) + 1] -
+                                    columnStarts_[static_cast<std::size_t>(c)]);
+    }
+    const Tile& TileAt(int32_t c, int32_t r) const;
+
+private:
+    struct Cell {
+        int32_t x;
+        int32_t y;
+    };
+    void takeLayout();
+
+    const TileMap& map_;
+    int32_t tileCount_ = -1;
+    std::vector<uint32_t> columnStarts_;  // one past each column's last cell, after a leading 0
+    std::vector<Cell> cells_;             // by column, ascending y within each
+};
+
+}  // namespace ossar

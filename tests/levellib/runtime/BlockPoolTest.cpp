@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "levellib/runtime/Point.h"
+
+namespace ossar {
+namespace {
+
+std::vector<Ref<Point>> makePoints(int32_t n, int32_t y) {
+    std::vector<Ref<Point>> points;
+    for (int32_t i = 0; i < n; ++i) points.push_back(NewPoint(i, y));
+    return points;
+}
+
+void expectPoints(const std::vector<Ref<Point>>& points, int32_t y) {
+    for (size_t i = 0; i < points.size(); ++i) {
+        ASSERT_EQ(points[i]->x, static_cast<int32_t>(i));
+        ASSERT_EQ(points[i]->y, y);
+    }
+}
+
+// Objects cross threads: a thread whose first pool step is a release keeps the blocks for its
+// own objects and returns them at its end, and an object released after that (by a later
+// thread-exit destructor) goes to the heap; none of it disturbs live objects.
+TEST(BlockPool, BlocksMoveBetweenThreadsAndOutliveTheirPools) {
+    std::vector<Ref<Point>> made = makePoints(500, 1);
+    std::vector<Ref<Point>> kept = makePoints(500, 2);
+    std::thread releaser([&] {
+        static thread_local std::vector<Ref<Point>> heldToTheEnd;
+        heldToTheEnd = makePoints(50, 3);
+        made.clear();
+        const std::vector<Ref<Point>> reused = makePoints(500, 4);
+        expectPoints(reused, 4);
+    });
+    releaser.join();
+    expectPoints(kept, 2);
+    expectPoints(makePoints(1000, 5), 5);
+}
+
+}  // namespace
+}  // namespace ossar
