@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <new>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "levellib/api/GenerationParameters.h"
 #include "levellib/api/LevelGenerator.h"
@@ -26,6 +28,12 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+// The standard library's temporary buffers come from the nothrow form: it must share the heap
+// of the replaced forms, or their release would free what another allocator gave out.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return allocationsFail ? nullptr : std::malloc(size == 0 ? 1 : size);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 
 namespace ossar {
 namespace {
@@ -135,6 +143,14 @@ protected:
     FakeGame game;
     LevelGenerator generator{game};
 };
+
+// Floor building sorts with temporary buffers; in this program they come from the replaced heap.
+TEST(ReplacedAllocation, TemporaryBuffersOfTheStandardLibraryAreReleasedByTheirOwnHeap) {
+    std::vector<int> values(4096);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<int>((i * 7919) % 1000);
+    std::stable_sort(values.begin(), values.end());
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+}
 
 TEST_F(LevelGeneratorTest, NullUntilReadyThenTheSameView) {
     game.hold();
