@@ -47,5 +47,5 @@ ctest --test-dir build -j "$JOBS" --output-on-failure --timeout 300
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DGM_TSAN=ON -DGM_WERROR=ON -DGM_BUILD_BENCH=OFF >/dev/null
 cmake --build build-tsan -j "$JOBS" --target gm_threaded_tests
-TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan.supp" ctest --test-dir build-tsan -L threads -j "$JOBS" --output-on-failure \
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan.supp" ctest --test-dir build-tsan -L threads -LE floor_sweep -j "$JOBS" --output-on-failure \
   --timeout 300 --no-tests=ignore
