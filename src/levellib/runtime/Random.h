@@ -39,7 +39,11 @@ constexpr uint32_t lcgNext(uint32_t state) { return state * 1664525u + 101390422
 inline int32_t rangeFromDraw(uint32_t v, int32_t lo, int32_t hi) {
     const int64_t width = static_cast<int64_t>(hi) + 1 - lo;
     int64_t r = lo + ((static_cast<int64_t>(v) * width) >> 24);  // flooring shift
-    r = static_cast<int64_t>(static_cast<float>(r));             // passes through single precision
+    // With lo <= hi the value lies in [lo, hi]; within +-2^24 single precision holds it exactly and
+    // no clamp applies. Constant ranges fold to this.
+    constexpr int32_t kExactInFloat = 1 << 24;
+    if (lo <= hi && lo >= -kExactInFloat && hi <= kExactInFloat) return static_cast<int32_t>(r);
+    r = static_cast<int64_t>(static_cast<float>(r));  // passes through single precision
     if (r < lo) return lo;
     if (r >= hi) return hi;
     return static_cast<int32_t>(r);
