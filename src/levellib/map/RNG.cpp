@@ -1,7 +1,6 @@
 #include "levellib/map/RNG.h"
 
 #include "levellib/runtime/GameAssert.h"
-#include "levellib/runtime/Random.h"
 
 namespace ossar {
 
@@ -51,14 +50,6 @@ Ref<RNG> RNG::Split() {
 void RNG::SetSeed(int32_t value) {
     GameAssert(1 <= m_seed && m_seed < kModulus, u"1<=m_seed && m_seed<2147483647");
     m_seed = value;
-}
-
-int32_t RandomIntInRangeReplay(int32_t lo, int32_t hi, int32_t /*channel*/) {
-    return RandomIntInRangeSaved(lo, hi, false);
-}
-
-int32_t RandomIntInRangeReplaySaved(int32_t lo, int32_t hi, bool useSavedSeed, int32_t /*channel*/) {
-    return RandomIntInRangeSaved(lo, hi, useSavedSeed);
 }
 
 }  // namespace ossar

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "levellib/runtime/Object.h"
+#include "levellib/runtime/Random.h"
 
 namespace ossar {
 
@@ -28,8 +29,12 @@ public:
 
 // Saves the current seed, then draws exactly as RandomIntInRange. No replay plays in the library,
 // so the channel never changes the result.
-int32_t RandomIntInRangeReplay(int32_t lo, int32_t hi, int32_t channel);
+inline int32_t RandomIntInRangeReplay(int32_t lo, int32_t hi, int32_t /*channel*/) {
+    return RandomIntInRangeSaved(lo, hi, false);
+}
 // As above with the saved-seed flag of RandomIntInRangeSaved.
-int32_t RandomIntInRangeReplaySaved(int32_t lo, int32_t hi, bool useSavedSeed, int32_t channel);
+inline int32_t RandomIntInRangeReplaySaved(int32_t lo, int32_t hi, bool useSavedSeed, int32_t /*channel*/) {
+    return RandomIntInRangeSaved(lo, hi, useSavedSeed);
+}
 
 }  // namespace ossar

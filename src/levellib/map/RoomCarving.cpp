@@ -34,14 +34,6 @@ void missRoomArea() {
     state.roomAreaMisses = 0;
 }
 
-// One raw step of the shared generator as a fraction, consuming a pending saved seed.
-float lcgFraction() {
-    const uint32_t v = consumingStep();
-    if (DrawObserver* o = randomState().observer)
-        o->onDraw(DrawObserver::Kind::Fraction, 0, 0, static_cast<int32_t>(v));
-    return static_cast<float>(v) / 16777216.0f;
-}
-
 PlanChoice randomPlan(bool catacomb, int32_t wallType) {
     const RunState& run = runState();
     if (run.currentZone == 1) {
@@ -196,7 +188,7 @@ bool carveRoom(const RoomRequest& r) {
         }
         chance = 0.0f;
     }
-    const bool catacomb = lcgFraction() < chance;
+    const bool catacomb = fractionOfDraw(consumingStep()) < chance;
     const PlanChoice choice = choosePlan(r.kind, catacomb, r.wallType);
     TilePlan plan = PlanRoomTiles(r.x, r.y, r.w, r.h, choice.plan, r.doors.x, r.doors.y, r.doors.x2,
                                   r.doors.y2, r.doors.wide, choice.wallType);

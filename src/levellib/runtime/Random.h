@@ -1,5 +1,6 @@
-// The shared random source: a 32-bit linear congruential generator whose upper 24 bits
-// form each draw, with a saved seed that lets one draw be repeated.
+// The shared random source: a 32-bit linear congruential generator whose upper 24 bits form each
+// draw, with a saved seed that lets one draw be repeated. The draws are inline: generation makes
+// hundreds of thousands of them per floor, most with constant ranges the compiler folds.
 #pragma once
 
 #include <cstdint>
@@ -21,31 +22,94 @@ struct RandomState {
     DrawObserver* observer = nullptr;
 };
 
+namespace random_detail {
+// Constant-initialised, so reaching it takes no guard.
+extern constinit RandomState theState;
+// Reports a draw to the installed observer; kept out of line, off the draws' path.
+void report(DrawObserver::Kind kind, int32_t lo, int32_t hi, int32_t result);
+}  // namespace random_detail
+
 // The one state of the worker thread.
-RandomState& randomState();
+inline RandomState& randomState() { return random_detail::theState; }
 
 constexpr uint32_t lcgNext(uint32_t state) { return state * 1664525u + 1013904223u; }
 
 // The integer a 24-bit draw v gives for [lo, hi], clamped as the game does (lo > hi gives lo, or hi when v is
 // 0).
-int32_t rangeFromDraw(uint32_t v, int32_t lo, int32_t hi);
+inline int32_t rangeFromDraw(uint32_t v, int32_t lo, int32_t hi) {
+    const int64_t width = static_cast<int64_t>(hi) + 1 - lo;
+    int64_t r = lo + ((static_cast<int64_t>(v) * width) >> 24);  // flooring shift
+    // With lo <= hi the value lies in [lo, hi]; within +-2^24 single precision holds it exactly and
+    // no clamp applies. Constant ranges fold to this.
+    constexpr int32_t kExactInFloat = 1 << 24;
+    if (lo <= hi && lo >= -kExactInFloat && hi <= kExactInFloat) return static_cast<int32_t>(r);
+    r = static_cast<int64_t>(static_cast<float>(r));  // passes through single precision
+    if (r < lo) return lo;
+    if (r >= hi) return hi;
+    return static_cast<int32_t>(r);
+}
+
+// One step from the current seed; returns the 24-bit draw.
+inline uint32_t currentStep() {
+    RandomState& s = randomState();
+    const uint32_t next = lcgNext(static_cast<uint32_t>(s.randomSeed));
+    s.randomSeed = static_cast<int32_t>(next);
+    return next >> 8;
+}
 
 // One step from the pending saved seed (consumed) or the current seed; returns the 24-bit draw.
-uint32_t consumingStep();
-// Saves the current seed, then steps from it; returns the 24-bit draw.
-uint32_t savingStep();
-// Forms the integer of a draw and reports it to the observer.
-int32_t finishDraw(DrawObserver::Kind kind, uint32_t v, int32_t lo, int32_t hi);
+inline uint32_t consumingStep() {
+    RandomState& s = randomState();
+    if (s.savedRandomSeed != -1) s.randomSeed = s.savedRandomSeed;
+    s.savedRandomSeed = -1;
+    return currentStep();
+}
 
-int32_t RandomIntInRange(int32_t lo, int32_t hi);
-bool RandomBool();
-int32_t RandomIntInRangeSaved(int32_t lo, int32_t hi, bool useSavedSeed);
-int32_t RandomIntSaved(int32_t max, bool useSavedSeed);
-bool RandomBoolSaved(bool useSavedSeed);
-float RandomFloatInRangeSaved(float lo, float hi, bool useSavedSeed);
-float RandomFraction();
-float RandomFloat(float range);
-float RandomFloatInRange(float lo, float hi);
-int32_t SeedRandom(int32_t seed);
+// Saves the current seed, then steps from it; returns the 24-bit draw.
+inline uint32_t savingStep() {
+    RandomState& s = randomState();
+    s.savedRandomSeed = s.randomSeed;
+    return currentStep();
+}
+
+// Forms the integer of a draw and reports it to the observer.
+inline int32_t finishDraw(DrawObserver::Kind kind, uint32_t v, int32_t lo, int32_t hi) {
+    const int32_t result = rangeFromDraw(v, lo, hi);
+    if (randomState().observer) [[unlikely]]
+        random_detail::report(kind, lo, hi, result);
+    return result;
+}
+
+// A 24-bit draw as a fraction in [0, 1), reported to the observer.
+inline float fractionOfDraw(uint32_t v) {
+    if (randomState().observer) [[unlikely]]
+        random_detail::report(DrawObserver::Kind::Fraction, 0, 0, static_cast<int32_t>(v));
+    return static_cast<float>(v) / 16777216.0f;
+}
+
+inline int32_t RandomIntInRange(int32_t lo, int32_t hi) {
+    return finishDraw(DrawObserver::Kind::Consuming, consumingStep(), lo, hi);
+}
+inline bool RandomBool() { return RandomIntInRange(0, 1) == 0; }
+inline int32_t RandomIntInRangeSaved(int32_t lo, int32_t hi, bool useSavedSeed) {
+    if (useSavedSeed) return finishDraw(DrawObserver::Kind::Consuming, consumingStep(), lo, hi);
+    return finishDraw(DrawObserver::Kind::Saving, savingStep(), lo, hi);
+}
+inline int32_t RandomIntSaved(int32_t max, bool useSavedSeed) {
+    return RandomIntInRangeSaved(0, max, useSavedSeed);
+}
+inline bool RandomBoolSaved(bool useSavedSeed) { return RandomIntInRangeSaved(0, 1, useSavedSeed) == 0; }
+inline float RandomFloatInRangeSaved(float lo, float hi, bool useSavedSeed) {
+    const float f = fractionOfDraw(useSavedSeed ? consumingStep() : savingStep());
+    return lo + f * (hi - lo);
+}
+inline float RandomFraction() { return fractionOfDraw(currentStep()); }
+inline float RandomFloat(float range) { return fractionOfDraw(currentStep()) * range; }
+inline float RandomFloatInRange(float lo, float hi) { return lo + fractionOfDraw(currentStep()) * (hi - lo); }
+inline int32_t SeedRandom(int32_t seed) {
+    randomState().randomSeed = seed;
+    randomState().savedRandomSeed = -1;
+    return seed;
+}
 
 }  // namespace ossar

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "levellib/runtime/Random.h"
 #include "levellib/support/DrawRecorder.h"
@@ -118,6 +121,41 @@ TEST(Random, RecorderLogsSavedVariants) {
     EXPECT_EQ(recorder.draws()[0], (test::Draw{Kind::Saving, 0, 99, 71}));
     EXPECT_EQ(recorder.draws()[1].kind, Kind::Consuming);
     EXPECT_EQ(recorder.draws()[2].kind, Kind::Fraction);
+}
+
+// The single-precision pass and the clamps as written out in full: what every draw must give.
+int32_t rangeThroughSinglePrecision(uint32_t v, int32_t lo, int32_t hi) {
+    const int64_t width = static_cast<int64_t>(hi) + 1 - lo;
+    int64_t r = lo + ((static_cast<int64_t>(v) * width) >> 24);
+    r = static_cast<int64_t>(static_cast<float>(r));
+    if (r < lo) return lo;
+    if (r >= hi) return hi;
+    return static_cast<int32_t>(r);
+}
+
+TEST(Random, RangesWithinTheExactBoundGiveWhatSinglePrecisionGives) {
+    constexpr int32_t k24 = 1 << 24;
+    const std::pair<int32_t, int32_t> ranges[] = {{0, 1},
+                                                  {0, 100},
+                                                  {-5, 5},
+                                                  {3, 3},
+                                                  {5, 2},
+                                                  {0, -1},
+                                                  {-k24, k24},
+                                                  {-k24 - 1, 0},
+                                                  {0, k24 + 1},
+                                                  {k24 - 3, k24 + 5},
+                                                  {-k24 - 5, -k24 + 3},
+                                                  {k24, k24 + 2},
+                                                  {INT32_MIN, INT32_MAX},
+                                                  {-1000, INT32_MAX},
+                                                  {INT32_MIN, 7}};
+    std::vector<uint32_t> draws = {0u, 1u, 2u, 1u << 23, (1u << 24) - 2, (1u << 24) - 1};
+    for (uint32_t v = 12345u; draws.size() < 600; v = (v * 2654435761u + 97u) & 0xFFFFFFu) draws.push_back(v);
+    for (const auto& [lo, hi] : ranges)
+        for (uint32_t v : draws)
+            ASSERT_EQ(rangeFromDraw(v, lo, hi), rangeThroughSinglePrecision(v, lo, hi))
+                << "draw " << v << " in [" << lo << ", " << hi << "]";
 }
 
 }  // namespace
