@@ -56,10 +56,16 @@ LitCells::LitCells() {
 }
 
 bool LitCells::NearerThan(const Tile& tile, float distance) const {
-    const int64_t bound = NearerSquaredBound(distance);
-    if (bound == 0 || farCells_ != 0 || !inRange(tile.x, tile.y) || reachBelow(bound) > kLongestReach)
+    if (distance != distance_) takeSpacing(distance);
+    if (bound_ == 0 || farCells_ != 0 || !inRange(tile.x, tile.y) || reach_ > kLongestReach)
         return IsLightSourceNearerThan(tile, distance);
-    return anyWithin(tile.x, tile.y, bound);
+    return anyWithin(tile.x, tile.y);
+}
+
+void LitCells::takeSpacing(float distance) const {
+    distance_ = distance;
+    bound_ = NearerSquaredBound(distance);
+    reach_ = bound_ == 0 ? 0 : reachBelow(bound_);
 }
 
 void LitCells::Add(const Tile& tile) {
@@ -75,14 +81,13 @@ bool LitCells::inRange(int32_t x, int32_t y) {
     return x > -kNearOrigin && x < kNearOrigin && y > -kNearOrigin && y < kNearOrigin;
 }
 
-bool LitCells::anyWithin(int32_t x, int32_t y, int64_t bound) const {
-    const int32_t reach = reachBelow(bound);
-    for (int32_t bx = (x - reach) >> kBlockShift; bx <= (x + reach) >> kBlockShift; ++bx)
-        for (int32_t by = (y - reach) >> kBlockShift; by <= (y + reach) >> kBlockShift; ++by) {
+bool LitCells::anyWithin(int32_t x, int32_t y) const {
+    for (int32_t bx = (x - reach_) >> kBlockShift; bx <= (x + reach_) >> kBlockShift; ++bx)
+        for (int32_t by = (y - reach_) >> kBlockShift; by <= (y + reach_) >> kBlockShift; ++by) {
             const auto block = blocks_.find(blockKey(bx, by));
             if (block == blocks_.end()) continue;
             for (const Cell& cell : block->second)
-                if (GetDistanceSquared(x, y, cell.x, cell.y) < bound) return true;
+                if (GetDistanceSquared(x, y, cell.x, cell.y) < bound_) return true;
         }
     return false;
 }

@@ -36,12 +36,17 @@ private:
         int32_t y;
     };
     static bool inRange(int32_t x, int32_t y);
-    bool anyWithin(int32_t x, int32_t y, int64_t bound) const;
+    bool anyWithin(int32_t x, int32_t y) const;
+    // The bound and reach of the last spacing asked: the loops ask one or two.
+    void takeSpacing(float distance) const;
 
     // Lit cells by square block of cells; cells far out (where a square could wrap) are only
     // counted, and send every question to the lights list.
     std::unordered_map<uint64_t, std::vector<Cell>> blocks_;
     int32_t farCells_ = 0;
+    mutable float distance_ = 0.0f;
+    mutable int64_t bound_ = 0;
+    mutable int32_t reach_ = 0;
 };
 
 }  // namespace ossar
