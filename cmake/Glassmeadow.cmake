@@ -25,20 +25,50 @@ if(GM_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# The LLVM linker links the large sanitizer test programs in a third of the time.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld GM_HAVE_LLD)
+if(GM_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # Test programs labelled "threads"; test.sh builds this target again under
 # ThreadSanitizer and runs those tests there.
 add_custom_target(gm_threaded_tests)
 
-# gm_subsystem(<name> [DEPS <targets...>] [EXCLUDE <files...>])
-# A static library gm_<name> from every .cpp in the current folder; the src/ root is
-# its public include path, so headers are included as "foundation/Error.h".
+# gm_compile_in_batches(<target>)
+# The target's sources compile in batches of eight, one unit each, so the project and
+# third-party headers are parsed and their templates emitted once per batch. In a batch the
+# files' anonymous namespaces sit in included files, which the compiler would warn about as if
+# they were headers. A file that defines a helper under the same name as another file of its
+# target opts out with SKIP_UNITY_BUILD_INCLUSION (set beside the target, with the reason).
+function(gm_compile_in_batches target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
+# gm_compile_alone(<files...>)
+# These files of the current folder stay out of the batches: each declares a file-local name (a
+# helper, a constant, a using-declaration) that another file of its target declares too.
+function(gm_compile_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# gm_subsystem(<name> [DEPS <targets...>] [EXCLUDE <files...>] [ALONE <files...>])
+# A static library gm_<name> from every .cpp in the current folder, compiled in batches except
+# the ALONE files (gm_compile_alone); the src/ root is its public include path, so headers are
+# included as "foundation/Error.h".
 function(gm_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE;ALONE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
   endforeach()
   add_library(gm_${name} STATIC ${sources})
+  gm_compile_in_batches(gm_${name})
+  if(ARG_ALONE)
+    gm_compile_alone(${ARG_ALONE})
+  endif()
   target_include_directories(gm_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(gm_${name} PUBLIC ${ARG_DEPS} PRIVATE gm_options)
 endfunction()
@@ -91,12 +121,7 @@ endfunction()
 function(gm_test_program program name)
   cmake_parse_arguments(ARG "EXPORTS" "" "DEPS;LABELS;TESTS" ${ARGN})
   add_executable(${program} ${ARG_UNPARSED_ARGUMENTS})
-  # Test files compile in batches of eight, one unit each, so the heavy test headers are parsed
-  # and their templates emitted once per batch. In a batch the fixtures' anonymous namespaces sit
-  # in included files, which the compiler would warn about as if they were headers. A file that
-  # shares a name with another of its folder opts out with SKIP_UNITY_BUILD_INCLUSION.
-  set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  target_compile_options(${program} PRIVATE -Wno-subobject-linkage)
+  gm_compile_in_batches(${program})
   # Every test case starts its program anew: a fixed-address program skips the millions of
   # start-up relocations that a position-independent sanitizer build would apply each time.
   target_link_options(${program} PRIVATE -no-pie)

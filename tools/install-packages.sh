@@ -4,7 +4,7 @@ PACKAGES=(cmake ninja-build g++ pkg-config
   zlib1g-dev libfmt-dev libspdlog-dev rapidjson-dev libb2-dev libxxhash-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libx11-dev
   g++-multilib libenet-dev clang libclang-rt-14-dev binutils
-  libdeflate-dev libphysfs-dev zip clang-format-14 fonts-dejavu-core python3)
+  libdeflate-dev libphysfs-dev zip clang-format-14 fonts-dejavu-core python3 lld)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
