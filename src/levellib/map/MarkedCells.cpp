@@ -9,7 +9,7 @@
 namespace ossar {
 
 namespace {
-constexpr int64_t kLargestBox = int64_t{1} << 24;
+constexpr int64_t kLargestFlagBox = int64_t{1} << 24;
 }  // namespace
 
 MarkedCells::MarkedCells(const TileMap& map) {
@@ -24,7 +24,7 @@ MarkedCells::MarkedCells(const TileMap& map) {
     });
     if (map.IsEmpty()) return;
     const int64_t width = int64_t{right} - left + 1, height = int64_t{bottom} - top + 1;
-    if (width * height > kLargestBox) return;
+    if (width * height > kLargestFlagBox) return;
     left_ = left;
     top_ = top;
     width_ = width;

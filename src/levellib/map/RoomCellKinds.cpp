@@ -5,7 +5,7 @@
 namespace ossar {
 
 namespace {
-enum Flag : uint8_t {
+enum AnswerFlag : uint8_t {
     kWallKnown = 1,
     kWall = 2,
     kOutsideKnown = 4,
@@ -13,13 +13,13 @@ enum Flag : uint8_t {
     kInteriorKnown = 16,
     kInterior = 32,
 };
-constexpr int64_t kLargestBox = int64_t{1} << 22;
+constexpr int64_t kLargestAnswerBox = int64_t{1} << 22;
 }  // namespace
 
 RoomCellKinds::RoomCellKinds(const RoomBase& room, int32_t left, int32_t top, int32_t right, int32_t bottom)
     : room_(room), left_(left), top_(top) {
     const int64_t width = int64_t{right} - left + 1, height = int64_t{bottom} - top + 1;
-    if (width <= 0 || height <= 0 || width * height > kLargestBox) return;
+    if (width <= 0 || height <= 0 || width * height > kLargestAnswerBox) return;
     width_ = width;
     height_ = height;
     flags_.assign(static_cast<size_t>(width * height), 0);
