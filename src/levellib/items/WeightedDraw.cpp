@@ -1,6 +1,5 @@
 #include "levellib/items/WeightedDraw.h"
 
-#include <bit>
 #include <cstddef>
 #include <limits>
 
@@ -10,6 +9,8 @@ namespace ossar {
 
 namespace {
 constexpr int64_t kNoWrapLimit = int64_t{1} << 31;
+constexpr uint32_t kRun = 8;
+constexpr uint32_t kLongRun = kRun * kRun;
 }  // namespace
 
 void WeightedDraw::Order(const std::vector<int32_t>& weights, std::vector<uint32_t>& order) {
@@ -17,62 +18,64 @@ void WeightedDraw::Order(const std::vector<int32_t>& weights, std::vector<uint32
     for (std::size_t drawn = 0; drawn < weights.size(); ++drawn) {
         const uint32_t wrappedSum = static_cast<uint32_t>(remaining_);
         const int32_t r = RandomIntInRange(0, static_cast<int32_t>(wrappedSum - 1u));
-        const uint32_t index = remaining_ < kNoWrapLimit ? pickByTree(r) : pickByWalk(r);
+        const uint32_t index = remaining_ < kNoWrapLimit ? pickBySums(r) : pickByWalk(r);
         order.push_back(index);
         take(index);
     }
 }
 
 void WeightedDraw::build(const std::vector<int32_t>& weights) {
-    weights_ = weights;
-    const std::size_t n = weights.size();
-    tree_.assign(n + 1, 0);
-    taken_.assign(n, false);
+    count_ = static_cast<uint32_t>(weights.size());
+    const std::size_t longRuns = (weights.size() + kLongRun - 1) / kLongRun;
+    left_.assign(longRuns * kLongRun, 0);
+    sumsOf8_.assign(longRuns * kRun, 0);
+    sumsOf64_.assign(longRuns + 1, 0);
+    sumsOf64_.back() = std::numeric_limits<int64_t>::max();
     remaining_ = 0;
-    for (std::size_t i = 1; i <= n; ++i) {
-        tree_[i] += weights[i - 1];
-        remaining_ += weights[i - 1];
-        const std::size_t parent = i + (i & (~i + 1));
-        if (parent <= n) tree_[parent] += tree_[i];
+    for (uint32_t i = 0; i < count_; ++i) {
+        left_[i] = weights[i];
+        sumsOf8_[i / kRun] += weights[i];
+        sumsOf64_[i / kLongRun] += weights[i];
+        remaining_ += weights[i];
     }
-    highestStep_ = n == 0 ? 0 : std::bit_floor(static_cast<uint32_t>(n));
-    // Nodes past the last candidate are never taken by the descent: it needs no bounds test.
-    tree_.resize(std::size_t{highestStep_} * 2, std::numeric_limits<int64_t>::max());
 }
 
 uint32_t WeightedDraw::pickByWalk(int32_t r) const {
-    for (uint32_t i = 0; i < weights_.size(); ++i) {
-        if (taken_[i]) continue;
-        if (r < weights_[i]) return i;
-        r = static_cast<int32_t>(static_cast<uint32_t>(r) - static_cast<uint32_t>(weights_[i]));
+    for (uint32_t i = 0; i < count_; ++i) {
+        if (left_[i] == 0) continue;
+        const auto weight = static_cast<int32_t>(left_[i]);
+        if (r < weight) return i;
+        r = static_cast<int32_t>(static_cast<uint32_t>(r) - static_cast<uint32_t>(weight));
     }
     return firstRemaining();
 }
 
-// The first index whose prefix sum exceeds r; 0 <= r < the remaining sum.
-uint32_t WeightedDraw::pickByTree(int32_t r) const {
-    uint32_t position = 0;
+// The first index whose sum of remaining weights up to and including it exceeds r, for r below
+// the remaining sum; an r at or above it runs to the end of the long runs.
+uint32_t WeightedDraw::pickBySums(int32_t r) const {
     int64_t rest = r;
-    for (uint32_t step = highestStep_; step != 0; step >>= 1) {
-        const uint32_t next = position + step;
-        const int64_t below = tree_[next];
-        const bool within = below <= rest;
-        position = within ? next : position;
-        rest -= within ? below : 0;
-    }
-    return position < weights_.size() ? position : firstRemaining();
+    uint32_t longRun = 0;
+    while (sumsOf64_[longRun] <= rest) rest -= sumsOf64_[longRun++];
+    if (longRun + 1 == sumsOf64_.size()) return firstRemaining();
+    uint32_t run = longRun * kRun;
+    while (sumsOf8_[run] <= rest) rest -= sumsOf8_[run++];
+    uint32_t index = run * kRun;
+    while (left_[index] <= rest) rest -= left_[index++];
+    return index;
 }
 
 uint32_t WeightedDraw::firstRemaining() const {
     uint32_t i = 0;
-    while (i < taken_.size() && taken_[i]) ++i;
+    while (i < count_ && left_[i] == 0) ++i;
     return i;
 }
 
 void WeightedDraw::take(uint32_t index) {
-    taken_[index] = true;
-    remaining_ -= weights_[index];
-    for (std::size_t i = index + 1; i <= weights_.size(); i += i & (~i + 1)) tree_[i] -= weights_[index];
+    const int64_t weight = left_[index];
+    left_[index] = 0;
+    sumsOf8_[index / kRun] -= weight;
+    sumsOf64_[index / kLongRun] -= weight;
+    remaining_ -= weight;
 }
 
 }  // namespace ossar

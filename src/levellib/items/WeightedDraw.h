@@ -4,8 +4,9 @@
 // what is left of r. The sum and the walk wrap in 32 bits with signed comparisons, as the game
 // computes them; a walk that runs off the end takes the first remaining candidate.
 //
-// While the remaining sum stays below 2^31 nothing wraps, and a Fenwick tree over the weights
-// finds the same candidate in logarithmic time; for larger sums the plain walk is kept.
+// While the remaining sum stays below 2^31 nothing wraps, and the walk can skip whole runs of
+// candidates by their sums: per 64, then per 8, then one by one. For larger sums the plain walk
+// is kept.
 #pragma once
 
 #include <cstdint>
@@ -21,15 +22,17 @@ public:
 private:
     void build(const std::vector<int32_t>& weights);
     uint32_t pickByWalk(int32_t r) const;
-    uint32_t pickByTree(int32_t r) const;
+    uint32_t pickBySums(int32_t r) const;
     uint32_t firstRemaining() const;
     void take(uint32_t index);
 
-    std::vector<int32_t> weights_;
-    std::vector<int64_t> tree_;  // Fenwick tree, 1-based
-    std::vector<bool> taken_;
+    uint32_t count_ = 0;
+    // Each candidate's weight while it remains, 0 once taken; padded with 0 to a multiple of 64.
+    std::vector<int64_t> left_;
+    std::vector<int64_t> sumsOf8_;
+    // One more than the runs of 64: an end no remainder reaches.
+    std::vector<int64_t> sumsOf64_;
     int64_t remaining_ = 0;
-    uint32_t highestStep_ = 0;
 };
 
 }  // namespace ossar

@@ -38,9 +38,12 @@ std::vector<TileData> BlobRoom::ToTilePlan() const {
 
 bool BlobRoom::IsWall(int32_t x, int32_t y) const {
     if (IsOutside(x, y)) return false;
-    for (int32_t i = x - 1; i <= x + 1; ++i)
-        for (int32_t j = y - 1; j <= y + 1; ++j)
-            if (IsOutside(i, j)) return true;
+    // The three cells of a column follow one another in the set: one search per column.
+    for (int32_t i = x - 1; i <= x + 1; ++i) {
+        auto cell = cells.lower_bound({i, y - 1});
+        for (int32_t j = y - 1; j <= y + 1; ++j, ++cell)
+            if (cell == cells.end() || *cell != std::make_pair(i, j)) return true;
+    }
     return false;
 }
 

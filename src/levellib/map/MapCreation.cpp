@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
 
 #include "levellib/enemies/Enemy.h"
 #include "levellib/enemies/LevelLists.h"
@@ -16,6 +15,7 @@
 #include "levellib/items/ShopItemChoice.h"
 #include "levellib/map/Level.h"
 #include "levellib/map/LevelObject.h"
+#include "levellib/map/MarkedCells.h"
 #include "levellib/map/PopulationSteps.h"
 #include "levellib/map/RoomCarving.h"
 #include "levellib/map/SearchBound.h"
@@ -219,17 +219,18 @@ void CreateMapDefault() { CreateMap(nullptr); }
 
 bool IsLayoutPassable() {
     std::vector<Point> queue{Point(0, 0)};
-    std::set<std::pair<int32_t, int32_t>> visited{{0, 0}};
+    MarkedCells visited(levelState().tileMap);
+    visited.Mark(0, 0);
     static constexpr int32_t kSteps[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     for (size_t head = 0; head < queue.size(); ++head) {
         const Point p = queue[head];
         for (const auto& step : kSteps) {
             const Point n(p.x + step[0], p.y + step[1]);
-            if (visited.count({n.x, n.y}) != 0) continue;
+            if (visited.IsMarked(n.x, n.y)) continue;
             if (GetExitDestination(n.x, n.y)->x != -4) return true;
             if (!passableCell(n)) continue;
             queue.push_back(n);
-            visited.emplace(n.x, n.y);
+            visited.Mark(n.x, n.y);
         }
     }
     return false;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <typeinfo>
 
 #include "levellib/enemies/Enemy.h"
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/game/GameData.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
+#include "levellib/map/LitCells.h"
 #include "levellib/map/PopulationSteps.h"
 #include "levellib/map/RoomBase.h"
 #include "levellib/runtime/Random.h"
@@ -19,12 +19,6 @@
 namespace ossar {
 
 namespace {
-bool isLitTile(const RenderableObject& object, const Tile*& tile) {
-    // Tile is final: comparing the dynamic type is the cast without its hierarchy search.
-    tile = typeid(object) == typeid(Tile) ? static_cast<const Tile*>(&object) : nullptr;
-    return tile && tile->lightOuter != 0.0f && Level::GetTileAt(tile->x, tile->y) == tile;
-}
-
 bool connectsWire(const Tile* tile) {
     if (!tile) return false;
     switch (tile->type) {
@@ -58,26 +52,18 @@ float Level::DistanceToNearestLightSource(const Tile& tile) {
     levelLists().lights.ForEachReadOnly([&](const RenderableObject& object) {
         const int32_t squared = GetDistanceSquared(tile.x, tile.y, object.x, object.y);
         if (squared < 0 || (nearest >= 0 && squared >= nearest)) return;
-        const Tile* lit = nullptr;
-        if (isLitTile(object, lit)) nearest = squared;
+        if (IsLitTile(object)) nearest = squared;
     });
     if (nearest < 0) return 10000000.0f;
     return std::min(10000000.0f, static_cast<float>(std::sqrt(static_cast<double>(nearest))));
 }
 
 bool IsLightSourceNearerThan(const Tile& tile, float distance) {
-    // Up to this distance a root rounded to float lies below it only for squared distances
-    // below one bound, found next to the square; beyond it (or for no number) the plain answer.
-    constexpr float kBoundedUpTo = 2896.0f;
-    if (!(distance > 0.0f && distance <= kBoundedUpTo))
-        return Level::DistanceToNearestLightSource(tile) < distance;
-    const double square = static_cast<double>(distance) * static_cast<double>(distance);
-    int64_t bound = std::max<int64_t>(0, static_cast<int64_t>(square) - 2);
-    while (static_cast<float>(std::sqrt(static_cast<double>(bound))) < distance) ++bound;
+    const int64_t bound = NearerSquaredBound(distance);
+    if (bound == 0) return Level::DistanceToNearestLightSource(tile) < distance;
     return levelLists().lights.FindFirst([&](const RenderableObject& object) {
         const int32_t squared = GetDistanceSquared(tile.x, tile.y, object.x, object.y);
-        const Tile* lit = nullptr;
-        return squared >= 0 && squared < bound && isLitTile(object, lit);
+        return squared >= 0 && squared < bound && IsLitTile(object);
     }) != nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "levellib/map/RoomBase.h"
 
+#include "levellib/map/RoomCellKinds.h"
 #include "levellib/runtime/Random.h"
 
 namespace ossar {
@@ -62,14 +63,15 @@ StackEx3 RoomBase::GetPortalSegs() const {
     RunCollector runs(result);
     const Ref<Rect> b = GetBounds();
     const int32_t x0 = b->x - 1, x1 = b->x + b->w + 1, y0 = b->y - 1, y1 = b->y + b->h + 1;
+    RoomCellKinds cells(*this, x0 - 1, y0 - 1, x1 + 1, y1 + 1);
     for (const Side& side : kSides) {
         const int32_t outerFirst = side.byRows ? y0 : x0, outerLast = side.byRows ? y1 : x1;
         const int32_t innerFirst = side.byRows ? x0 : y0, innerLast = side.byRows ? x1 : y1;
         for (int32_t o = outerFirst; o <= outerLast; ++o)
             for (int32_t i = innerFirst; i <= innerLast; ++i) {
                 const int32_t x = side.byRows ? i : o, y = side.byRows ? o : i;
-                const bool qualifies = IsWall(x, y) && IsOutside(x + side.outX, y + side.outY) &&
-                                       IsInterior(x - side.outX, y - side.outY);
+                const bool qualifies = cells.IsWall(x, y) && cells.IsOutside(x + side.outX, y + side.outY) &&
+                                       cells.IsInterior(x - side.outX, y - side.outY);
                 runs.Visit(qualifies, x, y, side);
             }
     }

@@ -4,7 +4,7 @@
 
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
-#include "levellib/map/MapOperations.h"
+#include "levellib/map/LitCells.h"
 #include "levellib/map/PopulationSteps.h"
 #include "levellib/map/RoomCarving.h"
 #include "levellib/map/ZoneOneBuilder.h"
@@ -113,7 +113,7 @@ bool isDoorTile(const Tile& tile) {
            (tile.type == kTileMetalDoor && !tile.HasLink());
 }
 
-void placeTorchesInRoom(const RoomData& room, int32_t n, bool shopsGetTorches) {
+void placeTorchesInRoom(const RoomData& room, int32_t n, bool shopsGetTorches, LitCells& lit) {
     const bool shop = room.kind == 3;
     if (shop && !shopsGetTorches) return;
     int32_t tries = shop ? 199 : 49;
@@ -123,8 +123,9 @@ void placeTorchesInRoom(const RoomData& room, int32_t n, bool shopsGetTorches) {
     for (; n > 0 && tries > 0; --tries) {
         const Ref<Point> p = populationSteps().randomWallPointOnRoomEdge(room.x, room.y, room.w, room.h);
         Tile* tile = Level::GetTileAt(p->x, p->y);
-        if (!tile || isDoorTile(*tile) || IsLightSourceNearerThan(*tile, spacing)) continue;
+        if (!tile || isDoorTile(*tile) || lit.NearerThan(*tile, spacing)) continue;
         tile->AddTorch();
+        lit.Add(*tile);
         --n;
     }
 }
@@ -173,8 +174,9 @@ void PlaceRoomTorchesInRange(const String& prefix, TorchRange range, bool shopsG
     note(prefix + u"Placing torches");
     std::vector<Ref<RoomData>> rooms = levelState().rooms;
     if (levelState().firstRoom) rooms.push_back(levelState().firstRoom);
+    LitCells lit;
     for (const Ref<RoomData>& room : rooms)
-        placeTorchesInRoom(*room, RandomIntInRange(range.lo, range.hi), shopsGetTorches);
+        placeTorchesInRoom(*room, RandomIntInRange(range.lo, range.hi), shopsGetTorches, lit);
 }
 
 }  // namespace ossar

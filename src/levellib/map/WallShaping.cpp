@@ -10,6 +10,7 @@
 #include "levellib/game/GameData.h"
 #include "levellib/game/GameStatics.h"
 #include "levellib/map/Level.h"
+#include "levellib/map/LitCells.h"
 #include "levellib/map/MapOperations.h"
 #include "levellib/map/RandomTilePicker.h"
 #include "levellib/player/PlayerStatics.h"
@@ -93,14 +94,15 @@ bool enemyCovers(const Point& p) {
     }) != nullptr;
 }
 
-void tryTorch(RandomTilePicker& walls) {
+void tryTorch(RandomTilePicker& walls, LitCells& lit) {
     const int32_t type = RandomIntInRange(0, 1) == 0 ? kTileDirtWall : kTileShopWall;
     const Tile& picked = walls.Pick(type, true);
     const Point p(picked.x, picked.y);
     Tile* tile = Level::GetTileAt(p.x, p.y);
-    if (!tile || IsLightSourceNearerThan(*tile, 4.0f)) return;
+    if (!tile || lit.NearerThan(*tile, 4.0f)) return;
     if (enemyCovers(p)) return;
     tile->AddTorch();
+    lit.Add(*tile);
 }
 }  // namespace
 
@@ -179,7 +181,8 @@ void PlaceTorchesAnywhere() {
     const String diagnostic = u"PLACETORCHESANYWHERE: Placing torches";
     (void)diagnostic;
     RandomTilePicker walls(levelState().tileMap);
-    for (int32_t i = 0; i < 5000; ++i) tryTorch(walls);
+    LitCells lit;
+    for (int32_t i = 0; i < 5000; ++i) tryTorch(walls, lit);
 }
 
 void CollectWallPoints(bool all) {

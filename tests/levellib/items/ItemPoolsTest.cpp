@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <random>
 
@@ -92,10 +93,13 @@ TEST(WeightedDrawTest, ThreeCandidatesTakeTheirShareOfR) {
     }
 }
 
-TEST(WeightedDrawTest, TreeAndWalkAgreeOnRandomWeights) {
+TEST(WeightedDrawTest, RunSumsAndWalkAgreeOnRandomWeights) {
     std::mt19937 generator(20261216);
-    for (int round = 0; round < 300; ++round) {
-        const int32_t count = std::uniform_int_distribution<int32_t>(0, 60)(generator);
+    // Short pools, then pools around and past the runs of 8 and 64 the sums are kept for.
+    const int32_t longCounts[] = {7, 8, 9, 63, 64, 65, 127, 128, 129, 300, 577};
+    for (int round = 0; round < 300 + 3 * static_cast<int>(std::size(longCounts)); ++round) {
+        const int32_t count = round < 300 ? std::uniform_int_distribution<int32_t>(0, 60)(generator)
+                                          : longCounts[(round - 300) / 3];
         const int32_t maxWeight = round % 3 == 0 ? INT32_MAX : round % 3 == 1 ? 100000000 : 50;
         std::vector<int32_t> weights(count);
         for (int32_t& w : weights) w = std::uniform_int_distribution<int32_t>(1, maxWeight)(generator);

@@ -76,6 +76,36 @@ TEST_F(RoomModelTest, BlobCellsBoundsAndShapes) {
     EXPECT_EQ(fields(*blob.GetBounds()), std::make_tuple(-2, -2, 2, 2));
 }
 
+// A wall cell is a cell of the blob with one of its eight neighbours outside it: every cell of
+// shapes with holes, gaps of one cell in a column or a row, lone cells and touching corners.
+TEST_F(RoomModelTest, BlobWallsAreCellsWithANeighbourOutside) {
+    BlobRoom ring;
+    ring.AddRect(0, 0, 6, 6);
+    ring.cells.erase({3, 3});
+    BlobRoom gaps;
+    gaps.AddRect(0, 0, 4, 6);
+    gaps.cells.erase({2, 2});
+    gaps.cells.erase({2, 4});
+    gaps.cells.erase({4, 3});
+    gaps.cells.insert({7, 7});
+    gaps.cells.insert({5, 7});
+    BlobRoom columns;  // columns broken above and below one another
+    columns.AddRect(-2, -2, 0, 5);
+    columns.AddRect(-1, -4, 0, 2);
+    columns.AddRect(-1, 0, 0, 3);
+    columns.AddRect(0, -3, 2, 6);
+    for (const BlobRoom* blob : {&ring, &gaps, &columns}) {
+        for (int32_t x = -6; x <= 9; ++x)
+            for (int32_t y = -6; y <= 9; ++y) {
+                bool expected = false;
+                for (int32_t dx = -1; dx <= 1; ++dx)
+                    for (int32_t dy = -1; dy <= 1; ++dy) expected |= blob->cells.count({x + dx, y + dy}) == 0;
+                expected &= blob->cells.count({x, y}) != 0;
+                ASSERT_EQ(blob->IsWall(x, y), expected) << x << "," << y;
+            }
+    }
+}
+
 TEST_F(RoomModelTest, RandomInteriorPoints) {
     test::DrawRecorder draws;
     BlobRoom ring;

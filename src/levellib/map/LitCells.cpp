@@ -1,0 +1,95 @@
+#include "levellib/map/LitCells.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include "levellib/enemies/LevelLists.h"
+#include "levellib/map/Level.h"
+#include "levellib/map/MapOperations.h"
+#include "levellib/runtime/Util.h"
+
+namespace ossar {
+
+namespace {
+constexpr float kBoundedUpTo = 2896.0f;
+// Cells within this many of the origin square to no more than 2^31 - 1 apart.
+constexpr int32_t kNearOrigin = 1 << 14;
+// Questions that reach further than this many cells read the lights list.
+constexpr int32_t kLongestReach = 64;
+constexpr int32_t kBlockShift = 3;
+
+uint64_t blockKey(int32_t bx, int32_t by) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(bx)) << 32) | static_cast<uint32_t>(by);
+}
+
+// The largest reach r with r * r below bound.
+int32_t reachBelow(int64_t bound) {
+    auto r = static_cast<int32_t>(std::sqrt(static_cast<double>(bound)));
+    while (int64_t{r} * r >= bound) --r;
+    while (int64_t{r + 1} * (r + 1) < bound) ++r;
+    return r;
+}
+}  // namespace
+
+bool IsLitTile(const RenderableObject& object) {
+    // Tile is final: comparing the dynamic type is the cast without its hierarchy search.
+    if (typeid(object) != typeid(Tile)) return false;
+    const auto& tile = static_cast<const Tile&>(object);
+    return tile.lightOuter != 0.0f && Level::GetTileAt(tile.x, tile.y) == &tile;
+}
+
+int64_t NearerSquaredBound(float distance) {
+    // Up to kBoundedUpTo a root rounded to float lies below distance only for squares below one
+    // bound, found next to the square.
+    if (!(distance > 0.0f && distance <= kBoundedUpTo)) return 0;
+    const double square = static_cast<double>(distance) * static_cast<double>(distance);
+    int64_t bound = std::max<int64_t>(0, static_cast<int64_t>(square) - 2);
+    while (static_cast<float>(std::sqrt(static_cast<double>(bound))) < distance) ++bound;
+    return bound;
+}
+
+LitCells::LitCells() {
+    levelLists().lights.ForEachReadOnly([this](const RenderableObject& object) {
+        if (IsLitTile(object)) Add(static_cast<const Tile&>(object));
+    });
+}
+
+bool LitCells::NearerThan(const Tile& tile, float distance) const {
+    if (distance != distance_) takeSpacing(distance);
+    if (bound_ == 0 || farCells_ != 0 || !inRange(tile.x, tile.y) || reach_ > kLongestReach)
+        return IsLightSourceNearerThan(tile, distance);
+    return anyWithin(tile.x, tile.y);
+}
+
+void LitCells::takeSpacing(float distance) const {
+    distance_ = distance;
+    bound_ = NearerSquaredBound(distance);
+    reach_ = bound_ == 0 ? 0 : reachBelow(bound_);
+}
+
+void LitCells::Add(const Tile& tile) {
+    if (!IsLitTile(tile)) return;
+    if (!inRange(tile.x, tile.y)) {
+        ++farCells_;
+        return;
+    }
+    blocks_[blockKey(tile.x >> kBlockShift, tile.y >> kBlockShift)].push_back(Cell{tile.x, tile.y});
+}
+
+bool LitCells::inRange(int32_t x, int32_t y) {
+    return x > -kNearOrigin && x < kNearOrigin && y > -kNearOrigin && y < kNearOrigin;
+}
+
+bool LitCells::anyWithin(int32_t x, int32_t y) const {
+    for (int32_t bx = (x - reach_) >> kBlockShift; bx <= (x + reach_) >> kBlockShift; ++bx)
+        for (int32_t by = (y - reach_) >> kBlockShift; by <= (y + reach_) >> kBlockShift; ++by) {
+            const auto block = blocks_.find(blockKey(bx, by));
+            if (block == blocks_.end()) continue;
+            for (const Cell& cell : block->second)
+                if (GetDistanceSquared(x, y, cell.x, cell.y) < bound_) return true;
+        }
+    return false;
+}
+
+}  // namespace ossar

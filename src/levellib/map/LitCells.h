@@ -1,0 +1,52 @@
+// The cells of the lit tiles, for the loops that space torches apart: they ask "is a light
+// nearer than d?" thousands of times while only their own torches change the lights, so the
+// lights list is read once and each question looks only at the lit cells around the tile.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace ossar {
+
+class RenderableObject;
+class Tile;
+
+// A light that counts for the spacing: a tile with a light radius, still the map's tile at its cell.
+bool IsLitTile(const RenderableObject& object);
+
+// The squared cell distances whose root, rounded to float, lies below distance are exactly those
+// below the returned bound; 0 when distance is not in (0, 2896] (or no number), where the root
+// must be compared itself.
+int64_t NearerSquaredBound(float distance);
+
+class LitCells {
+public:
+    // The lit tiles of the lights list now.
+    LitCells();
+
+    // IsLightSourceNearerThan(tile, distance) for the lights read and added since.
+    bool NearerThan(const Tile& tile, float distance) const;
+    // Records a tile that has just been given a torch (nothing if it does not count as lit).
+    void Add(const Tile& tile);
+
+private:
+    struct Cell {
+        int32_t x;
+        int32_t y;
+    };
+    static bool inRange(int32_t x, int32_t y);
+    bool anyWithin(int32_t x, int32_t y) const;
+    // The bound and reach of the last spacing asked: the loops ask one or two.
+    void takeSpacing(float distance) const;
+
+    // Lit cells by square block of cells; cells far out (where a square could wrap) are only
+    // counted, and send every question to the lights list.
+    std::unordered_map<uint64_t, std::vector<Cell>> blocks_;
+    int32_t farCells_ = 0;
+    mutable float distance_ = 0.0f;
+    mutable int64_t bound_ = 0;
+    mutable int32_t reach_ = 0;
+};
+
+}  // namespace ossar

@@ -1,0 +1,36 @@
+// A set of cells for the walks over a floor: one flag per cell of the map's bounding box, laid
+// out once, so that marking and asking cost an index; cells outside the box (or every cell, for
+// a box too large to lay out) are kept in a plain set.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace ossar {
+
+class TileMap;
+
+class MarkedCells {
+public:
+    // The box of the map's cells now; cells the map gains later are kept outside it.
+    explicit MarkedCells(const TileMap& map);
+
+    // Marks the cell; false when it was marked already.
+    bool Mark(int32_t x, int32_t y);
+    bool IsMarked(int32_t x, int32_t y) const;
+
+private:
+    // The cell's flag, or -1 outside the box.
+    int64_t flagOf(int32_t x, int32_t y) const;
+
+    int32_t left_ = 0;
+    int32_t top_ = 0;
+    int64_t width_ = 0;
+    int64_t height_ = 0;
+    std::vector<uint8_t> flags_;
+    std::set<std::pair<int32_t, int32_t>> outside_;
+};
+
+}  // namespace ossar

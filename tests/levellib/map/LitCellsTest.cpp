@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "levellib/enemies/LevelLists.h"
+#include "levellib/map/Level.h"
+#include "levellib/map/LitCells.h"
+#include "levellib/map/MapOperations.h"
+#include "levellib/support/FloorPicture.h"
+#include "levellib/tiles/Tile.h"
+
+namespace ossar {
+namespace {
+
+using test::DrawFloor;
+using test::PutTile;
+
+class LitCellsTest : public test::LevelTest {
+protected:
+    // A 40 x 24 room whose corner lies left of and above the origin, so that blocks of cells
+    // on both sides of it are asked.
+    void drawRoom() {
+        std::vector<std::string> rows(24, std::string(40, '.'));
+        for (std::string& row : rows) row.front() = row.back() = '#';
+        rows.front() = rows.back() = std::string(40, '#');
+        DrawFloor(rows, -13, -9);
+    }
+
+    static void torch(int32_t x, int32_t y) { Level::GetTileAt(x, y)->AddTorch(); }
+
+    // Every cell of the room and a far cell, at the spacings in use, around the rounding of the
+    // root, beyond the block reach and beyond the bounded range.
+    static void expectAgreement(const LitCells& lit) {
+        const float distances[] = {
+            -1.0f,  0.5f,  1.0f,  2.0f,  3.5f,    3.6056f, 4.0f,
+            4.001f, 11.0f, 64.0f, 64.5f, 3000.0f, 2e7f,    std::numeric_limits<float>::quiet_NaN()};
+        std::vector<const Tile*> cells;
+        for (int32_t x = -13; x < 27; ++x)
+            for (int32_t y = -9; y < 15; ++y) cells.push_back(Level::GetTileAt(x, y));
+        for (const Tile* tile : cells)
+            for (const float d : distances)
+                ASSERT_EQ(lit.NearerThan(*tile, d), IsLightSourceNearerThan(*tile, d))
+                    << tile->x << "," << tile->y << " within " << d;
+    }
+};
+
+TEST_F(LitCellsTest, AnswersAsTheLightsListAtEveryCell) {
+    drawRoom();
+    // On both sides of block edges (multiples of 8), at the reach of 3.5 and 4 from each other.
+    for (const auto& [x, y] : std::vector<std::pair<int32_t, int32_t>>{
+             {-13, -9}, {-9, -1}, {-8, 0}, {0, -9}, {7, 14}, {8, 3}, {15, -9}, {16, 14}, {26, 0}, {26, 7}})
+        torch(x, y);
+    // Lights that do not count: a tile without a light radius, and a torch whose tile was replaced.
+    Tile* dark = Level::GetTileAt(3, -9);
+    levelLists().lights.Add(dark->shared_from_this());
+    torch(23, 14);
+    const Ref<RenderableObject> replaced = Level::GetTileAt(23, 14)->shared_from_this();
+    PutTile(23, 14, kTileDirtWall);
+    levelLists().lights.Add(replaced);  // still listed, as a light the map no longer holds
+    ASSERT_NE(static_cast<const Tile&>(*replaced).lightOuter, 0.0f);
+
+    LitCells lit;
+    expectAgreement(lit);
+    // Torches given afterwards count once added.
+    torch(-13, 3);
+    lit.Add(*Level::GetTileAt(-13, 3));
+    torch(26, -9);
+    lit.Add(*Level::GetTileAt(26, -9));
+    lit.Add(*dark);
+    expectAgreement(lit);
+}
+
+TEST_F(LitCellsTest, FarLightsAreAskedOfTheList) {
+    drawRoom();
+    torch(0, 0);
+    PutTile(20000, 0, kTileDirtWall)->AddTorch();
+    PutTile(-20000, 3, kTileDirtWall);
+    LitCells lit;
+    expectAgreement(lit);
+    const Tile& far = *Level::GetTileAt(-20000, 3);
+    EXPECT_EQ(lit.NearerThan(far, 4.0f), IsLightSourceNearerThan(far, 4.0f));
+    EXPECT_TRUE(lit.NearerThan(*Level::GetTileAt(20000, 0), 1.0f));
+}
+
+}  // namespace
+}  // namespace ossar
