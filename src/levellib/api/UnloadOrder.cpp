@@ -13,8 +13,11 @@
 
 #include "levellib/api/LevelGenerator.h"
 
-extern "C" {
+// Declared as the compiler declares it for the statics of inline functions (a global variable's
+// name is the same in either linkage); a C-linkage declaration would clash with that one.
 extern void* __dso_handle __attribute__((visibility("hidden")));
+
+extern "C" {
 int __real___cxa_atexit(void (*run)(void*), void* object, void* dso);
 int __wrap___cxa_atexit(void (*run)(void*), void* object, void* dso);
 }

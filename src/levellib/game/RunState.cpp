@@ -18,11 +18,6 @@
 
 namespace ossar {
 
-RunState& runState() {
-    static RunState state;
-    return state;
-}
-
 namespace {
 void resetSeeding(RunState& run) {
     run.runSeed = -1;

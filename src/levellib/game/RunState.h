@@ -137,8 +137,11 @@ struct RunState {
     Ref<EditorDungeon> editorDungeon;
 };
 
-// The run state of the worker thread.
-RunState& runState();
+// The run state of the worker thread. Inline: every new tile's default tileset reads it.
+inline RunState& runState() {
+    static RunState state;
+    return state;
+}
 // True when the current zone is the run's last (1 with flag 0x4, else 5 with 0x400, else 4).
 bool IsLastZoneOfRun(const RunState& run);
 
