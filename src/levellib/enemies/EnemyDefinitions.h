@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "levellib/enemies/EnemyDefinitionCache.h"
 #include "levellib/runtime/Object.h"
 #include "levellib/runtime/Text.h"
 #include "levellib/xml/XMLDoc.h"
@@ -18,12 +19,16 @@ struct EnemyDataStatics {
     bool randomizerMode = false;
     bool mysteryMode = false;
     bool heartImagesMade = false;
+    // The definitions read so far from the document in use.
+    EnemyDefinitionCache definitions;
 };
 
 EnemyDataStatics& enemyDataStatics();
 
 // The variant of the enemy name at the level, or a null node.
 XMLNode* GetEnemyXMLNode(const String& name, int32_t level);
+// The definition of that variant, read once from the document in use.
+const EnemyDefinition& GetEnemyDefinition(const String& name, int32_t level);
 // Fills a newly registered enemy from its definition. The image and frames are accepted and
 // unused. The only draws are those of the bouncer.
 void InitEnemyFromXML(Enemy& enemy, int32_t x, int32_t y, int32_t level, const String& name,
@@ -31,7 +36,7 @@ void InitEnemyFromXML(Enemy& enemy, int32_t x, int32_t y, int32_t level, const S
 // Whether a player holds the monkey's paw, which marks the monkey-like enemies.
 bool HoldsMonkeyPaw();
 // The image part of the fill.
-void LoadSpriteData(Enemy& enemy, XMLNode* element);
+void LoadSpriteData(Enemy& enemy, const EnemyDefinition& definition);
 // Rebuilds the randomised copy of the section with fresh draws.
 void LoadEnemyData();
 

@@ -7,6 +7,7 @@
 #include "levellib/game/GameData.h"
 #include "levellib/support/DrawRecorder.h"
 #include "levellib/support/FloorPicture.h"
+#include "levellib/support/GameDataFixture.h"
 #include "levellib/xml/XMLParser.h"
 
 namespace ossar {
@@ -239,6 +240,111 @@ TEST_F(EnemyDefinitionsTest, NoGameDataMeansNoCopyAndNoDraws) {
     LoadEnemyData();
     EXPECT_EQ(enemyDataStatics().randomizedEnemies, nullptr);
     EXPECT_TRUE(draws.draws().empty());
+}
+
+struct IntField {
+    const char16_t* child;
+    const char16_t* attribute;
+    int32_t fallback;
+    int32_t Enemy::*member;
+};
+struct BoolField {
+    const char16_t* child;
+    const char16_t* attribute;
+    bool fallback;
+    bool Enemy::*member;
+};
+
+// Every enemy the floor tests make, filled twice (read, then from the cache), against the
+// fields read straight from its element.
+TEST_F(EnemyDefinitionsTest, EveryFixtureEnemyMatchesItsElement) {
+    XMLError error;
+    gameDataDocument() = ParseXML(widen(test::GameDataFixtureText()), &error, kXMLTidyText);
+    ASSERT_TRUE(gameDataDocument()) << toUtf8(error.ToString());
+    const IntField ints[] = {
+        {u"stats", u"beatsPerMove", 1, &Enemy::beatsPerMove},
+        {u"stats", u"coinsToDrop", 1, &Enemy::coinsToDrop},
+        {u"stats", u"damagePerHit", 1, &Enemy::damagePerHit},
+        {u"stats", u"priority", 0, &Enemy::priority},
+        {u"stats", u"health", 1, &Enemy::health},
+        {u"spritesheet", u"heartXOff", 0, &Enemy::heartXOffset},
+        {u"spritesheet", u"heartYOff", -2, &Enemy::heartYOffset},
+        {u"spritesheet", u"storedZOff", 0, &Enemy::storedZOffset},
+        {u"shadow", u"xOff", 0, &Enemy::shadowXOffset},
+        {u"shadow", u"yOff", 0, &Enemy::shadowYOffset},
+    };
+    const BoolField bools[] = {
+        {u"optionalStats", u"floating", false, &Enemy::floating},
+        {u"optionalStats", u"massive", false, &Enemy::massive},
+        {u"optionalStats", u"ignoreLiquids", false, &Enemy::ignoreLiquids},
+        {u"optionalStats", u"miniboss", false, &Enemy::miniboss},
+        {u"optionalStats", u"boss", false, &Enemy::boss},
+        {u"optionalStats", u"ignoreWalls", false, &Enemy::ignoreWalls},
+        {u"optionalStats", u"isMonkeyLike", false, &Enemy::isMonkeyLike},
+        {u"optionalStats", u"bounceOnMovementFail", true, &Enemy::bounceOnMovementFail},
+        {u"spritesheet", u"autoFlip", true, &Enemy::autoFlip},
+        {u"spritesheet", u"flipX", false, &Enemy::flipX},
+    };
+    const Ref<XMLNode::NodeList> elements = gameDataDocument()->GetChild(u"enemies")->GetChildElements();
+    int32_t checked = 0;
+    for (XMLNode* element : *elements) {
+        const String name = element->GetName();
+        const int32_t level = element->GetAttributeInt(u"type", 1);
+        if (GetEnemyXMLNode(name, level) != element) continue;  // an earlier twin answers
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(toUtf8(name) + " " + std::to_string(level) + " pass " + std::to_string(pass));
+            const Ref<Bat> enemy = filled(name.c_str(), level);
+            EXPECT_EQ(enemy->typeId, element->GetAttributeInt(u"id", 0));
+            EXPECT_EQ(enemy->friendlyName, element->GetAttribute(u"friendlyName", name));
+            EXPECT_EQ(enemy->sprite->imageName, element->GetChild(u"spritesheet")->GetValue());
+            EXPECT_EQ(enemy->shadowImageName, element->GetChild(u"shadow")->GetValue());
+            EXPECT_EQ(enemy->hitParticleName, element->GetChild(u"particle")->GetAttribute(u"hit"));
+            EXPECT_EQ(enemy->bouncer != nullptr, element->GetChild(u"bouncer")->IsValid());
+            for (const IntField& field : ints)
+                EXPECT_EQ((*enemy).*field.member,
+                          element->GetChild(field.child)->GetAttributeInt(field.attribute, field.fallback))
+                    << toUtf8(field.attribute);
+            for (const BoolField& field : bools)
+                EXPECT_EQ((*enemy).*field.member,
+                          element->GetChild(field.child)->GetAttributeBool(field.attribute, field.fallback))
+                    << toUtf8(field.attribute);
+            size_t frames = 0;
+            for (const auto& table : enemy->animations) frames += table.size();
+            EXPECT_EQ(frames == 0, element->GetChildren(u"frame")->empty());
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+}
+
+TEST_F(EnemyDefinitionsTest, NewGameDataReplacesTheDefinitions) {
+    useEnemies(uR"(<bat type="1" id="7"><stats health="3"/></bat>)");
+    EXPECT_EQ(filled(u"bat", 1)->health, 3);
+    useEnemies(uR"(<bat type="1" id="7"><stats health="5"/></bat>)");
+    EXPECT_EQ(filled(u"bat", 1)->health, 5);
+    gameDataDocument().reset();
+    EXPECT_EQ(filled(u"bat", 1)->health, 1);
+}
+
+TEST_F(EnemyDefinitionsTest, EachRandomisedCopyIsReadAfresh) {
+    useEnemies(uR"(<bat type="1"><stats health="3"/></bat>)");
+    enemyDataStatics().randomizerMode = true;
+    for (int32_t health : {42, 43}) {
+        LoadEnemyData();
+        enemyDataStatics()
+            .randomizedEnemies->GetChildAtPath(u"bat/stats")
+            ->SetAttributeInt(u"health", health);
+        EXPECT_EQ(filled(u"bat", 1)->health, health);
+    }
+}
+
+TEST_F(EnemyDefinitionsTest, EveryFillDrawsItsBouncer) {
+    useEnemies(uR"(<bat type="1"><bouncer steps="4"/></bat>)");
+    for (int fill = 0; fill < 2; ++fill) {
+        DrawRecorder draws;
+        filled(u"bat", 1);
+        EXPECT_EQ(draws.ranges(), (Ranges{{-4, 3}, {0, 1}})) << "fill " << fill;
+    }
 }
 
 }  // namespace

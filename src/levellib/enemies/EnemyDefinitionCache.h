@@ -1,0 +1,28 @@
+// The definitions read so far from one document, by enemy name and level. The cache holds the
+// document it was read from, so a document in its place (a new game data text, a fresh
+// randomised copy) is never taken for it; asked about another document, it starts over.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "levellib/enemies/EnemyDefinition.h"
+#include "levellib/xml/XMLDoc.h"
+
+namespace ossar {
+
+class EnemyDefinitionCache {
+public:
+    using Reader = std::function<EnemyDefinition()>;
+
+    // The definition of the name at the level in the source; read calls once per name and level.
+    const EnemyDefinition& Get(const Ref<XMLDoc>& source, const String& name, int32_t level,
+                               const Reader& read);
+
+private:
+    Ref<XMLDoc> source_;
+    std::map<String, std::map<int32_t, EnemyDefinition>, std::less<>> byName_;
+};
+
+}  // namespace ossar
