@@ -40,8 +40,8 @@ add_custom_target(gm_threaded_tests)
 # The target's sources compile in batches of eight, one unit each, so the project and
 # third-party headers are parsed and their templates emitted once per batch. In a batch the
 # files' anonymous namespaces sit in included files, which the compiler would warn about as if
-# they were headers. A file that defines a helper under the same name as another file of its
-# target opts out with SKIP_UNITY_BUILD_INCLUSION (set beside the target, with the reason).
+# they were headers. A file that declares a file-local name another file of its target declares
+# too compiles alone (gm_compile_alone, beside the target).
 function(gm_compile_in_batches target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)

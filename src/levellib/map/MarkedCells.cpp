@@ -22,18 +22,12 @@ MarkedCells::MarkedCells(const TileMap& map) {
         bottom = std::max(bottom, tile.y);
         return false;
     });
-    if (map.IsEmpty()) return;
-    const int64_t width = int64_t{right} - left + 1, height = int64_t{bottom} - top + 1;
-    if (width * height > kLargestFlagBox) return;
-    left_ = left;
-    top_ = top;
-    width_ = width;
-    height_ = height;
-    flags_.assign(static_cast<size_t>(width * height), 0);
+    box_ = CellBox(left, top, right, bottom, kLargestFlagBox);
+    flags_.assign(static_cast<size_t>(box_.CellCount()), 0);
 }
 
 bool MarkedCells::Mark(int32_t x, int32_t y) {
-    const int64_t flag = flagOf(x, y);
+    const int64_t flag = box_.IndexOf(x, y);
     if (flag < 0) return outside_.emplace(x, y).second;
     uint8_t& marked = flags_[static_cast<size_t>(flag)];
     if (marked != 0) return false;
@@ -42,15 +36,9 @@ bool MarkedCells::Mark(int32_t x, int32_t y) {
 }
 
 bool MarkedCells::IsMarked(int32_t x, int32_t y) const {
-    const int64_t flag = flagOf(x, y);
+    const int64_t flag = box_.IndexOf(x, y);
     if (flag < 0) return outside_.count({x, y}) != 0;
     return flags_[static_cast<size_t>(flag)] != 0;
-}
-
-int64_t MarkedCells::flagOf(int32_t x, int32_t y) const {
-    const int64_t column = int64_t{x} - left_, row = int64_t{y} - top_;
-    if (column < 0 || column >= width_ || row < 0 || row >= height_) return -1;
-    return row * width_ + column;
 }
 
 }  // namespace ossar

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "levellib/map/CellBox.h"
+
 namespace ossar {
 
 class TileMap;
@@ -22,13 +24,7 @@ public:
     bool IsMarked(int32_t x, int32_t y) const;
 
 private:
-    // The cell's flag, or -1 outside the box.
-    int64_t flagOf(int32_t x, int32_t y) const;
-
-    int32_t left_ = 0;
-    int32_t top_ = 0;
-    int64_t width_ = 0;
-    int64_t height_ = 0;
+    CellBox box_;
     std::vector<uint8_t> flags_;
     std::set<std::pair<int32_t, int32_t>> outside_;
 };

@@ -17,12 +17,8 @@ constexpr int64_t kLargestAnswerBox = int64_t{1} << 22;
 }  // namespace
 
 RoomCellKinds::RoomCellKinds(const RoomBase& room, int32_t left, int32_t top, int32_t right, int32_t bottom)
-    : room_(room), left_(left), top_(top) {
-    const int64_t width = int64_t{right} - left + 1, height = int64_t{bottom} - top + 1;
-    if (width <= 0 || height <= 0 || width * height > kLargestAnswerBox) return;
-    width_ = width;
-    height_ = height;
-    flags_.assign(static_cast<size_t>(width * height), 0);
+    : room_(room), box_(left, top, right, bottom, kLargestAnswerBox) {
+    flags_.assign(static_cast<size_t>(box_.CellCount()), 0);
 }
 
 bool RoomCellKinds::IsWall(int32_t x, int32_t y) {
@@ -38,9 +34,9 @@ bool RoomCellKinds::IsInterior(int32_t x, int32_t y) {
 }
 
 bool RoomCellKinds::answer(int32_t x, int32_t y, uint8_t known, uint8_t yes, Question question) {
-    const int64_t column = int64_t{x} - left_, row = int64_t{y} - top_;
-    if (column < 0 || column >= width_ || row < 0 || row >= height_) return (room_.*question)(x, y);
-    uint8_t& flags = flags_[static_cast<size_t>(row * width_ + column)];
+    const int64_t index = box_.IndexOf(x, y);
+    if (index < 0) return (room_.*question)(x, y);
+    uint8_t& flags = flags_[static_cast<size_t>(index)];
     if ((flags & known) == 0) flags |= static_cast<uint8_t>(known | ((room_.*question)(x, y) ? yes : 0));
     return (flags & yes) != 0;
 }

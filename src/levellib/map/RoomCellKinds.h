@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "levellib/map/CellBox.h"
+
 namespace ossar {
 
 class RoomBase;
@@ -26,10 +28,7 @@ private:
     bool answer(int32_t x, int32_t y, uint8_t known, uint8_t yes, Question question);
 
     const RoomBase& room_;
-    int32_t left_;
-    int32_t top_;
-    int64_t width_ = 0;
-    int64_t height_ = 0;
+    CellBox box_;
     std::vector<uint8_t> flags_;
 };
 

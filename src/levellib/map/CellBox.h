@@ -1,0 +1,36 @@
+// A box of cells laid out row by row, for per-cell flags over part of a floor: a cell's index in
+// the layout, or -1 outside the box. A box larger than its limit (or empty) holds no cell.
+#pragma once
+
+#include <cstdint>
+
+namespace ossar {
+
+class CellBox {
+public:
+    CellBox() = default;
+    // The cells from (left, top) to (right, bottom), both included, when there are at most limit.
+    CellBox(int32_t left, int32_t top, int32_t right, int32_t bottom, int64_t limit) {
+        const int64_t width = int64_t{right} - left + 1, height = int64_t{bottom} - top + 1;
+        if (width <= 0 || height <= 0 || width * height > limit) return;
+        left_ = left;
+        top_ = top;
+        width_ = width;
+        height_ = height;
+    }
+
+    int64_t CellCount() const { return width_ * height_; }
+    int64_t IndexOf(int32_t x, int32_t y) const {
+        const int64_t column = int64_t{x} - left_, row = int64_t{y} - top_;
+        if (column < 0 || column >= width_ || row < 0 || row >= height_) return -1;
+        return row * width_ + column;
+    }
+
+private:
+    int32_t left_ = 0;
+    int32_t top_ = 0;
+    int64_t width_ = 0;
+    int64_t height_ = 0;
+};
+
+}  // namespace ossar
