@@ -34,6 +34,20 @@ inline RandomState& randomState() { return random_detail::theState; }
 
 constexpr uint32_t lcgNext(uint32_t state) { return state * 1664525u + 1013904223u; }
 
+// The state `steps` steps after `state`, without making them: the step is an affine map, and the
+// map of 2^k steps is the previous one applied twice.
+constexpr uint32_t lcgJump(uint32_t state, uint64_t steps) {
+    uint32_t mul = 1664525u;
+    uint32_t add = 1013904223u;
+    while (steps != 0) {
+        if (steps & 1u) state = state * mul + add;
+        add = add * (mul + 1u);
+        mul *= mul;
+        steps >>= 1;
+    }
+    return state;
+}
+
 // The integer a 24-bit draw v gives for [lo, hi], clamped as the game does (lo > hi gives lo, or hi when v is
 // 0).
 inline int32_t rangeFromDraw(uint32_t v, int32_t lo, int32_t hi) {

@@ -24,6 +24,21 @@ uint32_t predecessor(uint32_t next) {
     return (next - 1013904223u) * inv;
 }
 
+TEST(Random, JumpEqualsTheStepsItSkips) {
+    const uint64_t stepCounts[] = {0, 1, 2, 3, 7, 8, 63, 64, 65, 1000, 65537, 1234567};
+    for (uint32_t start : {0u, 1234u, 0xFFFFFFFFu, 0x80000000u}) {
+        uint32_t stepped = start;
+        uint64_t made = 0;
+        for (uint64_t steps : stepCounts) {
+            for (; made < steps; ++made) stepped = lcgNext(stepped);
+            EXPECT_EQ(lcgJump(start, steps), stepped) << start << " + " << steps;
+        }
+    }
+    // The generator's period is 2^32: a jump by it returns to the start.
+    EXPECT_EQ(lcgJump(99u, uint64_t{1} << 32), 99u);
+    static_assert(lcgJump(1234u, 1) == lcgNext(1234u));
+}
+
 TEST(Random, WorkedSequenceFromSeed1234) {
     RandomStateGuard guard(1234, -1);
     const std::tuple<int32_t, uint32_t> expected[] = {{7, 3067928073u}, {2, 889114580u}, {7, 3219257635u}};
