@@ -14,46 +14,62 @@ bool accepted(const Tile& tile, int32_t type, bool refuseCracked) {
     return tile.type == type;
 }
 
-template <class Columns>
-const Tile& search(const Columns& columns, int32_t type, bool refuseCracked) {
+int64_t kindOf(int32_t type, bool cracked) { return int64_t{type} * 2 + (cracked ? 1 : 0); }
+
+// Tries cells until accepts(c, r) holds for the c-th column and its r-th cell; returns that cell.
+template <class Columns, class Accepts>
+const Tile& search(const Columns& columns, Accepts&& accepts) {
     SearchBound bound(u"GetRandomTileOfType", randomTileSearchLimit());
     if (columns.IsEmpty()) throw SearchBoundError(u"GetRandomTileOfType on an empty map", 0);
+    DrawRun draws;
+    const int32_t lastColumn = columns.ColumnCount() - 1;
     for (;;) {
         bound.Try();
-        const int32_t c = RandomIntInRange(0, columns.ColumnCount() - 1);
-        const int32_t r = RandomIntInRange(0, columns.RowCount(c) - 1);
-        const Tile& tile = columns.TileAt(c, r);
-        if (accepted(tile, type, refuseCracked)) return tile;
+        const int32_t c = draws.IntInRange(0, lastColumn);
+        const int32_t r = draws.IntInRange(0, columns.RowCount(c) - 1);
+        if (accepts(c, r)) return columns.TileAt(c, r);
     }
+}
+
+template <class Columns>
+const Tile& searchTiles(const Columns& columns, int32_t type, bool refuseCracked) {
+    return search(columns,
+                  [&](int32_t c, int32_t r) { return accepted(columns.TileAt(c, r), type, refuseCracked); });
 }
 }  // namespace
 
 const Tile& PickRandomTile(const TileMap& map, int32_t type, bool refuseCracked) {
-    return search(map, type, refuseCracked);
+    return searchTiles(map, type, refuseCracked);
 }
 
 const Tile& RandomTilePicker::Pick(int32_t type, bool refuseCracked) {
-    if (map_.TileCount() != tileCount_) takeLayout();
-    return search(*this, type, refuseCracked);
+    if (floor_.tileMap.TileCount() != tileCount_ || floor_.tileChangeCount != tileChanges_) takeLayout();
+    if (type == kTileAnyWallButCorridorDirt) return searchTiles(*this, type, refuseCracked);
+    // A cell is taken when its kind is the type's, or either kind of the type when cracks count.
+    const int64_t wanted = kindOf(type, false);
+    const int64_t mask = refuseCracked ? ~int64_t{0} : ~int64_t{1};
+    return search(*this, [&](int32_t c, int32_t r) { return (kinds_[indexOf(c, r)] & mask) == wanted; });
 }
 
 const Tile& RandomTilePicker::TileAt(int32_t c, int32_t r) const {
-    // By position, so that a tile replaced in its cell since the layout was taken is the one read.
-    const Cell& cell = cells_[columnStarts_[static_cast<size_t>(c)] + static_cast<uint32_t>(r)];
-    return *map_.Get(cell.x, cell.y);
+    const Cell& cell = cells_[indexOf(c, r)];
+    return *floor_.tileMap.Get(cell.x, cell.y);
 }
 
 void RandomTilePicker::takeLayout() {
     columnStarts_.assign(1, 0);
     cells_.clear();
-    map_.FindFirst([&](const Tile& tile) {
+    kinds_.clear();
+    floor_.tileMap.FindFirst([&](const Tile& tile) {
         if (!cells_.empty() && cells_.back().x != tile.x)
             columnStarts_.push_back(static_cast<uint32_t>(cells_.size()));
         cells_.push_back(Cell{tile.x, tile.y});
+        kinds_.push_back(kindOf(tile.type, tile.cracked));
         return false;
     });
     if (!cells_.empty()) columnStarts_.push_back(static_cast<uint32_t>(cells_.size()));
-    tileCount_ = map_.TileCount();
+    tileCount_ = floor_.tileMap.TileCount();
+    tileChanges_ = floor_.tileChangeCount;
 }
 
 }  // namespace ossar

@@ -1,7 +1,8 @@
 // Random picks of a tile of a type: a uniform column of the map, then a uniform tile of that
 // column, until one is accepted. A loop that picks many times keeps a picker, which takes the
-// map's column layout once (again whenever the map gains a cell), so that each try costs its two
-// draws and one cell look-up; the draws and the tiles picked are those of a search on the map.
+// map's column layout and the type and crack of every cell once (again whenever a tile is made),
+// so that each try costs its two draws and one load; the draws and the tiles picked are those of
+// a search on the map.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,7 @@ namespace ossar {
 
 class Tile;
 class TileMap;
+struct LevelState;
 
 // The search on the map itself; throws SearchBoundError on an empty map or when the search
 // bound is used up.
@@ -19,8 +21,10 @@ const Tile& PickRandomTile(const TileMap& map, int32_t type, bool refuseCracked)
 
 class RandomTilePicker {
 public:
-    // The map must outlive the picker, and keep its cells while the picker is used.
-    explicit RandomTilePicker(const TileMap& map) : map_(map) {}
+    // The floor must outlive the picker. New cells and tiles replaced in their cells are noticed
+    // (every new tile counts a tile change); a tile must not change its type or crack in place
+    // while the picker is used (adding torches is fine).
+    explicit RandomTilePicker(const LevelState& floor) : floor_(floor) {}
 
     const Tile& Pick(int32_t type, bool refuseCracked);
 
@@ -38,12 +42,17 @@ private:
         int32_t x;
         int32_t y;
     };
+    std::size_t indexOf(int32_t c, int32_t r) const {
+        return columnStarts_[static_cast<std::size_t>(c)] + static_cast<uint32_t>(r);
+    }
     void takeLayout();
 
-    const TileMap& map_;
+    const LevelState& floor_;
     int32_t tileCount_ = -1;
+    int32_t tileChanges_ = 0;
     std::vector<uint32_t> columnStarts_;  // one past each column's last cell, after a leading 0
     std::vector<Cell> cells_;             // by column, ascending y within each
+    std::vector<int64_t> kinds_;          // each cell's type times two, plus one when cracked
 };
 
 }  // namespace ossar

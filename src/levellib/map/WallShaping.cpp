@@ -180,7 +180,7 @@ float DistanceToNearestNPC(int32_t x, int32_t y) {
 void PlaceTorchesAnywhere() {
     const String diagnostic = u"PLACETORCHESANYWHERE: Placing torches";
     (void)diagnostic;
-    RandomTilePicker walls(levelState().tileMap);
+    RandomTilePicker walls(levelState());
     LitCells lit;
     for (int32_t i = 0; i < 5000; ++i) tryTorch(walls, lit);
 }

@@ -120,6 +120,39 @@ inline float RandomFloatInRangeSaved(float lo, float hi, bool useSavedSeed) {
 inline float RandomFraction() { return fractionOfDraw(currentStep()); }
 inline float RandomFloat(float range) { return fractionOfDraw(currentStep()) * range; }
 inline float RandomFloatInRange(float lo, float hi) { return lo + fractionOfDraw(currentStep()) * (hi - lo); }
+// Consuming draws, RandomIntInRange's, made on a copy of the state that is written back when the
+// run ends (or before the observer is told of a draw): for a tight loop of many draws. Nothing
+// else may draw while a run is open.
+class DrawRun {
+public:
+    DrawRun()
+        : seed_(static_cast<uint32_t>(randomState().randomSeed)), saved_(randomState().savedRandomSeed) {}
+    ~DrawRun() { writeBack(); }
+    DrawRun(const DrawRun&) = delete;
+    DrawRun& operator=(const DrawRun&) = delete;
+
+    int32_t IntInRange(int32_t lo, int32_t hi) {
+        if (saved_ != -1) seed_ = static_cast<uint32_t>(saved_);
+        saved_ = -1;
+        seed_ = lcgNext(seed_);
+        const int32_t result = rangeFromDraw(seed_ >> 8, lo, hi);
+        if (randomState().observer) [[unlikely]] {
+            writeBack();
+            random_detail::report(DrawObserver::Kind::Consuming, lo, hi, result);
+        }
+        return result;
+    }
+
+private:
+    void writeBack() const {
+        randomState().randomSeed = static_cast<int32_t>(seed_);
+        randomState().savedRandomSeed = saved_;
+    }
+
+    uint32_t seed_;
+    int32_t saved_;
+};
+
 inline int32_t SeedRandom(int32_t seed) {
     randomState().randomSeed = seed;
     randomState().savedRandomSeed = -1;

@@ -18,14 +18,15 @@ class RandomTilePickerTest : public test::LevelTest {
 protected:
     // The picker and the search on the map, each from the same seeds: the same cells and the
     // same draws.
-    void expectSamePicks(RandomTilePicker& picker, int32_t type) {
+    void expectSamePicks(RandomTilePicker& picker, int32_t type, bool refuseCracked = true) {
         for (int32_t seed = 1; seed <= 40; ++seed) {
             SeedRandom(seed);
-            const Ref<Point> expected = GetRandomTileOfTypeEx(type, true);
+            const Ref<Point> expected = GetRandomTileOfTypeEx(type, refuseCracked);
             const int32_t seedAfterSearch = randomState().randomSeed;
             SeedRandom(seed);
-            const Tile& picked = picker.Pick(type, true);
-            ASSERT_EQ(std::make_pair(picked.x, picked.y), std::make_pair(expected->x, expected->y)) << seed;
+            const Tile& picked = picker.Pick(type, refuseCracked);
+            ASSERT_EQ(std::make_pair(picked.x, picked.y), std::make_pair(expected->x, expected->y))
+                << seed << " type " << type << " refuse cracked " << refuseCracked;
             ASSERT_EQ(randomState().randomSeed, seedAfterSearch) << seed;
         }
     }
@@ -33,7 +34,7 @@ protected:
 
 TEST_F(RandomTilePickerTest, PicksAsTheSearchWhileTheMapChanges) {
     DrawFloor({"#..#.", ".##..", "#...#", "..#.."});
-    RandomTilePicker picker(levelState().tileMap);
+    RandomTilePicker picker(levelState());
     expectSamePicks(picker, kTileDirtWall);
     PutTile(7, 1, kTileDirtWall);  // a new column
     PutTile(1, 6, kTileFloor);     // a longer column
@@ -44,8 +45,26 @@ TEST_F(RandomTilePickerTest, PicksAsTheSearchWhileTheMapChanges) {
     expectSamePicks(picker, kTileAnyWallButCorridorDirt);
 }
 
+TEST_F(RandomTilePickerTest, CrackedTilesAreRefusedOnlyWhenAsked) {
+    DrawFloor({"#S#.S", "S##.#", "#.S#S", "##S.#"});
+    for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {2, 1}, {4, 2}, {0, 3}, {3, 2}})
+        Level::GetTileAt(x, y)->MakeCracked();
+    // Cracked and whole walls of a type whose kind lies far from the others.
+    PutTile(6, 0, 2000000000)->MakeCracked();
+    PutTile(6, 1, 2000000000);
+    PutTile(6, 2, -2000000000);
+    RandomTilePicker picker(levelState());
+    const int32_t types[] = {kTileDirtWall, kTileStoneWall, kTileFloor, 2000000000, -2000000000};
+    for (const int32_t type : types) {
+        expectSamePicks(picker, type, true);
+        expectSamePicks(picker, type, false);
+    }
+    Level::SetTileAt(1, 0, kTileDirtWall, -1);  // a whole wall where a cracked one was
+    expectSamePicks(picker, kTileDirtWall, true);
+}
+
 TEST_F(RandomTilePickerTest, EmptyMapIsRefused) {
-    RandomTilePicker picker(levelState().tileMap);
+    RandomTilePicker picker(levelState());
     EXPECT_THROW(picker.Pick(kTileDirtWall, true), SearchBoundError);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -136,6 +137,54 @@ TEST(Random, RecorderLogsSavedVariants) {
     EXPECT_EQ(recorder.draws()[0], (test::Draw{Kind::Saving, 0, 99, 71}));
     EXPECT_EQ(recorder.draws()[1].kind, Kind::Consuming);
     EXPECT_EQ(recorder.draws()[2].kind, Kind::Fraction);
+}
+
+// Logs each draw with the state the observer sees then.
+class StateLog final : public DrawObserver {
+public:
+    StateLog() { randomState().observer = this; }
+    ~StateLog() override { randomState().observer = nullptr; }
+    StateLog(const StateLog&) = delete;
+    StateLog& operator=(const StateLog&) = delete;
+    void onDraw(Kind kind, int32_t lo, int32_t hi, int32_t result) override {
+        log.emplace_back(static_cast<int32_t>(kind), lo, hi, result, randomState().randomSeed,
+                         randomState().savedRandomSeed);
+    }
+    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>> log;
+};
+
+using StateLogEntries = decltype(StateLog::log);
+
+// The results of count draws over a cycle of ranges, what an observer saw and the state after.
+std::tuple<std::vector<int32_t>, StateLogEntries, int32_t, int32_t> drawsFrom(int32_t seed, int32_t saved,
+                                                                              int32_t count, bool observed,
+                                                                              bool inRun) {
+    const std::pair<int32_t, int32_t> ranges[] = {{0, 0},  {0, 1}, {0, 57},
+                                                  {-9, 3}, {5, 2}, {INT32_MIN, INT32_MAX}};
+    RandomStateGuard guard(seed, saved);
+    std::optional<StateLog> log;
+    if (observed) log.emplace();
+    std::vector<int32_t> results;
+    {
+        std::optional<DrawRun> run;
+        if (inRun) run.emplace();
+        for (int32_t i = 0; i < count; ++i) {
+            const auto& [lo, hi] = ranges[static_cast<size_t>(i) % std::size(ranges)];
+            results.push_back(inRun ? run->IntInRange(lo, hi) : RandomIntInRange(lo, hi));
+        }
+    }
+    return {results, log ? log->log : StateLogEntries{}, randomState().randomSeed,
+            randomState().savedRandomSeed};
+}
+
+TEST(Random, DrawRunMakesTheDrawsOfRandomIntInRange) {
+    const std::pair<int32_t, int32_t> starts[] = {{1234, -1}, {1234, 99}, {0, 0}, {-1, -1}, {-7, INT32_MIN}};
+    for (const bool observed : {false, true})
+        for (const auto& [seed, saved] : starts)
+            for (const int32_t count : {0, 1, 2, 25})
+                EXPECT_EQ(drawsFrom(seed, saved, count, observed, true),
+                          drawsFrom(seed, saved, count, observed, false))
+                    << seed << "/" << saved << " x" << count << (observed ? " observed" : "");
 }
 
 // The single-precision pass and the clamps as written out in full: what every draw must give.
