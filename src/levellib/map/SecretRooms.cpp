@@ -1,9 +1,13 @@
 #include "levellib/map/SecretRooms.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
+#include "levellib/map/RockCells.h"
 #include "levellib/map/RoomCarving.h"
 #include "levellib/runtime/Random.h"
 
@@ -15,55 +19,52 @@ struct Size {
 };
 constexpr Size kSizes[4] = {{4, 4}, {3, 4}, {4, 3}, {3, 3}};
 
-bool isSolidWall(const Tile* tile) {
-    if (!tile || tile->type < 100 || tile->type > 123) return false;
-    switch (tile->type) {
-        case kTileBorder:
-        case kTileDoor:
-        case kTileShopWall:
-        case kTileLockedDoor:
-        case kTileCrackedShopWall:
-        case kTileMetalDoor:
-        case kTileWiredDoor:
-            return false;
-        default:
-            return true;
-    }
-}
+// Rock boxes larger than this are searched anchor by anchor.
+constexpr int64_t kLargestRockBox = int64_t{1} << 22;
 
-// The nine cells around every centre are solid; cracked collects the marks of the cells
-// around a centre (the centre itself is not looked at).
-bool fits(int32_t x, int32_t y, const Size& size, bool& cracked) {
-    cracked = false;
-    for (int32_t cx = x; cx <= x + size.x - 2; ++cx)
-        for (int32_t cy = y; cy <= y + size.y - 2; ++cy)
-            for (int32_t i = cx - 1; i <= cx + 1; ++i)
-                for (int32_t j = cy - 1; j <= cy + 1; ++j) {
-                    const Tile* tile = Level::GetTileAt(i, j);
-                    if (!isSolidWall(tile)) return false;
-                    if ((i != cx || j != cy) && tile->cracked) cracked = true;
-                }
-    return true;
+// A room of `size` anchored at (x, y) has the nine cells around every centre (x .. x + size.x - 2,
+// y .. y + size.y - 2) solid, that is the whole block from (x - 1, y - 1) to (x + size.x - 1,
+// y + size.y - 1). It is cracked when a cell next to a centre is; with at least two centres
+// along each side, every cell of the block is next to one.
+Ref<SecretRoomData> roomAt(const RockCells& rock, int64_t x, int64_t y) {
+    // shortest[k]: the shortest solid run down from the block's top row among its first k + 1
+    // columns; a size fits when that of its size.x + 1 columns reaches size.y + 1 cells.
+    constexpr int32_t kWidest = 4, kShortest = 3;  // of the sizes
+    std::array<int32_t, kWidest + 1> shortest{};
+    int32_t least = RockCells::kLongestRun;
+    for (int32_t k = 0; k <= kWidest; ++k) {
+        if (least > kShortest) least = std::min(least, rock.SolidRunAt(x - 1 + k, y - 1));
+        shortest[static_cast<size_t>(k)] = least;
+    }
+    for (const Size& size : kSizes) {
+        if (shortest[static_cast<size_t>(size.x)] <= size.y) continue;
+        bool cracked = false;
+        for (int64_t i = x - 1; i <= x + size.x - 1; ++i)
+            for (int64_t j = y - 1; j <= y + size.y - 1; ++j) cracked = cracked || rock.IsCracked(i, j);
+        return New<SecretRoomData>(SecretRoomData{static_cast<int32_t>(x - 1), static_cast<int32_t>(y - 1),
+                                                  size.x, size.y, cracked});
+    }
+    return nullptr;
 }
 }  // namespace
 
 Ref<SecretRoomData> FindSecretRoomAt(int32_t x, int32_t y) {
-    if (!isSolidWall(Level::GetTileAt(x - 1, y - 1))) return nullptr;  // every size needs this cell
-    for (const Size& size : kSizes) {
-        bool cracked = false;
-        if (fits(x, y, size, cracked))
-            return New<SecretRoomData>(SecretRoomData{x - 1, y - 1, size.x, size.y, cracked});
-    }
-    return nullptr;
+    return roomAt(RockCells(int64_t{x} - 1, int64_t{y} - 1, int64_t{x} + 3, int64_t{y} + 3, kLargestRockBox),
+                  x, y);
 }
 
 void CreateSecretRooms(int32_t count) {
     std::vector<Point> anchors;
-    levelState().tileMap.ForEach(
-        [&anchors](const Ref<Tile>& tile) { anchors.emplace_back(tile->x, tile->y); });
+    levelState().tileMap.FindFirst([&anchors](const Tile& tile) {
+        anchors.emplace_back(tile.x, tile.y);
+        return false;
+    });
+    // The rock is read once; carving a room changes only the cells of its block, solid before.
+    RockCells rock(levelState().tileMap, kLargestRockBox);
     RunState& run = runState();
     for (const Point& anchor : anchors) {
-        const Ref<SecretRoomData> room = FindSecretRoomAt(anchor.x, anchor.y);
+        const Ref<SecretRoomData> room =
+            rock.HoldsCells() ? roomAt(rock, anchor.x, anchor.y) : FindSecretRoomAt(anchor.x, anchor.y);
         if (!room) continue;
         int32_t kind = 5;
         if (RandomIntInRange(0, 10) == 0 && room->w == 4 && room->h == 4 && !run.rockSecretRoomPlaced &&
@@ -71,7 +72,9 @@ void CreateSecretRooms(int32_t count) {
             kind = 7;
             run.rockSecretRoomPlaced = true;
         }
-        if (!CreateRoomAt(room->x, room->y, room->w, room->h, kind, kTileDirtWall, 0, true)) continue;
+        const bool carved = CreateRoomAt(room->x, room->y, room->w, room->h, kind, kTileDirtWall, 0, true);
+        rock.Reread(room->x, room->y, int64_t{room->x} + room->w, int64_t{room->y} + room->h);
+        if (!carved) continue;
         levelState().rooms.push_back(New<RoomData>(room->x, room->y, room->w, room->h, kind, false));
         const String diagnostic = u"Created secret room at " + Point(room->x, room->y).ToString() +
                                   u" of size " + Point(room->w, room->h).ToString() + u" rock = " +

@@ -11,6 +11,7 @@ namespace ossar {
 namespace {
 
 using test::DrawFloor;
+using test::PutTile;
 using test::RandomStateGuard;
 
 class SecretRoomsTest : public test::LevelTest {};
@@ -33,6 +34,21 @@ TEST_F(SecretRoomsTest, SizeFollowsTheBlock) {
         EXPECT_EQ(std::make_tuple(room->x, room->y, room->w, room->h),
                   std::make_tuple(0, 0, c.roomW, c.roomH));
     }
+}
+
+TEST_F(SecretRoomsTest, ACrackedCellAnywhereInTheBlockMarksTheRoom) {
+    // Every cell of each block cracked in turn: each is next to one of the room's centres.
+    for (const auto& [w, h] : {std::pair{5, 5}, {4, 5}, {5, 4}, {4, 4}})
+        for (int32_t x = 0; x < w; ++x)
+            for (int32_t y = 0; y < h; ++y) {
+                SCOPED_TRACE(testing::Message() << w << "x" << h << " cracked " << x << "," << y);
+                DeletePreviousMap();
+                DrawFloor(block(w, h));
+                Level::GetTileAt(x, y)->MakeCracked();
+                const Ref<SecretRoomData> room = FindSecretRoomAt(1, 1);
+                ASSERT_NE(room, nullptr);
+                EXPECT_TRUE(room->cracked);
+            }
 }
 
 TEST_F(SecretRoomsTest, BordersAndDoorsAreNotSolid) {
@@ -76,6 +92,26 @@ TEST_F(SecretRoomsTest, CountLimitsAndWarnsWhenShort) {
     EXPECT_EQ(levelState().rooms.size(), 1u);
     CreateSecretRooms(5);
     EXPECT_EQ(levelState().rooms.size(), 4u);
+}
+
+TEST_F(SecretRoomsTest, RoomsCarvedEarlierAreSolidNoMore) {
+    // The same rooms whether the rock is read as one box or, for a map too wide for one, anchor by anchor.
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "wide" : "compact");
+        DeletePreviousMap();
+        levelState().rooms.clear();
+        std::vector<std::string> rows = block(13, 9);
+        rows[4][6] = '.';
+        DrawFloor(rows);
+        if (wide) PutTile(1 << 23, 0, kTileDirtWall);
+        CreateSecretRooms(9);
+        std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> rooms;
+        for (const Ref<RoomData>& room : levelState().rooms)
+            rooms.emplace_back(room->x, room->y, room->w, room->h);
+        EXPECT_EQ(rooms,
+                  (std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>>{
+                      {0, 0, 4, 4}, {0, 4, 4, 4}, {4, 0, 4, 3}, {4, 5, 4, 3}, {8, 0, 4, 4}, {8, 4, 4, 4}}));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+#include "levellib/map/RockCells.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "levellib/map/Level.h"
+#include "levellib/map/TileMap.h"
+
+namespace ossar {
+
+namespace {
+constexpr int64_t kLowest = std::numeric_limits<int32_t>::min();
+constexpr int64_t kHighest = std::numeric_limits<int32_t>::max();
+}  // namespace
+
+bool IsSolidRock(const Tile* tile) {
+    if (!tile || tile->type < 100 || tile->type > 123) return false;
+    switch (tile->type) {
+        case kTileBorder:
+        case kTileDoor:
+        case kTileShopWall:
+        case kTileLockedDoor:
+        case kTileCrackedShopWall:
+        case kTileMetalDoor:
+        case kTileWiredDoor:
+            return false;
+        default:
+            return true;
+    }
+}
+
+RockCells::RockCells(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t limit) {
+    layOut(left, top, right, bottom, limit);
+    Reread(left_, top_, right_, bottom_);
+}
+
+RockCells::RockCells(const TileMap& map, int64_t limit) {
+    int64_t left = kHighest, top = kHighest, right = kLowest, bottom = kLowest;
+    std::vector<const Tile*> solid;
+    map.FindFirst([&](const Tile& tile) {
+        if (!IsSolidRock(&tile)) return false;
+        solid.push_back(&tile);
+        left = std::min<int64_t>(left, tile.x);
+        top = std::min<int64_t>(top, tile.y);
+        right = std::max<int64_t>(right, tile.x);
+        bottom = std::max<int64_t>(bottom, tile.y);
+        return false;
+    });
+    layOut(left, top, right, bottom, limit);
+    if (!HoldsCells()) return;
+    // In reverse map order each cell's run is counted after the run of the cell below it.
+    for (auto tile = solid.rbegin(); tile != solid.rend(); ++tile) {
+        cells_[static_cast<size_t>(box_.IndexOf((*tile)->x, (*tile)->y))] = kindOf(*tile);
+        countRun((*tile)->x, (*tile)->y);
+    }
+}
+
+void RockCells::layOut(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t limit) {
+    left_ = std::max(left, kLowest);
+    top_ = std::max(top, kLowest);
+    right_ = std::min(right, kHighest);
+    bottom_ = std::min(bottom, kHighest);
+    if (left_ > right_ || top_ > bottom_) return;
+    box_ = CellBox(static_cast<int32_t>(left_), static_cast<int32_t>(top_), static_cast<int32_t>(right_),
+                   static_cast<int32_t>(bottom_), limit);
+    cells_.assign(static_cast<size_t>(box_.CellCount()), 0);
+}
+
+void RockCells::Reread(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    if (!HoldsCells()) return;
+    for (int64_t x = std::max(left, left_); x <= std::min(right, right_); ++x)
+        for (int64_t y = std::max(top, top_); y <= std::min(bottom, bottom_); ++y) {
+            const Tile* tile = Level::GetTileAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
+            cells_[static_cast<size_t>(box_.IndexOf(static_cast<int32_t>(x), static_cast<int32_t>(y)))] =
+                kindOf(tile);
+        }
+    // The runs of the cells read, and of those above them that may reach into them.
+    for (int64_t x = std::max(left, left_); x <= std::min(right, right_); ++x)
+        for (int64_t y = std::min(bottom, bottom_); y >= std::max(top - kLongestRun, top_); --y)
+            countRun(x, y);
+}
+
+void RockCells::countRun(int64_t x, int64_t y) {
+    uint8_t& cell =
+        cells_[static_cast<size_t>(box_.IndexOf(static_cast<int32_t>(x), static_cast<int32_t>(y)))];
+    const int32_t run = (cell & kRun) == 0 ? 0 : std::min(SolidRunAt(x, y + 1) + 1, kLongestRun);
+    cell = static_cast<uint8_t>((cell & ~kRun) | run);
+}
+
+uint8_t RockCells::kindOf(const Tile* tile) {
+    if (!IsSolidRock(tile)) return 0;
+    return static_cast<uint8_t>(1 | (tile->cracked ? kCracked : 0));
+}
+
+}  // namespace ossar
