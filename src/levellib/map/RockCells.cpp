@@ -13,21 +13,7 @@ constexpr int64_t kLowest = std::numeric_limits<int32_t>::min();
 constexpr int64_t kHighest = std::numeric_limits<int32_t>::max();
 }  // namespace
 
-bool IsSolidRock(const Tile* tile) {
-    if (!tile || tile->type < 100 || tile->type > 123) return false;
-    switch (tile->type) {
-        case kTileBorder:
-        case kTileDoor:
-        case kTileShopWall:
-        case kTileLockedDoor:
-        case kTileCrackedShopWall:
-        case kTileMetalDoor:
-        case kTileWiredDoor:
-            return false;
-        default:
-            return true;
-    }
-}
+bool IsSolidRock(const Tile* tile) { return tile && tile->IsOrdinaryWall(true, false, false); }
 
 RockCells::RockCells(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t limit) {
     layOut(left, top, right, bottom, limit);

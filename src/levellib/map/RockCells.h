@@ -13,8 +13,8 @@ namespace ossar {
 class Tile;
 class TileMap;
 
-// A wall a secret room may be hollowed out of: a wall of types 100 to 123 other than the border,
-// the shop walls and the doors.
+// A wall a secret room may be hollowed out of: an ordinary wall other than the special ones (the
+// border, the shop walls and the doors).
 bool IsSolidRock(const Tile* tile);
 
 class RockCells {
