@@ -105,19 +105,24 @@ float DistanceToClosestPlayer(int32_t x, int32_t y, bool includeFollowers) {
     return closest;
 }
 
-Ref<Point> GetExitDestination(int32_t x, int32_t y) {
-    Ref<Point> found;
+const Point* FindExitDestination(int32_t x, int32_t y) {
+    const Point* found = nullptr;
     levelState().exitMap.ForEachUntil([&](const Point& position, const Point& destination) {
         if (position.x != x || position.y != y) return false;
-        found = NewPoint(destination.x, destination.y);
+        found = &destination;
         return true;
     });
-    return found ? found : NewPoint(-4, -4);
+    return found;
+}
+
+Ref<Point> GetExitDestination(int32_t x, int32_t y) {
+    const Point* found = FindExitDestination(x, y);
+    return found ? NewPoint(found->x, found->y) : NewPoint(-4, -4);
 }
 
 bool IsSpecialExitAt(int32_t x, int32_t y) {
-    if (GetExitDestination(x, y)->x == -5) return true;
-    return GetExitDestination(x, y)->x == -6;
+    const Point* destination = FindExitDestination(x, y);
+    return destination && (destination->x == -5 || destination->x == -6);
 }
 
 bool IsNextToDoor(int32_t x, int32_t y) {

@@ -22,6 +22,8 @@ void UpdateAllEntities();
 float DistanceToClosestPlayer(int32_t x, int32_t y, bool includeFollowers);
 // The destination of the exit at (x, y), comparing positions; (-4, -4) when there is none.
 Ref<Point> GetExitDestination(int32_t x, int32_t y);
+// The destination of the exit at (x, y) without making a point, or null when there is none.
+const Point* FindExitDestination(int32_t x, int32_t y);
 bool IsSpecialExitAt(int32_t x, int32_t y);
 // A door (103, 106, 118 or a closed 111) right, below, left or above the cell.
 bool IsNextToDoor(int32_t x, int32_t y);

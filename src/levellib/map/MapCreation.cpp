@@ -227,7 +227,8 @@ bool IsLayoutPassable() {
         for (const auto& step : kSteps) {
             const Point n(p.x + step[0], p.y + step[1]);
             if (visited.IsMarked(n.x, n.y)) continue;
-            if (GetExitDestination(n.x, n.y)->x != -4) return true;
+            const Point* exit = FindExitDestination(n.x, n.y);
+            if (exit && exit->x != -4) return true;
             if (!passableCell(n)) continue;
             queue.push_back(n);
             visited.Mark(n.x, n.y);

@@ -26,19 +26,4 @@ MarkedCells::MarkedCells(const TileMap& map) {
     flags_.assign(static_cast<size_t>(box_.CellCount()), 0);
 }
 
-bool MarkedCells::Mark(int32_t x, int32_t y) {
-    const int64_t flag = box_.IndexOf(x, y);
-    if (flag < 0) return outside_.emplace(x, y).second;
-    uint8_t& marked = flags_[static_cast<size_t>(flag)];
-    if (marked != 0) return false;
-    marked = 1;
-    return true;
-}
-
-bool MarkedCells::IsMarked(int32_t x, int32_t y) const {
-    const int64_t flag = box_.IndexOf(x, y);
-    if (flag < 0) return outside_.count({x, y}) != 0;
-    return flags_[static_cast<size_t>(flag)] != 0;
-}
-
 }  // namespace ossar

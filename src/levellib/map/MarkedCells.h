@@ -20,8 +20,19 @@ public:
     explicit MarkedCells(const TileMap& map);
 
     // Marks the cell; false when it was marked already.
-    bool Mark(int32_t x, int32_t y);
-    bool IsMarked(int32_t x, int32_t y) const;
+    bool Mark(int32_t x, int32_t y) {
+        const int64_t flag = box_.IndexOf(x, y);
+        if (flag < 0) return outside_.emplace(x, y).second;
+        uint8_t& marked = flags_[static_cast<size_t>(flag)];
+        if (marked != 0) return false;
+        marked = 1;
+        return true;
+    }
+    bool IsMarked(int32_t x, int32_t y) const {
+        const int64_t flag = box_.IndexOf(x, y);
+        if (flag < 0) return outside_.count({x, y}) != 0;
+        return flags_[static_cast<size_t>(flag)] != 0;
+    }
 
 private:
     CellBox box_;

@@ -91,6 +91,10 @@ TEST_F(LevelMapTest, ExitMapKeepsOneKeyBecauseItsOrderSeesEveryPointAsEqual) {
     EXPECT_EQ(GetExitDestination(1, 2)->y, 7);
     EXPECT_EQ(std::make_pair(GetExitDestination(3, 4)->x, GetExitDestination(3, 4)->y),
               std::make_pair(-4, -4));
+    ASSERT_NE(FindExitDestination(1, 2), nullptr);
+    EXPECT_EQ(std::make_pair(FindExitDestination(1, 2)->x, FindExitDestination(1, 2)->y),
+              std::make_pair(-9, 7));
+    EXPECT_EQ(FindExitDestination(3, 4), nullptr);
     EXPECT_EQ(Level::GetExitAt(3, 4)->x, -9);  // found through the order
     EXPECT_EQ(Level::GetNextLevelExit(), nullptr);
     Level::AddExit(8, 8, -6, -6);
@@ -100,6 +104,11 @@ TEST_F(LevelMapTest, ExitMapKeepsOneKeyBecauseItsOrderSeesEveryPointAsEqual) {
     Level::RemoveExitAt(5, 5);
     EXPECT_EQ(levelState().exitMap.Count(), 0);
     EXPECT_FALSE(IsSpecialExitAt(1, 2));
+    for (const auto& [destination, special] : {std::pair{-5, true}, {-6, true}, {-4, false}, {-7, false}}) {
+        Level::AddExit(1, 2, destination, 0);
+        EXPECT_EQ(IsSpecialExitAt(1, 2), special) << destination;
+        EXPECT_FALSE(IsSpecialExitAt(2, 2)) << destination;
+    }
 }
 
 TEST_F(LevelMapTest, PointOperations) {

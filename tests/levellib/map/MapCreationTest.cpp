@@ -100,6 +100,14 @@ TEST_F(MapCreationTest, TrapsAndShrinesBlockTheRouteButAnExitOnAWallCounts) {
     EXPECT_FALSE(IsLayoutPassable());
 }
 
+TEST_F(MapCreationTest, AnExitLeadingToMinusFourIsNoWayOut) {
+    DrawFloor({"..."});
+    Level::AddExit(3, 0, -4, 2);
+    EXPECT_FALSE(IsLayoutPassable());
+    Level::AddExit(3, 0, -5, 2);
+    EXPECT_TRUE(IsLayoutPassable());
+}
+
 TEST_F(MapCreationTest, SpecialRoomsAreDrawnOnceARun) {
     RandomStateGuard guard(99, -1);
     DrawRecorder recorder;
