@@ -18,6 +18,10 @@ constexpr int32_t kNearOrigin = 1 << 14;
 // Questions that reach further than this many cells read the lights list.
 constexpr int32_t kLongestReach = 64;
 constexpr int32_t kBlockShift = 3;
+// A spacing asked this many times in a row gets its near cells laid out (the loop that places
+// torches anywhere asks one spacing thousands of times; the room loops ask a few hundred).
+constexpr int32_t kAskedBeforeLayout = 1024;
+constexpr int64_t kLargestNearBox = int64_t{1} << 20;
 
 uint64_t blockKey(int32_t bx, int32_t by) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(bx)) << 32) | static_cast<uint32_t>(by);
@@ -66,6 +70,8 @@ void LitCells::takeSpacing(float distance) const {
     distance_ = distance;
     bound_ = NearerSquaredBound(distance);
     reach_ = bound_ == 0 ? 0 : reachBelow(bound_);
+    sameSpacingAsked_ = 0;
+    nearLaidOut_ = false;
 }
 
 void LitCells::Add(const Tile& tile) {
@@ -75,6 +81,17 @@ void LitCells::Add(const Tile& tile) {
         return;
     }
     blocks_[blockKey(tile.x >> kBlockShift, tile.y >> kBlockShift)].push_back(Cell{tile.x, tile.y});
+    litLeft_ = std::min(litLeft_, tile.x);
+    litTop_ = std::min(litTop_, tile.y);
+    litRight_ = std::max(litRight_, tile.x);
+    litBottom_ = std::max(litBottom_, tile.y);
+    if (!nearLaidOut_) return;
+    // Within the laid-out box the new cell's neighbourhood is marked; beyond it the box is laid out again.
+    if (nearBox_.IndexOf(tile.x - reach_, tile.y - reach_) >= 0 &&
+        nearBox_.IndexOf(tile.x + reach_, tile.y + reach_) >= 0)
+        markNear(tile.x, tile.y);
+    else
+        nearLaidOut_ = false;
 }
 
 bool LitCells::inRange(int32_t x, int32_t y) {
@@ -82,6 +99,10 @@ bool LitCells::inRange(int32_t x, int32_t y) {
 }
 
 bool LitCells::anyWithin(int32_t x, int32_t y) const {
+    if (nearLaidOut_ || (++sameSpacingAsked_ >= kAskedBeforeLayout && layOutNearCells())) {
+        const int64_t i = nearBox_.IndexOf(x, y);
+        return i >= 0 && near_[static_cast<size_t>(i)] != 0;
+    }
     for (int32_t bx = (x - reach_) >> kBlockShift; bx <= (x + reach_) >> kBlockShift; ++bx)
         for (int32_t by = (y - reach_) >> kBlockShift; by <= (y + reach_) >> kBlockShift; ++by) {
             const auto block = blocks_.find(blockKey(bx, by));
@@ -90,6 +111,33 @@ bool LitCells::anyWithin(int32_t x, int32_t y) const {
                 if (GetDistanceSquared(x, y, cell.x, cell.y) < bound_) return true;
         }
     return false;
+}
+
+bool LitCells::layOutNearCells() const {
+    // The box of the map's cells and the lit ones: the questions and the lights are the map's tiles.
+    int32_t left = litLeft_, top = litTop_, right = litRight_, bottom = litBottom_;
+    levelState().tileMap.FindFirst([&](const Tile& tile) {
+        left = std::min(left, tile.x);
+        top = std::min(top, tile.y);
+        right = std::max(right, tile.x);
+        bottom = std::max(bottom, tile.y);
+        return false;
+    });
+    if (left > right || !inRange(left, top) || !inRange(right, bottom)) return false;
+    nearBox_ = CellBox(left - reach_, top - reach_, right + reach_, bottom + reach_, kLargestNearBox);
+    if (nearBox_.CellCount() == 0) return false;
+    near_.assign(static_cast<size_t>(nearBox_.CellCount()), 0);
+    for (const auto& [key, cells] : blocks_)
+        for (const Cell& cell : cells) markNear(cell.x, cell.y);
+    nearLaidOut_ = true;
+    return true;
+}
+
+void LitCells::markNear(int32_t x, int32_t y) const {
+    for (int32_t dx = -reach_; dx <= reach_; ++dx)
+        for (int32_t dy = -reach_; dy <= reach_; ++dy)
+            if (int64_t{dx} * dx + int64_t{dy} * dy < bound_)
+                near_[static_cast<size_t>(nearBox_.IndexOf(x + dx, y + dy))] = 1;
 }
 
 }  // namespace ossar

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "levellib/map/CellBox.h"
+
 namespace ossar {
 
 class RenderableObject;
@@ -39,6 +41,11 @@ private:
     bool anyWithin(int32_t x, int32_t y) const;
     // The bound and reach of the last spacing asked: the loops ask one or two.
     void takeSpacing(float distance) const;
+    // The near cells of the spacing: every cell within its reach of a lit cell, over the box of
+    // the map's cells widened by the reach (no cell outside it is near). Laid out once a spacing
+    // has been asked many times in a row; false when there is no such box to lay out.
+    bool layOutNearCells() const;
+    void markNear(int32_t x, int32_t y) const;
 
     // Lit cells by square block of cells; cells far out (where a square could wrap) are only
     // counted, and send every question to the lights list.
@@ -47,6 +54,13 @@ private:
     mutable float distance_ = 0.0f;
     mutable int64_t bound_ = 0;
     mutable int32_t reach_ = 0;
+
+    // The box of the lit cells within range (left > right when none).
+    int32_t litLeft_ = INT32_MAX, litTop_ = INT32_MAX, litRight_ = INT32_MIN, litBottom_ = INT32_MIN;
+    mutable int32_t sameSpacingAsked_ = 0;
+    mutable bool nearLaidOut_ = false;
+    mutable CellBox nearBox_;
+    mutable std::vector<uint8_t> near_;
 };
 
 }  // namespace ossar

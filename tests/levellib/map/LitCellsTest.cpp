@@ -72,6 +72,43 @@ TEST_F(LitCellsTest, AnswersAsTheLightsListAtEveryCell) {
     expectAgreement(lit);
 }
 
+TEST_F(LitCellsTest, ASpacingAskedOftenAnswersAsTheListWhileTorchesAreAdded) {
+    drawRoom();
+    LitCells lit;  // no light yet
+    const auto expectAtEveryCell = [&lit](float d) {
+        for (int32_t x = -13; x < 27; ++x)
+            for (int32_t y = -9; y < 15; ++y) {
+                const Tile& tile = *Level::GetTileAt(x, y);
+                ASSERT_EQ(lit.NearerThan(tile, d), IsLightSourceNearerThan(tile, d))
+                    << x << "," << y << " within " << d;
+            }
+    };
+    const auto addTorch = [&lit](int32_t x, int32_t y) {
+        torch(x, y);
+        lit.Add(*Level::GetTileAt(x, y));
+    };
+    expectAtEveryCell(4.0f);
+    addTorch(0, 0);  // the first light
+    expectAtEveryCell(4.0f);
+    const std::pair<int32_t, int32_t> added[] = {{1, 1}, {-2, 2}, {3, -3}, {26, 14}, {-13, -9}, {20, -9}};
+    const float spacings[] = {4.0f, 5.0f, 2.5f, 11.0f};
+    for (size_t i = 0; i < std::size(spacings); ++i) {
+        expectAtEveryCell(spacings[i]);  // the near cells are laid out after the first questions
+        expectAtEveryCell(spacings[i]);
+        const auto& [x, y] = added[i];
+        addTorch(x, y);
+        expectAtEveryCell(spacings[i]);
+    }
+    // A light beyond the laid-out box: the map gained a cell.
+    PutTile(40, 0, kTileDirtWall);
+    addTorch(40, 0);
+    for (int32_t x = 30; x <= 50; ++x) {
+        const Tile& tile = *PutTile(x, 2, kTileFloor);
+        ASSERT_EQ(lit.NearerThan(tile, 11.0f), IsLightSourceNearerThan(tile, 11.0f)) << x;
+    }
+    expectAtEveryCell(11.0f);
+}
+
 TEST_F(LitCellsTest, FarLightsAreAskedOfTheList) {
     drawRoom();
     torch(0, 0);
