@@ -331,7 +331,9 @@ protected:
         std::vector<String> choices;
     };
     // Generates from (seed, saved), makes the choices, then reads every pool.
+    // Each time over a fresh reading of the candidates, so that every element's rule is asked anew.
     static Generated generate(int32_t seed, int32_t saved, bool observed, uint32_t choiceSeed) {
+        PoolCandidates::Forget();
         RandomStateGuard state(seed, saved);
         run().itemRunCounts.clear();
         Generated out;
@@ -388,6 +390,7 @@ TEST_F(LazyItemPoolsTest, TheRunRulesAreThoseOfGeneration) {
         run().runFlags = flags;
         const Generated atOnce = generate(31337, -1, true, 8);
         run().runFlags = flags;
+        PoolCandidates::Forget();
         RandomStateGuard state(31337, -1);
         run().itemRunCounts.clear();
         GenerateItemPools();
