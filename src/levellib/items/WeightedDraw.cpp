@@ -20,7 +20,7 @@ void WeightedDraw::Order(const std::vector<int32_t>& weights, std::vector<uint32
 
 uint32_t WeightedDraw::Take(int32_t r) {
     const uint32_t index = remaining_ < kNoWrapLimit ? pickBySums(r) : pickByWalk(r);
-    take(index);
+    remove(index);
     ++drawn_;
     return index;
 }
@@ -72,7 +72,7 @@ uint32_t WeightedDraw::firstRemaining() const {
     return i;
 }
 
-void WeightedDraw::take(uint32_t index) {
+void WeightedDraw::remove(uint32_t index) {
     const int64_t weight = left_[index];
     left_[index] = 0;
     sumsOf8_[index / kRun] -= weight;

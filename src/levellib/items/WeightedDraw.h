@@ -35,7 +35,7 @@ private:
     uint32_t pickByWalk(int32_t r) const;
     uint32_t pickBySums(int32_t r) const;
     uint32_t firstRemaining() const;
-    void take(uint32_t index);
+    void remove(uint32_t index);
 
     uint32_t count_ = 0;
     uint32_t drawn_ = 0;
