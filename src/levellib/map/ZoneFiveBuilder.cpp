@@ -204,9 +204,10 @@ Ref<BlobRoom> DrawHallwayShape(const RoomData& start) {
 
 void PlaceEntryDoor(const RoomData& start, const BlobRoom& hallway) {
     const RectRoom startRoom(Rect(start.x, start.y, start.w, start.h));
+    const StackEx3 hallwaySegs = hallway.GetPortalSegs();
     bool made = false;
     for (const Ref<PortalSeg>& a : startRoom.GetPortalSegs()) {
-        for (const Ref<PortalSeg>& b : hallway.GetPortalSegs()) {
+        for (const Ref<PortalSeg>& b : hallwaySegs) {
             const Ref<PortalSeg> c = a->ClipTo(*b);
             if (!c) continue;
             GameAssert(c->length > 1, u"");
