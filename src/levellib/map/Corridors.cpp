@@ -5,11 +5,14 @@
 namespace ossar {
 
 namespace {
+void newTile(int32_t x, int32_t y, int32_t type) { New<Tile>()->New(x, y, type, -1); }
+
+// Small enough to inline: corridor digging makes most of a floor's pending tiles.
 void makeTile(int32_t x, int32_t y, int32_t type, bool pending) {
     if (pending) {
         Tile::NewPending(x, y, type, -1);
     } else {
-        New<Tile>()->New(x, y, type, -1);
+        newTile(x, y, type);
     }
 }
 
