@@ -22,16 +22,6 @@ bool blocked(int32_t x, int32_t y) {
     return tile && tile->type != kTileNone;
 }
 
-// The text built when an occupied cell stops a corridor, in one buffer; nothing reads it.
-void noteBlockedCorridor(const Point& at) {
-    String text;
-    text.reserve(80);  // the longest text: both coordinates at -2^31
-    text += u"Failed to carve new corridor. Tile at ";
-    text += at.ToString();
-    text += u" is not empty.";
-    (void)text;
-}
-
 void sideWall(int32_t x, int32_t y, bool pending) {
     if (!Level::IsFloorAt(x, y)) makeTile(x, y, kTileCorridorDirt, pending);
 }
@@ -45,11 +35,8 @@ bool carve(int32_t dx, int32_t dy, bool alongX, bool pending, bool first, int32_
         if (++i == count) return true;
         if (!first) {
             const Point across = alongX ? Point(cursor.x, cursor.y + 1) : Point(cursor.x + 1, cursor.y);
-            const bool hit = blocked(cursor.x, cursor.y);
-            if (hit || (wide && blocked(across.x, across.y))) {
-                noteBlockedCorridor(hit ? cursor : across);
-                return false;
-            }
+            // An occupied cell stops the corridor (the game's log line for it is not kept).
+            if (blocked(cursor.x, cursor.y) || (wide && blocked(across.x, across.y))) return false;
         }
         first = false;
     }
