@@ -1,8 +1,9 @@
 // Random picks of a tile of a type: a uniform column of the map, then a uniform tile of that
 // column, until one is accepted. A loop that picks many times keeps a picker, which takes the
 // map's column layout and the type and crack of every cell once (again whenever a tile is made),
-// so that each try costs its two draws and one load; the draws and the tiles picked are those of
-// a search on the map.
+// so that each try costs its two draws and one load, and a try in a column without a cell of the
+// kind only steps over its row draw; the draws and the tiles picked are those of a search on the
+// map.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +47,8 @@ private:
         return columnStarts_[static_cast<std::size_t>(c)] + static_cast<uint32_t>(r);
     }
     void takeLayout();
+    // For each column, whether it holds a cell of the kind (1) or none (0); kept per kind asked.
+    const std::vector<uint8_t>& columnsHolding(int64_t wanted, int64_t mask);
 
     const LevelState& floor_;
     int32_t tileCount_ = -1;
@@ -53,6 +56,12 @@ private:
     std::vector<uint32_t> columnStarts_;  // one past each column's last cell, after a leading 0
     std::vector<Cell> cells_;             // by column, ascending y within each
     std::vector<int64_t> kinds_;          // each cell's type times two, plus one when cracked
+    struct KindColumns {
+        int64_t wanted;
+        int64_t mask;
+        std::vector<uint8_t> holding;
+    };
+    std::vector<KindColumns> kindColumns_;
 };
 
 }  // namespace ossar

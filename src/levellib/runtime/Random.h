@@ -142,6 +142,16 @@ public:
         }
         return result;
     }
+    // IntInRange's step when the caller needs no value: the value is formed only for an observer.
+    void Skip(int32_t lo, int32_t hi) {
+        if (saved_ != -1) seed_ = static_cast<uint32_t>(saved_);
+        saved_ = -1;
+        seed_ = lcgNext(seed_);
+        if (randomState().observer) [[unlikely]] {
+            writeBack();
+            random_detail::report(DrawObserver::Kind::Consuming, lo, hi, rangeFromDraw(seed_ >> 8, lo, hi));
+        }
+    }
 
 private:
     void writeBack() const {

@@ -42,7 +42,23 @@ TEST_F(RandomTilePickerTest, PicksAsTheSearchWhileTheMapChanges) {
     Level::SetTileAt(0, 0, kTileFloor, -1);  // replaced in its cell: the new tile is read
     Level::SetTileAt(2, 2, kTileDirtWall, -1);
     expectSamePicks(picker, kTileDirtWall);
+    Level::SetTileAt(4, 2, kTileFloor, -1);  // a column without a wall of the type, then with one
+    expectSamePicks(picker, kTileDirtWall);
+    Level::SetTileAt(4, 0, kTileDirtWall, -1);
+    expectSamePicks(picker, kTileDirtWall);
+    Level::SetTileAt(4, 0, kTileFloor, -1);
+    expectSamePicks(picker, kTileDirtWall);
+    Level::SetTileAt(4, 3, kTileDirtWall, -1);
+    expectSamePicks(picker, kTileDirtWall);
     expectSamePicks(picker, kTileAnyWallButCorridorDirt);
+}
+
+TEST_F(RandomTilePickerTest, AColumnThatGainsACellOfTheKindIsSearchedAgain) {
+    DrawFloor({"#.#", "..#", "#.#"});  // the middle column without a wall
+    RandomTilePicker picker(levelState());
+    expectSamePicks(picker, kTileDirtWall);
+    Level::SetTileAt(1, 1, kTileDirtWall, -1);
+    expectSamePicks(picker, kTileDirtWall);
 }
 
 TEST_F(RandomTilePickerTest, CrackedTilesAreRefusedOnlyWhenAsked) {

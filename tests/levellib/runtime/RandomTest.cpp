@@ -170,14 +170,23 @@ std::tuple<std::vector<int32_t>, StateLogEntries, int32_t, int32_t> drawsFrom(in
         if (inRun) run.emplace();
         for (int32_t i = 0; i < count; ++i) {
             const auto& [lo, hi] = ranges[static_cast<size_t>(i) % std::size(ranges)];
-            results.push_back(inRun ? run->IntInRange(lo, hi) : RandomIntInRange(lo, hi));
+            // Every third draw's value, the first one's included, goes unread: the run steps over it.
+            const bool unread = i % 3 == 0;
+            if (!inRun) {
+                const int32_t value = RandomIntInRange(lo, hi);
+                if (!unread) results.push_back(value);
+            } else if (unread) {
+                run->Skip(lo, hi);
+            } else {
+                results.push_back(run->IntInRange(lo, hi));
+            }
         }
     }
     return {results, log ? log->log : StateLogEntries{}, randomState().randomSeed,
             randomState().savedRandomSeed};
 }
 
-TEST(Random, DrawRunMakesTheDrawsOfRandomIntInRange) {
+TEST(Random, DrawRunMakesAndStepsOverTheDrawsOfRandomIntInRange) {
     const std::pair<int32_t, int32_t> starts[] = {{1234, -1}, {1234, 99}, {0, 0}, {-1, -1}, {-7, INT32_MIN}};
     for (const bool observed : {false, true})
         for (const auto& [seed, saved] : starts)
