@@ -84,6 +84,9 @@ public:
     static int32_t DefaultTileset(int32_t tileType, int32_t px, int32_t py);
 
     void Die() override;
+    // The steps of Die() up to leaving the render and light lists (Delete()), for a caller that
+    // deletes many tiles together; false when the tile was deleted before.
+    bool DieStayingListed();
     // Digging, cracking and opening; true when the tile was changed.
     bool Hit(const String& source, int32_t strength, int32_t direction, Entity* attacker, bool flag,
              int32_t mode) override;
