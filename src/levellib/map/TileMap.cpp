@@ -19,8 +19,12 @@ void TileMap::addCell(int32_t x, int32_t y, Ref<Tile> tile) {
     const auto cell = static_cast<uint32_t>(tiles_.size());
     Tile* const stored = tile.get();
     std::vector<Row>& rows = columnAt(x).rows;
-    const auto row = std::partition_point(rows.begin(), rows.end(), [y](const Row& r) { return r.y < y; });
-    rows.insert(row, Row{y, cell});
+    if (rows.empty() || rows.back().y < y) {
+        rows.push_back(Row{y, cell});
+    } else {
+        rows.insert(std::partition_point(rows.begin(), rows.end(), [y](const Row& r) { return r.y < y; }),
+                    Row{y, cell});
+    }
     tiles_.push_back(std::move(tile));
     index_.Add(key(x, y), stored, cell);
     ++layout_;

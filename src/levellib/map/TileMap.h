@@ -122,8 +122,6 @@ private:
             bool used = false;
         };
 
-        static constexpr size_t kAbsent = ~size_t{0};
-
         Tile* Find(uint64_t key) const {
             const Slot* slot = SlotOf(key);
             return slot ? slot->tile : nullptr;
