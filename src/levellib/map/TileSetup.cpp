@@ -310,4 +310,12 @@ void Tile::SetFloorImage() {
     }
 }
 
+void Tile::NewReplacedAtOnce(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue) {
+    LevelState& state = levelState();
+    // Made, then replaced by the next tile of the cell.
+    state.tileChangeCount = static_cast<int32_t>(static_cast<uint32_t>(state.tileChangeCount) + 2u);
+    if (tileType == kTileTar) state.levelHasTar = true;
+    drawNewTileImages(tileType, tilesetValue == -1 ? DefaultTileset(tileType, px, py) : tilesetValue);
+}
+
 }  // namespace ossar
