@@ -1,5 +1,7 @@
 // Building a floor's item pools over a 250-item game data: the library's cached candidates and
-// Fenwick draw, against the plain reading and quadratic walk over std::vector kept here.
+// run-sum draw, against the plain reading and quadratic walk over std::vector kept here. The
+// library's pools are drawn as item choice walks them: generation alone, and generation with
+// every pool then drawn to its end (the most item choice can ask).
 #include <benchmark/benchmark.h>
 
 #include "levellib/game/GameData.h"
@@ -50,10 +52,10 @@ public:
             build(*elements, -1, ChanceList::kAllLevels, allLevels_[variant]);
         }
     }
-    const ItemPool& perLevel(int32_t kind, int32_t variant, int32_t level) const {
+    const std::vector<XMLNode*>& perLevel(int32_t kind, int32_t variant, int32_t level) const {
         return pools_[variant][kind][level];
     }
-    const ItemPool& allLevels(int32_t variant) const { return allLevels_[variant]; }
+    const std::vector<XMLNode*>& allLevels(int32_t variant) const { return allLevels_[variant]; }
 
 private:
     static std::vector<std::u16string_view> attributesOf(int32_t kind) {
@@ -75,7 +77,7 @@ private:
         }
     }
 
-    void build(const XMLNode::NodeList& elements, int32_t kind, int32_t level, ItemPool& pool) {
+    void build(const XMLNode::NodeList& elements, int32_t kind, int32_t level, std::vector<XMLNode*>& pool) {
         std::vector<XMLNode*> candidates;
         std::vector<int32_t> weights;
         for (XMLNode* element : elements) {
@@ -111,19 +113,20 @@ private:
         }
     }
 
-    ItemPool pools_[kPoolVariants][kPoolKinds][kPoolLevels];
-    ItemPool allLevels_[kPoolVariants];
+    std::vector<XMLNode*> pools_[kPoolVariants][kPoolKinds][kPoolLevels];
+    std::vector<XMLNode*> allLevels_[kPoolVariants];
 };
 
 bool samePools(const PlainPools& plain) {
     for (int32_t variant = 0; variant < kPoolVariants; ++variant) {
         for (int32_t level = 0; level < kPoolLevels; ++level) {
             for (int32_t kind = 0; kind < kPoolKinds; ++kind) {
-                if (plain.perLevel(kind, variant, level) != itemPools().PerLevel(kind, variant, level))
+                if (plain.perLevel(kind, variant, level) !=
+                    itemPools().PerLevel(kind, variant, level).Elements())
                     return false;
             }
         }
-        if (plain.allLevels(variant) != itemPools().AllLevels(variant)) return false;
+        if (plain.allLevels(variant) != itemPools().AllLevels(variant).Elements()) return false;
     }
     return true;
 }
@@ -144,12 +147,34 @@ void BM_GenerateItemPools(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateItemPools)->Arg(250)->Unit(benchmark::kMicrosecond);
 
+void drawEveryPool() {
+    for (int32_t variant = 0; variant < kPoolVariants; ++variant) {
+        for (int32_t level = 0; level < kPoolLevels; ++level) {
+            for (int32_t kind = 0; kind < kPoolKinds; ++kind)
+                benchmark::DoNotOptimize(itemPools().PerLevel(kind, variant, level).Elements().data());
+        }
+        benchmark::DoNotOptimize(itemPools().AllLevels(variant).Elements().data());
+    }
+}
+
+void BM_GenerateAndDrawEveryItemPool(benchmark::State& state) {
+    useGameData(static_cast<int32_t>(state.range(0)));
+    runState().runFlags = 0x02;
+    for (auto _ : state) {
+        SeedRandom(1234);
+        GenerateItemPools();
+        drawEveryPool();
+    }
+}
+BENCHMARK(BM_GenerateAndDrawEveryItemPool)->Arg(250)->Unit(benchmark::kMicrosecond);
+
 void BM_GenerateItemPoolsAfterReparse(benchmark::State& state) {
     useGameData(static_cast<int32_t>(state.range(0)));
     for (auto _ : state) {
         PoolCandidates::Forget();
         SeedRandom(1234);
         GenerateItemPools();
+        drawEveryPool();
     }
 }
 BENCHMARK(BM_GenerateItemPoolsAfterReparse)->Arg(250)->Unit(benchmark::kMicrosecond);

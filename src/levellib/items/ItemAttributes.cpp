@@ -1,5 +1,6 @@
 #include "levellib/game/GameData.h"
 #include "levellib/items/Item.h"
+#include "levellib/items/ItemNodeIndex.h"
 #include "levellib/items/ItemPools.h"
 #include "levellib/items/PoolCandidates.h"
 
@@ -19,7 +20,9 @@ XMLNode* itemsElement() {
 }  // namespace
 
 XMLNode* Item::GetItemNode(std::u16string_view name) {
-    return gameDataRootOrNull()->GetChildAtPath(u"items/" + String(name));
+    const Ref<XMLDoc>& doc = gameDataDocument();
+    if (!doc) return DetachedNullNode()->GetChildAtPath(u"items/" + String(name));
+    return itemNodeIndex().Find(doc, name);
 }
 
 String Item::GetSlot(const XMLNode& node) { return node.GetAttribute(u"slot", String(kNoItem)); }
@@ -60,6 +63,7 @@ void Item::InitItemData() {
     itemImages().insert(u"mystery");
     itemPools().Clear();
     PoolCandidates::Forget();
+    itemNodeIndex().Forget();
 }
 
 Ref<XMLNode::NodeList> GetItemsWithFlag(std::u16string_view attribute) {

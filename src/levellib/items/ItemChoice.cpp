@@ -12,16 +12,16 @@ namespace ossar {
 namespace {
 constexpr int32_t kPasses = 9;
 
-const ItemPool& poolOf(int32_t level, std::u16string_view chanceType, bool variant) {
+ItemPool& poolOf(int32_t level, std::u16string_view chanceType, bool variant) {
     ItemPools& pools = itemPools();
     if (level < 1) return pools.AllLevels(variant);
     if (runState().currentDepth < 2) level -= 1;
     return pools.PerLevel(PoolKindOfChanceType(chanceType), variant, std::min(level, kPoolLevels - 1));
 }
 
-String chooseFrom(const ItemPool& pool, const IItemPredicate& predicate) {
+String chooseFrom(ItemPool& pool, const IItemPredicate& predicate) {
     for (int32_t pass = 1; pass <= kPasses; ++pass) {
-        for (XMLNode* element : pool) {
+        for (size_t position = 0; XMLNode* element = pool.At(position); ++position) {
             if (!predicate.Test(*element) || Item::HasRunCountAtLeast(element->GetName(), pass)) continue;
             Item::IncrementRunCount(element->GetName());
             return element->GetName();

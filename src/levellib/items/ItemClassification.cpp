@@ -3,6 +3,7 @@
 
 #include "levellib/game/RunState.h"
 #include "levellib/items/Item.h"
+#include "levellib/items/ItemRules.h"
 
 namespace ossar {
 
@@ -146,14 +147,14 @@ const FlagRule kRulesAfterWeaponKinds[] = {
      }},
 };
 
-bool rejectedByRunModes(const Candidate& c, const RunState& run) {
-    if (run.levelCode57Mode) {
+bool rejectedByRunModes(const Candidate& c, const ItemRules& rules) {
+    if (rules.levelCode57Mode) {
         if (c.slot == u"weapon" && !c.flag(u"isCat")) return true;
         if (c.is({u"feet_boots_explorers", u"feet_boots_winged", u"feet_glass_slippers",
                   u"scroll_freeze_enemies", u"spell_freeze_enemies", u"tome_freeze"}))
             return true;
     }
-    return run.phasingRunFlag && c.name == u"ring_phasing";
+    return rules.phasingRunFlag && c.name == u"ring_phasing";
 }
 
 template <size_t N>
@@ -163,19 +164,25 @@ bool rejectedByAny(const Candidate& c, int32_t runFlags, const FlagRule (&rules)
 }
 }  // namespace
 
-bool Item::IsItemAllowed(const XMLNode& item) {
+ItemRules ItemRules::OfRun() {
     const RunState& run = runState();
-    const Candidate c{item, item.GetName(), GetSlot(item)};
-    if (rejectedByAny(c, run.runFlags, kRulesBeforeWeaponKinds)) return false;
-    if ((run.runFlags & kWeaponKindsOnly) != 0) {
+    return {run.runFlags, run.levelCode57Mode, run.phasingRunFlag};
+}
+
+bool ItemRules::Allows(const XMLNode& item) const {
+    const Candidate c{item, item.GetName(), Item::GetSlot(item)};
+    if (rejectedByAny(c, runFlags, kRulesBeforeWeaponKinds)) return false;
+    if ((runFlags & kWeaponKindsOnly) != 0) {
         if (c.slot == u"weapon")
             return c.anyFlag({u"isBow", u"isCutlass", u"isDagger", u"isHarp", u"isLongsword", u"isRapier",
                               u"isSpear", u"isStaff"});
         if (rejectedWithoutWeaponKind(c)) return false;
     }
-    if (rejectedByAny(c, run.runFlags, kRulesAfterWeaponKinds)) return false;
-    return !rejectedByRunModes(c, run);
+    if (rejectedByAny(c, runFlags, kRulesAfterWeaponKinds)) return false;
+    return !rejectedByRunModes(c, *this);
 }
+
+bool Item::IsItemAllowed(const XMLNode& item) { return ItemRules::OfRun().Allows(item); }
 
 bool Item::IsItemNameAllowed(std::u16string_view name) { return IsItemAllowed(*GetItemNode(name)); }
 

@@ -1,8 +1,7 @@
 #include "levellib/items/ItemPools.h"
 
 #include "levellib/game/GameData.h"
-#include "levellib/items/Item.h"
-#include "levellib/items/WeightedDraw.h"
+#include "levellib/runtime/Random.h"
 
 namespace ossar {
 
@@ -10,42 +9,23 @@ namespace {
 constexpr std::u16string_view kChanceTypes[] = {u"chestChance", u"lockedChestChance", u"anyChest",
                                                 u"shopChance", u"lockedShopChance"};
 
-// Whether the run allows an element, asked once per element and pool generation: the run state
-// does not change while the pools are built.
-class AllowedElements {
-public:
-    explicit AllowedElements(size_t count) : answers_(count, kUnknown) {}
-    bool allowed(const XMLNode& element, uint32_t ordinal) {
-        if (answers_[ordinal] == kUnknown) answers_[ordinal] = Item::IsItemAllowed(element) ? kYes : kNo;
-        return answers_[ordinal] == kYes;
-    }
-
-private:
-    enum Answer : uint8_t { kUnknown, kYes, kNo };
-    std::vector<Answer> answers_;
-};
-
-class PoolBuilder {
-public:
-    explicit PoolBuilder(size_t elementCount) : allowed_(elementCount) {}
-
-    // Draws the order of the candidates, then keeps the allowed ones: a rejected item has
-    // still used its draw.
-    void build(ItemPool& pool, const CandidateList& candidates) {
-        pool.clear();
-        order_.clear();
-        draw_.Order(candidates.weights, order_);
-        for (uint32_t index : order_) {
-            XMLNode* element = candidates.elements[index];
-            if (allowed_.allowed(*element, candidates.ordinals[index])) pool.push_back(element);
+// Calls visit(pool, candidates) for every pool in generation order: per variant, levels 0 to 6
+// with kinds 0 to 5 each, then the all-level pool.
+template <class Visit>
+void forEachPool(ItemPools& pools, const PoolCandidates& candidates, Visit visit) {
+    for (int32_t variant = 0; variant < kPoolVariants; ++variant) {
+        for (int32_t level = 0; level < kPoolLevels; ++level) {
+            for (int32_t kind = 0; kind < kPoolKinds; ++kind)
+                visit(pools.PerLevel(kind, variant, level), candidates.PerLevel(kind, level));
         }
+        visit(pools.AllLevels(variant), candidates.AllLevels());
     }
+}
 
-private:
-    AllowedElements allowed_;
-    WeightedDraw draw_;
-    std::vector<uint32_t> order_;
-};
+// The generator state of the first draw: a pending saved seed is consumed by it.
+uint32_t stateOfFirstDraw(const RandomState& random) {
+    return static_cast<uint32_t>(random.savedRandomSeed != -1 ? random.savedRandomSeed : random.randomSeed);
+}
 }  // namespace
 
 PoolKind PoolKindOfChanceType(std::u16string_view chanceType) {
@@ -62,7 +42,14 @@ void ItemPools::Clear() {
         }
     }
     for (ItemPool& pool : allLevels_) pool.clear();
-    document_.reset();
+    source_.reset();
+}
+
+std::shared_ptr<PoolSource> ItemPools::SourceFor(std::shared_ptr<const PoolCandidates> candidates,
+                                                 const ItemRules& rules) {
+    if (!source_ || !source_->Serves(candidates.get(), rules))
+        source_ = std::make_shared<PoolSource>(gameDataDocument(), std::move(candidates), rules);
+    return source_;
 }
 
 ItemPools& itemPools() {
@@ -71,17 +58,23 @@ ItemPools& itemPools() {
 }
 
 void GenerateItemPools() {
-    const PoolCandidates& candidates = PoolCandidates::Current();
     ItemPools& pools = itemPools();
-    pools.HoldDocument(gameDataDocument());
-    PoolBuilder builder(candidates.ElementCount());
-    for (int32_t variant = 0; variant < kPoolVariants; ++variant) {
-        for (int32_t level = 0; level < kPoolLevels; ++level) {
-            for (int32_t kind = 0; kind < kPoolKinds; ++kind)
-                builder.build(pools.PerLevel(kind, variant, level), candidates.PerLevel(kind, level));
-        }
-        builder.build(pools.AllLevels(variant), candidates.AllLevels());
+    const std::shared_ptr<PoolSource> source = pools.SourceFor(PoolCandidates::Current(), ItemRules::OfRun());
+    RandomState& random = randomState();
+    if (random.observer) {
+        forEachPool(pools, source->Candidates(),
+                    [&](ItemPool& pool, const CandidateList& list) { pool.DrawNow(source, list); });
+        return;
     }
+    const uint32_t first = stateOfFirstDraw(random);
+    uint64_t draws = 0;
+    forEachPool(pools, source->Candidates(), [&](ItemPool& pool, const CandidateList& list) {
+        pool.StartDraw(source, list, lcgJump(first, draws));
+        draws += list.weights.size();
+    });
+    if (draws == 0) return;  // no draw: a pending saved seed stays pending
+    random.randomSeed = static_cast<int32_t>(lcgJump(first, draws));
+    random.savedRandomSeed = -1;
 }
 
 }  // namespace ossar

@@ -5,10 +5,10 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
+#include "levellib/items/ItemPool.h"
 #include "levellib/items/PoolCandidates.h"
-#include "levellib/xml/XMLDoc.h"
 
 namespace ossar {
 
@@ -16,8 +16,6 @@ enum PoolKind : int32_t { kChestPool, kLockedChestPool, kAnyChestPool, kShopPool
 
 // The pool kind a chance type names, compared exactly; any other text names the urn pools.
 PoolKind PoolKindOfChanceType(std::u16string_view chanceType);
-
-using ItemPool = std::vector<XMLNode*>;
 
 class ItemPools {
 public:
@@ -27,19 +25,23 @@ public:
     ItemPool& AllLevels(int32_t variant) { return allLevels_[variant]; }
     // Every pool empty.
     void Clear();
-    // Keeps the elements of the pools alive until they are rebuilt.
-    void HoldDocument(Ref<XMLDoc> document) { document_ = std::move(document); }
+    // The source of the current game data and run rules: the last one while it still serves.
+    std::shared_ptr<PoolSource> SourceFor(std::shared_ptr<const PoolCandidates> candidates,
+                                          const ItemRules& rules);
 
 private:
     std::array<std::array<std::array<ItemPool, kPoolLevels>, kPoolKinds>, kPoolVariants> perLevel_;
     std::array<ItemPool, kPoolVariants> allLevels_;
-    Ref<XMLDoc> document_;
+    std::shared_ptr<PoolSource> source_;
 };
 
 ItemPools& itemPools();
 
-// Rebuilds all 86 pools from the current game data: one RandomIntInRange per candidate of each
-// pool, drawn before the run's item rules filter it.
+// Rebuilds all 86 pools from the current game data and run rules: one RandomIntInRange per
+// candidate of each pool, in pool order, drawn before the run's item rules filter it. The shared
+// random source is left where those draws leave it; the pools draw their own copies as item
+// choice walks them. With a draw observer installed every pool is drawn at once, so the observer
+// sees each draw where it is made.
 void GenerateItemPools();
 
 }  // namespace ossar

@@ -3,6 +3,7 @@
 #include "levellib/items/ChestContents.h"
 #include "levellib/items/Item.h"
 #include "levellib/items/ItemLists.h"
+#include "levellib/items/ItemNodeIndex.h"
 #include "levellib/items/ItemPools.h"
 #include "levellib/items/PoolCandidates.h"
 #include "levellib/items/ShopItemChoice.h"
@@ -13,6 +14,7 @@ void CreateItemStatics() {
     itemImages();
     itemPools();
     PoolCandidates::Forget();
+    itemNodeIndex().Forget();
     itemLists();
     shopPicks();
     chestColours();

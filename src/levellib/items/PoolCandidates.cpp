@@ -51,7 +51,7 @@ struct ElementChances {
 
 struct Cache {
     std::weak_ptr<XMLDoc> document;
-    std::unique_ptr<PoolCandidates> candidates;
+    std::shared_ptr<const PoolCandidates> candidates;
 };
 
 Cache& cache() {
@@ -74,15 +74,15 @@ PoolCandidates::PoolCandidates(XMLNode& root) {
     }
 }
 
-const PoolCandidates& PoolCandidates::Current() {
+std::shared_ptr<const PoolCandidates> PoolCandidates::Current() {
     Cache& c = cache();
     const Ref<XMLDoc>& doc = gameDataDocument();
     if (!c.candidates || c.document.lock() != doc) {
-        c.candidates = doc ? std::make_unique<PoolCandidates>(*doc)
-                           : std::make_unique<PoolCandidates>(*DetachedNullNode());
+        c.candidates = doc ? std::make_shared<const PoolCandidates>(*doc)
+                           : std::make_shared<const PoolCandidates>(*DetachedNullNode());
         c.document = doc;
     }
-    return *c.candidates;
+    return c.candidates;
 }
 
 void PoolCandidates::Forget() { cache().candidates.reset(); }

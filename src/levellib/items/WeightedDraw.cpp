@@ -14,18 +14,20 @@ constexpr uint32_t kLongRun = kRun * kRun;
 }  // namespace
 
 void WeightedDraw::Order(const std::vector<int32_t>& weights, std::vector<uint32_t>& order) {
-    build(weights);
-    for (std::size_t drawn = 0; drawn < weights.size(); ++drawn) {
-        const uint32_t wrappedSum = static_cast<uint32_t>(remaining_);
-        const int32_t r = RandomIntInRange(0, static_cast<int32_t>(wrappedSum - 1u));
-        const uint32_t index = remaining_ < kNoWrapLimit ? pickBySums(r) : pickByWalk(r);
-        order.push_back(index);
-        take(index);
-    }
+    Start(weights);
+    while (!Done()) order.push_back(Take(RandomIntInRange(0, RangeEnd())));
 }
 
-void WeightedDraw::build(const std::vector<int32_t>& weights) {
+uint32_t WeightedDraw::Take(int32_t r) {
+    const uint32_t index = remaining_ < kNoWrapLimit ? pickBySums(r) : pickByWalk(r);
+    remove(index);
+    ++drawn_;
+    return index;
+}
+
+void WeightedDraw::Start(const std::vector<int32_t>& weights) {
     count_ = static_cast<uint32_t>(weights.size());
+    drawn_ = 0;
     const std::size_t longRuns = (weights.size() + kLongRun - 1) / kLongRun;
     left_.assign(longRuns * kLongRun, 0);
     sumsOf8_.assign(longRuns * kRun, 0);
@@ -70,7 +72,7 @@ uint32_t WeightedDraw::firstRemaining() const {
     return i;
 }
 
-void WeightedDraw::take(uint32_t index) {
+void WeightedDraw::remove(uint32_t index) {
     const int64_t weight = left_[index];
     left_[index] = 0;
     sumsOf8_[index / kRun] -= weight;

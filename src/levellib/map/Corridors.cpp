@@ -5,11 +5,14 @@
 namespace ossar {
 
 namespace {
+void newTile(int32_t x, int32_t y, int32_t type) { New<Tile>()->New(x, y, type, -1); }
+
+// Small enough to inline: corridor digging makes most of a floor's pending tiles.
 void makeTile(int32_t x, int32_t y, int32_t type, bool pending) {
     if (pending) {
         Tile::NewPending(x, y, type, -1);
     } else {
-        New<Tile>()->New(x, y, type, -1);
+        newTile(x, y, type);
     }
 }
 
@@ -32,13 +35,8 @@ bool carve(int32_t dx, int32_t dy, bool alongX, bool pending, bool first, int32_
         if (++i == count) return true;
         if (!first) {
             const Point across = alongX ? Point(cursor.x, cursor.y + 1) : Point(cursor.x + 1, cursor.y);
-            const bool hit = blocked(cursor.x, cursor.y);
-            if (hit || (wide && blocked(across.x, across.y))) {
-                const String diagnostic = u"Failed to carve new corridor. Tile at " +
-                                          (hit ? cursor : across).ToString() + u" is not empty.";
-                (void)diagnostic;
-                return false;
-            }
+            // An occupied cell stops the corridor (the game's log line for it is not kept).
+            if (blocked(cursor.x, cursor.y) || (wide && blocked(across.x, across.y))) return false;
         }
         first = false;
     }

@@ -8,6 +8,7 @@
 #include "levellib/enemies/SwarmSarcophagus.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
+#include "levellib/map/PlanCells.h"
 #include "levellib/map/RoomTilePlan.h"
 #include "levellib/runtime/Random.h"
 
@@ -66,17 +67,11 @@ int32_t liquidThreshold(int32_t level) {
     return kThresholds[std::min(level, 4) - 1];
 }
 
-bool nextToCell(const TileData& entry, const TileData& cell) {
-    const int64_t dx = static_cast<int64_t>(entry.x) - cell.x;
-    const int64_t dy = static_cast<int64_t>(entry.y) - cell.y;
-    return dx * dx + dy * dy <= 1;
-}
-
 // The plain entries next to the cell, in plan order: where the liquid can grow from it.
-void growthCandidates(const TilePlan& plan, const TileData& cell, std::vector<size_t>& out) {
-    out.clear();
-    for (size_t i = 0; i < plan.size(); ++i)
-        if (plan[i].type == kTileFloor && nextToCell(plan[i], cell)) out.push_back(i);
+void growthCandidates(const TilePlan& plan, const PlanCells& cells, const TileData& cell,
+                      std::vector<size_t>& out) {
+    cells.Near(cell.x, cell.y, out);
+    std::erase_if(out, [&plan](size_t i) { return plan[i].type != kTileFloor; });
 }
 
 // One growth pass: a draw per candidate in order until one comes up 0; that candidate, or none.
@@ -103,8 +98,9 @@ bool spreadLiquid(TilePlan& plan, int32_t amount, int32_t liquid) {
         --amount;
         break;
     }
+    const PlanCells cells(plan);
     std::vector<size_t> candidates;
-    growthCandidates(plan, last, candidates);
+    growthCandidates(plan, cells, last, candidates);
     for (int32_t pass = 1; amount >= 1 && pass < kMaxLiquidPasses && !candidates.empty(); ++pass) {
         const size_t* taken = growthPass(candidates);
         if (!taken) continue;
@@ -112,7 +108,7 @@ bool spreadLiquid(TilePlan& plan, int32_t amount, int32_t liquid) {
         entry.type = liquid;
         last = entry;
         --amount;
-        growthCandidates(plan, last, candidates);
+        growthCandidates(plan, cells, last, candidates);
     }
     return amount < 1;
 }

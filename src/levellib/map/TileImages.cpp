@@ -3,6 +3,7 @@
 
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/game/RunState.h"
+#include "levellib/map/ImageDrawPlan.h"
 #include "levellib/map/Level.h"
 #include "levellib/map/RNG.h"
 
@@ -79,18 +80,7 @@ void DrawDirtWallVariant(int32_t tileset) {
     }
 }
 
-int32_t DrawFloorVariant(int32_t tileset) {
-    switch (tileset) {
-        case kTilesetZone3Hot:
-        case kTilesetZone3Cold:
-        case kTilesetZone4:
-        case kTilesetBoss:
-        case kTilesetZone5:
-            return 0;
-        default:
-            return R(0, 1);
-    }
-}
+int32_t DrawFloorVariant(int32_t tileset) { return HasFloorVariants(tileset) ? R(0, 1) : 0; }
 
 int32_t DrawStoneWallVariant(int32_t tileset) {
     if (tileset == kTilesetBoss) return R(0, 4);

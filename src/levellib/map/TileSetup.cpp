@@ -3,6 +3,7 @@
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/game/GameStatics.h"
 #include "levellib/game/RunState.h"
+#include "levellib/map/ImageDrawPlan.h"
 #include "levellib/map/Level.h"
 #include "levellib/map/RNG.h"
 
@@ -176,7 +177,14 @@ void Tile::NewPending(int32_t px, int32_t py, int32_t tileType, int32_t tilesetV
     LevelState& state = levelState();
     state.tileChangeCount = static_cast<int32_t>(static_cast<uint32_t>(state.tileChangeCount) + 1u);
     if (tileType == kTileTar) state.levelHasTar = true;
-    drawNewTileImages(tileType, tilesetValue == -1 ? DefaultTileset(tileType, px, py) : tilesetValue);
+    const int32_t tileset = tilesetValue == -1 ? DefaultTileset(tileType, px, py) : tilesetValue;
+    // An observer sees each draw; otherwise the draws only step the source.
+    const ImageDrawPlan* plan = randomState().observer ? nullptr : ImageDrawPlanFor(tileType, tileset);
+    if (plan) {
+        StepByImageDrawPlan(*plan);
+    } else {
+        drawNewTileImages(tileType, tileset);
+    }
     state.pendingTiles.Add(px, py, tileType);
 }
 

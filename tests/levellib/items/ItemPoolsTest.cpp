@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <iterator>
 #include <numeric>
+#include <optional>
 #include <random>
 
 #include "levellib/game/GameData.h"
 #include "levellib/items/ChanceList.h"
+#include "levellib/items/Item.h"
 #include "levellib/items/ItemPools.h"
 #include "levellib/items/ItemsFixture.h"
 #include "levellib/items/WeightedDraw.h"
@@ -50,6 +52,7 @@ std::vector<String> names(const std::vector<XMLNode*>& elements) {
     for (const XMLNode* element : elements) out.push_back(element->GetName());
     return out;
 }
+std::vector<String> names(ItemPool& pool) { return names(pool.Elements()); }
 
 TEST(ChanceListTest, Pieces) {
     struct Case {
@@ -171,7 +174,7 @@ protected:
 };
 
 TEST_F(ItemPoolsTest, CandidatesAndWeights) {
-    const PoolCandidates& candidates = PoolCandidates::Current();
+    const PoolCandidates& candidates = *PoolCandidates::Current();
     const Expected level0[kPoolKinds] = {{{u"c", u"d"}, {1, 5}},
                                          {{u"b", u"c"}, {25, 25}},
                                          {{u"b", u"c", u"d"}, {3, 1, 5}},
@@ -293,6 +296,118 @@ TEST_F(ItemPoolsTest, ANewDocumentIsReadAgain) {
     GenerateItemPools();
     EXPECT_EQ(names(itemPools().PerLevel(kUrnPool, 0, 3)), std::vector<String>{u"z"});
     EXPECT_TRUE(itemPools().PerLevel(kChestPool, 0, 3).empty());
+}
+
+// Pools drawn as item choice walks them against pools drawn at generation (a draw observer makes
+// generation draw every pool at once), over a game data of many items and weights.
+class LazyItemPoolsTest : public ItemPoolsTest {
+protected:
+    void SetUp() override {
+        ItemPoolsTest::SetUp();
+        std::mt19937 generator(5959);
+        String text;
+        for (int32_t i = 0; i < 120; ++i) {
+            text += u"<item_" + fromInt(i) + (i % 3 == 0 ? u" slot=\"weapon\"" : u"");
+            for (const char16_t* attribute :
+                 {u"chestChance", u"lockedChestChance", u"shopChance", u"urnChance"})
+                text += String(u" ") + attribute + u"=\"" + chances(generator) + u"\"";
+            text += u"/>";
+        }
+        useItems(text);
+    }
+
+    static String chances(std::mt19937& generator) {
+        String text;
+        for (int level = 0; level < kPoolLevels; ++level) {
+            if (level > 0) text += u"|";
+            text += fromInt(std::uniform_int_distribution<int32_t>(-2, 30)(generator));
+        }
+        return text;
+    }
+
+    struct Generated {
+        Snapshot pools;
+        RandomState after;
+        std::vector<String> choices;
+    };
+    // Generates from (seed, saved), makes the choices, then reads every pool.
+    // Each time over a fresh reading of the candidates, so that every element's rule is asked anew.
+    static Generated generate(int32_t seed, int32_t saved, bool observed, uint32_t choiceSeed) {
+        PoolCandidates::Forget();
+        RandomStateGuard state(seed, saved);
+        run().itemRunCounts.clear();
+        Generated out;
+        {
+            std::optional<DrawRecorder> recorder;
+            if (observed) recorder.emplace();
+            GenerateItemPools();
+            out.after = randomState();
+        }
+        std::mt19937 walk(choiceSeed);
+        const char16_t* chanceTypes[] = {u"chestChance", u"lockedChestChance", u"anyChest",
+                                         u"shopChance",  u"lockedShopChance",  u"urnChance"};
+        for (int i = 0; i < 12; ++i) {
+            const int32_t level = std::uniform_int_distribution<int32_t>(0, 7)(walk);
+            out.choices.push_back(
+                Item::GetRandomItemInClass(u"", level, chanceTypes[walk() % 6], false, u"", walk() % 2 == 0));
+        }
+        out.pools = snapshot();
+        return out;
+    }
+    static void expectSame(const Generated& walked, const Generated& atOnce, const std::string& where) {
+        EXPECT_EQ(walked.after.randomSeed, atOnce.after.randomSeed) << where;
+        EXPECT_EQ(walked.after.savedRandomSeed, atOnce.after.savedRandomSeed) << where;
+        EXPECT_EQ(walked.choices, atOnce.choices) << where;
+        EXPECT_TRUE(walked.pools == atOnce.pools) << where;
+    }
+};
+
+TEST_F(LazyItemPoolsTest, PoolsDrawnAsWalkedEqualPoolsDrawnAtOnce) {
+    std::mt19937 generator(2026);
+    const int32_t runFlags[] = {0, 0x02, 0x0800 | 0x0004};
+    for (int round = 0; round < 30; ++round) {
+        const auto seed = static_cast<int32_t>(generator());
+        const int32_t saved = round % 3 == 0 ? static_cast<int32_t>(generator()) : -1;
+        const uint32_t choiceSeed = generator();
+        run().runFlags = runFlags[round % 3];
+        const std::string where = "round " + std::to_string(round);
+        const Generated atOnce = generate(seed, saved, true, choiceSeed);
+        expectSame(generate(seed, saved, false, choiceSeed), atOnce, where);
+    }
+}
+
+TEST_F(LazyItemPoolsTest, ARunWithoutCandidatesKeepsItsPendingSavedSeed) {
+    useItems(u"<a/><b chestChance=\"0\"/>");
+    for (bool observed : {true, false}) {
+        const Generated generated = generate(77, 5, observed, 1);
+        EXPECT_EQ(generated.after.randomSeed, 77) << observed;
+        EXPECT_EQ(generated.after.savedRandomSeed, 5) << observed;
+    }
+}
+
+TEST_F(LazyItemPoolsTest, TheRunRulesAreThoseOfGeneration) {
+    for (int32_t flags : {0, 0x02}) {
+        run().runFlags = flags;
+        const Generated atOnce = generate(31337, -1, true, 8);
+        run().runFlags = flags;
+        PoolCandidates::Forget();
+        RandomStateGuard state(31337, -1);
+        run().itemRunCounts.clear();
+        GenerateItemPools();
+        run().runFlags = flags ^ 0x02;  // weapons come or go after generation
+        EXPECT_TRUE(snapshot() == atOnce.pools) << "flags " << flags;
+    }
+}
+
+TEST_F(LazyItemPoolsTest, PoolsOutliveTheirGameData) {
+    const Generated atOnce = generate(404, -1, true, 3);
+    RandomStateGuard state(404, -1);
+    GenerateItemPools();
+    useItems(u"<z urnChance=\"4\"/>");
+    PoolCandidates::Forget();
+    EXPECT_TRUE(snapshot() == atOnce.pools);
+    GenerateItemPools();
+    EXPECT_EQ(names(itemPools().PerLevel(kUrnPool, 0, 3)), std::vector<String>{u"z"});
 }
 
 TEST(PoolKindTest, ChanceTypesCompareExactly) {

@@ -17,7 +17,7 @@ protected:
         useItems(u"<ring_gold slot=\"ring\"/><armor_glass slot=\"body\"/>");
         run().currentLevel = 2;
         run().currentDepth = 1;
-        itemPools().PerLevel(kLockedChestPool, 0, 1) = {&item(u"ring_gold")};
+        itemPools().PerLevel(kLockedChestPool, 0, 1).push_back(&item(u"ring_gold"));
     }
     void luck(const std::vector<const char16_t*>& items) {
         players.players = {{0, {}}, {3, {}}};

@@ -10,6 +10,7 @@
 #include "levellib/game/ControllerGame.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/MapCreation.h"
+#include "levellib/support/DrawRecorder.h"
 
 namespace ossar {
 namespace {
@@ -68,6 +69,29 @@ TEST_F(RunStartFloorsTest, LaterZonesAreBuiltByTheirOwnBuilders) {
         EXPECT_EQ(runState().currentZone, zone);
         EXPECT_EQ(runState().currentLevel, 2);
         EXPECT_TRUE(IsLayoutPassable());
+    }
+}
+
+// Pending tiles step the random source by plan unless an observer sees the draws: a request
+// with an observer installed makes every draw and must build the same floor, leaving the source
+// in the same state.
+TEST_F(RunStartFloorsTest, AnObservedRequestBuildsTheSameFloor) {
+    for (int8_t zone : {1, 2, 3, 4}) {
+        for (int8_t floor : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << "zone " << int(zone) << " floor " << int(floor));
+            OssarLevel_GenerationParameters params{};
+            MakeDefaultParameters(params);
+            params.seedText = "980";
+            params.zone = zone;
+            params.floor = floor;
+            const std::vector<String> stepped = floorOf(params);
+            const RandomState afterStepped = randomState();
+            test::DrawRecorder recorder;
+            EXPECT_EQ(floorOf(params), stepped);
+            EXPECT_EQ(randomState().randomSeed, afterStepped.randomSeed);
+            EXPECT_EQ(randomState().savedRandomSeed, afterStepped.savedRandomSeed);
+            EXPECT_FALSE(recorder.draws().empty());
+        }
     }
 }
 

@@ -1,0 +1,101 @@
+#include "levellib/map/ImageDrawPlan.h"
+
+namespace ossar {
+
+namespace {
+constexpr uint8_t floorVariantDraws(int32_t tileset) { return HasFloorVariants(tileset) ? 1 : 0; }
+
+constexpr ImageDrawPlan dirtWallPlan(int32_t tileset) {
+    switch (tileset) {
+        case kTilesetZone5:
+        case kTilesetZone4:
+        case kTilesetZone2:
+            return {2, false};  // a roll and the variant it chooses the range of
+        case kTilesetZone3Hot:
+        case kTilesetZone3Cold:
+            return {1, false};
+        default:
+            return {2, true};  // variant, roll, and the flip when the roll is low
+    }
+}
+
+// Floor types with an image of their own draw no floor variant.
+constexpr bool hasOwnFloorImage(int32_t type) {
+    switch (type) {
+        case kTileStairs:
+        case kTileShopFloor:
+        case kTileWater:
+        case kTileDeepWater:
+        case kTileLockedStairs:
+        case kTileNPCFloor:
+        case kTileTar:
+        case kTileMinibossStairs:
+        case kTileHotCoal:
+        case kTileIce:
+        case kTileCrystal:
+        case kTileGeyser:
+        case kTileDiamond3Stairs:
+        case kTileDiamond9Stairs:
+        case kTileMagnetic:
+        case kTileLava:
+        case kTileRising:
+        case kTileReceded:
+            return true;
+        default:
+            return false;
+    }
+}
+
+constexpr ImageDrawPlan wallPlan(int32_t type, int32_t tileset) {
+    switch (type) {
+        case kTileDirtWall:
+        case kTileCorridorDirt:
+        case kTileSoftDirtWall:
+            return dirtWallPlan(tileset);
+        case kTileBorder:
+        case kTileBossWall:
+            return {1, false};
+        case kTileDoor:
+        case kTileWiredDoor:
+        case kTileLockedDoor:
+        case kTileMetalDoor:
+            return {floorVariantDraws(tileset), false};
+        case kTileStoneWall:
+            return {static_cast<uint8_t>(tileset == kTilesetBoss || tileset == kTilesetZone5 ? 1 : 0), false};
+        case kTileCatacombWall:
+            return {static_cast<uint8_t>(tileset == kTilesetZone5 ? 0 : 1), false};
+        default:
+            return {};
+    }
+}
+
+constexpr ImageDrawPlan floorPlan(int32_t type, int32_t tileset) {
+    uint8_t steps = hasOwnFloorImage(type) ? 0 : floorVariantDraws(tileset);
+    if (type == kTileTar || type == kTileLava) steps += 2;  // the two animation phases
+    return {steps, false};
+}
+
+constexpr ImageDrawPlan planOf(int32_t type, int32_t tileset) {
+    ImageDrawPlan plan =
+        static_cast<uint32_t>(type) > 24u ? wallPlan(type, tileset) : floorPlan(type, tileset);
+    if (type == kTileWireFloor || type == kTileWiredDoor) plan.steps += 2;  // the flash image and countdown
+    if (plan.steps > 1) {
+        // lcgJump's doubling, kept as the map itself: jump(s) = s * mul + add.
+        plan.add = lcgJump(0u, plan.steps - 1u);
+        plan.mul = lcgJump(1u, plan.steps - 1u) - plan.add;
+    }
+    return plan;
+}
+}  // namespace
+
+namespace image_draw_plan_detail {
+constinit const Table kTable = [] {
+    Table table{};
+    for (int32_t type = kTileNone; type <= kTilePipeLast; ++type)
+        for (int32_t tileset = 0; tileset < kTilesets; ++tileset)
+            table.plans[type + 1][tileset] = planOf(type, tileset);
+    return table;
+}();
+}  // namespace image_draw_plan_detail
+
+}  // namespace ossar

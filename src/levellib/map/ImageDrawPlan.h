@@ -1,0 +1,73 @@
+// The draws a new tile's images make on an empty cell, as counts. Room attempts make tens of
+// thousands of pending tiles per floor whose image draws only pick images that are never made;
+// when no observer sees the draws, such a tile steps the random source by its plan instead of
+// forming each draw. The random state after the steps is the one the draws leave.
+#pragma once
+
+#include <cstdint>
+
+#include "levellib/runtime/Random.h"
+#include "levellib/tiles/Tile.h"
+
+namespace ossar {
+
+struct ImageDrawPlan {
+    // Draws made whatever their values.
+    uint8_t steps = 0;
+    // The plain dirt variant: one draw more when the last of the steps, as a draw in [0, 10], is
+    // 7 or under.
+    bool oneMoreIfLastLow = false;
+    // The generator's map of steps - 1 steps: state * mul + add.
+    uint32_t mul = 1;
+    uint32_t add = 0;
+};
+
+// Whether the floor image of the tileset has variants (drawn in [0, 1]).
+constexpr bool HasFloorVariants(int32_t tileset) {
+    switch (tileset) {
+        case kTilesetZone3Hot:
+        case kTilesetZone3Cold:
+        case kTilesetZone4:
+        case kTilesetBoss:
+        case kTilesetZone5:
+            return false;
+        default:
+            return true;
+    }
+}
+
+namespace image_draw_plan_detail {
+constexpr int32_t kTypes = kTilePipeLast + 2;  // kTileNone to kTilePipeLast
+constexpr int32_t kTilesets = kTilesetZone5 + 1;
+struct Table {
+    ImageDrawPlan plans[kTypes][kTilesets];
+};
+extern const Table kTable;
+}  // namespace image_draw_plan_detail
+
+// The plan of a new tile of the type in the tileset, or null outside the known types and tilesets.
+inline const ImageDrawPlan* ImageDrawPlanFor(int32_t type, int32_t tileset) {
+    using namespace image_draw_plan_detail;
+    if (static_cast<uint32_t>(type + 1) >= static_cast<uint32_t>(kTypes) ||
+        static_cast<uint32_t>(tileset) >= static_cast<uint32_t>(kTilesets))
+        return nullptr;
+    return &kTable.plans[type + 1][tileset];
+}
+
+// Steps the random source as the plan's draws would, each a draw that saves the seed first: the
+// seed after the last draw and the seed before it as the saved one. A plan without draws changes
+// nothing.
+inline void StepByImageDrawPlan(const ImageDrawPlan& plan) {
+    if (plan.steps == 0) return;
+    RandomState& s = randomState();
+    uint32_t before = static_cast<uint32_t>(s.randomSeed) * plan.mul + plan.add;
+    uint32_t after = lcgNext(before);
+    if (plan.oneMoreIfLastLow && rangeFromDraw(after >> 8, 0, 10) <= 7) {
+        before = after;
+        after = lcgNext(after);
+    }
+    s.savedRandomSeed = static_cast<int32_t>(before);
+    s.randomSeed = static_cast<int32_t>(after);
+}
+
+}  // namespace ossar

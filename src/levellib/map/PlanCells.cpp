@@ -1,0 +1,61 @@
+#include "levellib/map/PlanCells.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace ossar {
+
+namespace {
+bool isNear(const TileData& entry, int32_t x, int32_t y) {
+    const int64_t dx = int64_t{entry.x} - x, dy = int64_t{entry.y} - y;
+    return dx * dx + dy * dy <= 1;
+}
+}  // namespace
+
+PlanCells::PlanCells(const TilePlan& plan) : plan_(plan) {
+    if (plan.empty() || plan.size() >= kNoEntry) return;
+    int32_t left = plan[0].x, right = plan[0].x, top = plan[0].y, bottom = plan[0].y;
+    for (const TileData& e : plan) {
+        left = std::min(left, e.x);
+        right = std::max(right, e.x);
+        top = std::min(top, e.y);
+        bottom = std::max(bottom, e.y);
+    }
+    box_ = CellBox(left, top, right, bottom, kMaxCells);
+    if (box_.CellCount() == 0) return;
+    entryAt_.assign(static_cast<size_t>(box_.CellCount()), kNoEntry);
+    for (size_t i = 0; i < plan.size(); ++i) {
+        uint32_t& slot = entryAt_[static_cast<size_t>(box_.IndexOf(plan[i].x, plan[i].y))];
+        if (slot != kNoEntry) {
+            entryAt_.clear();  // a cell with two entries
+            return;
+        }
+        slot = static_cast<uint32_t>(i);
+    }
+}
+
+void PlanCells::Near(int32_t x, int32_t y, std::vector<size_t>& out) const {
+    out.clear();
+    if (entryAt_.empty()) {
+        for (size_t i = 0; i < plan_.size(); ++i)
+            if (isNear(plan_[i], x, y)) out.push_back(i);
+        return;
+    }
+    // The cell, then its neighbours; at most five entries, put in plan order by insertion.
+    const int32_t offsets[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    size_t found[5];
+    size_t count = 0;
+    for (const auto& [dx, dy] : offsets) {
+        const int64_t cx = int64_t{x} + dx, cy = int64_t{y} + dy;
+        if (cx < INT32_MIN || cx > INT32_MAX || cy < INT32_MIN || cy > INT32_MAX) continue;
+        const int64_t index = box_.IndexOf(static_cast<int32_t>(cx), static_cast<int32_t>(cy));
+        if (index < 0 || entryAt_[static_cast<size_t>(index)] == kNoEntry) continue;
+        size_t at = count++;
+        for (; at > 0 && found[at - 1] > entryAt_[static_cast<size_t>(index)]; --at)
+            found[at] = found[at - 1];
+        found[at] = entryAt_[static_cast<size_t>(index)];
+    }
+    out.assign(found, found + count);
+}
+
+}  // namespace ossar

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "levellib/map/PlanCells.h"
+#include "levellib/support/FloorPicture.h"
+
+namespace ossar {
+namespace {
+
+class PlanCellsTest : public test::LevelTest {};
+
+std::vector<size_t> scanned(const TilePlan& plan, int32_t x, int32_t y) {
+    std::vector<size_t> near;
+    for (size_t i = 0; i < plan.size(); ++i) {
+        const int64_t dx = int64_t{plan[i].x} - x, dy = int64_t{plan[i].y} - y;
+        if (dx * dx + dy * dy <= 1) near.push_back(i);
+    }
+    return near;
+}
+
+TilePlan roomPlan(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind) {
+    return PlanRoomTiles(x, y, w, h, kind, x + 2, y, -1, -1, false, kTileDirtWall);
+}
+
+struct PlanCase {
+    const char* what;
+    TilePlan plan;
+    int32_t left, top, right, bottom;  // the cells asked about
+};
+
+// Every cell in and around each plan: the entries on it and its four neighbours, in plan order,
+// as a scan of the plan finds them.
+TEST_F(PlanCellsTest, NearEntriesAreThoseAScanFinds) {
+    const PlanCase cases[] = {
+        {"plain room", roomPlan(-3, -2, 6, 5, 0), -5, -4, 5, 5},
+        {"pillars", roomPlan(10, 4, 7, 7, 1), 8, 2, 19, 13},
+        {"rounded corners", roomPlan(-20, -20, 5, 6, 2), -22, -22, -13, -12},
+        {"cross", roomPlan(0, 0, 8, 6, 8), -2, -2, 10, 8},
+        {"outline only",
+         [] {
+             TilePlan p;
+             AppendRectOutline(p, 0, 0, 4, 3, kTileDirtWall);
+             return p;
+         }(),
+         -2, -2, 6, 5},
+        {"two entries on a cell", TilePlan{{1, 1, 0}, {2, 1, 0}, {1, 1, 100}, {1, 2, 0}}, -1, -1, 4, 4},
+        {"a box too large for a grid", TilePlan{{0, 0, 0}, {1, 0, 0}, {100000, 0, 0}, {0, 100000, 0}}, -2, -2,
+         3, 3},
+        {"cells at the ends of the range",
+         TilePlan{{INT32_MAX, INT32_MAX, 0}, {INT32_MAX - 1, INT32_MAX, 0}, {INT32_MAX, INT32_MAX - 1, 0}},
+         INT32_MAX - 3, INT32_MAX - 3, INT32_MAX, INT32_MAX},
+        {"one entry", TilePlan{{5, 5, 0}}, 3, 3, 7, 7},
+        {"no entries", TilePlan{}, -1, -1, 1, 1},
+    };
+    std::vector<size_t> near;
+    for (const PlanCase& c : cases) {
+        const PlanCells cells(c.plan);
+        for (int64_t x = c.left; x <= c.right; ++x)
+            for (int64_t y = c.top; y <= c.bottom; ++y) {
+                cells.Near(static_cast<int32_t>(x), static_cast<int32_t>(y), near);
+                EXPECT_EQ(near, scanned(c.plan, static_cast<int32_t>(x), static_cast<int32_t>(y)))
+                    << c.what << " at " << x << ", " << y;
+            }
+    }
+}
+
+}  // namespace
+}  // namespace ossar
