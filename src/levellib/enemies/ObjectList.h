@@ -100,6 +100,21 @@ public:
         return nullptr;
     }
 
+    // Removes every entry whose object passes test(const T&), in one pass over the list.
+    template <class Test>
+    void RemoveIf(Test&& test) {
+        bool removed = false;
+        for (size_t i = 0; i < slots_.size(); ++i) {
+            if (slots_[i] && test(*slots_[i])) {
+                vacate(static_cast<uint32_t>(i));
+                removed = true;
+            }
+        }
+        if (!removed) return;
+        if (passes_ == 0) squeeze();
+        indexAll();
+    }
+
     // Stable sort by less(a, b); never called during a pass.
     template <class Less>
     void StableSort(Less&& less) {
@@ -173,6 +188,10 @@ private:
                 *first_.Find(slots_[i].get()) = static_cast<uint32_t>(i);
             return;
         }
+        indexAll();
+    }
+
+    void indexAll() {
         first_.Clear();
         extra_.clear();
         for (size_t i = 0; i < slots_.size(); ++i) {

@@ -10,6 +10,17 @@ void RenderableObject::Delete() {
     deleted = true;
 }
 
+void RenderableObject::DeleteAll(const std::vector<RenderableObject*>& objects) {
+    for (RenderableObject* object : objects) object->leavingLists = true;
+    const auto isLeaving = [](const RenderableObject& object) { return object.leavingLists; };
+    levelLists().render.RemoveIf(isLeaving);
+    levelLists().lights.RemoveIf(isLeaving);
+    for (RenderableObject* object : objects) {
+        object->leavingLists = false;
+        object->deleted = true;
+    }
+}
+
 void RenderableObject::MakeLightSource(float inner, float outer, float falloff) {
     lightInner = inner;
     lightOuter = outer;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "levellib/runtime/Object.h"
 #include "levellib/runtime/Text.h"
@@ -26,6 +27,8 @@ public:
 
     // Off the render and light lists, and marked deleted.
     void Delete();
+    // Delete() for each of many objects, with one pass over each list.
+    static void DeleteAll(const std::vector<RenderableObject*>& objects);
     // Joins the light list as a light source.
     void MakeLightSource(float inner, float outer, float falloff);
 
@@ -44,6 +47,8 @@ public:
 
     bool markedToDie = false;
     bool deleted = false;
+    // Set only while DeleteAll takes the object off the lists.
+    bool leavingLists = false;
     int32_t x = 0;
     int32_t y = 0;
     float lightInner = 0.0f;

@@ -1,4 +1,6 @@
 // The reset before a floor is built: InitNewMap, DeletePreviousMap and the per-map state.
+#include <vector>
+
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/enemies/LevelPasses.h"
 #include "levellib/enemies/MobileEntity.h"
@@ -76,7 +78,12 @@ void InitNewMapForZone(bool save) { initNewMap(save); }
 
 void DeletePreviousMap() {
     LevelState& state = levelState();
-    state.tileMap.ForEach([](const Ref<Tile>& tile) { tile->Die(); });
+    // The tiles die in map order and leave the object lists together.
+    std::vector<RenderableObject*> died;
+    state.tileMap.ForEach([&died](const Ref<Tile>& tile) {
+        if (tile->DieStayingListed()) died.push_back(tile.get());
+    });
+    RenderableObject::DeleteAll(died);
     state.tileMap.Clear();
     state.minibossTiles.clear();
     state.rooms.clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <vector>
 
 #include "levellib/enemies/SwarmSarcophagus.h"
@@ -199,6 +200,19 @@ bool carveRoom(const RoomRequest& r) {
     return true;
 }
 
+// For each entry, whether a later entry has the same cell.
+std::vector<bool> replacedLater(const TilePlan& plan) {
+    std::vector<uint32_t> order(plan.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto cell = [&plan](uint32_t i) { return std::make_pair(plan[i].x, plan[i].y); };
+    std::sort(order.begin(), order.end(),
+              [&cell](uint32_t a, uint32_t b) { return cell(a) != cell(b) ? cell(a) < cell(b) : a < b; });
+    std::vector<bool> replaced(plan.size(), false);
+    for (size_t k = 0; k + 1 < order.size(); ++k)
+        if (cell(order[k]) == cell(order[k + 1])) replaced[order[k]] = true;
+    return replaced;
+}
+
 bool onMapEdge(const Tile& tile) {
     return tile.x == INT32_MIN || tile.x == INT32_MAX || tile.y == INT32_MIN || tile.y == INT32_MAX;
 }
@@ -279,7 +293,17 @@ void CreateIndestructibleBorder() {
                 if ((nx != tile->x || ny != tile->y) && !Level::GetTileAt(nx, ny))
                     border.push_back({nx, ny, kTileBorder});
     });
-    for (const TileData& entry : border) New<Tile>()->New(entry.x, entry.y, kTileBorder, -1);
+    // A cell beside several tiles is listed once for each, and each listing makes a border tile
+    // that replaces the one before: only the last tile of a cell is made as a tile.
+    const std::vector<bool> replaced = replacedLater(border);
+    for (size_t i = 0; i < border.size(); ++i) {
+        const TileData& entry = border[i];
+        if (replaced[i]) {
+            Tile::NewReplacedAtOnce(entry.x, entry.y, kTileBorder, -1);
+        } else {
+            New<Tile>()->New(entry.x, entry.y, kTileBorder, -1);
+        }
+    }
     const String replacing = u"CREATEINDESTRUCTIBLEBORDER: Replacing indestructible orphans";
     (void)replacing;
     // Turning a border tile into dirt wall changes no cell's occupancy, so no other border tile's

@@ -1,12 +1,14 @@
-// A floor's sparse tile store: columns by ascending x, tiles by ascending y within a column.
-// Whole-map walks keep that order; a hash index beside it makes a single lookup cheap. The
-// columns' nodes come from the block pool, and clearing a sparse map touches only its own cells,
-// so a map that is filled and cleared often stays cheap.
-// Replacing the tile of an existing cell during a walk does not disturb the walk.
+// A floor's sparse tile store: columns by ascending x, cells by ascending y within a column, each
+// column one contiguous array, so a whole-map walk reads memory in order. The tiles themselves
+// are held in one array by cell, in the order the cells were added; a hash index from cell to
+// tile makes a single lookup cheap. Clearing a sparse map touches only its own cells and keeps
+// the storage for the next floor.
+// Replacing the tile of an existing cell during a walk does not disturb the walk; a cell added
+// during a walk is visited when it lies after the walk's position in map order.
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <vector>
 
 #include "levellib/runtime/Object.h"
@@ -17,9 +19,6 @@ class Tile;
 
 class TileMap {
 public:
-    using Column =
-        std::map<int32_t, Ref<Tile>, std::less<int32_t>, PoolAllocator<std::pair<const int32_t, Ref<Tile>>>>;
-
     Tile* Get(int32_t x, int32_t y) const { return index_.Find(key(x, y)); }
     // Stores the tile at (x, y), replacing a previous entry.
     void Set(int32_t x, int32_t y, Ref<Tile> tile);
@@ -29,64 +28,120 @@ public:
     int32_t ColumnCount() const { return static_cast<int32_t>(columns_.size()); }
     int32_t TileCount() const { return static_cast<int32_t>(index_.Size()); }
     // The number of tiles in the c-th column in ascending x.
-    int32_t RowCount(int32_t c) const { return static_cast<int32_t>(column(c).tiles->size()); }
+    int32_t RowCount(int32_t c) const {
+        return static_cast<int32_t>(columns_[static_cast<size_t>(c)].rows.size());
+    }
     // The r-th tile in ascending y of the c-th column in ascending x.
-    const Tile& TileAt(int32_t c, int32_t r) const;
+    const Tile& TileAt(int32_t c, int32_t r) const {
+        return *tiles_[columns_[static_cast<size_t>(c)].rows[static_cast<size_t>(r)].cell];
+    }
 
-    // visit(const Ref<Tile>&) for every tile in map order.
+    // visit(const Ref<Tile>&) for every tile in map order; the walk holds the visited tile, so a
+    // visit may replace it in its cell.
     template <class Visit>
     void ForEach(Visit&& visit) const {
-        for (const auto& [x, column] : columns_)
-            for (const auto& [y, tile] : column) {
-                Ref<Tile> held = tile;
-                visit(held);
-            }
+        walk([&visit](const Ref<Tile>& tile) {
+            Ref<Tile> held = tile;
+            visit(held);
+            return false;
+        });
     }
 
     // The first tile in map order for which test(const Tile&) holds, or null.
     template <class Test>
     Tile* FindFirst(Test&& test) const {
-        for (const auto& [x, column] : columns_)
-            for (const auto& [y, tile] : column)
-                if (test(*tile)) return tile.get();
-        return nullptr;
+        Tile* found = nullptr;
+        walk([&](const Ref<Tile>& tile) {
+            if (test(static_cast<const Tile&>(*tile))) found = tile.get();
+            return found != nullptr;
+        });
+        return found;
     }
 
 private:
+    // A cell of a column: its y and its number in tiles_.
+    struct Row {
+        int32_t y;
+        uint32_t cell;
+    };
+    struct Column {
+        int32_t x;
+        std::vector<Row> rows;
+    };
+    // A walk's position: the row of a column, by index.
+    struct Place {
+        size_t column;
+        size_t row;
+    };
+
     static uint64_t key(int32_t x, int32_t y) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
     }
 
-    // A column and its tile slots in ascending y, rebuilt when the column gains a cell (cells are
-    // never removed; a replaced tile keeps its slot in the column's node).
-    struct IndexedColumn {
-        const Column* tiles = nullptr;
-        std::vector<const Ref<Tile>*> rows;
-    };
-    IndexedColumn& column(int32_t c) const;
+    // stop(const Ref<Tile>&) for every tile in map order until it answers true. While no cell is
+    // added the storage stays where it is; a step that adds cells may move it and the following
+    // cells, so the walk then finds its place again by the cell it was on.
+    template <class Stop>
+    void walk(Stop&& stop) const {
+        Place at{0, 0};
+        while (at.column < columns_.size()) {
+            const int32_t x = columns_[at.column].x;
+            const std::vector<Row>& rows = columns_[at.column].rows;
+            const Ref<Tile>* const tiles = tiles_.data();
+            const uint64_t layout = layout_;
+            const Row* const end = rows.data() + rows.size();
+            const Row* row = rows.data() + at.row;
+            int32_t y = 0;
+            for (; row < end; ++row) {
+                y = row->y;
+                if (stop(tiles[row->cell])) return;
+                if (layout != layout_) break;
+            }
+            // The pointers are stale after a break: only the saved cell is read.
+            at = row < end ? placeAfter(x, y) : Place{at.column + 1, 0};
+        }
+    }
 
-    // Cell keys to tiles by open addressing with linear probing; cells are only added, or all
-    // cleared together, so no entry is ever erased alone.
+    // The place of the first cell after (x, y) in map order.
+    Place placeAfter(int32_t x, int32_t y) const;
+    // The number of columns left of x.
+    size_t columnsBefore(int32_t x) const;
+    // The column of x, added when missing.
+    Column& columnAt(int32_t x);
+    void addCell(int32_t x, int32_t y, Ref<Tile> tile);
+    std::vector<Row> spareRows();
+
+    // Cell keys to tiles and cell numbers by open addressing with linear probing; cells are only
+    // added, or all cleared together, so no entry is ever erased alone.
     class CellIndex {
     public:
+        struct Slot {
+            uint64_t key = 0;
+            Tile* tile = nullptr;
+            uint32_t cell = 0;
+            bool used = false;
+        };
+
         Tile* Find(uint64_t key) const {
+            const Slot* slot = SlotOf(key);
+            return slot ? slot->tile : nullptr;
+        }
+        // The slot of the key, or null.
+        const Slot* SlotOf(uint64_t key) const {
             if (slots_.empty()) return nullptr;
             for (size_t i = home(key);; i = (i + 1) & mask_) {
                 const Slot& slot = slots_[i];
                 if (!slot.used) return nullptr;
-                if (slot.key == key) return slot.tile;
+                if (slot.key == key) return &slot;
             }
         }
-        void Put(uint64_t key, Tile* tile);
+        Slot* SlotOf(uint64_t key) { return const_cast<Slot*>(std::as_const(*this).SlotOf(key)); }
+        // Adds a key that is not present.
+        void Add(uint64_t key, Tile* tile, uint32_t cell);
         void Clear();
         size_t Size() const { return size_; }
 
     private:
-        struct Slot {
-            uint64_t key = 0;
-            Tile* tile = nullptr;
-            bool used = false;
-        };
         size_t home(uint64_t key) const {
             return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
         }
@@ -100,9 +155,16 @@ private:
         size_t size_ = 0;
     };
 
-    std::map<int32_t, Column, std::less<int32_t>, PoolAllocator<std::pair<const int32_t, Column>>> columns_;
+    std::vector<Column> columns_;
+    // The tiles by cell number.
+    std::vector<Ref<Tile>> tiles_;
     CellIndex index_;
-    mutable std::vector<IndexedColumn> columnOrder_;
+    // The column that gained the last cell: cells are often added down one column.
+    size_t lastColumn_ = 0;
+    // Counts the cells added: a walk that sees it change looks its place up again.
+    uint64_t layout_ = 0;
+    // The emptied rows of cleared columns, kept for their storage.
+    std::vector<std::vector<Row>> spare_;
 };
 
 }  // namespace ossar

@@ -112,6 +112,22 @@ void drawNewTileImages(int32_t type, int32_t tileset) {
     }
     if (isWireFloorOrDoor(type)) DrawWireFlash();
 }
+
+// What a new tile of the type on an empty cell does besides being a tile: the change count grows
+// by `changes`, tar marks the level, and its image draws are made (or, with no observer to see
+// them, the random source steps as they would).
+void stepAsANewTile(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue, uint32_t changes) {
+    LevelState& state = levelState();
+    state.tileChangeCount = static_cast<int32_t>(static_cast<uint32_t>(state.tileChangeCount) + changes);
+    if (tileType == kTileTar) state.levelHasTar = true;
+    const int32_t tileset = tilesetValue == -1 ? Tile::DefaultTileset(tileType, px, py) : tilesetValue;
+    const ImageDrawPlan* plan = randomState().observer ? nullptr : ImageDrawPlanFor(tileType, tileset);
+    if (plan) {
+        StepByImageDrawPlan(*plan);
+    } else {
+        drawNewTileImages(tileType, tileset);
+    }
+}
 }  // namespace
 
 int32_t Tile::DefaultTileset(int32_t tileType, int32_t px, int32_t py) {
@@ -174,18 +190,8 @@ Ref<Tile> Tile::New(int32_t px, int32_t py, int32_t tileType, int32_t tilesetVal
 }
 
 void Tile::NewPending(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue) {
-    LevelState& state = levelState();
-    state.tileChangeCount = static_cast<int32_t>(static_cast<uint32_t>(state.tileChangeCount) + 1u);
-    if (tileType == kTileTar) state.levelHasTar = true;
-    const int32_t tileset = tilesetValue == -1 ? DefaultTileset(tileType, px, py) : tilesetValue;
-    // An observer sees each draw; otherwise the draws only step the source.
-    const ImageDrawPlan* plan = randomState().observer ? nullptr : ImageDrawPlanFor(tileType, tileset);
-    if (plan) {
-        StepByImageDrawPlan(*plan);
-    } else {
-        drawNewTileImages(tileType, tileset);
-    }
-    state.pendingTiles.Add(px, py, tileType);
+    stepAsANewTile(px, py, tileType, tilesetValue, 1);
+    levelState().pendingTiles.Add(px, py, tileType);
 }
 
 void Tile::setDoorOverlay(const char16_t* front, const char16_t* side) {
@@ -316,6 +322,11 @@ void Tile::SetFloorImage() {
             image = Sprite::New(variant == 0 ? u"level/floor_dirt1.png" : u"level/floor_dirt2.png");
             break;
     }
+}
+
+void Tile::NewReplacedAtOnce(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue) {
+    // Made, then replaced by the next tile of the cell: two changes.
+    stepAsANewTile(px, py, tileType, tilesetValue, 2);
 }
 
 }  // namespace ossar

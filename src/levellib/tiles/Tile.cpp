@@ -130,14 +130,18 @@ void Tile::DiscardImages() {
 }
 
 void Tile::Die() {
+    if (DieStayingListed()) Delete();
+}
+
+bool Tile::DieStayingListed() {
     LevelState& state = levelState();
     state.risingFloors.RemoveAll(this);
     state.recededFloors.RemoveAll(this);
-    if (deleted) return;
+    if (deleted) return false;
     collides = false;
     state.tileChangeCount = static_cast<int32_t>(static_cast<uint32_t>(state.tileChangeCount) + 1u);
     DiscardImages();
-    if (!deleted) Delete();
+    return true;
 }
 
 }  // namespace ossar

@@ -81,9 +81,16 @@ public:
     // the counter steps and exactly the draws that a new tile of the type makes on an empty cell.
     // Room placement digs many pending tiles and keeps few; those it keeps become tiles.
     static void NewPending(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue);
+    // A new tile at (x, y) that the next tile made at its cell replaces before anything reads it:
+    // no tile object, only the two counter steps (made and replaced) and the draws that a new
+    // tile of the type makes on an empty cell (a border tile makes the same over any tile).
+    static void NewReplacedAtOnce(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue);
     static int32_t DefaultTileset(int32_t tileType, int32_t px, int32_t py);
 
     void Die() override;
+    // The steps of Die() up to leaving the render and light lists (Delete()), for a caller that
+    // deletes many tiles together; false when the tile was deleted before.
+    bool DieStayingListed();
     // Digging, cracking and opening; true when the tile was changed.
     bool Hit(const String& source, int32_t strength, int32_t direction, Entity* attacker, bool flag,
              int32_t mode) override;

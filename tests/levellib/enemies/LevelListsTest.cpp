@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "levellib/enemies/Bat.h"
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/enemies/LevelPasses.h"
@@ -95,6 +97,65 @@ TEST_F(LevelListsTest, ManyRemovalsKeepOrderAfterSqueezing) {
     for (const auto& thing : expected) list.RemoveAll(thing.get());
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_EQ(list.First(), nullptr);
+}
+
+// Removal by a test, outside a pass and under one: every entry of a picked object goes, the
+// others keep their order, and the index still answers for every object afterwards.
+TEST_F(LevelListsTest, RemoveIfTakesEveryEntryOfThePickedObjects) {
+    struct Case {
+        const char* name;
+        std::vector<int> entries;  // objects by number, repeats allowed
+        std::vector<int> picked;
+        bool underAPass;
+    };
+    const std::vector<Case> cases = {
+        {"none picked", {0, 1, 2}, {}, false},
+        {"every other", {0, 1, 2, 3, 4, 5}, {0, 2, 4}, false},
+        {"repeated entries", {0, 1, 0, 2, 1, 0}, {0}, false},
+        {"all", {0, 1, 2, 1}, {0, 1, 2}, false},
+        {"under a pass", {0, 1, 2, 3, 1}, {1, 3}, true},
+        {"under a pass, all", {0, 1, 0}, {0, 1}, true},
+    };
+    for (const Case& c : cases) {
+        ObjectList<Thing> list;
+        std::vector<Ref<Thing>> things;
+        for (int i = 0; i < 6; ++i) things.push_back(New<Thing>());
+        for (const int e : c.entries) list.Add(things[static_cast<size_t>(e)]);
+        const auto picked = [&](int e) { return std::count(c.picked.begin(), c.picked.end(), e) != 0; };
+        const auto removeIf = [&] {
+            list.RemoveIf([&](const Thing& t) {
+                for (const int e : c.picked)
+                    if (&t == things[static_cast<size_t>(e)].get()) return true;
+                return false;
+            });
+        };
+        std::vector<Ref<Thing>> expected, visited;
+        for (const int e : c.entries)
+            if (!picked(e)) expected.push_back(things[static_cast<size_t>(e)]);
+        if (c.underAPass) {
+            bool removed = false;
+            list.ForEach([&](const Ref<Thing>& thing) {
+                visited.push_back(thing);
+                if (!removed) removeIf();
+                removed = true;
+            });
+            std::vector<Ref<Thing>> expectedVisits{things[static_cast<size_t>(c.entries[0])]};
+            for (size_t i = 1; i < c.entries.size(); ++i)
+                if (!picked(c.entries[i]))
+                    expectedVisits.push_back(things[static_cast<size_t>(c.entries[i])]);
+            EXPECT_EQ(visited, expectedVisits) << c.name;
+        } else {
+            removeIf();
+        }
+        EXPECT_EQ(list.ToArray(), expected) << c.name;
+        EXPECT_EQ(list.Count(), static_cast<int32_t>(expected.size())) << c.name;
+        for (int e = 0; e < 6; ++e) {
+            const bool listed = !picked(e) && std::count(c.entries.begin(), c.entries.end(), e) != 0;
+            EXPECT_EQ(list.Contains(things[static_cast<size_t>(e)].get()), listed) << c.name << " " << e;
+            list.RemoveAll(things[static_cast<size_t>(e)].get());
+        }
+        EXPECT_TRUE(list.IsEmpty()) << c.name;
+    }
 }
 
 TEST_F(LevelListsTest, KillAllEnemiesKillsEveryEnemyOnceAlsoThoseBornInThePass) {

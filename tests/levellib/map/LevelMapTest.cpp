@@ -251,6 +251,37 @@ TEST_F(LevelMapTest, InitNewMapEmptiesTheFloor) {
     EXPECT_EQ(beatClock().fixedBeat, Audio::kNoFixedBeat);
 }
 
+// The floor's tiles die together: each live tile counts one change and leaves the render and
+// light lists, a tile that died before counts nothing, and the other objects stay in order.
+TEST_F(LevelMapTest, TeardownDeletesEveryTileOffTheObjectLists) {
+    const test::Floor floor = DrawFloor({"#.#", ".@."});
+    New<Bat>()->Enemy::New();
+    Tile* torch = Level::GetTileAt(0, 0);
+    torch->AddTorch();
+    Level::GetTileAt(2, 1)->Die();
+    Ref<Thing> keeper = New<Thing>();
+    keeper->persistent = true;
+    keeper->Entity::New();
+    keeper->MakeLightSource(1.0f, 2.0f, 1.0f);
+    std::vector<Ref<Tile>> tiles;
+    levelState().tileMap.ForEach([&tiles](const Ref<Tile>& tile) { tiles.push_back(tile); });
+    ASSERT_EQ(tiles.size(), 6u);
+    ASSERT_EQ(levelLists().lights.Count(), 2);
+    const int32_t changes = levelState().tileChangeCount;
+
+    DeletePreviousMap();
+    EXPECT_EQ(levelState().tileChangeCount, changes + 5);
+    EXPECT_TRUE(levelState().tileMap.IsEmpty());
+    for (const Ref<Tile>& tile : tiles) {
+        EXPECT_TRUE(tile->deleted);
+        EXPECT_FALSE(tile->leavingLists);
+        EXPECT_FALSE(levelLists().render.Contains(tile.get()));
+        EXPECT_FALSE(levelLists().lights.Contains(tile.get()));
+    }
+    EXPECT_EQ(levelLists().render.ToArray(), (std::vector<Ref<RenderableObject>>{floor.player, keeper}));
+    EXPECT_EQ(levelLists().lights.ToArray(), (std::vector<Ref<RenderableObject>>{keeper}));
+}
+
 TEST_F(LevelMapTest, RandomTileDrawsTheColumnFirst) {
     DrawFloor({"#.", "#.", "#."});
     DrawRecorder draws;

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "levellib/enemies/LevelLists.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
 #include "levellib/map/MapHelpers.h"
 #include "levellib/map/RoomCarving.h"
+#include "levellib/map/RoomTilePlan.h"
 #include "levellib/runtime/Random.h"
 #include "levellib/support/DrawRecorder.h"
 #include "levellib/support/FloorPicture.h"
@@ -187,6 +193,73 @@ TEST_F(RoomCarvingTest, BorderCellsAreMadeOncePerNeighbouringTile) {
     EXPECT_EQ(levelState().tileChangeCount - before, 14 + 4);
     EXPECT_EQ(countType(102), 10);
     EXPECT_EQ(PictureOf(-1, -1, 4, 3), (std::vector<std::string>{"BBBB", "B..B", "BBBB"}));
+}
+
+// What the border leaves behind, to compare two ways of making it.
+struct BorderResult {
+    std::vector<test::Draw> draws;
+    int32_t changes;
+    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> tiles;  // x, y, type, tileset
+    std::vector<std::pair<int32_t, int32_t>> rendered;
+    bool operator==(const BorderResult&) const = default;
+};
+
+BorderResult borderOf(const std::vector<std::string>& picture, int32_t zone, void (*makeBorder)()) {
+    DeletePreviousMap();
+    levelLists().render.Clear();
+    SetFloor(zone, 1);
+    test::DrawFloor(picture, -2, 3);
+    SeedRandom(77);
+    const int32_t before = levelState().tileChangeCount;
+    DrawRecorder recorder;
+    makeBorder();
+    BorderResult result{recorder.draws(), levelState().tileChangeCount - before, {}, {}};
+    levelState().tileMap.ForEach(
+        [&result](const Ref<Tile>& t) { result.tiles.emplace_back(t->x, t->y, t->type, t->tileset); });
+    levelLists().render.ForEachReadOnly(
+        [&result](const RenderableObject& object) { result.rendered.emplace_back(object.x, object.y); });
+    return result;
+}
+
+// Every listing of a border cell made as a whole tile, each replacing the one before.
+void borderTileByTile() {
+    TilePlan border;
+    levelState().tileMap.ForEach([&border](const Ref<Tile>& tile) {
+        for (int32_t ny = tile->y - 1; ny <= tile->y + 1; ++ny)
+            for (int32_t nx = tile->x - 1; nx <= tile->x + 1; ++nx)
+                if ((nx != tile->x || ny != tile->y) && !Level::GetTileAt(nx, ny))
+                    border.push_back({nx, ny, kTileBorder});
+    });
+    for (const TileData& entry : border) New<Tile>()->New(entry.x, entry.y, kTileBorder, -1);
+    std::vector<Point> enclosed;
+    levelState().tileMap.ForEach([&enclosed](const Ref<Tile>& tile) {
+        if (Level::IsEnclosedBorderTile(*tile)) enclosed.emplace_back(tile->x, tile->y);
+    });
+    for (const Point& p : enclosed) Level::SetTileAt(p.x, p.y, kTileDirtWall, -1);
+}
+
+// Only the last tile of a border cell is made as a tile: the same draws in the same order, the
+// same change count, tiles and render order as making every listing.
+TEST_F(RoomCarvingTest, BorderMakesTheSameFloorAsMakingEveryListedTile) {
+    const std::vector<std::vector<std::string>> pictures = {
+        {"."},
+        {"...."},
+        {".", ".", "."},
+        {"### ##", "# # # ", "### ##"},
+        {"#..#", ".  .", "#..#"},
+        {"  #  ", " ### ", "#####", " ### "},
+        {"# # #", "     ", "# # #"},
+    };
+    for (const auto& picture : pictures)
+        for (const int32_t zone : {1, 3}) {
+            const BorderResult expected = borderOf(picture, zone, borderTileByTile);
+            const BorderResult made = borderOf(picture, zone, CreateIndestructibleBorder);
+            EXPECT_EQ(made.draws, expected.draws) << picture[0] << " zone " << zone;
+            EXPECT_EQ(made.changes, expected.changes) << picture[0] << " zone " << zone;
+            EXPECT_EQ(made.tiles, expected.tiles) << picture[0] << " zone " << zone;
+            EXPECT_EQ(made.rendered, expected.rendered) << picture[0] << " zone " << zone;
+            EXPECT_FALSE(expected.draws.empty());
+        }
 }
 
 TEST_F(RoomCarvingTest, EnclosedBorderCellsBecomeDirtWalls) {

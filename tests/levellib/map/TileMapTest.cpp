@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "levellib/map/TileMap.h"
+#include "levellib/tiles/Tile.h"
+
+namespace ossar {
+namespace {
+
+using Cell = std::pair<int32_t, int32_t>;
+using Cells = std::vector<Cell>;
+// The tile map's order: ascending x, then ascending y.
+using Reference = std::map<Cell, Tile*>;
+
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+
+// The map against a plain ordered map of the same cells: lookups (of every stored cell and of
+// cells beside them), the walk, the first match, the column layout and the counts.
+void expectAsReference(const TileMap& map, const Reference& expected) {
+    ASSERT_EQ(map.TileCount(), static_cast<int32_t>(expected.size()));
+    ASSERT_EQ(map.IsEmpty(), expected.empty());
+    for (const auto& [cell, tile] : expected) {
+        ASSERT_EQ(map.Get(cell.first, cell.second), tile) << cell.first << "," << cell.second;
+        for (const auto& [dx, dy] : {Cell{1, 0}, Cell{0, 1}, Cell{-1, 0}, Cell{0, -1}}) {
+            const Cell beside{
+                static_cast<int32_t>(static_cast<uint32_t>(cell.first) + static_cast<uint32_t>(dx)),
+                static_cast<int32_t>(static_cast<uint32_t>(cell.second) + static_cast<uint32_t>(dy))};
+            const auto found = expected.find(beside);
+            ASSERT_EQ(map.Get(beside.first, beside.second), found == expected.end() ? nullptr : found->second)
+                << beside.first << "," << beside.second;
+        }
+    }
+    std::vector<Tile*> walked;
+    map.ForEach([&walked](const Ref<Tile>& tile) { walked.push_back(tile.get()); });
+    std::vector<Tile*> inOrder;
+    for (const auto& [cell, tile] : expected) inOrder.push_back(tile);
+    ASSERT_EQ(walked, inOrder);
+
+    std::vector<Tile*> laidOut;
+    std::vector<int32_t> columnHeights;
+    int32_t lastX = 0;
+    for (const auto& [cell, tile] : expected) {
+        if (columnHeights.empty() || cell.first != lastX) columnHeights.push_back(0);
+        ++columnHeights.back();
+        lastX = cell.first;
+    }
+    ASSERT_EQ(map.ColumnCount(), static_cast<int32_t>(columnHeights.size()));
+    for (int32_t c = 0; c < map.ColumnCount(); ++c) {
+        ASSERT_EQ(map.RowCount(c), columnHeights[static_cast<size_t>(c)]) << c;
+        for (int32_t r = 0; r < map.RowCount(c); ++r) laidOut.push_back(const_cast<Tile*>(&map.TileAt(c, r)));
+    }
+    ASSERT_EQ(laidOut, inOrder);
+
+    if (inOrder.size() > 2) {
+        Tile* const third = inOrder[2];
+        int32_t tested = 0;
+        EXPECT_EQ(map.FindFirst([&](const Tile& tile) {
+            ++tested;
+            return &tile == third;
+        }),
+                  third);
+        EXPECT_EQ(tested, 3);  // the first match ends the walk
+    }
+    EXPECT_EQ(map.FindFirst([](const Tile&) { return false; }), nullptr);
+}
+
+// Sets every cell to a new tile; each cell's latest tile stays.
+void setAll(TileMap& map, Reference& expected, std::vector<Ref<Tile>>& kept, const Cells& cells) {
+    for (const auto& [x, y] : cells) {
+        kept.push_back(New<Tile>());
+        map.Set(x, y, kept.back());
+        expected[{x, y}] = kept.back().get();
+    }
+}
+
+// A scattered floor: columns gained in any order, cells added above, below and between, one far
+// cell and the extreme coordinates, repeated cells.
+Cells scatteredCells() {
+    Cells cells;
+    uint32_t state = 12345;
+    for (int32_t i = 0; i < 600; ++i) {
+        state = state * 1103515245u + 12345u;
+        const auto x = static_cast<int32_t>((state >> 16) % 37) - 18;
+        state = state * 1103515245u + 12345u;
+        const auto y = static_cast<int32_t>((state >> 16) % 41) - 20;
+        cells.emplace_back(x, y);
+    }
+    for (const Cell& edge : {Cell{-201, -201}, Cell{kMin, kMin}, Cell{kMax, kMax}, Cell{kMin, kMax},
+                             Cell{kMax, kMin}, Cell{0, kMin}, Cell{0, kMax}, Cell{-1, -1}, Cell{-201, -201}})
+        cells.push_back(edge);
+    return cells;
+}
+
+TEST(TileMapTest, CellsAreStoredAndWalkedAsAnOrderedMapHoldsThem) {
+    TileMap map;
+    Reference expected;
+    std::vector<Ref<Tile>> kept;
+    expectAsReference(map, expected);
+    const Cells cells = scatteredCells();
+    setAll(map, expected, kept, Cells(cells.begin(), cells.begin() + 300));
+    expectAsReference(map, expected);
+    setAll(map, expected, kept, Cells(cells.begin() + 300, cells.end()));  // more cells, some replaced
+    expectAsReference(map, expected);
+}
+
+TEST(TileMapTest, ClearedMapsForgetEveryCellAndFillAgain) {
+    TileMap map;
+    std::vector<Ref<Tile>> kept;
+    const Cells cells = scatteredCells();
+    // A large floor, a small one, an empty one, then the large one again on the kept storage.
+    for (const size_t count : {cells.size(), size_t{7}, size_t{0}, cells.size()}) {
+        Reference expected;
+        setAll(map, expected, kept, Cells(cells.end() - static_cast<std::ptrdiff_t>(count), cells.end()));
+        expectAsReference(map, expected);
+        map.Clear();
+        expectAsReference(map, Reference{});
+        for (const auto& [x, y] : cells) ASSERT_EQ(map.Get(x, y), nullptr) << x << "," << y;
+    }
+}
+
+TEST(TileMapTest, ReplacedTilesAreReleasedAndTheWalkSeesTheNewOnes) {
+    TileMap map;
+    Ref<Tile> first = New<Tile>();
+    const std::weak_ptr<Tile> firstWatch = first;
+    map.Set(2, 3, std::move(first));
+    map.Set(2, 4, New<Tile>());
+    const Ref<Tile> second = New<Tile>();
+    map.Set(2, 3, second);
+    EXPECT_TRUE(firstWatch.expired());
+    EXPECT_EQ(map.TileCount(), 2);
+    EXPECT_EQ(&map.TileAt(0, 0), second.get());
+    map.Clear();
+    EXPECT_EQ(second.use_count(), 1);
+}
+
+// Cells added while a walk runs: those after the walk's place in map order are visited, those
+// before are not, as an ordered map's walk does; the walk goes on from the cell it was on even
+// when the storage moved.
+TEST(TileMapTest, CellsAddedDuringAWalkAreVisitedWhenTheyLieAhead) {
+    struct Case {
+        const char* name;
+        Cell at;
+        Cells added;
+    };
+    const std::vector<Case> cases = {
+        {"same column, below and above", {1, 1}, {{1, 5}, {1, -5}}},
+        {"new columns left and right", {1, 1}, {{-3, 0}, {4, 0}, {9, 9}}},
+        {"at the last cell", {3, 2}, {{3, 3}, {5, -1}, {0, 7}}},
+        {"at the first cell", {0, 0}, {{0, -1}, {0, 1}, {-1, 5}}},
+        {"many, moving every column", {2, 0}, {{-9, 0}, {-8, 0}, {-7, 0}, {-6, 0}, {2, -9}, {2, 9}, {7, 0}}},
+    };
+    const Cells floor = {{0, 0}, {0, 2}, {1, 1}, {2, 0}, {2, 2}, {3, 2}};
+    for (const Case& c : cases) {
+        TileMap map;
+        std::map<Cell, Ref<Tile>> reference;
+        std::map<const Tile*, Cell> where;
+        for (const auto& [x, y] : floor) {
+            const Ref<Tile> tile = New<Tile>();
+            where[tile.get()] = {x, y};
+            map.Set(x, y, tile);
+            reference[{x, y}] = nullptr;
+        }
+        Cells visited;
+        std::vector<Ref<Tile>> added;
+        map.ForEach([&](const Ref<Tile>& tile) {
+            const Cell cell = where.at(tile.get());
+            visited.push_back(cell);
+            if (cell != c.at) return;
+            for (const auto& [x, y] : c.added) {
+                added.push_back(New<Tile>());
+                where[added.back().get()] = {x, y};
+                map.Set(x, y, added.back());
+            }
+        });
+        Cells expected;
+        for (auto it = reference.begin(); it != reference.end(); ++it) {
+            expected.push_back(it->first);
+            if (it->first == c.at)
+                for (const Cell& cell : c.added) reference.try_emplace(cell);
+        }
+        EXPECT_EQ(visited, expected) << c.name;
+        EXPECT_EQ(map.TileCount(), static_cast<int32_t>(reference.size())) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace ossar
