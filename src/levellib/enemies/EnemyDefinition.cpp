@@ -24,7 +24,6 @@ int32_t movementType(const String& name) {
 
 void readLook(EnemyDefinition& definition, XMLNode* element) {
     XMLNode* sheet = element->GetChild(u"spritesheet");
-    definition.imageName = sheet->GetValue();
     definition.flipOffset = sheet->GetAttributeInt(u"flipXOff", 0);
     definition.spriteXOffset = sheet->GetAttributeInt(u"xOff", 0);
     definition.spriteYOffset = sheet->GetAttributeInt(u"yOff", 0);
@@ -37,6 +36,12 @@ void readLook(EnemyDefinition& definition, XMLNode* element) {
     definition.shadowImageName = shadow->GetValue();
     definition.shadowXOffset = shadow->GetAttributeInt(u"xOff", 0);
     definition.shadowYOffset = shadow->GetAttributeInt(u"yOff", 0);
+    Ref<Sprite> sprite = Sprite::New(sheet->GetValue());
+    sprite->flipOffset = definition.flipOffset;
+    sprite->depth = static_cast<float>(definition.storedZOffset);
+    definition.sprite = sprite;
+    if (!definition.shadowImageName.empty())
+        definition.shadowSprite = Sprite::New(definition.shadowImageName);
 }
 
 void readStats(EnemyDefinition& definition, XMLNode* element) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "levellib/enemies/Enemy.h"
+#include "levellib/game/Sprite.h"
 #include "levellib/runtime/Text.h"
 #include "levellib/xml/XMLNode.h"
 
@@ -24,8 +25,10 @@ struct EnemyDefinition {
     String friendlyName;
     String displayName;
 
-    // spritesheet and shadow
-    String imageName;
+    // spritesheet and shadow. The sprites are made once, with the flip offset and the stored depth
+    // in place: each enemy takes a copy of its own. The shadow sprite is null without a shadow image.
+    Ref<const Sprite> sprite;
+    Ref<const Sprite> shadowSprite;
     int32_t flipOffset = 0;
     int32_t spriteXOffset = 0;
     int32_t spriteYOffset = 0;

@@ -80,18 +80,16 @@ void LoadSpriteData(Enemy& enemy, const EnemyDefinition& definition) {
         enemy.shadowSprite = Sprite::New(u"entities/TEMP_shadow_standard.png");
         enemy.mysteryImage = true;
     } else {
-        enemy.sprite = Sprite::New(definition.imageName);
-        enemy.sprite->flipOffset = definition.flipOffset;
+        enemy.sprite = New<Sprite>(*definition.sprite);
         enemy.spriteXOffset = static_cast<float>(definition.spriteXOffset);
         enemy.spriteYOffset = static_cast<float>(definition.spriteYOffset);
         enemy.heartXOffset = definition.heartXOffset;
         enemy.heartYOffset = definition.heartYOffset;
         enemy.storedZOffset = definition.storedZOffset;
-        enemy.sprite->depth = static_cast<float>(enemy.storedZOffset);
         enemy.autoFlip = definition.autoFlip;
         enemy.flipX = definition.flipX;
         enemy.shadowImageName = definition.shadowImageName;
-        if (!enemy.shadowImageName.empty()) enemy.shadowSprite = Sprite::New(enemy.shadowImageName);
+        if (definition.shadowSprite) enemy.shadowSprite = New<Sprite>(*definition.shadowSprite);
         enemy.shadowXOffset = definition.shadowXOffset;
         enemy.shadowYOffset = definition.shadowYOffset;
     }

@@ -140,6 +140,27 @@ TEST_F(EnemyDefinitionsTest, SpriteShadowFramesAndFlags) {
         EXPECT_TRUE(enemy->animations[static_cast<size_t>(kind)].empty());
 }
 
+TEST_F(EnemyDefinitionsTest, EveryEnemyStartsFromItsOwnCopyOfTheSprites) {
+    useEnemies(
+        uR"(<skeleton type="1"><spritesheet flipXOff="2" storedZOff="6">s.png</spritesheet><shadow>sh.png</shadow></skeleton>
+        <skeleton type="2"><spritesheet>plain.png</spritesheet></skeleton>)");
+    Ref<Bat> first = filled(u"skeleton", 1);
+    first->sprite->depth = 50.0f;
+    first->sprite->flipOffset = 9;
+    first->shadowSprite->alpha = 0.5f;
+    Ref<Bat> second = filled(u"skeleton", 1);
+    ASSERT_NE(second->sprite, first->sprite);
+    ASSERT_NE(second->shadowSprite, first->shadowSprite);
+    EXPECT_EQ(std::make_tuple(second->sprite->imageName, second->sprite->depth, second->sprite->flipOffset),
+              std::make_tuple(std::u16string_view(u"s.png"), 6.0f, 2));
+    EXPECT_FALSE(second->sprite->depthFlag);
+    EXPECT_EQ(std::make_pair(second->shadowSprite->imageName, second->shadowSprite->alpha),
+              std::make_pair(std::u16string_view(u"sh.png"), 1.0f));
+    Ref<Bat> unshadowed = filled(u"skeleton", 2);
+    EXPECT_EQ(unshadowed->sprite->imageName, u"plain.png");
+    EXPECT_EQ(unshadowed->shadowSprite, nullptr);
+}
+
 TEST_F(EnemyDefinitionsTest, FrameNumbersWrapAtTheInt32Edge) {
     useEnemies(uR"(<bat type="1"><frame inSheet="-2147483648" inAnim="-99999999999"/></bat>)");
     Ref<Bat> bat = filled(u"bat", 1);
