@@ -120,6 +120,7 @@ inline float RandomFloatInRangeSaved(float lo, float hi, bool useSavedSeed) {
 inline float RandomFraction() { return fractionOfDraw(currentStep()); }
 inline float RandomFloat(float range) { return fractionOfDraw(currentStep()) * range; }
 inline float RandomFloatInRange(float lo, float hi) { return lo + fractionOfDraw(currentStep()) * (hi - lo); }
+
 // Consuming draws, RandomIntInRange's, made on a copy of the state that is written back when the
 // run ends (or before the observer is told of a draw): for a tight loop of many draws. Nothing
 // else may draw while a run is open.
@@ -132,28 +133,30 @@ public:
     DrawRun& operator=(const DrawRun&) = delete;
 
     int32_t IntInRange(int32_t lo, int32_t hi) {
-        if (saved_ != -1) seed_ = static_cast<uint32_t>(saved_);
-        saved_ = -1;
-        seed_ = lcgNext(seed_);
+        step();
         const int32_t result = rangeFromDraw(seed_ >> 8, lo, hi);
-        if (randomState().observer) [[unlikely]] {
-            writeBack();
-            random_detail::report(DrawObserver::Kind::Consuming, lo, hi, result);
-        }
+        if (randomState().observer) [[unlikely]]
+            tell(lo, hi, result);
         return result;
     }
     // IntInRange's step when the caller needs no value: the value is formed only for an observer.
     void Skip(int32_t lo, int32_t hi) {
-        if (saved_ != -1) seed_ = static_cast<uint32_t>(saved_);
-        saved_ = -1;
-        seed_ = lcgNext(seed_);
-        if (randomState().observer) [[unlikely]] {
-            writeBack();
-            random_detail::report(DrawObserver::Kind::Consuming, lo, hi, rangeFromDraw(seed_ >> 8, lo, hi));
-        }
+        step();
+        if (randomState().observer) [[unlikely]]
+            tell(lo, hi, rangeFromDraw(seed_ >> 8, lo, hi));
     }
 
 private:
+    // One consuming step: from the pending saved seed, if any, else from the current one.
+    void step() {
+        if (saved_ != -1) seed_ = static_cast<uint32_t>(saved_);
+        saved_ = -1;
+        seed_ = lcgNext(seed_);
+    }
+    void tell(int32_t lo, int32_t hi, int32_t result) const {
+        writeBack();
+        random_detail::report(DrawObserver::Kind::Consuming, lo, hi, result);
+    }
     void writeBack() const {
         randomState().randomSeed = static_cast<int32_t>(seed_);
         randomState().savedRandomSeed = saved_;
