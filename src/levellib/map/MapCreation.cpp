@@ -172,15 +172,20 @@ bool attempt(const LevelObject* levelObject) {
     return true;
 }
 
-bool passableCell(const Point& n) {
-    const Tile* tile = Level::GetTileAt(n.x, n.y);
+bool isOpenTile(const Tile* tile) {
     if (!tile) return false;
     const int32_t t = tile->type;
-    const bool open = (t >= 0 && t <= 24) || t == kTileDirtWall || t == kTileCorridorDirt || t == kTileDoor ||
-                      t == kTileLockedDoor || t == kTileMetalDoor || t == kTileWiredDoor;
-    return open && !Trap::GetTrapAt(n.x, n.y) && !levelLists().shrines.FindFirst([&](const Entity& shrine) {
-        return shrine.x == n.x && shrine.y == n.y;
-    });
+    return (t >= 0 && t <= 24) || t == kTileDirtWall || t == kTileCorridorDirt || t == kTileDoor ||
+           t == kTileLockedDoor || t == kTileMetalDoor || t == kTileWiredDoor;
+}
+
+// The cells a trap or a shrine stands on: the walk does not pass them.
+MarkedCells blockedCells(const TileMap& map) {
+    MarkedCells blocked(map);
+    const LevelLists& lists = levelLists();
+    lists.traps.ForEachReadOnly([&blocked](const Trap& trap) { blocked.Mark(trap.x, trap.y); });
+    lists.shrines.ForEachReadOnly([&blocked](const Entity& shrine) { blocked.Mark(shrine.x, shrine.y); });
+    return blocked;
 }
 
 char16_t dumpCell(int32_t x, int32_t y) {
@@ -218,8 +223,10 @@ void CreateMap(const LevelObject* levelObject) {
 void CreateMapDefault() { CreateMap(nullptr); }
 
 bool IsLayoutPassable() {
+    const TileMap& map = levelState().tileMap;
     std::vector<Point> queue{Point(0, 0)};
-    MarkedCells visited(levelState().tileMap);
+    MarkedCells visited(map);
+    const MarkedCells blocked = blockedCells(map);
     visited.Mark(0, 0);
     static constexpr int32_t kSteps[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     for (size_t head = 0; head < queue.size(); ++head) {
@@ -229,7 +236,7 @@ bool IsLayoutPassable() {
             if (visited.IsMarked(n.x, n.y)) continue;
             const Point* exit = FindExitDestination(n.x, n.y);
             if (exit && exit->x != -4) return true;
-            if (!passableCell(n)) continue;
+            if (!isOpenTile(map.Get(n.x, n.y)) || blocked.IsMarked(n.x, n.y)) continue;
             queue.push_back(n);
             visited.Mark(n.x, n.y);
         }

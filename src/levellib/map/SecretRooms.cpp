@@ -30,6 +30,8 @@ Ref<SecretRoomData> roomAt(const RockCells& rock, int64_t x, int64_t y) {
     // shortest[k]: the shortest solid run down from the block's top row among its first k + 1
     // columns; a size fits when that of its size.x + 1 columns reaches size.y + 1 cells.
     constexpr int32_t kWidest = 4, kShortest = 3;  // of the sizes
+    // Most anchors fail at once: the block's first column is no deeper than any size's height.
+    if (rock.SolidRunAt(x - 1, y - 1) <= kShortest) return nullptr;
     std::array<int32_t, kWidest + 1> shortest{};
     int32_t least = RockCells::kLongestRun;
     for (int32_t k = 0; k <= kWidest; ++k) {

@@ -1,7 +1,11 @@
 #include "levellib/population/FreePointSearch.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <vector>
 
+#include "levellib/map/BlobInterior.h"
+#include "levellib/map/BlobRoom.h"
 #include "levellib/map/RectRoom.h"
 #include "levellib/map/RoomData.h"
 #include "levellib/population/CandidateTests.h"
@@ -49,6 +53,18 @@ Ref<Point> GetFreePointInRoomFlagged(const RoomBase& room, bool checkOccupied, b
                                      bool avoidLiquid, bool allowNextToWall, bool allowType19) {
     CandidateTests tests({checkOccupied, checkExit, checkTrap, avoidLiquid, allowNextToWall, allowType19},
                          boundsWindow(*room.GetBounds()));
+    if (typeid(room) == typeid(BlobRoom)) {
+        // A blob room lists its interior for every random point; the search reads the list once
+        // and draws from it as the room would.
+        const std::vector<Point> interior = BlobInteriorCells(static_cast<const BlobRoom&>(room));
+        const auto last = static_cast<int32_t>(interior.size()) - 1;
+        return searchFreePoint(tests, [&interior, last](int32_t& x, int32_t& y) {
+            if (last < 0) return false;
+            const Point& p = interior[static_cast<size_t>(RandomIntInRange(0, last))];
+            x = p.x, y = p.y;
+            return true;
+        });
+    }
     return searchFreePoint(tests, [&room](int32_t& x, int32_t& y) {
         const Ref<Point> p = room.GetRandomInteriorPoint();
         if (p) x = p->x, y = p->y;

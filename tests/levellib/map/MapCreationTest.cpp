@@ -100,6 +100,20 @@ TEST_F(MapCreationTest, TrapsAndShrinesBlockTheRouteButAnExitOnAWallCounts) {
     EXPECT_FALSE(IsLayoutPassable());
 }
 
+TEST_F(MapCreationTest, TrapsAndShrinesOffTheRouteBlockNothing) {
+    // The trap stands on the route cell with x and y swapped, the shrine outside the map.
+    DrawFloor({"...", ".##"});
+    Level::AddExit(3, 0, -3, 0);
+    New<SpikeTrap>()->New(0, 2);
+    const Ref<Entity> far = New<Entity>();
+    far->x = 40;
+    far->y = -7;
+    levelLists().shrines.Add(far);
+    EXPECT_TRUE(IsLayoutPassable());
+    New<SpikeTrap>()->New(2, 0);
+    EXPECT_FALSE(IsLayoutPassable());
+}
+
 TEST_F(MapCreationTest, AnExitLeadingToMinusFourIsNoWayOut) {
     DrawFloor({"..."});
     Level::AddExit(3, 0, -4, 2);
