@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <unordered_map>
 
 #include "levellib/enemies/EnemyDefinition.h"
 #include "levellib/xml/XMLDoc.h"
@@ -22,7 +23,9 @@ public:
 
 private:
     Ref<XMLDoc> source_;
-    std::map<String, std::map<int32_t, EnemyDefinition>, std::less<>> byName_;
+    // Hashed by name: a set-up asks once per enemy. Nodes keep their place, so a definition handed out
+    // stays where it is while others are added.
+    std::unordered_map<String, std::map<int32_t, EnemyDefinition>> byName_;
 };
 
 }  // namespace ossar

@@ -180,8 +180,8 @@ bool isOpenTile(const Tile* tile) {
 }
 
 // The cells a trap or a shrine stands on: the walk does not pass them.
-MarkedCells blockedCells(const TileMap& map) {
-    MarkedCells blocked(map);
+MarkedCells blockedCells() {
+    MarkedCells blocked;
     const LevelLists& lists = levelLists();
     lists.traps.ForEachReadOnly([&blocked](const Trap& trap) { blocked.Mark(trap.x, trap.y); });
     lists.shrines.ForEachReadOnly([&blocked](const Entity& shrine) { blocked.Mark(shrine.x, shrine.y); });
@@ -225,8 +225,8 @@ void CreateMapDefault() { CreateMap(nullptr); }
 bool IsLayoutPassable() {
     const TileMap& map = levelState().tileMap;
     std::vector<Point> queue{Point(0, 0)};
-    MarkedCells visited(map);
-    const MarkedCells blocked = blockedCells(map);
+    MarkedCells visited;
+    const MarkedCells blocked = blockedCells();
     visited.Mark(0, 0);
     static constexpr int32_t kSteps[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     for (size_t head = 0; head < queue.size(); ++head) {

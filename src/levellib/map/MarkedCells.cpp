@@ -1,34 +1,41 @@
 #include "levellib/map/MarkedCells.h"
 
-#include <algorithm>
-#include <limits>
-
-#include "levellib/map/TileMap.h"
-#include "levellib/tiles/Tile.h"
+#include <bit>
+#include <utility>
 
 namespace ossar {
 
 namespace {
-constexpr int64_t kLargestFlagBox = int64_t{1} << 24;
+// Enough for the walks that meet an exit early; larger ones grow the table.
+constexpr size_t kFirstSlots = 1024;
 }  // namespace
 
-MarkedCells::MarkedCells(const TileMap& map) {
-    // Columns run by ascending x and their cells by ascending y: the box comes from each column's
-    // first and last cell.
-    int32_t left = std::numeric_limits<int32_t>::max(), top = left;
-    int32_t right = std::numeric_limits<int32_t>::min(), bottom = right;
-    for (int32_t c = 0; c < map.ColumnCount(); ++c) {
-        const int32_t rows = map.RowCount(c);
-        if (rows == 0) continue;
-        const Tile& first = map.TileAt(c, 0);
-        const Tile& last = map.TileAt(c, rows - 1);
-        left = std::min({left, first.x, last.x});
-        right = std::max({right, first.x, last.x});
-        top = std::min(top, first.y);
-        bottom = std::max(bottom, last.y);
+MarkedCells::MarkedCells()
+    : slots_(kFirstSlots),
+      mask_(kFirstSlots - 1),
+      shift_(64u - static_cast<uint32_t>(std::countr_zero(kFirstSlots))) {}
+
+bool MarkedCells::Mark(int32_t x, int32_t y) {
+    const uint64_t k = key(x, y);
+    size_t i = find(k);
+    if (slots_[i].used) return false;
+    // At most three quarters of the slots are used, so a probe always meets a free one.
+    if ((size_ + 1) * 4 > slots_.size() * 3) {
+        grow();
+        i = find(k);
     }
-    box_ = CellBox(left, top, right, bottom, kLargestFlagBox);
-    flags_.assign(static_cast<size_t>(box_.CellCount()), 0);
+    slots_[i] = Slot{k, true};
+    ++size_;
+    return true;
+}
+
+void MarkedCells::grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    mask_ = slots_.size() - 1;
+    shift_ = 64u - static_cast<uint32_t>(std::countr_zero(slots_.size()));
+    for (const Slot& slot : old)
+        if (slot.used) slots_[find(slot.key)] = slot;
 }
 
 }  // namespace ossar

@@ -1,43 +1,42 @@
-// A set of cells for the walks over a floor: one flag per cell of the map's bounding box, laid
-// out once, so that marking and asking cost an index; cells outside the box (or every cell, for
-// a box too large to lay out) are kept in a plain set.
+// A set of cells for the walks over a floor: an open-addressed hash of the cells marked so far, so
+// that marking and asking cost a hash and a probe or two, and making one costs no walk over the
+// map. A walk that stops early pays only for the cells it reached.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <set>
-#include <utility>
 #include <vector>
-
-#include "levellib/map/CellBox.h"
 
 namespace ossar {
 
-class TileMap;
-
 class MarkedCells {
 public:
-    // The box of the map's cells now; cells the map gains later are kept outside it.
-    explicit MarkedCells(const TileMap& map);
+    MarkedCells();
 
     // Marks the cell; false when it was marked already.
-    bool Mark(int32_t x, int32_t y) {
-        const int64_t flag = box_.IndexOf(x, y);
-        if (flag < 0) return outside_.emplace(x, y).second;
-        uint8_t& marked = flags_[static_cast<size_t>(flag)];
-        if (marked != 0) return false;
-        marked = 1;
-        return true;
-    }
-    bool IsMarked(int32_t x, int32_t y) const {
-        const int64_t flag = box_.IndexOf(x, y);
-        if (flag < 0) return outside_.count({x, y}) != 0;
-        return flags_[static_cast<size_t>(flag)] != 0;
-    }
+    bool Mark(int32_t x, int32_t y);
+    bool IsMarked(int32_t x, int32_t y) const { return slots_[find(key(x, y))].used; }
 
 private:
-    CellBox box_;
-    std::vector<uint8_t> flags_;
-    std::set<std::pair<int32_t, int32_t>> outside_;
+    struct Slot {
+        uint64_t key = 0;
+        bool used = false;
+    };
+
+    static uint64_t key(int32_t x, int32_t y) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+    }
+    // The slot holding the key, or the free slot where it would go.
+    size_t find(uint64_t key) const {
+        for (size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);; i = (i + 1) & mask_)
+            if (!slots_[i].used || slots_[i].key == key) return i;
+    }
+    void grow();
+
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    uint32_t shift_ = 0;
+    size_t size_ = 0;
 };
 
 }  // namespace ossar

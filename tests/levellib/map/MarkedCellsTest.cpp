@@ -1,58 +1,66 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 #include <utility>
+#include <vector>
 
-#include "levellib/map/Level.h"
 #include "levellib/map/MarkedCells.h"
-#include "levellib/support/FloorPicture.h"
 
 namespace ossar {
 namespace {
 
-using test::DrawFloor;
-using test::PutTile;
+using Cells = std::vector<std::pair<int32_t, int32_t>>;
 
-class MarkedCellsTest : public test::LevelTest {
-protected:
-    // Marks the cells in turn, each against a plain set: the same "newly marked" answers, and
-    // afterwards the same answer for every cell of a window wider than the map on every side.
-    static void expectAsASet(MarkedCells& marks, const std::vector<std::pair<int32_t, int32_t>>& cells) {
-        std::set<std::pair<int32_t, int32_t>> expected;
-        for (const auto& [x, y] : cells)
-            ASSERT_EQ(marks.Mark(x, y), expected.emplace(x, y).second) << x << "," << y;
-        for (int32_t x = -12; x <= 12; ++x)
-            for (int32_t y = -12; y <= 12; ++y)
-                ASSERT_EQ(marks.IsMarked(x, y), expected.count({x, y}) != 0) << x << "," << y;
-    }
-};
-
-TEST_F(MarkedCellsTest, MarksAsASetInsideAndOutsideTheMap) {
-    // The box runs from (-3, -2) to (4, 1); the cells probe its corners, its edges from both
-    // sides, repeats and cells far outside.
-    DrawFloor({"#..#....", "........", "...#....", "#......#"}, -3, -2);
-    MarkedCells marks(levelState().tileMap);
-    expectAsASet(marks, {{0, 0},  {-3, -2}, {4, 1},  {-3, 1},  {4, -2}, {0, 0},  {-4, 0},  {5, 0},
-                         {0, -3}, {0, 2},   {4, 1},  {-4, -3}, {5, 2},  {-4, 0}, {-2, -2}, {-3, -1},
-                         {3, 1},  {4, 0},   {-9, 9}, {9, -9},  {1, 0},  {-1, 0}, {0, 1},   {0, -1}});
+// Marks the cells in turn, each against a plain set: the same "newly marked" answers, and
+// afterwards the same answer for every cell marked and for every cell of a window around the origin.
+void expectAsASet(const Cells& cells) {
+    MarkedCells marks;
+    std::set<std::pair<int32_t, int32_t>> expected;
+    for (const auto& [x, y] : cells)
+        ASSERT_EQ(marks.Mark(x, y), expected.emplace(x, y).second) << x << "," << y;
+    for (const auto& [x, y] : cells) ASSERT_TRUE(marks.IsMarked(x, y)) << x << "," << y;
+    for (int32_t x = -12; x <= 12; ++x)
+        for (int32_t y = -12; y <= 12; ++y)
+            ASSERT_EQ(marks.IsMarked(x, y), expected.count({x, y}) != 0) << x << "," << y;
 }
 
-TEST_F(MarkedCellsTest, CellsTheMapGainsLaterAreMarkedToo) {
-    DrawFloor({"..", ".."});
-    MarkedCells marks(levelState().tileMap);
-    PutTile(6, 6, kTileFloor);
-    expectAsASet(marks, {{6, 6}, {1, 1}, {6, 6}, {2, 0}, {1, 1}});
-}
-
-TEST_F(MarkedCellsTest, EmptyAndVeryWideMapsKeepEveryCellInTheSet) {
-    {
-        MarkedCells marks(levelState().tileMap);
-        expectAsASet(marks, {{0, 0}, {0, 0}, {-1, 5}});
+TEST(MarkedCells, MarksAsASet) {
+    struct Case {
+        const char* name;
+        Cells cells;
+    };
+    Cells block, column, spread;
+    // Enough cells to grow the table several times, in the orders a walk makes them.
+    for (int32_t x = -40; x <= 40; ++x)
+        for (int32_t y = -40; y <= 40; ++y) block.emplace_back(x, y);
+    for (int32_t y = -3000; y <= 3000; ++y) column.emplace_back(5, y), column.emplace_back(5, y);
+    for (int32_t i = 0; i < 2000; ++i) spread.emplace_back(i * 7919 % 2003 - 1000, i * 104729 % 1999 - 999);
+    const Case cases[] = {
+        {"none", {}},
+        {"repeats and neighbours",
+         {{0, 0}, {0, 0}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}, {-1, -1}, {1, 1}, {0, 0}}},
+        // x and y swapped, and cells whose coordinates differ only in the high bits.
+        {"swapped and far apart",
+         {{3, -4},
+          {-4, 3},
+          {INT32_MIN, 0},
+          {0, INT32_MIN},
+          {INT32_MAX, INT32_MAX},
+          {INT32_MIN, INT32_MAX},
+          {-1, 0},
+          {0, -1},
+          {65536, 0},
+          {0, 65536},
+          {3, -4}}},
+        {"a block", block},
+        {"a long column", column},
+        {"scattered", spread},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectAsASet(c.cells);
     }
-    PutTile(-2000000, 0, kTileFloor);
-    PutTile(2000000, 9, kTileFloor);
-    MarkedCells marks(levelState().tileMap);
-    expectAsASet(marks, {{0, 0}, {0, 0}, {3, -4}, {3, -4}});
 }
 
 }  // namespace
