@@ -34,10 +34,19 @@ RockCells::RockCells(const TileMap& map, int64_t limit) {
     });
     layOut(left, top, right, bottom, limit);
     if (!HoldsCells()) return;
-    // In reverse map order each cell's run is counted after the run of the cell below it.
-    for (auto tile = solid.rbegin(); tile != solid.rend(); ++tile) {
-        cells_[static_cast<size_t>(box_.IndexOf((*tile)->x, (*tile)->y))] = kindOf(*tile);
-        countRun((*tile)->x, (*tile)->y);
+    // In reverse map order (descending x, then descending y) the solid cell met just before a cell
+    // of the same column is the nearest one below it: the cell right below is solid only if that
+    // one is it, and its run is then known.
+    const Tile* below = nullptr;
+    int32_t belowRun = 0;
+    for (auto at = solid.rbegin(); at != solid.rend(); ++at) {
+        const Tile& tile = **at;
+        const bool onBelow = below && below->x == tile.x && int64_t{below->y} == int64_t{tile.y} + 1;
+        const int32_t run = onBelow ? std::min(belowRun + 1, kLongestRun) : 1;
+        cells_[static_cast<size_t>(box_.IndexOf(tile.x, tile.y))] =
+            static_cast<uint8_t>(run | (tile.cracked ? kCracked : 0));
+        below = &tile;
+        belowRun = run;
     }
 }
 

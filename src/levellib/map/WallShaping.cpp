@@ -110,12 +110,13 @@ void PadWalls() {
     const String diagnostic = u"PADWALLS: Padding walls";
     (void)diagnostic;
     std::vector<Point>& padding = levelState().paddingPoints;
-    levelState().tileMap.ForEach([&](const Ref<Tile>& tile) {
-        if (!isShapeableWall(*tile)) return;
-        const Point first = randomStep(Point(tile->x, tile->y));
+    levelState().tileMap.FindFirst([&](const Tile& tile) {
+        if (!isShapeableWall(tile)) return false;
+        const Point first = randomStep(Point(tile.x, tile.y));
         const Point second = randomStep(first);
         padding.push_back(first);
         padding.push_back(second);
+        return false;
     });
     for (const Point& p : padding)
         if (!Level::GetTileAt(p.x, p.y)) New<Tile>()->New(p.x, p.y, kTileCorridorDirt, -1);

@@ -17,8 +17,10 @@ bool isCandidate(const Tile& tile) {
 
 std::vector<Point> collectCandidates() {
     std::vector<Point> cells;
-    levelState().tileMap.ForEach([&cells](const Ref<Tile>& tile) {
-        if (isCandidate(*tile)) cells.emplace_back(tile->x, tile->y);
+    // A read-only walk: FindFirst with a test that never holds visits every tile without holding it.
+    levelState().tileMap.FindFirst([&cells](const Tile& tile) {
+        if (isCandidate(tile)) cells.emplace_back(tile.x, tile.y);
+        return false;
     });
     return cells;
 }

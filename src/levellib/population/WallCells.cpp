@@ -6,8 +6,9 @@ namespace ossar {
 
 std::vector<Point> CollectWallCells(const std::function<bool(const Tile&)>& test) {
     std::vector<Point> cells;
-    levelState().tileMap.ForEach([&](const Ref<Tile>& tile) {
-        if (test(*tile)) cells.emplace_back(tile->x, tile->y);
+    levelState().tileMap.FindFirst([&](const Tile& tile) {
+        if (test(tile)) cells.emplace_back(tile.x, tile.y);
+        return false;
     });
     return cells;
 }

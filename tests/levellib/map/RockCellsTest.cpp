@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "levellib/map/Level.h"
 #include "levellib/map/RockCells.h"
@@ -49,6 +51,18 @@ TEST_F(RockCellsTest, SolidAndCrackedCellsAreTheMapsWithinTheBox) {
     EXPECT_FALSE(RockCells(levelState().tileMap, 15).HoldsCells()) << "the solid cells span 4 x 5";
     EXPECT_FALSE(RockCells(0, 0, 4, 4, 24).HoldsCells());
     EXPECT_FALSE(RockCells(0, 0, 4, 4, 24).IsSolid(1, 1));
+}
+
+TEST_F(RockCellsTest, RunsReadFromTheWholeMapStopAtGapsColumnEndsAndTheLongestRun) {
+    // Column 0 solid for 20 rows (runs capped), column 1 broken at row 7, column 2 every other
+    // row down to row 20, column 3 one solid cell at row 21, right of and below column 2's last.
+    std::vector<std::string> rows;
+    for (int32_t y = 0; y < 20; ++y)
+        rows.push_back(std::string("#") + (y == 7 ? "." : "#") + (y % 2 == 0 ? "#." : ".."));
+    DrawFloor(rows);
+    PutTile(2, 20, kTileDirtWall);
+    PutTile(3, 21, kTileDirtWall);
+    expectAsTheMap(RockCells(levelState().tileMap, 1000), 0, 0, 3, 21);
 }
 
 TEST_F(RockCellsTest, RereadTakesTheChangesOfItsRectangleOnly) {
