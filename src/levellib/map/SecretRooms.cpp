@@ -22,6 +22,13 @@ constexpr Size kSizes[4] = {{4, 4}, {3, 4}, {4, 3}, {3, 3}};
 // Rock boxes larger than this are searched anchor by anchor.
 constexpr int64_t kLargestRockBox = int64_t{1} << 22;
 
+// The sizes' narrowest height: a block whose first column is no deeper holds no room of any size.
+constexpr int32_t kShortest = 3;
+
+bool tooShallow(const RockCells& rock, int64_t x, int64_t y) {
+    return rock.SolidRunAt(x - 1, y - 1) <= kShortest;
+}
+
 // A room of `size` anchored at (x, y) has the nine cells around every centre (x .. x + size.x - 2,
 // y .. y + size.y - 2) solid, that is the whole block from (x - 1, y - 1) to (x + size.x - 1,
 // y + size.y - 1). It is cracked when a cell next to a centre is; with at least two centres
@@ -29,9 +36,8 @@ constexpr int64_t kLargestRockBox = int64_t{1} << 22;
 Ref<SecretRoomData> roomAt(const RockCells& rock, int64_t x, int64_t y) {
     // shortest[k]: the shortest solid run down from the block's top row among its first k + 1
     // columns; a size fits when that of its size.x + 1 columns reaches size.y + 1 cells.
-    constexpr int32_t kWidest = 4, kShortest = 3;  // of the sizes
-    // Most anchors fail at once: the block's first column is no deeper than any size's height.
-    if (rock.SolidRunAt(x - 1, y - 1) <= kShortest) return nullptr;
+    constexpr int32_t kWidest = 4;  // of the sizes
+    if (tooShallow(rock, x, y)) return nullptr;
     std::array<int32_t, kWidest + 1> shortest{};
     int32_t least = RockCells::kLongestRun;
     for (int32_t k = 0; k <= kWidest; ++k) {
@@ -65,6 +71,8 @@ void CreateSecretRooms(int32_t count) {
     RockCells rock(levelState().tileMap, kLargestRockBox);
     RunState& run = runState();
     for (const Point& anchor : anchors) {
+        // Most anchors fail on the first column of their block.
+        if (rock.HoldsCells() && tooShallow(rock, anchor.x, anchor.y)) continue;
         const Ref<SecretRoomData> room =
             rock.HoldsCells() ? roomAt(rock, anchor.x, anchor.y) : FindSecretRoomAt(anchor.x, anchor.y);
         if (!room) continue;
