@@ -179,6 +179,28 @@ bool isOpenTile(const Tile* tile) {
            t == kTileLockedDoor || t == kTileMetalDoor || t == kTileWiredDoor;
 }
 
+struct Exit {
+    Point position;
+    Point destination;
+};
+
+// The level's exits in map order, read once for a walk.
+std::vector<Exit> levelExits() {
+    std::vector<Exit> exits;
+    levelState().exitMap.ForEachUntil([&exits](const Point& position, const Point& destination) {
+        exits.push_back({position, destination});
+        return false;
+    });
+    return exits;
+}
+
+// The first exit at the cell (as FindExitDestination finds it) leads somewhere.
+bool leadsOut(const std::vector<Exit>& exits, const Point& cell) {
+    for (const Exit& exit : exits)
+        if (exit.position.x == cell.x && exit.position.y == cell.y) return exit.destination.x != -4;
+    return false;
+}
+
 // The cells a trap or a shrine stands on: the walk does not pass them.
 MarkedCells blockedCells() {
     MarkedCells blocked;
@@ -227,6 +249,7 @@ bool IsLayoutPassable() {
     std::vector<Point> queue{Point(0, 0)};
     MarkedCells visited;
     const MarkedCells blocked = blockedCells();
+    const std::vector<Exit> exits = levelExits();
     visited.Mark(0, 0);
     static constexpr int32_t kSteps[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     for (size_t head = 0; head < queue.size(); ++head) {
@@ -234,8 +257,7 @@ bool IsLayoutPassable() {
         for (const auto& step : kSteps) {
             const Point n(p.x + step[0], p.y + step[1]);
             if (visited.IsMarked(n.x, n.y)) continue;
-            const Point* exit = FindExitDestination(n.x, n.y);
-            if (exit && exit->x != -4) return true;
+            if (leadsOut(exits, n)) return true;
             if (!isOpenTile(map.Get(n.x, n.y)) || blocked.IsMarked(n.x, n.y)) continue;
             queue.push_back(n);
             visited.Mark(n.x, n.y);

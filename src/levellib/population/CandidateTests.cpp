@@ -95,10 +95,10 @@ void CandidateTests::markTakenCells() {
     const LevelLists& lists = levelLists();
     if (checks_.occupied) {
         lists.entities.ForEachReadOnly([this](const Entity& entity) {
-            if (Level::Occupies(entity)) markFootprint(entity);
+            if (meetsWindow(entity) && Level::Occupies(entity)) markFootprint(entity);
         });
         lists.enemies.ForEachReadOnly([this](const Enemy& enemy) {
-            if (!enemy.outOfPlay) markFootprint(enemy);
+            if (meetsWindow(enemy) && !enemy.outOfPlay) markFootprint(enemy);
         });
     }
     if (checks_.trap) lists.traps.ForEachReadOnly([this](const Trap& trap) { markCell(trap.x, trap.y); });
@@ -110,7 +110,8 @@ void CandidateTests::markFootprint(const RenderableObject& object) {
     const int64_t top = std::max<int64_t>(object.y, window_.y0);
     const int64_t bottom = std::min<int64_t>(int64_t{object.y} + object.height - 1, window_.y1);
     for (int64_t j = top; j <= bottom; ++j)
-        for (int64_t i = left; i <= right; ++i) markCell(i, j);
+        for (int64_t i = left; i <= right; ++i)
+            cells_[indexOf(static_cast<int32_t>(i), static_cast<int32_t>(j))] |= kTaken;
 }
 
 void CandidateTests::markCell(int64_t x, int64_t y) {
