@@ -42,6 +42,15 @@ Ref<Point> searchFreePoint(CandidateTests& tests, DrawCandidate&& draw) {
     }
     return nullptr;
 }
+// A free cell strictly inside the rectangle: x drawn, then y, every try.
+Ref<Point> searchRect(const Rect& rect, const CandidateChecks& checks) {
+    CandidateTests tests(checks, interiorWindow(rect));
+    return searchFreePoint(tests, [&rect](int32_t& x, int32_t& y) {
+        x = rect.x + 1 + RandomIntInRange(0, rect.w - 2);
+        y = rect.y + 1 + RandomIntInRange(0, rect.h - 2);
+        return true;
+    });
+}
 }  // namespace
 
 Ref<Point> GetFreePointInRoom(const RoomBase& room, bool avoidLiquid, bool allowNextToWall,
@@ -74,22 +83,15 @@ Ref<Point> GetFreePointInRoomFlagged(const RoomBase& room, bool checkOccupied, b
 
 Ref<Point> GetFreePointInRectRoom(const RectRoom& room, bool checkOccupied, bool checkExit, bool checkTrap,
                                   bool avoidLiquid, bool allowNextToWall, bool allowType19) {
-    const Rect& rect = *room.rect;
-    CandidateTests tests({checkOccupied, checkExit, checkTrap, avoidLiquid, allowNextToWall, allowType19},
-                         interiorWindow(rect));
-    return searchFreePoint(tests, [&rect](int32_t& x, int32_t& y) {
-        x = rect.x + 1 + RandomIntInRange(0, rect.w - 2);
-        y = rect.y + 1 + RandomIntInRange(0, rect.h - 2);
-        return true;
-    });
+    return searchRect(*room.rect,
+                      {checkOccupied, checkExit, checkTrap, avoidLiquid, allowNextToWall, allowType19});
 }
 
 Ref<Point> GetFreePointInRectRoom(int32_t x, int32_t y, int32_t w, int32_t h, bool checkOccupied,
                                   bool checkExit, bool checkTrap, bool avoidLiquid, bool allowNextToWall,
                                   bool allowType19) {
-    const RectRoom room(Rect(x, y, w, h));
-    return GetFreePointInRectRoom(room, checkOccupied, checkExit, checkTrap, avoidLiquid, allowNextToWall,
-                                  allowType19);
+    return searchRect(Rect(x, y, w, h),
+                      {checkOccupied, checkExit, checkTrap, avoidLiquid, allowNextToWall, allowType19});
 }
 
 Ref<Point> GetFreePointInRect(int32_t x, int32_t y, int32_t w, int32_t h, bool avoidLiquid,
