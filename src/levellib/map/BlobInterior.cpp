@@ -11,9 +11,9 @@ namespace ossar {
 
 namespace {
 // Rooms whose box (with a cell of margin) holds more cells than this ask the room cell by cell.
-constexpr int64_t kLargestBox = int64_t{1} << 22;
-constexpr int64_t kLowest = std::numeric_limits<int32_t>::min();
-constexpr int64_t kHighest = std::numeric_limits<int32_t>::max();
+constexpr int64_t kLargestBlobBox = int64_t{1} << 22;
+constexpr int64_t kLowestCell = std::numeric_limits<int32_t>::min();
+constexpr int64_t kHighestCell = std::numeric_limits<int32_t>::max();
 
 std::vector<Point> askingTheRoom(const BlobRoom& room) {
     std::vector<Point> interior;
@@ -28,16 +28,17 @@ std::vector<Point> BlobInteriorCells(const BlobRoom& room) {
     if (cells.empty()) return {};
     // The set runs by ascending x, then y: the first and last cells give the columns.
     const int64_t left = int64_t{cells.begin()->first} - 1, right = int64_t{cells.rbegin()->first} + 1;
-    int64_t top = kHighest, bottom = kLowest;
+    int64_t top = kHighestCell, bottom = kLowestCell;
     for (const auto& cell : cells) {
         top = std::min<int64_t>(top, cell.second);
         bottom = std::max<int64_t>(bottom, cell.second);
     }
     --top;
     ++bottom;
-    if (left < kLowest || top < kLowest || right > kHighest || bottom > kHighest) return askingTheRoom(room);
+    if (left < kLowestCell || top < kLowestCell || right > kHighestCell || bottom > kHighestCell)
+        return askingTheRoom(room);
     const CellBox box(static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
-                      static_cast<int32_t>(bottom), kLargestBox);
+                      static_cast<int32_t>(bottom), kLargestBlobBox);
     if (box.CellCount() == 0) return askingTheRoom(room);
     std::vector<uint8_t> member(static_cast<size_t>(box.CellCount()), 0);
     for (const auto& [x, y] : cells) member[static_cast<size_t>(box.IndexOf(x, y))] = 1;

@@ -111,7 +111,7 @@ void CandidateTests::markFootprint(const RenderableObject& object) {
     const int64_t bottom = std::min<int64_t>(int64_t{object.y} + object.height - 1, window_.y1);
     for (int64_t j = top; j <= bottom; ++j)
         for (int64_t i = left; i <= right; ++i)
-            cells_[indexOf(static_cast<int32_t>(i), static_cast<int32_t>(j))] |= kTaken;
+            cells_[static_cast<size_t>((j - window_.y0) * width_ + (i - window_.x0))] |= kTaken;
 }
 
 void CandidateTests::markCell(int64_t x, int64_t y) {
