@@ -82,10 +82,22 @@ bool CandidateTests::tilesAllow(int32_t x, int32_t y) const {
     return checks_.allowType19 || !tile || tile->type != kTileSealedFloor;
 }
 
+// IsSolidEntityAt, GetEnemyAt and GetTrapAt at one cell, in one pass over each list: the
+// position is compared before anything else about an object.
 bool CandidateTests::objectsAllowDirect(int32_t x, int32_t y) const {
     if (!checks_.occupied && !checks_.trap) return true;
-    if (checks_.occupied && (Level::IsSolidEntityAt(x, y, false) || Enemy::GetEnemyAt(x, y))) return false;
-    return !(checks_.trap && Trap::GetTrapAt(x, y));
+    const LevelLists& lists = levelLists();
+    if (checks_.occupied) {
+        if (Level::IsCollidingTileAt(x, y, false)) return false;
+        if (lists.entities.FindFirst(
+                [x, y](const Entity& entity) { return entity.Covers(x, y) && Level::Occupies(entity); }))
+            return false;
+        if (lists.enemies.FindFirst(
+                [x, y](const Enemy& enemy) { return enemy.Covers(x, y) && !enemy.outOfPlay; }))
+            return false;
+    }
+    return !(checks_.trap &&
+             lists.traps.FindFirst([x, y](const Trap& trap) { return trap.x == x && trap.y == y; }));
 }
 
 // What the entity half of IsSolidEntityAt, GetEnemyAt and GetTrapAt would find, for every cell of
