@@ -43,6 +43,11 @@ auto& searchTiles(const Columns& columns, int32_t type, bool refuseCracked) {
         [&](int32_t c, int32_t r) { return accepted(columns.TileAt(c, r), type, refuseCracked); });
 }
 
+// Two generator steps at once.
+constexpr uint32_t kTwoStepsMul = 1664525u * 1664525u;
+constexpr uint32_t kTwoStepsAdd = 1013904223u * (1664525u + 1u);
+static_assert(12345u * kTwoStepsMul + kTwoStepsAdd == lcgNext(lcgNext(12345u)));
+
 // The integer a 24-bit draw gives for [0, count - 1] when count is at most 2^24 + 1 (exact).
 std::size_t belowCount(uint32_t draw, uint64_t count) { return (draw * count) >> 24; }
 }  // namespace
@@ -59,7 +64,7 @@ Tile& RandomTilePicker::Pick(int32_t type, bool refuseCracked) {
     if (!randomState().observer && !tiles_.empty() && tiles_.size() <= kExactCount)
         return *tiles_[searchQuietly(kind)];
     return search(
-        *this, [&](int32_t c) { return kind.columns[static_cast<std::size_t>(c)].rows != 0; },
+        *this, [&](int32_t c) { return kind.Holds(static_cast<std::size_t>(c)); },
         [&](int32_t c, int32_t r) { return kind.taken[indexOf(c, r)] != 0; });
 }
 
@@ -80,10 +85,10 @@ std::size_t RandomTilePicker::searchQuietly(const KindCells& kind) const {
             state.savedRandomSeed = -1;
             throw SearchBoundError(kSearchName, limit);
         }
-        seed = lcgNext(seed);
-        const KindColumn column = columns[belowCount(seed >> 8, columnCount)];
-        seed = lcgNext(seed);
-        if (column.rows == 0) continue;
+        // Both steps from the try's first state: the row step need not wait for the column one.
+        const uint32_t columnStep = lcgNext(seed);
+        seed = seed * kTwoStepsMul + kTwoStepsAdd;
+        const KindColumn column = columns[belowCount(columnStep >> 8, columnCount)];
         const std::size_t i = column.start + belowCount(seed >> 8, column.rows);
         if (taken[i] != 0) {
             state.randomSeed = static_cast<int32_t>(seed);
@@ -97,13 +102,15 @@ const RandomTilePicker::KindCells& RandomTilePicker::cellsOf(int32_t type, bool 
     for (const KindCells& known : kinds_)
         if (known.type == type && known.refuseCracked == refuseCracked) return known;
     KindCells& made = kinds_.emplace_back(KindCells{type, refuseCracked, {}, {}});
-    made.taken.reserve(tiles_.size());
+    made.taken.reserve(tiles_.size() + 1);
     for (const Tile* tile : tiles_) made.taken.push_back(accepted(*tile, type, refuseCracked) ? 1 : 0);
+    made.taken.push_back(0);
     for (int32_t c = 0; c < ColumnCount(); ++c) {
         const uint32_t start = columnStarts_[static_cast<std::size_t>(c)];
         bool any = false;
         for (std::size_t i = start; i < indexOf(c, RowCount(c)) && !any; ++i) any = made.taken[i] != 0;
-        made.columns.push_back(KindColumn{start, any ? static_cast<uint32_t>(RowCount(c)) : 0u});
+        made.columns.push_back(any ? KindColumn{start, static_cast<uint32_t>(RowCount(c))}
+                                   : KindColumn{made.refused(), 1});
     }
     return made;
 }

@@ -40,8 +40,9 @@ public:
     Tile& TileAt(int32_t c, int32_t r) const { return *tiles_[indexOf(c, r)]; }
 
 private:
-    // A column as one kind sees it: where its cells start, and its row count, or 0 when none of
-    // its cells is of the kind (its row draw need not be formed).
+    // A column as one kind sees it: where its cells start and its row count. A column without a
+    // cell of the kind reads as one row at the refused cell past the last, so that a try takes
+    // the same steps in every column and only its outcome decides.
     struct KindColumn {
         uint32_t start;
         uint32_t rows;
@@ -50,7 +51,9 @@ private:
         int32_t type;
         bool refuseCracked;
         std::vector<KindColumn> columns;
-        std::vector<uint8_t> taken;  // per cell, 1 when its tile is of the kind
+        std::vector<uint8_t> taken;  // per cell, 1 when its tile is of the kind; then a refused 0
+        uint32_t refused() const { return static_cast<uint32_t>(taken.size() - 1); }
+        bool Holds(std::size_t c) const { return columns[c].start != refused(); }
     };
 
     std::size_t indexOf(int32_t c, int32_t r) const {
