@@ -59,10 +59,20 @@ const Tile& PickRandomTile(const TileMap& map, int32_t type, bool refuseCracked)
 Tile& RandomTilePicker::Pick(int32_t type, bool refuseCracked) {
     if (floor_.tileMap.TileCount() != tileCount_ || floor_.tileChangeCount != tileChanges_) takeLayout();
     if (type == kTileAnyWallButCorridorDirt) return searchTiles(*this, type, refuseCracked);
-    const KindCells& kind = cellsOf(type, refuseCracked);
+    const KindCells* kind = nullptr;
+    for (const KindCells& known : kinds_)
+        if (known.type == type && known.refuseCracked == refuseCracked) {
+            kind = &known;
+            break;
+        }
+    if (!kind) kind = &cellsOf(type, refuseCracked);
     constexpr std::size_t kExactCount = (std::size_t{1} << 24) + 1;
     if (!randomState().observer && !tiles_.empty() && tiles_.size() <= kExactCount)
-        return *tiles_[searchQuietly(kind)];
+        return *tiles_[searchQuietly(*kind)];
+    return searchDrawByDraw(*kind);
+}
+
+Tile& RandomTilePicker::searchDrawByDraw(const KindCells& kind) const {
     return search(
         *this, [&](int32_t c) { return kind.Holds(static_cast<std::size_t>(c)); },
         [&](int32_t c, int32_t r) { return kind.taken[indexOf(c, r)] != 0; });
@@ -79,8 +89,8 @@ std::size_t RandomTilePicker::searchQuietly(const KindCells& kind) const {
     const KindColumn* columns = kind.columns.data();
     const uint8_t* taken = kind.taken.data();
     const uint64_t columnCount = kind.columns.size();
-    for (int64_t tries = 1;; ++tries) {
-        if (tries > limit) {
+    for (int64_t triesLeft = limit - 1;; --triesLeft) {
+        if (triesLeft < 0) {
             state.randomSeed = static_cast<int32_t>(seed);
             state.savedRandomSeed = -1;
             throw SearchBoundError(kSearchName, limit);
@@ -88,7 +98,7 @@ std::size_t RandomTilePicker::searchQuietly(const KindCells& kind) const {
         // Both steps from the try's first state: the row step need not wait for the column one.
         const uint32_t columnStep = lcgNext(seed);
         seed = seed * kTwoStepsMul + kTwoStepsAdd;
-        const KindColumn column = columns[belowCount(columnStep >> 8, columnCount)];
+        const KindColumn& column = columns[belowCount(columnStep >> 8, columnCount)];
         const std::size_t i = column.start + belowCount(seed >> 8, column.rows);
         if (taken[i] != 0) {
             state.randomSeed = static_cast<int32_t>(seed);
@@ -99,8 +109,6 @@ std::size_t RandomTilePicker::searchQuietly(const KindCells& kind) const {
 }
 
 const RandomTilePicker::KindCells& RandomTilePicker::cellsOf(int32_t type, bool refuseCracked) {
-    for (const KindCells& known : kinds_)
-        if (known.type == type && known.refuseCracked == refuseCracked) return known;
     KindCells& made = kinds_.emplace_back(KindCells{type, refuseCracked, {}, {}});
     made.taken.reserve(tiles_.size() + 1);
     for (const Tile* tile : tiles_) made.taken.push_back(accepted(*tile, type, refuseCracked) ? 1 : 0);

@@ -60,10 +60,13 @@ private:
         return columnStarts_[static_cast<std::size_t>(c)] + static_cast<uint32_t>(r);
     }
     void takeLayout();
+    // The cells of a kind not asked for since the layout was taken.
     const KindCells& cellsOf(int32_t type, bool refuseCracked);
     // The search on a local copy of the generator, for when no draw observer is installed and
     // every range is reduced exactly; returns the cell index taken.
     std::size_t searchQuietly(const KindCells& kind) const;
+    // The search with every draw made through a draw run (and told to an observer).
+    Tile& searchDrawByDraw(const KindCells& kind) const;
 
     const LevelState& floor_;
     int32_t tileCount_ = -1;
