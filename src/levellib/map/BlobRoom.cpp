@@ -12,26 +12,35 @@ constexpr int64_t kLargestLaidOutBox = int64_t{1} << 22;
 
 template <class Map>
 void BlobRoom::remap(Map&& map) {
-    Cells moved;
-    for (const auto& [x, y] : cells_) moved.insert(map(x, y));
-    cells_ = std::move(moved);
+    for (auto& cell : cells_) cell = map(cell.first, cell.second);
     changed();
+}
+
+void BlobRoom::changed() {
+    std::sort(cells_.begin(), cells_.end());
+    cells_.erase(std::unique(cells_.begin(), cells_.end()), cells_.end());
+    shapeKnown_ = false;
+}
+
+bool BlobRoom::holds(int32_t x, int32_t y) const {
+    return std::binary_search(cells_.begin(), cells_.end(), std::make_pair(x, y));
 }
 
 void BlobRoom::AddRect(int32_t x, int32_t y, int32_t w, int32_t h) {
     for (int32_t i = x; i <= x + w; ++i)
-        for (int32_t j = y; j <= y + h; ++j) cells_.insert({i, j});
+        for (int32_t j = y; j <= y + h; ++j) cells_.emplace_back(i, j);
     changed();
 }
 
 void BlobRoom::AddCell(int32_t x, int32_t y) {
-    cells_.insert({x, y});
+    cells_.emplace_back(x, y);
     changed();
 }
 
 void BlobRoom::RemoveCell(int32_t x, int32_t y) {
-    cells_.erase({x, y});
-    changed();
+    const auto cell = std::lower_bound(cells_.begin(), cells_.end(), std::make_pair(x, y));
+    if (cell != cells_.end() && *cell == std::make_pair(x, y)) cells_.erase(cell);
+    shapeKnown_ = false;
 }
 
 void BlobRoom::MirrorX(int32_t a) {
@@ -62,7 +71,7 @@ bool BlobRoom::IsWall(int32_t x, int32_t y) const {
 bool BlobRoom::IsOutside(int32_t x, int32_t y) const {
     const int32_t kind = laidOutKind(x, y);
     if (kind >= 0) return kind == kOutsideCell;
-    return cells_.count({x, y}) == 0;
+    return !holds(x, y);
 }
 
 bool BlobRoom::IsInterior(int32_t x, int32_t y) const {
@@ -77,9 +86,9 @@ Ref<Rect> BlobRoom::GetBounds() const {
 }
 
 bool BlobRoom::hasNeighbourOutside(int32_t x, int32_t y) const {
-    // The three cells of a column follow one another in the set: one search per column.
+    // The three cells of a column follow one another: one search per column.
     for (int32_t i = x - 1; i <= x + 1; ++i) {
-        auto cell = cells_.lower_bound({i, y - 1});
+        auto cell = std::lower_bound(cells_.begin(), cells_.end(), std::make_pair(i, y - 1));
         for (int32_t j = y - 1; j <= y + 1; ++j, ++cell)
             if (cell == cells_.end() || *cell != std::make_pair(i, j)) return true;
     }

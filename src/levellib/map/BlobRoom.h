@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -14,8 +13,8 @@ namespace ossar {
 
 class BlobRoom : public RoomBase {
 public:
-    // Cells ordered by x, then y.
-    using Cells = std::set<std::pair<int32_t, int32_t>>;
+    // Cells ordered by x, then y, each once.
+    using Cells = std::vector<std::pair<int32_t, int32_t>>;
 
     void AddRect(int32_t x, int32_t y, int32_t w, int32_t h);
     void AddCell(int32_t x, int32_t y);
@@ -36,7 +35,7 @@ public:
 private:
     // What each cell of the cells' box is, laid out on the first question after a change: the
     // walk and the searches ask about each cell many times. A box too large to lay out leaves
-    // the questions to the set.
+    // the questions to the sorted cells.
     enum CellKind : uint8_t { kOutsideCell, kWallCell, kInteriorCell };
     struct Shape {
         int32_t left = 999999999, top = 999999999, right = -999999999, bottom = -999999999;
@@ -45,9 +44,11 @@ private:
     };
     template <class Map>
     void remap(Map&& map);
-    void changed() { shapeKnown_ = false; }
+    // Sorts the cells and drops repeats after cells were added or moved.
+    void changed();
+    bool holds(int32_t x, int32_t y) const;
     const Shape& shape() const;
-    // The answer of the set: whether a cell of the blob has a neighbour outside it.
+    // From the sorted cells: whether a cell of the blob has a neighbour outside it.
     bool hasNeighbourOutside(int32_t x, int32_t y) const;
     // The kind of a cell of the laid-out box, or -1 when the box is not laid out.
     int32_t laidOutKind(int32_t x, int32_t y) const;

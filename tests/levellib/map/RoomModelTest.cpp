@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <tuple>
+#include <utility>
 
 #include "levellib/map/BlobRoom.h"
 #include "levellib/map/RoomData.h"
@@ -80,7 +82,9 @@ TEST_F(RoomModelTest, BlobCellsBoundsAndShapes) {
 // The answers of a blob worked out from its cells alone: a wall cell is a cell of the blob with one
 // of its eight neighbours outside it, an interior cell one with none; bounds from the extreme cells.
 void expectAnswersOfItsCells(const BlobRoom& blob, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    const BlobRoom::Cells& cells = blob.GetCells();
+    const std::set<std::pair<int32_t, int32_t>> cells(blob.GetCells().begin(), blob.GetCells().end());
+    ASSERT_EQ(cells.size(), blob.GetCells().size());  // each cell once
+    ASSERT_TRUE(std::is_sorted(blob.GetCells().begin(), blob.GetCells().end()));
     for (int32_t x = left; x <= right; ++x)
         for (int32_t y = top; y <= bottom; ++y) {
             bool neighbourOutside = false;
@@ -128,6 +132,8 @@ TEST_F(RoomModelTest, BlobAnswersFollowEveryChange) {
     using Change = void (*)(BlobRoom&);
     const Change changes[] = {
         [](BlobRoom& b) { b.AddRect(0, 0, 4, 3); },
+        [](BlobRoom& b) { b.AddCell(1, 1); },       // already there
+        [](BlobRoom& b) { b.RemoveCell(50, 50); },  // never there
         [](BlobRoom& b) { b.RemoveCell(2, 1); },
         [](BlobRoom& b) { b.AddCell(2, 1); },
         [](BlobRoom& b) { b.AddCell(6, 2); },
