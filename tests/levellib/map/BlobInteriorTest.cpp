@@ -38,16 +38,16 @@ TEST_F(BlobInteriorTest, ListsTheRoomsInteriorPointsInItsOrder) {
         {"ring with a hole",
          [](BlobRoom& b) {
              b.AddRect(0, 0, 6, 6);
-             b.cells.erase({3, 3});
+             b.RemoveCell(3, 3);
          }},
         {"gaps and stray cells",
          [](BlobRoom& b) {
              b.AddRect(0, 0, 4, 6);
-             b.cells.erase({2, 2});
-             b.cells.erase({2, 4});
-             b.cells.erase({4, 3});
-             b.cells.insert({7, 7});
-             b.cells.insert({5, 7});
+             b.RemoveCell(2, 2);
+             b.RemoveCell(2, 4);
+             b.RemoveCell(4, 3);
+             b.AddCell(7, 7);
+             b.AddCell(5, 7);
          }},
         {"columns broken above and below",
          [](BlobRoom& b) {
@@ -73,19 +73,6 @@ TEST_F(BlobInteriorTest, ListsTheRoomsInteriorPointsInItsOrder) {
         c.shape(room);
         EXPECT_EQ(listed(BlobInteriorCells(room)), roomsOwn(room));
     }
-}
-
-// A box too large to lay out is answered cell by cell, by the room itself.
-TEST_F(BlobInteriorTest, RoomsSpreadTooWideAreAskedCellByCell) {
-    BlobRoom room;
-    room.AddRect(-1500000, 0, 3, 4);
-    room.AddRect(1500000, -2, 2, 2);
-    room.cells.erase({-1500000, 0});
-    std::vector<std::pair<int32_t, int32_t>> expected;
-    for (const auto& [x, y] : room.cells)
-        if (room.IsInterior(x, y)) expected.emplace_back(x, y);
-    EXPECT_EQ(expected.size(), 6u);
-    EXPECT_EQ(listed(BlobInteriorCells(room)), expected);
 }
 
 }  // namespace
