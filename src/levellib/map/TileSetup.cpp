@@ -103,7 +103,7 @@ void drawWallImages(int32_t type, int32_t tileset) {
 }
 
 // The draws of Tile::New's images for a new tile on an empty cell, in the same order.
-void drawNewTileImages(int32_t type, int32_t tileset) {
+[[gnu::noinline]] void drawNewTileImages(int32_t type, int32_t tileset) {
     if (static_cast<uint32_t>(type) > 24u) {
         drawWallImages(type, tileset);
     } else {
@@ -139,8 +139,8 @@ inline int32_t defaultTileset(int32_t tileType, int32_t px, int32_t py) {
 // What a new tile of the type on an empty cell does besides being a tile: the change count grows
 // by `changes`, tar marks the level, and its image draws are made (or, with no observer to see
 // them, the random source steps as they would).
-void stepAsANewTile(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue, uint32_t changes) {
-    LevelState& state = levelState();
+[[gnu::always_inline]] inline void stepAsANewTile(LevelState& state, int32_t px, int32_t py, int32_t tileType,
+                                                  int32_t tilesetValue, uint32_t changes) {
     state.tileChangeCount = static_cast<int32_t>(static_cast<uint32_t>(state.tileChangeCount) + changes);
     if (tileType == kTileTar) state.levelHasTar = true;
     const int32_t tileset = tilesetValue == -1 ? defaultTileset(tileType, px, py) : tilesetValue;
@@ -197,8 +197,9 @@ Ref<Tile> Tile::New(int32_t px, int32_t py, int32_t tileType, int32_t tilesetVal
 }
 
 void Tile::NewPending(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue) {
-    stepAsANewTile(px, py, tileType, tilesetValue, 1);
-    levelState().pendingTiles.Add(px, py, tileType);
+    LevelState& state = levelState();
+    stepAsANewTile(state, px, py, tileType, tilesetValue, 1);
+    state.pendingTiles.Add(px, py, tileType);
 }
 
 void Tile::setDoorOverlay(const char16_t* front, const char16_t* side) {
@@ -333,7 +334,7 @@ void Tile::SetFloorImage() {
 
 void Tile::NewReplacedAtOnce(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue) {
     // Made, then replaced by the next tile of the cell: two changes.
-    stepAsANewTile(px, py, tileType, tilesetValue, 2);
+    stepAsANewTile(levelState(), px, py, tileType, tilesetValue, 2);
 }
 
 }  // namespace ossar
