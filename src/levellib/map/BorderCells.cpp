@@ -35,56 +35,71 @@ void forEachEmptyNeighbour(const Tile& tile, IsTile&& isTile, Visit&& visit) {
         }
 }
 
-// Whether every tile stands on its own cell and inside the coordinate range's edge, so that the
-// map's columns tell a tile's neighbours.
-bool laidOutByPosition(const TileMap& map) {
-    bool laidOut = true;
-    forEachTile(map, [&](const Tile& tile) {
-        laidOut = laidOut && !onMapEdge(tile) && map.Get(tile.x, tile.y) == &tile;
-    });
-    return laidOut;
-}
+// Past this many words of column bits the cells are looked up instead (a far tile can make the
+// map's box tall).
+constexpr int64_t kLargestColumnBits = int64_t{1} << 18;
 
-// The rows of the map's cells: for each column its x and where its ys begin in one array of the
-// ys of every column, each column's in ascending order.
-struct ColumnRows {
-    explicit ColumnRows(const TileMap& map) {
-        ys.reserve(static_cast<size_t>(map.TileCount()));
-        for (int32_t c = 0; c < map.ColumnCount(); ++c) {
-            xs.push_back(map.TileAt(c, 0).x);
-            starts.push_back(static_cast<int32_t>(ys.size()));
-            for (int32_t r = 0; r < map.RowCount(c); ++r) ys.push_back(map.TileAt(c, r).y);
-        }
-        starts.push_back(static_cast<int32_t>(ys.size()));
-    }
-
-    std::vector<int32_t> xs;
-    std::vector<int32_t> starts;
-    std::vector<int32_t> ys;
-};
-
-// One column read downwards: which of the three cells around a row it holds.
-class ColumnWindow {
+// The map's cells as bits: each column of the map a run of words with bit k of the run for the
+// row top - 1 + k, and an empty run for the columns beside it that the map lacks. Made only when
+// every tile stands on its own cell inside the coordinate range's edge.
+class ColumnBits {
 public:
-    // The c-th column when its x is x, else a column without cells.
-    ColumnWindow(const ColumnRows& rows, int32_t c, int32_t x) : ys_(rows.ys.data()) {
-        if (c < 0 || c >= static_cast<int32_t>(rows.xs.size()) || rows.xs[static_cast<size_t>(c)] != x)
-            return;
-        row_ = rows.starts[static_cast<size_t>(c)];
-        end_ = rows.starts[static_cast<size_t>(c) + 1];
+    // False when the map is empty, a tile is not the one of its own cell or too many words.
+    bool LayOut(const TileMap& map) {
+        if (map.IsEmpty()) return false;
+        int32_t top = INT32_MAX, bottom = INT32_MIN;
+        bool laidOut = true;
+        forEachTile(map, [&](const Tile& tile) {
+            top = std::min(top, tile.y);
+            bottom = std::max(bottom, tile.y);
+            laidOut = laidOut && !onMapEdge(tile) && map.Get(tile.x, tile.y) == &tile;
+        });
+        // One free row above and below, and a spare word so that a window may read two words.
+        const int64_t words = (int64_t{bottom} - top + 2) / 64 + 2;
+        if (!laidOut || words * (map.ColumnCount() + 1) > kLargestColumnBits) return false;
+        top_ = top - 1;
+        words_ = static_cast<size_t>(words);
+        bits_.assign(words_ * static_cast<size_t>(map.ColumnCount() + 1), 0);
+        for (int32_t c = 0; c < map.ColumnCount(); ++c) {
+            xs_.push_back(map.TileAt(c, 0).x);
+            for (int32_t r = 0; r < map.RowCount(c); ++r) {
+                const size_t bit = rowBit(map.TileAt(c, r).y);
+                bits_[static_cast<size_t>(c) * words_ + bit / 64] |= uint64_t{1} << (bit % 64);
+            }
+        }
+        return true;
     }
-    // Bit k set when the column holds y - 1 + k; y never decreases between calls.
-    uint32_t CellsAround(int32_t y) {
-        while (row_ < end_ && ys_[row_] < y - 1) ++row_;
-        uint32_t held = 0;
-        for (int32_t r = row_; r < end_ && ys_[r] <= y + 1; ++r) held |= 1u << (ys_[r] - (y - 1));
-        return held;
+
+    int32_t ColumnCount() const { return static_cast<int32_t>(xs_.size()); }
+    int32_t X(int32_t c) const { return xs_[static_cast<size_t>(c)]; }
+    // The column c when its x is x, else the empty run (past the last column).
+    int32_t ColumnOrNone(int32_t c, int32_t x) const {
+        return c >= 0 && c < ColumnCount() && X(c) == x ? c : ColumnCount();
+    }
+    // Bits 0 to 2 for the rows y - 1 to y + 1 of column c.
+    uint32_t CellsAround(int32_t c, int32_t y) const {
+        const size_t bit = rowBit(y) - 1, word = static_cast<size_t>(c) * words_ + bit / 64;
+        const uint32_t shift = bit % 64;
+        uint64_t window = bits_[word] >> shift;
+        if (shift > 61) window |= bits_[word + 1] << (64 - shift);
+        return static_cast<uint32_t>(window & 7u);
+    }
+    // visit(y) for each cell of column c, in ascending y.
+    template <class Visit>
+    void ForEachRow(int32_t c, Visit&& visit) const {
+        const uint64_t* run = &bits_[static_cast<size_t>(c) * words_];
+        for (size_t w = 0; w < words_; ++w)
+            for (uint64_t bits = run[w]; bits != 0; bits &= bits - 1)
+                visit(static_cast<int32_t>(top_ + static_cast<int64_t>(w * 64) + std::countr_zero(bits)));
     }
 
 private:
-    const int32_t* ys_;
-    int32_t row_ = 0;
-    int32_t end_ = 0;
+    size_t rowBit(int32_t y) const { return static_cast<size_t>(int64_t{y} - top_); }
+
+    int64_t top_ = 0;
+    size_t words_ = 0;
+    std::vector<int32_t> xs_;
+    std::vector<uint64_t> bits_;
 };
 
 // The eight neighbours in listing order: the row above, the two beside, the row below.
@@ -99,22 +114,19 @@ uint32_t takenNeighbours(uint32_t left, uint32_t own, uint32_t right) {
 }
 
 // The cells listed, by walking each column beside its two neighbouring columns.
-TilePlan listByColumns(const TileMap& map) {
-    const ColumnRows rows(map);
+TilePlan listByColumns(const ColumnBits& bits) {
     TilePlan listed;
-    listed.reserve(rows.ys.size() * 3);
-    for (size_t c = 0; c < rows.xs.size(); ++c) {
-        const int32_t x = rows.xs[c], column = static_cast<int32_t>(c);
-        ColumnWindow left(rows, column - 1, x - 1), own(rows, column, x), right(rows, column + 1, x + 1);
-        for (int32_t r = rows.starts[c]; r < rows.starts[c + 1]; ++r) {
-            const int32_t y = rows.ys[static_cast<size_t>(r)];
-            const uint32_t taken =
-                takenNeighbours(left.CellsAround(y), own.CellsAround(y), right.CellsAround(y));
+    for (int32_t c = 0; c < bits.ColumnCount(); ++c) {
+        const int32_t x = bits.X(c);
+        const int32_t left = bits.ColumnOrNone(c - 1, x - 1), right = bits.ColumnOrNone(c + 1, x + 1);
+        bits.ForEachRow(c, [&](int32_t y) {
+            const uint32_t taken = takenNeighbours(bits.CellsAround(left, y), bits.CellsAround(c, y),
+                                                   bits.CellsAround(right, y));
             for (uint32_t empty = ~taken & 0xFFu; empty != 0; empty &= empty - 1) {
                 const auto k = static_cast<size_t>(std::countr_zero(empty));
                 listed.push_back({x + kNeighbourDx[k], y + kNeighbourDy[k], kTileBorder});
             }
-        }
+        });
     }
     return listed;
 }
@@ -157,7 +169,8 @@ TilePlan listByLookUp(const TileMap& map) {
 
 BorderCells ListBorderCells(const TileMap& map) {
     BorderCells border;
-    border.listed = laidOutByPosition(map) ? listByColumns(map) : listByLookUp(map);
+    ColumnBits bits;
+    border.listed = bits.LayOut(map) ? listByColumns(bits) : listByLookUp(map);
     border.replacedLater = replacedLater(border.listed);
     return border;
 }

@@ -72,9 +72,11 @@ TEST(BorderCellsTest, ListingsAndReplacementsAreThoseOfLookingEveryNeighbourUp) 
         {"a diagonal", {{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {5, 5}}}},
         {"scattered, cells added in any order", {room}},
         {"scattered with a lone tile beside it", {joined(room, {{20, -40}})}},
-        // The box of these would be too large to lay out.
+        {"scattered over several words of rows", {scattered(900, 12, 200, -5, -70)}},
         {"a far tile", {joined(room, {{4000, -4000}})}},
         {"a far column", {joined(room, {{-3000, 0}, {-3000, 1}, {-3000, 5}})}},
+        // Too many rows between the top and the bottom tile to lay the columns out.
+        {"a tile far below", {joined(room, {{3, 40000000}, {4, 40000000}})}},
         // Tiles on the coordinate range's edge list nothing, but their cells are taken.
         {"on the edges", {{{kMin, 0}, {kMin + 1, 0}, {0, kMax}, {0, kMax - 1}, {kMax, kMin}}}},
         {"one tile on an edge", {{{kMax, 5}}}},

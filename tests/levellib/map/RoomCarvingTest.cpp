@@ -256,8 +256,9 @@ TEST_F(RoomCarvingTest, BorderMakesTheSameFloorAsMakingEveryListedTile) {
         {{"  #  ", " ### ", "#####", " ### "}, {}},
         {{"# # #", "     ", "# # #"}, {}},
         {{"##.", "#  ", "## "}, {{2, 6}, {-4, 3}, {0, 2}}},
-        // A tile far enough out for the map's box to be too large to lay out.
+        // Tiles far out: a wide map, and one too tall to lay out by rows.
         {{"#.#", "..."}, {{3000, -2500}}},
+        {{"#.#", "..."}, {{1, 30000000}}},
     };
     for (const auto& [picture, lone] : cases)
         for (const int32_t zone : {1, 3}) {
