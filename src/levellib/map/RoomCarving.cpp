@@ -285,8 +285,8 @@ void CreateIndestructibleBorder() {
     // Turning a border tile into dirt wall changes no cell's occupancy, so no other border tile's
     // test changes: one pass in map order converts the tiles the repeated search would.
     std::vector<Point> enclosed;
-    levelState().tileMap.ForEach([&enclosed](const Ref<Tile>& tile) {
-        if (Level::IsEnclosedBorderTile(*tile)) enclosed.emplace_back(tile->x, tile->y);
+    levelState().tileMap.ForEachInPlace([&enclosed](const Tile& tile) {
+        if (Level::IsEnclosedBorderTile(tile)) enclosed.emplace_back(tile.x, tile.y);
     });
     for (const Point& p : enclosed) Level::SetTileAt(p.x, p.y, kTileDirtWall, -1);
 }
