@@ -80,8 +80,8 @@ void DeletePreviousMap() {
     LevelState& state = levelState();
     // The tiles die in map order and leave the object lists together.
     std::vector<RenderableObject*> died;
-    state.tileMap.ForEach([&died](const Ref<Tile>& tile) {
-        if (tile->DieStayingListed()) died.push_back(tile.get());
+    state.tileMap.ForEachInPlace([&died](Tile& tile) {
+        if (tile.DieStayingListed()) died.push_back(&tile);
     });
     RenderableObject::DeleteAll(died);
     state.tileMap.Clear();

@@ -1,12 +1,12 @@
 #include "levellib/map/RoomCarving.h"
 
 #include <algorithm>
-#include <climits>
 #include <utility>
 #include <vector>
 
 #include "levellib/enemies/SwarmSarcophagus.h"
 #include "levellib/game/RunState.h"
+#include "levellib/map/BorderCells.h"
 #include "levellib/map/Level.h"
 #include "levellib/map/PlanCells.h"
 #include "levellib/map/RoomTilePlan.h"
@@ -200,22 +200,6 @@ bool carveRoom(const RoomRequest& r) {
     return true;
 }
 
-// For each entry, whether a later entry has the same cell.
-std::vector<bool> replacedLater(const TilePlan& plan) {
-    std::vector<uint32_t> order(plan.size());
-    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    const auto cell = [&plan](uint32_t i) { return std::make_pair(plan[i].x, plan[i].y); };
-    std::sort(order.begin(), order.end(),
-              [&cell](uint32_t a, uint32_t b) { return cell(a) != cell(b) ? cell(a) < cell(b) : a < b; });
-    std::vector<bool> replaced(plan.size(), false);
-    for (size_t k = 0; k + 1 < order.size(); ++k)
-        if (cell(order[k]) == cell(order[k + 1])) replaced[order[k]] = true;
-    return replaced;
-}
-
-bool onMapEdge(const Tile& tile) {
-    return tile.x == INT32_MIN || tile.x == INT32_MAX || tile.y == INT32_MIN || tile.y == INT32_MAX;
-}
 }  // namespace
 
 float CatacombChance(int32_t currentLevel) {
@@ -285,20 +269,12 @@ void CreateSarcophagusMap() {
 void CreateIndestructibleBorder() {
     const String creating = u"CREATEINDESTRUCTIBLEBORDER: Creating indestructible outer wall";
     (void)creating;
-    TilePlan border;
-    levelState().tileMap.ForEach([&border](const Ref<Tile>& tile) {
-        if (onMapEdge(*tile)) return;
-        for (int32_t ny = tile->y - 1; ny <= tile->y + 1; ++ny)
-            for (int32_t nx = tile->x - 1; nx <= tile->x + 1; ++nx)
-                if ((nx != tile->x || ny != tile->y) && !Level::GetTileAt(nx, ny))
-                    border.push_back({nx, ny, kTileBorder});
-    });
     // A cell beside several tiles is listed once for each, and each listing makes a border tile
     // that replaces the one before: only the last tile of a cell is made as a tile.
-    const std::vector<bool> replaced = replacedLater(border);
-    for (size_t i = 0; i < border.size(); ++i) {
-        const TileData& entry = border[i];
-        if (replaced[i]) {
+    const BorderCells border = ListBorderCells(levelState().tileMap);
+    for (size_t i = 0; i < border.listed.size(); ++i) {
+        const TileData& entry = border.listed[i];
+        if (border.replacedLater[i]) {
             Tile::NewReplacedAtOnce(entry.x, entry.y, kTileBorder, -1);
         } else {
             New<Tile>()->New(entry.x, entry.y, kTileBorder, -1);
@@ -309,8 +285,8 @@ void CreateIndestructibleBorder() {
     // Turning a border tile into dirt wall changes no cell's occupancy, so no other border tile's
     // test changes: one pass in map order converts the tiles the repeated search would.
     std::vector<Point> enclosed;
-    levelState().tileMap.ForEach([&enclosed](const Ref<Tile>& tile) {
-        if (Level::IsEnclosedBorderTile(*tile)) enclosed.emplace_back(tile->x, tile->y);
+    levelState().tileMap.ForEachInPlace([&enclosed](const Tile& tile) {
+        if (Level::IsEnclosedBorderTile(tile)) enclosed.emplace_back(tile.x, tile.y);
     });
     for (const Point& p : enclosed) Level::SetTileAt(p.x, p.y, kTileDirtWall, -1);
 }

@@ -47,6 +47,16 @@ public:
         });
     }
 
+    // visit(Tile&) for every tile in map order without holding it: for a visit that neither adds
+    // nor replaces tiles.
+    template <class Visit>
+    void ForEachInPlace(Visit&& visit) const {
+        walk([&visit](const Ref<Tile>& tile) {
+            visit(*tile);
+            return false;
+        });
+    }
+
     // The first tile in map order for which test(const Tile&) holds, or null.
     template <class Test>
     Tile* FindFirst(Test&& test) const {

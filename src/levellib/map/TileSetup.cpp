@@ -103,7 +103,7 @@ void drawWallImages(int32_t type, int32_t tileset) {
 }
 
 // The draws of Tile::New's images for a new tile on an empty cell, in the same order.
-void drawNewTileImages(int32_t type, int32_t tileset) {
+[[gnu::noinline]] void drawNewTileImages(int32_t type, int32_t tileset) {
     if (static_cast<uint32_t>(type) > 24u) {
         drawWallImages(type, tileset);
     } else {
@@ -113,29 +113,15 @@ void drawNewTileImages(int32_t type, int32_t tileset) {
     if (isWireFloorOrDoor(type)) DrawWireFlash();
 }
 
-// What a new tile of the type on an empty cell does besides being a tile: the change count grows
-// by `changes`, tar marks the level, and its image draws are made (or, with no observer to see
-// them, the random source steps as they would).
-void stepAsANewTile(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue, uint32_t changes) {
-    LevelState& state = levelState();
-    state.tileChangeCount = static_cast<int32_t>(static_cast<uint32_t>(state.tileChangeCount) + changes);
-    if (tileType == kTileTar) state.levelHasTar = true;
-    const int32_t tileset = tilesetValue == -1 ? Tile::DefaultTileset(tileType, px, py) : tilesetValue;
-    const ImageDrawPlan* plan = randomState().observer ? nullptr : ImageDrawPlanFor(tileType, tileset);
-    if (plan) {
-        StepByImageDrawPlan(*plan);
-    } else {
-        drawNewTileImages(tileType, tileset);
-    }
-}
-}  // namespace
+int32_t bossFloorTileset() { return gameStatics().bossNumber == 9 ? kTilesetCrypt : kTilesetBoss; }
 
-int32_t Tile::DefaultTileset(int32_t tileType, int32_t px, int32_t py) {
+// Every new tile asks for its default tileset (room placement makes many pending tiles): kept
+// inline in this file.
+inline int32_t defaultTileset(int32_t tileType, int32_t px, int32_t py) {
     if (tileType == kTileBossFloor) return kTilesetBoss;
     const RunState& run = runState();
     const int32_t level = run.currentLevel;
-    if (level == 4 || level == 5 || (level >= -500 && level <= -490))
-        return gameStatics().bossNumber == 9 ? kTilesetCrypt : kTilesetBoss;
+    if (level == 4 || level == 5 || (level >= -500 && level <= -490)) return bossFloorTileset();
     switch (run.currentZone) {
         case 2:
             return kTilesetZone2;
@@ -148,6 +134,27 @@ int32_t Tile::DefaultTileset(int32_t tileType, int32_t px, int32_t py) {
         default:
             return kTilesetCrypt;
     }
+}
+
+// What a new tile of the type on an empty cell does besides being a tile: the change count grows
+// by `changes`, tar marks the level, and its image draws are made (or, with no observer to see
+// them, the random source steps as they would).
+[[gnu::always_inline]] inline void stepAsANewTile(LevelState& state, int32_t px, int32_t py, int32_t tileType,
+                                                  int32_t tilesetValue, uint32_t changes) {
+    state.tileChangeCount = static_cast<int32_t>(static_cast<uint32_t>(state.tileChangeCount) + changes);
+    if (tileType == kTileTar) state.levelHasTar = true;
+    const int32_t tileset = tilesetValue == -1 ? defaultTileset(tileType, px, py) : tilesetValue;
+    const ImageDrawPlan* plan = randomState().observer ? nullptr : ImageDrawPlanFor(tileType, tileset);
+    if (plan) {
+        StepByImageDrawPlan(*plan);
+    } else {
+        drawNewTileImages(tileType, tileset);
+    }
+}
+}  // namespace
+
+int32_t Tile::DefaultTileset(int32_t tileType, int32_t px, int32_t py) {
+    return defaultTileset(tileType, px, py);
 }
 
 Ref<Tile> Tile::New(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue) {
@@ -166,7 +173,7 @@ Ref<Tile> Tile::New(int32_t px, int32_t py, int32_t tileType, int32_t tilesetVal
     type = tileType;
     x = px;
     y = py;
-    tileset = tilesetValue == -1 ? DefaultTileset(tileType, px, py) : tilesetValue;
+    tileset = tilesetValue == -1 ? defaultTileset(tileType, px, py) : tilesetValue;
 
     if (static_cast<uint32_t>(type) > 24u && !(type == kTileMetalDoor && doorOpenBeat != -1)) {
         setUpWallImages(oldType);
@@ -190,8 +197,9 @@ Ref<Tile> Tile::New(int32_t px, int32_t py, int32_t tileType, int32_t tilesetVal
 }
 
 void Tile::NewPending(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue) {
-    stepAsANewTile(px, py, tileType, tilesetValue, 1);
-    levelState().pendingTiles.Add(px, py, tileType);
+    LevelState& state = levelState();
+    stepAsANewTile(state, px, py, tileType, tilesetValue, 1);
+    state.pendingTiles.Add(px, py, tileType);
 }
 
 void Tile::setDoorOverlay(const char16_t* front, const char16_t* side) {
@@ -326,7 +334,7 @@ void Tile::SetFloorImage() {
 
 void Tile::NewReplacedAtOnce(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue) {
     // Made, then replaced by the next tile of the cell: two changes.
-    stepAsANewTile(px, py, tileType, tilesetValue, 2);
+    stepAsANewTile(levelState(), px, py, tileType, tilesetValue, 2);
 }
 
 }  // namespace ossar

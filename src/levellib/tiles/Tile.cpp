@@ -6,10 +6,6 @@
 namespace ossar {
 
 namespace {
-bool isWallType(int32_t type) {
-    return static_cast<uint32_t>(type) - static_cast<uint32_t>(kTileDirtWall) <= 23u;
-}
-
 bool isSpecialWall(int32_t type) {
     switch (type) {
         case kTileBorder:
@@ -36,12 +32,7 @@ bool Tile::IsStairs() const {
            type == kTileDiamond3Stairs || type == kTileDiamond9Stairs;
 }
 
-bool Tile::IsWall(bool excludeStageFront, bool strict) const {
-    if (strict && (torchLevel != 0 || IsDoor() || Trap::GetTrapAt(x, y))) return false;
-    if (excludeStageFront && type >= kTileStageFirst && type <= kTileStageFirst + 2) return false;
-    if (type == kTileMetalDoor && doorOpenBeat != -1) return false;
-    return isWallType(type);
-}
+bool Tile::isPassableWhenStrict() const { return torchLevel != 0 || IsDoor() || Trap::GetTrapAt(x, y); }
 
 bool Tile::IsOrdinaryWall(bool excludeSpecial, bool excludeStageFront, bool strict) const {
     if (excludeSpecial && isSpecialWall(type)) return false;

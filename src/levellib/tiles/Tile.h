@@ -106,7 +106,12 @@ public:
 
     int32_t GetType() const { return type; }
     int32_t GetTileset() const { return tileset; }
-    bool IsWall(bool excludeStageFront, bool strict) const;
+    bool IsWall(bool excludeStageFront, bool strict) const {
+        if (strict && isPassableWhenStrict()) return false;
+        if (excludeStageFront && type >= kTileStageFirst && type <= kTileStageFirst + 2) return false;
+        if (type == kTileMetalDoor && doorOpenBeat != -1) return false;
+        return static_cast<uint32_t>(type) - static_cast<uint32_t>(kTileDirtWall) <= 23u;
+    }
     bool IsOrdinaryWall(bool excludeSpecial, bool excludeStageFront, bool strict) const;
     bool IsOrdinaryWallEx(bool excludeType101, bool excludeSpecial, bool excludeStageFront,
                           bool strict) const;
@@ -212,6 +217,8 @@ public:
     int32_t riseCountdown = 0;
 
 private:
+    // A torch, a door or a trap on the tile: no wall to a strict test.
+    bool isPassableWhenStrict() const;
     // Steps of a hit.
     bool isDoorForHit() const;
     bool refusesHit(int32_t strength) const;

@@ -204,11 +204,13 @@ struct BorderResult {
     bool operator==(const BorderResult&) const = default;
 };
 
-BorderResult borderOf(const std::vector<std::string>& picture, int32_t zone, void (*makeBorder)()) {
+BorderResult borderOf(const std::vector<std::string>& picture, const std::vector<Point>& lone, int32_t zone,
+                      void (*makeBorder)()) {
     DeletePreviousMap();
     levelLists().render.Clear();
     SetFloor(zone, 1);
     test::DrawFloor(picture, -2, 3);
+    for (const Point& p : lone) test::PutTile(p.x, p.y, kTileFloor);
     SeedRandom(77);
     const int32_t before = levelState().tileChangeCount;
     DrawRecorder recorder;
@@ -241,19 +243,27 @@ void borderTileByTile() {
 // Only the last tile of a border cell is made as a tile: the same draws in the same order, the
 // same change count, tiles and render order as making every listing.
 TEST_F(RoomCarvingTest, BorderMakesTheSameFloorAsMakingEveryListedTile) {
-    const std::vector<std::vector<std::string>> pictures = {
-        {"."},
-        {"...."},
-        {".", ".", "."},
-        {"### ##", "# # # ", "### ##"},
-        {"#..#", ".  .", "#..#"},
-        {"  #  ", " ### ", "#####", " ### "},
-        {"# # #", "     ", "# # #"},
+    struct Case {
+        std::vector<std::string> picture;
+        std::vector<Point> lone;  // floor tiles beside the picture
     };
-    for (const auto& picture : pictures)
+    const std::vector<Case> cases = {
+        {{"."}, {}},
+        {{"...."}, {}},
+        {{".", ".", "."}, {}},
+        {{"### ##", "# # # ", "### ##"}, {}},
+        {{"#..#", ".  .", "#..#"}, {}},
+        {{"  #  ", " ### ", "#####", " ### "}, {}},
+        {{"# # #", "     ", "# # #"}, {}},
+        {{"##.", "#  ", "## "}, {{2, 6}, {-4, 3}, {0, 2}}},
+        // Tiles far out: a wide map, and one too tall to lay out by rows.
+        {{"#.#", "..."}, {{3000, -2500}}},
+        {{"#.#", "..."}, {{1, 30000000}}},
+    };
+    for (const auto& [picture, lone] : cases)
         for (const int32_t zone : {1, 3}) {
-            const BorderResult expected = borderOf(picture, zone, borderTileByTile);
-            const BorderResult made = borderOf(picture, zone, CreateIndestructibleBorder);
+            const BorderResult expected = borderOf(picture, lone, zone, borderTileByTile);
+            const BorderResult made = borderOf(picture, lone, zone, CreateIndestructibleBorder);
             EXPECT_EQ(made.draws, expected.draws) << picture[0] << " zone " << zone;
             EXPECT_EQ(made.changes, expected.changes) << picture[0] << " zone " << zone;
             EXPECT_EQ(made.tiles, expected.tiles) << picture[0] << " zone " << zone;

@@ -41,6 +41,9 @@ void expectAsReference(const TileMap& map, const Reference& expected) {
     std::vector<Tile*> inOrder;
     for (const auto& [cell, tile] : expected) inOrder.push_back(tile);
     ASSERT_EQ(walked, inOrder);
+    std::vector<Tile*> walkedInPlace;
+    map.ForEachInPlace([&walkedInPlace](Tile& tile) { walkedInPlace.push_back(&tile); });
+    ASSERT_EQ(walkedInPlace, inOrder);
 
     std::vector<Tile*> laidOut;
     std::vector<int32_t> columnHeights;

@@ -1,0 +1,178 @@
+#include "levellib/map/BorderCells.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "levellib/map/TileMap.h"
+#include "levellib/tiles/Tile.h"
+
+namespace ossar {
+
+namespace {
+
+bool onMapEdge(const Tile& tile) {
+    return tile.x == INT32_MIN || tile.x == INT32_MAX || tile.y == INT32_MIN || tile.y == INT32_MAX;
+}
+
+template <class Visit>
+void forEachTile(const TileMap& map, Visit&& visit) {
+    for (int32_t c = 0; c < map.ColumnCount(); ++c)
+        for (int32_t r = 0; r < map.RowCount(c); ++r) visit(map.TileAt(c, r));
+}
+
+// visit(x, y) for each empty neighbour of the tile, in listing order; isTile(x, y) tells a tile. The
+// tile lies inside the coordinate range's edge.
+template <class IsTile, class Visit>
+void forEachEmptyNeighbour(const Tile& tile, IsTile&& isTile, Visit&& visit) {
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            const int32_t nx = tile.x + dx, ny = tile.y + dy;
+            if ((dx != 0 || dy != 0) && !isTile(nx, ny)) visit(nx, ny);
+        }
+}
+
+// Past this many words of column bits the cells are looked up instead (a far tile can make the
+// map's box tall).
+constexpr int64_t kLargestColumnBits = int64_t{1} << 18;
+
+// The map's cells as bits: each column of the map a run of words with bit k of the run for the
+// row top - 1 + k, and an empty run for the columns beside it that the map lacks. Made only when
+// every tile stands on its own cell inside the coordinate range's edge.
+class ColumnBits {
+public:
+    // False when the map is empty, a tile is not the one of its own cell or too many words.
+    bool LayOut(const TileMap& map) {
+        if (map.IsEmpty()) return false;
+        int32_t top = INT32_MAX, bottom = INT32_MIN;
+        bool laidOut = true;
+        forEachTile(map, [&](const Tile& tile) {
+            top = std::min(top, tile.y);
+            bottom = std::max(bottom, tile.y);
+            laidOut = laidOut && !onMapEdge(tile) && map.Get(tile.x, tile.y) == &tile;
+        });
+        // One free row above and below, and a spare word so that a window may read two words.
+        const int64_t words = (int64_t{bottom} - top + 2) / 64 + 2;
+        if (!laidOut || words * (map.ColumnCount() + 1) > kLargestColumnBits) return false;
+        top_ = top - 1;
+        words_ = static_cast<size_t>(words);
+        bits_.assign(words_ * static_cast<size_t>(map.ColumnCount() + 1), 0);
+        for (int32_t c = 0; c < map.ColumnCount(); ++c) {
+            xs_.push_back(map.TileAt(c, 0).x);
+            for (int32_t r = 0; r < map.RowCount(c); ++r) {
+                const size_t bit = rowBit(map.TileAt(c, r).y);
+                bits_[static_cast<size_t>(c) * words_ + bit / 64] |= uint64_t{1} << (bit % 64);
+            }
+        }
+        return true;
+    }
+
+    int32_t ColumnCount() const { return static_cast<int32_t>(xs_.size()); }
+    int32_t X(int32_t c) const { return xs_[static_cast<size_t>(c)]; }
+    // The column c when its x is x, else the empty run (past the last column).
+    int32_t ColumnOrNone(int32_t c, int32_t x) const {
+        return c >= 0 && c < ColumnCount() && X(c) == x ? c : ColumnCount();
+    }
+    // Bits 0 to 2 for the rows y - 1 to y + 1 of column c.
+    uint32_t CellsAround(int32_t c, int32_t y) const {
+        const size_t bit = rowBit(y) - 1, word = static_cast<size_t>(c) * words_ + bit / 64;
+        const uint32_t shift = bit % 64;
+        uint64_t window = bits_[word] >> shift;
+        if (shift > 61) window |= bits_[word + 1] << (64 - shift);
+        return static_cast<uint32_t>(window & 7u);
+    }
+    // visit(y) for each cell of column c, in ascending y.
+    template <class Visit>
+    void ForEachRow(int32_t c, Visit&& visit) const {
+        const uint64_t* run = &bits_[static_cast<size_t>(c) * words_];
+        for (size_t w = 0; w < words_; ++w)
+            for (uint64_t bits = run[w]; bits != 0; bits &= bits - 1)
+                visit(static_cast<int32_t>(top_ + static_cast<int64_t>(w * 64) + std::countr_zero(bits)));
+    }
+
+private:
+    size_t rowBit(int32_t y) const { return static_cast<size_t>(int64_t{y} - top_); }
+
+    int64_t top_ = 0;
+    size_t words_ = 0;
+    std::vector<int32_t> xs_;
+    std::vector<uint64_t> bits_;
+};
+
+// The eight neighbours in listing order: the row above, the two beside, the row below.
+constexpr int32_t kNeighbourDx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+constexpr int32_t kNeighbourDy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+
+// The neighbours of a cell taken, bit k for kNeighbourDx/Dy[k], from which of the cells around its
+// row the columns on its left, its own and on its right hold (bit 0 the row above).
+uint32_t takenNeighbours(uint32_t left, uint32_t own, uint32_t right) {
+    return (left & 1u) | (own & 1u) << 1 | (right & 1u) << 2 | (left >> 1 & 1u) << 3 |
+           (right >> 1 & 1u) << 4 | (left >> 2 & 1u) << 5 | (own >> 2 & 1u) << 6 | (right >> 2 & 1u) << 7;
+}
+
+// The cells listed, by walking each column beside its two neighbouring columns.
+TilePlan listByColumns(const ColumnBits& bits) {
+    TilePlan listed;
+    for (int32_t c = 0; c < bits.ColumnCount(); ++c) {
+        const int32_t x = bits.X(c);
+        const int32_t left = bits.ColumnOrNone(c - 1, x - 1), right = bits.ColumnOrNone(c + 1, x + 1);
+        bits.ForEachRow(c, [&](int32_t y) {
+            const uint32_t taken = takenNeighbours(bits.CellsAround(left, y), bits.CellsAround(c, y),
+                                                   bits.CellsAround(right, y));
+            for (uint32_t empty = ~taken & 0xFFu; empty != 0; empty &= empty - 1) {
+                const auto k = static_cast<size_t>(std::countr_zero(empty));
+                listed.push_back({x + kNeighbourDx[k], y + kNeighbourDy[k], kTileBorder});
+            }
+        });
+    }
+    return listed;
+}
+
+// For each listing, whether a later one has its cell: the listings read from the last, each cell's
+// last listing kept in a small open-addressed table (slots hold a listing's number plus one).
+std::vector<bool> replacedLater(const TilePlan& listed) {
+    const size_t size = std::bit_ceil(std::max<size_t>(16, listed.size() * 2));
+    const uint32_t shift = 64u - static_cast<uint32_t>(std::countr_zero(size));
+    std::vector<uint32_t> last(size, 0);
+    std::vector<bool> replaced(listed.size(), false);
+    for (size_t i = listed.size(); i-- > 0;) {
+        const TileData& cell = listed[i];
+        const uint64_t key =
+            (static_cast<uint64_t>(static_cast<uint32_t>(cell.x)) << 32) | static_cast<uint32_t>(cell.y);
+        size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
+        for (; last[slot] != 0; slot = (slot + 1) & (size - 1)) {
+            const TileData& other = listed[last[slot] - 1];
+            if (other.x == cell.x && other.y == cell.y) break;
+        }
+        replaced[i] = last[slot] != 0;
+        if (!replaced[i]) last[slot] = static_cast<uint32_t>(i + 1);
+    }
+    return replaced;
+}
+
+// The cells listed by looking each neighbour up.
+TilePlan listByLookUp(const TileMap& map) {
+    TilePlan listed;
+    const auto isTile = [&map](int32_t x, int32_t y) { return map.Get(x, y) != nullptr; };
+    forEachTile(map, [&](const Tile& tile) {
+        if (onMapEdge(tile)) return;
+        forEachEmptyNeighbour(tile, isTile, [&listed](int32_t x, int32_t y) {
+            listed.push_back({x, y, kTileBorder});
+        });
+    });
+    return listed;
+}
+}  // namespace
+
+BorderCells ListBorderCells(const TileMap& map) {
+    BorderCells border;
+    ColumnBits bits;
+    border.listed = bits.LayOut(map) ? listByColumns(bits) : listByLookUp(map);
+    border.replacedLater = replacedLater(border.listed);
+    return border;
+}
+
+}  // namespace ossar
