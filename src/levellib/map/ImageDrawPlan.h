@@ -4,6 +4,7 @@
 // forming each draw. The random state after the steps is the one the draws leave.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "levellib/runtime/Random.h"
@@ -53,6 +54,33 @@ inline const ImageDrawPlan* ImageDrawPlanFor(int32_t type, int32_t tileset) {
         return nullptr;
     return &kTable.plans[type + 1][tileset];
 }
+
+// Remembers one plan (or null) per type until told to forget: for a caller that makes many tiles
+// whose plans cannot change in between.
+class ImageDrawPlanMemo {
+public:
+    // The type's plan: resolve(type) on its first look-up since Forget(); null outside the table.
+    template <class Resolve>
+    const ImageDrawPlan* Of(int32_t type, Resolve&& resolve) {
+        if (static_cast<uint32_t>(type + 1) >= entries_.size()) return nullptr;
+        Entry& entry = entries_[static_cast<size_t>(type + 1)];
+        if (entry.era != era_) entry = {era_, resolve(type)};
+        return entry.plan;
+    }
+    void Forget() {
+        if (++era_ != 0) return;
+        entries_.fill(Entry{});  // the count wrapped: no entry may match an old era
+        era_ = 1;
+    }
+
+private:
+    struct Entry {
+        uint32_t era = 0;
+        const ImageDrawPlan* plan = nullptr;
+    };
+    std::array<Entry, image_draw_plan_detail::kTypes> entries_{};
+    uint32_t era_ = 1;
+};
 
 // Steps the random source as the plan's draws would, each a draw that saves the seed first: the
 // seed after the last draw and the seed before it as the saved one. A plan without draws changes

@@ -192,11 +192,8 @@ bool carveRoom(const RoomRequest& r) {
     if (r.allowLiquid && !addLiquid(plan, choice.recorded)) return false;
     for (const TileData& entry : plan)
         if (!writeEntry(entry, r.writing)) return false;
+    // The game's "Placed room" log line is not kept: nothing reads it.
     levelState().lastRoomKind = choice.recorded;
-    const String diagnostic = u"Placed room (" + fromInt(r.x) + u", " + fromInt(r.y) + u", " + fromInt(r.w) +
-                              u", " + fromInt(r.h) + u", " + fromInt(r.doors.x) + u", " + fromInt(r.doors.y) +
-                              u")";
-    (void)diagnostic;
     return true;
 }
 

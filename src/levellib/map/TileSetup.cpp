@@ -113,13 +113,17 @@ void drawNewTileImages(int32_t type, int32_t tileset) {
     if (isWireFloorOrDoor(type)) DrawWireFlash();
 }
 
+void countNewTile(LevelState& state, int32_t tileType, uint32_t changes) {
+    state.tileChangeCount = static_cast<int32_t>(static_cast<uint32_t>(state.tileChangeCount) + changes);
+    if (tileType == kTileTar) state.levelHasTar = true;
+}
+
 // What a new tile of the type on an empty cell does besides being a tile: the change count grows
 // by `changes`, tar marks the level, and its image draws are made (or, with no observer to see
 // them, the random source steps as they would).
 void stepAsANewTile(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue, uint32_t changes) {
     LevelState& state = levelState();
-    state.tileChangeCount = static_cast<int32_t>(static_cast<uint32_t>(state.tileChangeCount) + changes);
-    if (tileType == kTileTar) state.levelHasTar = true;
+    countNewTile(state, tileType, changes);
     const int32_t tileset = tilesetValue == -1 ? Tile::DefaultTileset(tileType, px, py) : tilesetValue;
     const ImageDrawPlan* plan = randomState().observer ? nullptr : ImageDrawPlanFor(tileType, tileset);
     if (plan) {
@@ -131,6 +135,12 @@ void stepAsANewTile(int32_t px, int32_t py, int32_t tileType, int32_t tilesetVal
 }  // namespace
 
 int32_t Tile::DefaultTileset(int32_t tileType, int32_t px, int32_t py) {
+    const int32_t tileset = RunDefaultTileset(tileType);
+    if (tileset != kTilesetByCell) return tileset;
+    return Level::IsHotSideAt(px, py) ? kTilesetZone3Hot : kTilesetZone3Cold;
+}
+
+int32_t Tile::RunDefaultTileset(int32_t tileType) {
     if (tileType == kTileBossFloor) return kTilesetBoss;
     const RunState& run = runState();
     const int32_t level = run.currentLevel;
@@ -140,7 +150,7 @@ int32_t Tile::DefaultTileset(int32_t tileType, int32_t px, int32_t py) {
         case 2:
             return kTilesetZone2;
         case 3:
-            return Level::IsHotSideAt(px, py) ? kTilesetZone3Hot : kTilesetZone3Cold;
+            return kTilesetByCell;
         case 4:
             return kTilesetZone4;
         case 5:
@@ -190,8 +200,23 @@ Ref<Tile> Tile::New(int32_t px, int32_t py, int32_t tileType, int32_t tilesetVal
 }
 
 void Tile::NewPending(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue) {
-    stepAsANewTile(px, py, tileType, tilesetValue, 1);
-    levelState().pendingTiles.Add(px, py, tileType);
+    LevelState& state = levelState();
+    PendingTiles& pending = state.pendingTiles;
+    // The run state is fixed while pending tiles are kept: a type's default tileset, and with it
+    // the plan of its draws, is looked up once (unless the cell decides the tileset).
+    const ImageDrawPlan* plan = nullptr;
+    if (tilesetValue == -1 && !randomState().observer)
+        plan = pending.plans.Of(tileType, [](int32_t type) -> const ImageDrawPlan* {
+            const int32_t tileset = RunDefaultTileset(type);
+            return tileset == kTilesetByCell ? nullptr : ImageDrawPlanFor(type, tileset);
+        });
+    if (plan) {
+        countNewTile(state, tileType, 1);
+        StepByImageDrawPlan(*plan);
+    } else {
+        stepAsANewTile(px, py, tileType, tilesetValue, 1);
+    }
+    pending.Add(px, py, tileType);
 }
 
 void Tile::setDoorOverlay(const char16_t* front, const char16_t* side) {
