@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "levellib/runtime/Random.h"
 #include "levellib/tiles/Tile.h"
@@ -59,13 +60,16 @@ inline const ImageDrawPlan* ImageDrawPlanFor(int32_t type, int32_t tileset) {
 // whose plans cannot change in between.
 class ImageDrawPlanMemo {
 public:
-    // The type's plan: resolve(type) on its first look-up since Forget(); null outside the table.
+    // The type's plan remembered since Forget(); null when none (or null) was remembered.
+    const ImageDrawPlan* Known(int32_t type) const {
+        const Entry* entry = entryOf(type);
+        return entry && entry->era == era_ ? entry->plan : nullptr;
+    }
+    // Remembers resolve(type) unless the type's plan was remembered since Forget().
     template <class Resolve>
-    const ImageDrawPlan* Of(int32_t type, Resolve&& resolve) {
-        if (static_cast<uint32_t>(type + 1) >= entries_.size()) return nullptr;
-        Entry& entry = entries_[static_cast<size_t>(type + 1)];
-        if (entry.era != era_) entry = {era_, resolve(type)};
-        return entry.plan;
+    void Learn(int32_t type, Resolve&& resolve) {
+        Entry* entry = entryOf(type);
+        if (entry && entry->era != era_) *entry = {era_, resolve(type)};
     }
     void Forget() {
         if (++era_ != 0) return;
@@ -78,6 +82,12 @@ private:
         uint32_t era = 0;
         const ImageDrawPlan* plan = nullptr;
     };
+    const Entry* entryOf(int32_t type) const {
+        if (static_cast<uint32_t>(type + 1) >= entries_.size()) return nullptr;
+        return &entries_[static_cast<size_t>(type + 1)];
+    }
+    Entry* entryOf(int32_t type) { return const_cast<Entry*>(std::as_const(*this).entryOf(type)); }
+
     std::array<Entry, image_draw_plan_detail::kTypes> entries_{};
     uint32_t era_ = 1;
 };

@@ -8,6 +8,7 @@
 #include "levellib/enemies/SwarmSarcophagus.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
+#include "levellib/map/PendingTile.h"
 #include "levellib/map/PlanCells.h"
 #include "levellib/map/RoomTilePlan.h"
 #include "levellib/runtime/Random.h"
@@ -141,7 +142,7 @@ enum class Writing { Direct, Pending, PendingOverWalls };
 // cleared tile ends and hands on its tileset, unless it already has the type.
 void placePending(const TileData& e, Tile* cleared) {
     if (!cleared) {
-        Tile::NewPending(e.x, e.y, e.type, -1);
+        NewPendingTile(e.x, e.y, e.type);
         return;
     }
     if (cleared->type == e.type) return;
@@ -161,7 +162,7 @@ bool writeEntry(const TileData& e, Writing writing) {
         return true;
     }
     if (writing == Writing::PendingOverWalls && IsWallAt(e.x, e.y, false)) {
-        Tile::NewPending(e.x, e.y, e.type, -1);
+        NewPendingTile(e.x, e.y, e.type);
         return true;
     }
     return false;

@@ -5,6 +5,7 @@
 #include "levellib/game/RunState.h"
 #include "levellib/map/Corridors.h"
 #include "levellib/map/Level.h"
+#include "levellib/map/PendingTile.h"
 #include "levellib/map/PlacementHooks.h"
 #include "levellib/map/RoomCarving.h"
 #include "levellib/map/SearchBound.h"
@@ -159,7 +160,7 @@ bool digLeg(const Variant& v, const Corridor& c, bool first) {
 }
 
 void pendingWallUnlessFloor(int32_t x, int32_t y) {
-    if (!Level::IsFloorAt(x, y)) Tile::NewPending(x, y, kTileCorridorDirt, -1);
+    if (!Level::IsFloorAt(x, y)) NewPendingTile(x, y, kTileCorridorDirt);
 }
 
 bool bend(const Variant& v, Corridor& c) {

@@ -5,6 +5,7 @@
 #include "levellib/game/RunState.h"
 #include "levellib/map/ImageDrawPlan.h"
 #include "levellib/map/Level.h"
+#include "levellib/map/PendingTile.h"
 #include "levellib/map/RNG.h"
 
 namespace ossar {
@@ -113,17 +114,12 @@ void drawNewTileImages(int32_t type, int32_t tileset) {
     if (isWireFloorOrDoor(type)) DrawWireFlash();
 }
 
-void countNewTile(LevelState& state, int32_t tileType, uint32_t changes) {
-    state.tileChangeCount = static_cast<int32_t>(static_cast<uint32_t>(state.tileChangeCount) + changes);
-    if (tileType == kTileTar) state.levelHasTar = true;
-}
-
 // What a new tile of the type on an empty cell does besides being a tile: the change count grows
 // by `changes`, tar marks the level, and its image draws are made (or, with no observer to see
 // them, the random source steps as they would).
 void stepAsANewTile(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue, uint32_t changes) {
     LevelState& state = levelState();
-    countNewTile(state, tileType, changes);
+    CountNewTile(state, tileType, changes);
     const int32_t tileset = tilesetValue == -1 ? Tile::DefaultTileset(tileType, px, py) : tilesetValue;
     const ImageDrawPlan* plan = randomState().observer ? nullptr : ImageDrawPlanFor(tileType, tileset);
     if (plan) {
@@ -200,23 +196,17 @@ Ref<Tile> Tile::New(int32_t px, int32_t py, int32_t tileType, int32_t tilesetVal
 }
 
 void Tile::NewPending(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue) {
-    LevelState& state = levelState();
-    PendingTiles& pending = state.pendingTiles;
     // The run state is fixed while pending tiles are kept: a type's default tileset, and with it
     // the plan of its draws, is looked up once (unless the cell decides the tileset).
-    const ImageDrawPlan* plan = nullptr;
-    if (tilesetValue == -1 && !randomState().observer)
-        plan = pending.plans.Of(tileType, [](int32_t type) -> const ImageDrawPlan* {
+    if (tilesetValue == -1 && !randomState().observer) {
+        levelState().pendingTiles.plans.Learn(tileType, [](int32_t type) -> const ImageDrawPlan* {
             const int32_t tileset = RunDefaultTileset(type);
             return tileset == kTilesetByCell ? nullptr : ImageDrawPlanFor(type, tileset);
         });
-    if (plan) {
-        countNewTile(state, tileType, 1);
-        StepByImageDrawPlan(*plan);
-    } else {
-        stepAsANewTile(px, py, tileType, tilesetValue, 1);
+        if (NewPendingByKnownPlan(px, py, tileType)) return;
     }
-    pending.Add(px, py, tileType);
+    stepAsANewTile(px, py, tileType, tilesetValue, 1);
+    levelState().pendingTiles.Add(px, py, tileType);
 }
 
 void Tile::setDoorOverlay(const char16_t* front, const char16_t* side) {
