@@ -6,16 +6,41 @@
 
 namespace ossar {
 
+namespace {
+constexpr int64_t kLargestLaidOutBox = int64_t{1} << 22;
+}  // namespace
+
 template <class Map>
 void BlobRoom::remap(Map&& map) {
-    Cells moved;
-    for (const auto& [x, y] : cells) moved.insert(map(x, y));
-    cells = std::move(moved);
+    for (auto& cell : cells_) cell = map(cell.first, cell.second);
+    changed();
+}
+
+void BlobRoom::changed() {
+    std::sort(cells_.begin(), cells_.end());
+    cells_.erase(std::unique(cells_.begin(), cells_.end()), cells_.end());
+    shapeKnown_ = false;
+}
+
+bool BlobRoom::holds(int32_t x, int32_t y) const {
+    return std::binary_search(cells_.begin(), cells_.end(), std::make_pair(x, y));
 }
 
 void BlobRoom::AddRect(int32_t x, int32_t y, int32_t w, int32_t h) {
     for (int32_t i = x; i <= x + w; ++i)
-        for (int32_t j = y; j <= y + h; ++j) cells.insert({i, j});
+        for (int32_t j = y; j <= y + h; ++j) cells_.emplace_back(i, j);
+    changed();
+}
+
+void BlobRoom::AddCell(int32_t x, int32_t y) {
+    cells_.emplace_back(x, y);
+    changed();
+}
+
+void BlobRoom::RemoveCell(int32_t x, int32_t y) {
+    const auto cell = std::lower_bound(cells_.begin(), cells_.end(), std::make_pair(x, y));
+    if (cell != cells_.end() && *cell == std::make_pair(x, y)) cells_.erase(cell);
+    shapeKnown_ = false;
 }
 
 void BlobRoom::MirrorX(int32_t a) {
@@ -32,30 +57,84 @@ void BlobRoom::Translate(const Point& p) {
 
 std::vector<TileData> BlobRoom::ToTilePlan() const {
     std::vector<TileData> plan;
-    for (const auto& [x, y] : cells) plan.push_back({x, y, IsWall(x, y) ? kTileDirtWall : kTileFloor});
+    plan.reserve(cells_.size());
+    for (const auto& [x, y] : cells_) plan.push_back({x, y, IsWall(x, y) ? kTileDirtWall : kTileFloor});
     return plan;
 }
 
 bool BlobRoom::IsWall(int32_t x, int32_t y) const {
-    if (IsOutside(x, y)) return false;
-    // The three cells of a column follow one another in the set: one search per column.
+    const int32_t kind = laidOutKind(x, y);
+    if (kind >= 0) return kind == kWallCell;
+    return !IsOutside(x, y) && hasNeighbourOutside(x, y);
+}
+
+bool BlobRoom::IsOutside(int32_t x, int32_t y) const {
+    const int32_t kind = laidOutKind(x, y);
+    if (kind >= 0) return kind == kOutsideCell;
+    return !holds(x, y);
+}
+
+bool BlobRoom::IsInterior(int32_t x, int32_t y) const {
+    const int32_t kind = laidOutKind(x, y);
+    if (kind >= 0) return kind == kInteriorCell;
+    return !IsOutside(x, y) && !hasNeighbourOutside(x, y);
+}
+
+Ref<Rect> BlobRoom::GetBounds() const {
+    const Shape& s = shape();
+    return New<Rect>(s.left, s.top, s.right - s.left, s.bottom - s.top);
+}
+
+bool BlobRoom::hasNeighbourOutside(int32_t x, int32_t y) const {
+    // The three cells of a column follow one another: one search per column.
     for (int32_t i = x - 1; i <= x + 1; ++i) {
-        auto cell = cells.lower_bound({i, y - 1});
+        auto cell = std::lower_bound(cells_.begin(), cells_.end(), std::make_pair(i, y - 1));
         for (int32_t j = y - 1; j <= y + 1; ++j, ++cell)
-            if (cell == cells.end() || *cell != std::make_pair(i, j)) return true;
+            if (cell == cells_.end() || *cell != std::make_pair(i, j)) return true;
     }
     return false;
 }
 
-Ref<Rect> BlobRoom::GetBounds() const {
-    int32_t minX = 999999999, minY = 999999999, maxX = -999999999, maxY = -999999999;
-    for (const auto& [x, y] : cells) {
-        minX = std::min(minX, x);
-        minY = std::min(minY, y);
-        maxX = std::max(maxX, x);
-        maxY = std::max(maxY, y);
+int32_t BlobRoom::laidOutKind(int32_t x, int32_t y) const {
+    const Shape& s = shape();
+    if (s.kinds.empty()) return -1;
+    const int64_t index = s.box.IndexOf(x, y);
+    return index < 0 ? int32_t{kOutsideCell} : int32_t{s.kinds[static_cast<std::size_t>(index)]};
+}
+
+const BlobRoom::Shape& BlobRoom::shape() const {
+    if (shapeKnown_) return shape_;
+    shapeKnown_ = true;
+    shape_ = Shape{};
+    if (cells_.empty()) return shape_;
+    const int32_t left = cells_.begin()->first, right = cells_.rbegin()->first;
+    int32_t top = cells_.begin()->second, bottom = top;
+    for (const auto& cell : cells_) {
+        top = std::min(top, cell.second);
+        bottom = std::max(bottom, cell.second);
     }
-    return New<Rect>(minX, minY, maxX - minX, maxY - minY);
+    // The bounds start from far-out corners, as they always have.
+    shape_.left = std::min(shape_.left, left);
+    shape_.top = std::min(shape_.top, top);
+    shape_.right = std::max(shape_.right, right);
+    shape_.bottom = std::max(shape_.bottom, bottom);
+    shape_.box = CellBox(left, top, right, bottom, kLargestLaidOutBox);
+    if (shape_.box.CellCount() == 0) return shape_;
+    std::vector<uint8_t>& kinds = shape_.kinds;
+    kinds.assign(static_cast<std::size_t>(shape_.box.CellCount()), kOutsideCell);
+    for (const auto& [x, y] : cells_)
+        kinds[static_cast<std::size_t>(shape_.box.IndexOf(x, y))] = kInteriorCell;
+    const auto outside = [&](int32_t x, int32_t y) {
+        const int64_t index = shape_.box.IndexOf(x, y);
+        return index < 0 || kinds[static_cast<std::size_t>(index)] == kOutsideCell;
+    };
+    for (const auto& [x, y] : cells_) {
+        bool wall = false;
+        for (int32_t dx = -1; dx <= 1 && !wall; ++dx)
+            for (int32_t dy = -1; dy <= 1 && !wall; ++dy) wall = outside(x + dx, y + dy);
+        if (wall) kinds[static_cast<std::size_t>(shape_.box.IndexOf(x, y))] = kWallCell;
+    }
+    return shape_;
 }
 
 }  // namespace ossar

@@ -7,6 +7,8 @@
 namespace ossar {
 
 namespace {
+constexpr const char16_t* kSearchName = u"GetRandomTileOfType";
+
 bool accepted(const Tile& tile, int32_t type, bool refuseCracked) {
     if (refuseCracked && tile.cracked) return false;
     if (type == kTileAnyWallButCorridorDirt)
@@ -14,13 +16,11 @@ bool accepted(const Tile& tile, int32_t type, bool refuseCracked) {
     return tile.type == type;
 }
 
-int64_t kindOf(int32_t type, bool cracked) { return int64_t{type} * 2 + (cracked ? 1 : 0); }
-
 // Tries cells until accepts(c, r) holds for the c-th column and its r-th cell; returns that cell.
 // In a column where mayAccept(c) is false no cell is accepted: its row draw is only stepped over.
 template <class Columns, class MayAccept, class Accepts>
-const Tile& search(const Columns& columns, MayAccept&& mayAccept, Accepts&& accepts) {
-    SearchBound bound(u"GetRandomTileOfType", randomTileSearchLimit());
+auto& search(const Columns& columns, MayAccept&& mayAccept, Accepts&& accepts) {
+    SearchBound bound(kSearchName, randomTileSearchLimit());
     if (columns.IsEmpty()) throw SearchBoundError(u"GetRandomTileOfType on an empty map", 0);
     DrawRun draws;
     const int32_t lastColumn = columns.ColumnCount() - 1;
@@ -37,60 +37,104 @@ const Tile& search(const Columns& columns, MayAccept&& mayAccept, Accepts&& acce
 }
 
 template <class Columns>
-const Tile& searchTiles(const Columns& columns, int32_t type, bool refuseCracked) {
+auto& searchTiles(const Columns& columns, int32_t type, bool refuseCracked) {
     return search(
         columns, [](int32_t) { return true; },
         [&](int32_t c, int32_t r) { return accepted(columns.TileAt(c, r), type, refuseCracked); });
 }
+
+// Two generator steps at once.
+constexpr uint32_t kTwoStepsMul = 1664525u * 1664525u;
+constexpr uint32_t kTwoStepsAdd = 1013904223u * (1664525u + 1u);
+static_assert(12345u * kTwoStepsMul + kTwoStepsAdd == lcgNext(lcgNext(12345u)));
+
+// The integer a 24-bit draw gives for [0, count - 1] when count is at most 2^24 + 1 (exact).
+std::size_t belowCount(uint32_t draw, uint64_t count) { return (draw * count) >> 24; }
 }  // namespace
 
 const Tile& PickRandomTile(const TileMap& map, int32_t type, bool refuseCracked) {
     return searchTiles(map, type, refuseCracked);
 }
 
-const Tile& RandomTilePicker::Pick(int32_t type, bool refuseCracked) {
+Tile& RandomTilePicker::Pick(int32_t type, bool refuseCracked) {
     if (floor_.tileMap.TileCount() != tileCount_ || floor_.tileChangeCount != tileChanges_) takeLayout();
     if (type == kTileAnyWallButCorridorDirt) return searchTiles(*this, type, refuseCracked);
-    // A cell is taken when its kind is the type's, or either kind of the type when cracks count.
-    const int64_t wanted = kindOf(type, false);
-    const int64_t mask = refuseCracked ? ~int64_t{0} : ~int64_t{1};
-    const std::vector<uint8_t>& holding = columnsHolding(wanted, mask);
+    const KindCells* kind = nullptr;
+    for (const KindCells& known : kinds_)
+        if (known.type == type && known.refuseCracked == refuseCracked) {
+            kind = &known;
+            break;
+        }
+    if (!kind) kind = &cellsOf(type, refuseCracked);
+    constexpr std::size_t kExactCount = (std::size_t{1} << 24) + 1;
+    if (!randomState().observer && !tiles_.empty() && tiles_.size() <= kExactCount)
+        return *tiles_[searchQuietly(*kind)];
+    return searchDrawByDraw(*kind);
+}
+
+Tile& RandomTilePicker::searchDrawByDraw(const KindCells& kind) const {
     return search(
-        *this, [&](int32_t c) { return holding[static_cast<std::size_t>(c)] != 0; },
-        [&](int32_t c, int32_t r) { return (kinds_[indexOf(c, r)] & mask) == wanted; });
+        *this, [&](int32_t c) { return kind.Holds(static_cast<std::size_t>(c)); },
+        [&](int32_t c, int32_t r) { return kind.taken[indexOf(c, r)] != 0; });
 }
 
-const std::vector<uint8_t>& RandomTilePicker::columnsHolding(int64_t wanted, int64_t mask) {
-    for (const KindColumns& known : kindColumns_)
-        if (known.wanted == wanted && known.mask == mask) return known.holding;
-    KindColumns& made = kindColumns_.emplace_back(KindColumns{wanted, mask, {}});
-    for (int32_t c = 0; c < ColumnCount(); ++c) {
-        bool any = false;
-        for (std::size_t i = indexOf(c, 0); i < indexOf(c, RowCount(c)) && !any; ++i)
-            any = (kinds_[i] & mask) == wanted;
-        made.holding.push_back(any ? 1 : 0);
+// The draws are RandomIntInRange's, consuming a pending saved seed on the first step only; the
+// state is written back as the search leaves it, also when the bound is used up.
+std::size_t RandomTilePicker::searchQuietly(const KindCells& kind) const {
+    RandomState& state = randomState();
+    const int64_t limit = randomTileSearchLimit();
+    if (limit < 1) throw SearchBoundError(kSearchName, limit);
+    const int32_t first = state.savedRandomSeed != -1 ? state.savedRandomSeed : state.randomSeed;
+    uint32_t seed = static_cast<uint32_t>(first);
+    const KindColumn* columns = kind.columns.data();
+    const uint8_t* taken = kind.taken.data();
+    const uint64_t columnCount = kind.columns.size();
+    for (int64_t triesLeft = limit - 1;; --triesLeft) {
+        if (triesLeft < 0) {
+            state.randomSeed = static_cast<int32_t>(seed);
+            state.savedRandomSeed = -1;
+            throw SearchBoundError(kSearchName, limit);
+        }
+        // Both steps from the try's first state: the row step need not wait for the column one.
+        const uint32_t columnStep = lcgNext(seed);
+        seed = seed * kTwoStepsMul + kTwoStepsAdd;
+        const KindColumn& column = columns[belowCount(columnStep >> 8, columnCount)];
+        const std::size_t i = column.start + belowCount(seed >> 8, column.rows);
+        if (taken[i] != 0) {
+            state.randomSeed = static_cast<int32_t>(seed);
+            state.savedRandomSeed = -1;
+            return i;
+        }
     }
-    return made.holding;
 }
 
-const Tile& RandomTilePicker::TileAt(int32_t c, int32_t r) const {
-    const Cell& cell = cells_[indexOf(c, r)];
-    return *floor_.tileMap.Get(cell.x, cell.y);
+const RandomTilePicker::KindCells& RandomTilePicker::cellsOf(int32_t type, bool refuseCracked) {
+    KindCells& made = kinds_.emplace_back(KindCells{type, refuseCracked, {}, {}});
+    made.taken.reserve(tiles_.size() + 1);
+    for (const Tile* tile : tiles_) made.taken.push_back(accepted(*tile, type, refuseCracked) ? 1 : 0);
+    made.taken.push_back(0);
+    for (int32_t c = 0; c < ColumnCount(); ++c) {
+        const uint32_t start = columnStarts_[static_cast<std::size_t>(c)];
+        bool any = false;
+        for (std::size_t i = start; i < indexOf(c, RowCount(c)) && !any; ++i) any = made.taken[i] != 0;
+        made.columns.push_back(any ? KindColumn{start, static_cast<uint32_t>(RowCount(c))}
+                                   : KindColumn{made.refused(), 1});
+    }
+    return made;
 }
 
 void RandomTilePicker::takeLayout() {
     columnStarts_.assign(1, 0);
-    cells_.clear();
+    tiles_.clear();
     kinds_.clear();
-    kindColumns_.clear();
+    // The walk shows the map's tiles as const; the map hands them out mutable (Get).
     floor_.tileMap.FindFirst([&](const Tile& tile) {
-        if (!cells_.empty() && cells_.back().x != tile.x)
-            columnStarts_.push_back(static_cast<uint32_t>(cells_.size()));
-        cells_.push_back(Cell{tile.x, tile.y});
-        kinds_.push_back(kindOf(tile.type, tile.cracked));
+        if (!tiles_.empty() && tiles_.back()->x != tile.x)
+            columnStarts_.push_back(static_cast<uint32_t>(tiles_.size()));
+        tiles_.push_back(const_cast<Tile*>(&tile));
         return false;
     });
-    if (!cells_.empty()) columnStarts_.push_back(static_cast<uint32_t>(cells_.size()));
+    if (!tiles_.empty()) columnStarts_.push_back(static_cast<uint32_t>(tiles_.size()));
     tileCount_ = floor_.tileMap.TileCount();
     tileChanges_ = floor_.tileChangeCount;
 }

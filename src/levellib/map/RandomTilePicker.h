@@ -1,9 +1,9 @@
 // Random picks of a tile of a type: a uniform column of the map, then a uniform tile of that
 // column, until one is accepted. A loop that picks many times keeps a picker, which takes the
-// map's column layout and the type and crack of every cell once (again whenever a tile is made),
-// so that each try costs its two draws and one load, and a try in a column without a cell of the
-// kind only steps over its row draw; the draws and the tiles picked are those of a search on the
-// map.
+// map's column layout once (again whenever a tile is made) and, per kind of tile asked, which
+// cells and columns hold that kind; a try then costs its two generator steps, two range
+// reductions and one load, and a try in a column without a cell of the kind only steps over its
+// row draw. The draws and the tiles picked are those of a search on the map.
 #pragma once
 
 #include <cstddef>
@@ -27,41 +27,53 @@ public:
     // while the picker is used (adding torches is fine).
     explicit RandomTilePicker(const LevelState& floor) : floor_(floor) {}
 
-    const Tile& Pick(int32_t type, bool refuseCracked);
+    // The map's tile picked (mutable, as the map hands out its tiles).
+    Tile& Pick(int32_t type, bool refuseCracked);
 
     // The map's columns as the search reads them.
-    bool IsEmpty() const { return cells_.empty(); }
+    bool IsEmpty() const { return tiles_.empty(); }
     int32_t ColumnCount() const { return static_cast<int32_t>(columnStarts_.size()) - 1; }
     int32_t RowCount(int32_t c) const {
         return static_cast<int32_t>(columnStarts_[static_cast<std::size_t>(c) + 1] -
                                     columnStarts_[static_cast<std::size_t>(c)]);
     }
-    const Tile& TileAt(int32_t c, int32_t r) const;
+    Tile& TileAt(int32_t c, int32_t r) const { return *tiles_[indexOf(c, r)]; }
 
 private:
-    struct Cell {
-        int32_t x;
-        int32_t y;
+    // A column as one kind sees it: where its cells start and its row count. A column without a
+    // cell of the kind reads as one row at the refused cell past the last, so that a try takes
+    // the same steps in every column and only its outcome decides.
+    struct KindColumn {
+        uint32_t start;
+        uint32_t rows;
     };
+    struct KindCells {
+        int32_t type;
+        bool refuseCracked;
+        std::vector<KindColumn> columns;
+        std::vector<uint8_t> taken;  // per cell, 1 when its tile is of the kind; then a refused 0
+        uint32_t refused() const { return static_cast<uint32_t>(taken.size() - 1); }
+        bool Holds(std::size_t c) const { return columns[c].start != refused(); }
+    };
+
     std::size_t indexOf(int32_t c, int32_t r) const {
         return columnStarts_[static_cast<std::size_t>(c)] + static_cast<uint32_t>(r);
     }
     void takeLayout();
-    // For each column, whether it holds a cell of the kind (1) or none (0); kept per kind asked.
-    const std::vector<uint8_t>& columnsHolding(int64_t wanted, int64_t mask);
+    // The cells of a kind not asked for since the layout was taken.
+    const KindCells& cellsOf(int32_t type, bool refuseCracked);
+    // The search on a local copy of the generator, for when no draw observer is installed and
+    // every range is reduced exactly; returns the cell index taken.
+    std::size_t searchQuietly(const KindCells& kind) const;
+    // The search with every draw made through a draw run (and told to an observer).
+    Tile& searchDrawByDraw(const KindCells& kind) const;
 
     const LevelState& floor_;
     int32_t tileCount_ = -1;
     int32_t tileChanges_ = 0;
     std::vector<uint32_t> columnStarts_;  // one past each column's last cell, after a leading 0
-    std::vector<Cell> cells_;             // by column, ascending y within each
-    std::vector<int64_t> kinds_;          // each cell's type times two, plus one when cracked
-    struct KindColumns {
-        int64_t wanted;
-        int64_t mask;
-        std::vector<uint8_t> holding;
-    };
-    std::vector<KindColumns> kindColumns_;
+    std::vector<Tile*> tiles_;            // by column, ascending y within each
+    std::vector<KindCells> kinds_;
 };
 
 }  // namespace ossar

@@ -1,6 +1,7 @@
 // Zone 5: rooms set along the wall runs of the central hall, with wired doors.
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "levellib/map/Level.h"
@@ -37,18 +38,21 @@ Ref<RoomWithDoor> FindRoomAtPortal(const PortalSeg& seg, int32_t w, int32_t h, i
     const int32_t d = horizontal ? h : w;
     const int32_t e = horizontal ? w : h;
     if (n + e <= 5) return nullptr;
-    std::vector<Ref<RoomWithDoor>> candidates;
+    // The room and door of each candidate; only the one drawn becomes a room.
+    std::vector<std::pair<Rect, Rect>> candidates;
     for (int32_t i = 3; i <= n + e - 3; ++i) {
         const Point far = along(along(p0, *run, i - e), *out, d);
         const Rect rect = spanning(along(p0, *run, i), far);
         if (!Level::IsRoomAreaFree(rect) || !farEnoughFromFirstRoom(rect, minDistance)) continue;
         for (int32_t j = 1; j <= n - 2; ++j) {
             const Rect door = spanning(along(p0, *run, j), along(p0, *run, j + 2));
-            if (rect.ContainsClearOfCorners(door)) candidates.push_back(New<RoomWithDoor>(rect, door));
+            if (rect.ContainsClearOfCorners(door)) candidates.emplace_back(rect, door);
         }
     }
     if (candidates.empty()) return nullptr;
-    return candidates[static_cast<size_t>(RandomIntInRange(0, static_cast<int32_t>(candidates.size()) - 1))];
+    const auto& [rect, door] =
+        candidates[static_cast<size_t>(RandomIntInRange(0, static_cast<int32_t>(candidates.size()) - 1))];
+    return New<RoomWithDoor>(rect, door);
 }
 
 Ref<RoomWithDoor> PlaceRoomZone5(StackEx3& segs, int32_t w, int32_t h, int32_t minDistance, int32_t kind) {

@@ -96,13 +96,11 @@ bool enemyCovers(const Point& p) {
 
 void tryTorch(RandomTilePicker& walls, LitCells& lit) {
     const int32_t type = RandomIntInRange(0, 1) == 0 ? kTileDirtWall : kTileShopWall;
-    const Tile& picked = walls.Pick(type, true);
-    const Point p(picked.x, picked.y);
-    Tile* tile = Level::GetTileAt(p.x, p.y);
-    if (!tile || lit.NearerThan(*tile, 4.0f)) return;
-    if (enemyCovers(p)) return;
-    tile->AddTorch();
-    lit.Add(*tile);
+    Tile& tile = walls.Pick(type, true);
+    if (lit.NearerThan(tile, 4.0f)) return;
+    if (enemyCovers(Point(tile.x, tile.y))) return;
+    tile.AddTorch();
+    lit.Add(tile);
 }
 }  // namespace
 

@@ -1,30 +1,41 @@
 #include "levellib/map/Wires.h"
 
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
 #include "levellib/map/Level.h"
 #include "levellib/population/TileHelpers.h"
-#include "levellib/runtime/IntPointList.h"
-#include "levellib/runtime/IntPointMap.h"
 #include "levellib/runtime/Util.h"
 
 namespace ossar {
 
 namespace {
-// Every floor cell reachable from the source, each with the cell it was first reached from.
-IntPointMap2 searchRoutes(const Point& source, const Point& target) {
-    IntPointMap2 visited;
-    IntPointList queue;
-    visited.Set(NewPoint(source.x, source.y), nullptr);
-    queue.Append(NewPoint(source.x, source.y));
-    while (Ref<Point> c = queue.TakeFront()) {
-        for (int32_t direction = 0; direction < 4; ++direction) {
-            const Ref<Point> n = c->Add(*DirectionToPoint(direction));
-            if (!PointsEqual(*n, target) && HasAdjacentWall(n->x, n->y)) continue;
-            if (!Level::IsFloorAt(n->x, n->y) || visited.Contains(*n)) continue;
-            visited.Set(n, c);
-            queue.Append(n);
+uint64_t keyOf(int32_t x, int32_t y) {
+    return (uint64_t{static_cast<uint32_t>(x)} << 32) | static_cast<uint32_t>(y);
+}
+
+// Every floor cell reachable from the source, each with the cell it was first reached from (the
+// source with itself). A cell next to a wall is passed only when it is the target; the cheap
+// questions come first, the answer is the same.
+std::unordered_map<uint64_t, Point> searchRoutes(const Point& source, const Point& target) {
+    std::unordered_map<uint64_t, Point> reachedFrom;
+    std::vector<Point> queue;
+    reachedFrom.emplace(keyOf(source.x, source.y), source);
+    queue.push_back(source);
+    Point steps[4];
+    for (int32_t direction = 0; direction < 4; ++direction) steps[direction] = *DirectionToPoint(direction);
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const Point c = queue[next];
+        for (const Point& step : steps) {
+            const Point n(c.x + step.x, c.y + step.y);
+            if (reachedFrom.count(keyOf(n.x, n.y)) != 0 || !Level::IsFloorAt(n.x, n.y)) continue;
+            if (!PointsEqual(n, target) && HasAdjacentWall(n.x, n.y)) continue;
+            reachedFrom.emplace(keyOf(n.x, n.y), c);
+            queue.push_back(n);
         }
     }
-    return visited;
+    return reachedFrom;
 }
 
 void layWire(const Point& p, int32_t incoming, int32_t outgoing) {
@@ -38,18 +49,20 @@ void layWire(const Point& p, int32_t incoming, int32_t outgoing) {
 bool PlaceWire(const Point& source, const Point& target) {
     const String diagnostic = u"PLACEWIRE: Wiring " + source.ToString() + u" to " + target.ToString();
     (void)diagnostic;
-    const IntPointMap2 visited = searchRoutes(source, target);
-    if (!visited.Contains(target)) {
+    const std::unordered_map<uint64_t, Point> reachedFrom = searchRoutes(source, target);
+    if (reachedFrom.count(keyOf(target.x, target.y)) == 0) {
         const String failure = u"PLACEWIRE: Failed to find route to destination";
         (void)failure;
         return false;
     }
-    Ref<Point> p = NewPoint(target.x, target.y);
+    Point p = target;
     int32_t incoming = -1;
-    while (p) {
-        const Ref<Point> previous = visited.Get(*p);
-        const int32_t toPrevious = previous ? DirectionFromDelta(previous->x - p->x, previous->y - p->y) : -1;
-        layWire(*p, incoming, toPrevious);
+    for (;;) {
+        const Point& previous = reachedFrom.at(keyOf(p.x, p.y));
+        const bool atSource = PointsEqual(previous, p);
+        const int32_t toPrevious = atSource ? -1 : DirectionFromDelta(previous.x - p.x, previous.y - p.y);
+        layWire(p, incoming, toPrevious);
+        if (atSource) break;
         incoming = OppositeDirection(toPrevious);
         p = previous;
     }

@@ -108,6 +108,43 @@ TEST_F(WiresTest, ReachesATargetBesideAWallButNoOtherCellThere) {
     EXPECT_EQ(wires, 7);  // a shortest route: 6 steps
 }
 
+// Of the many shortest routes over open floor, the wire takes the one whose cells were reached
+// first (right, down, left, up from each cell, in the order the cells were reached).
+TEST_F(WiresTest, AmongShortestRoutesTheFirstReachedIsLaid) {
+    const std::vector<std::string> open = {
+        "##########",  //
+        "#........#",  //
+        "#........#",  //
+        "#........#",  //
+        "#........#",  //
+        "#........#",  //
+        "#........#",  //
+        "##########",
+    };
+    struct Case {
+        Point source;
+        Point target;
+        std::vector<std::string> wired;  // rows 1 to 6, columns 1 to 8
+    };
+    const Case cases[] = {
+        {Point(2, 2), Point(7, 5), {"........", ".wwwwww.", "......w.", "......w.", "......w.", "........"}},
+        {Point(7, 5), Point(2, 2), {"........", ".w......", ".w......", ".w......", ".wwwwww.", "........"}},
+        {Point(7, 2), Point(2, 5), {"........", "......w.", "......w.", "......w.", ".wwwwww.", "........"}},
+        {Point(3, 4), Point(3, 4), {"........", "........", "........", "..w.....", "........", "........"}},
+    };
+    for (const Case& c : cases) {
+        DrawFloor(open);
+        ASSERT_TRUE(PlaceWire(c.source, c.target));
+        std::vector<std::string> wired;
+        for (int32_t y = 1; y <= 6; ++y) {
+            std::string row;
+            for (int32_t x = 1; x <= 8; ++x) row += Level::GetTileTypeAt(x, y) == 20 ? 'w' : '.';
+            wired.push_back(row);
+        }
+        EXPECT_EQ(wired, c.wired) << c.source.x << "," << c.source.y;
+    }
+}
+
 TEST_F(WiresTest, UnreachableTargetChangesNothing) {
     DrawFloor({"#####", "#...#", "#####"});
     EXPECT_FALSE(PlaceWire(Point(1, 1), Point(3, 1)));

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "levellib/map/Level.h"
 #include "levellib/map/RandomTilePicker.h"
 #include "levellib/map/SearchBound.h"
 #include "levellib/runtime/Random.h"
+#include "levellib/support/DrawRecorder.h"
 #include "levellib/support/FloorPicture.h"
 
 namespace ossar {
@@ -77,6 +81,73 @@ TEST_F(RandomTilePickerTest, CrackedTilesAreRefusedOnlyWhenAsked) {
     }
     Level::SetTileAt(1, 0, kTileDirtWall, -1);  // a whole wall where a cracked one was
     expectSamePicks(picker, kTileDirtWall, true);
+}
+
+// What a pick leaves: the cell taken ((-1, -1) when the bound was used up), the generator state and,
+// when watched, the draws.
+struct PickOutcome {
+    std::pair<int32_t, int32_t> cell;
+    int32_t seed;
+    int32_t saved;
+    std::vector<test::Draw> draws;
+    bool operator==(const PickOutcome&) const = default;
+};
+
+template <class Pick>
+PickOutcome outcomeOf(int32_t seed, bool savedSeedPending, bool watched, Pick&& pick) {
+    SeedRandom(seed);
+    if (savedSeedPending) (void)RandomIntInRangeSaved(0, 9, false);
+    std::optional<test::DrawRecorder> recorder;
+    if (watched) recorder.emplace();
+    PickOutcome outcome{{-1, -1}, 0, 0, {}};
+    try {
+        const Tile& tile = pick();
+        outcome.cell = {tile.x, tile.y};
+    } catch (const SearchBoundError&) {
+    }
+    outcome.seed = randomState().randomSeed;
+    outcome.saved = randomState().savedRandomSeed;
+    if (recorder) outcome.draws = recorder->draws();
+    return outcome;
+}
+
+TEST_F(RandomTilePickerTest, EveryStartingStateAndBoundEndsAsTheSearchDoes) {
+    // Two walls in four columns: many tries, many in columns without a wall.
+    DrawFloor({"#...", "....", "..#.", "...."});
+    RandomTilePicker picker(levelState());
+    struct Case {
+        bool savedSeedPending;
+        int64_t limit;
+        bool watched;
+    };
+    const Case cases[] = {{false, kRandomTileSearchLimit, false},
+                          {true, kRandomTileSearchLimit, false},
+                          {false, kRandomTileSearchLimit, true},
+                          {true, kRandomTileSearchLimit, true},
+                          {true, 0, false},
+                          {true, 1, false},
+                          {false, 1, false},
+                          {true, 2, false},
+                          {false, 5, false},
+                          {true, 5, true},
+                          {true, 0, true}};
+    for (const Case& c : cases) {
+        randomTileSearchLimit() = c.limit;
+        int32_t boundUsedUp = 0;
+        for (int32_t seed = 1; seed <= 60; ++seed) {
+            const PickOutcome expected = outcomeOf(seed, c.savedSeedPending, c.watched, [] {
+                return std::cref(PickRandomTile(levelState().tileMap, kTileDirtWall, true));
+            });
+            const PickOutcome got = outcomeOf(seed, c.savedSeedPending, c.watched, [&] {
+                return std::cref(static_cast<const Tile&>(picker.Pick(kTileDirtWall, true)));
+            });
+            ASSERT_EQ(got, expected) << "seed " << seed << " pending " << c.savedSeedPending << " limit "
+                                     << c.limit << " watched " << c.watched;
+            boundUsedUp += expected.cell.first < 0 ? 1 : 0;
+        }
+        EXPECT_EQ(boundUsedUp > 0, c.limit <= 5) << c.limit;  // the table reaches the bound where it means to
+    }
+    randomTileSearchLimit() = kRandomTileSearchLimit;
 }
 
 TEST_F(RandomTilePickerTest, EmptyMapIsRefused) {

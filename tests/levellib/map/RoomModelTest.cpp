@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <tuple>
+#include <utility>
 
 #include "levellib/map/BlobRoom.h"
 #include "levellib/map/RoomData.h"
@@ -60,7 +63,7 @@ TEST_F(RoomModelTest, BlobCellsBoundsAndShapes) {
     EXPECT_EQ(fields(*blob.GetBounds()), std::make_tuple(999999999, 999999999, -1999999998, -1999999998));
     blob.AddRect(0, 0, 2, 2);
     blob.AddRect(1, 1, 1, 1);
-    EXPECT_EQ(blob.cells.size(), 9u);
+    EXPECT_EQ(blob.GetCells().size(), 9u);
     EXPECT_EQ(blob.GetInteriorPoints().Length(), 1);
     EXPECT_TRUE(blob.IsInterior(1, 1));
     EXPECT_TRUE(blob.IsWall(0, 1));
@@ -76,33 +79,80 @@ TEST_F(RoomModelTest, BlobCellsBoundsAndShapes) {
     EXPECT_EQ(fields(*blob.GetBounds()), std::make_tuple(-2, -2, 2, 2));
 }
 
-// A wall cell is a cell of the blob with one of its eight neighbours outside it: every cell of
-// shapes with holes, gaps of one cell in a column or a row, lone cells and touching corners.
+// The answers of a blob worked out from its cells alone: a wall cell is a cell of the blob with one
+// of its eight neighbours outside it, an interior cell one with none; bounds from the extreme cells.
+void expectAnswersOfItsCells(const BlobRoom& blob, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    const std::set<std::pair<int32_t, int32_t>> cells(blob.GetCells().begin(), blob.GetCells().end());
+    ASSERT_EQ(cells.size(), blob.GetCells().size());  // each cell once
+    ASSERT_TRUE(std::is_sorted(blob.GetCells().begin(), blob.GetCells().end()));
+    for (int32_t x = left; x <= right; ++x)
+        for (int32_t y = top; y <= bottom; ++y) {
+            bool neighbourOutside = false;
+            for (int32_t dx = -1; dx <= 1; ++dx)
+                for (int32_t dy = -1; dy <= 1; ++dy) neighbourOutside |= cells.count({x + dx, y + dy}) == 0;
+            const bool in = cells.count({x, y}) != 0;
+            ASSERT_EQ(blob.IsOutside(x, y), !in) << x << "," << y;
+            ASSERT_EQ(blob.IsWall(x, y), in && neighbourOutside) << x << "," << y;
+            ASSERT_EQ(blob.IsInterior(x, y), in && !neighbourOutside) << x << "," << y;
+        }
+    int32_t minX = 999999999, minY = 999999999, maxX = -999999999, maxY = -999999999;
+    for (const auto& [x, y] : cells) {
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+    }
+    ASSERT_EQ(fields(*blob.GetBounds()), std::make_tuple(minX, minY, maxX - minX, maxY - minY));
+}
+
+// Shapes with holes, gaps of one cell in a column or a row, lone cells and touching corners.
 TEST_F(RoomModelTest, BlobWallsAreCellsWithANeighbourOutside) {
     BlobRoom ring;
     ring.AddRect(0, 0, 6, 6);
-    ring.cells.erase({3, 3});
+    ring.RemoveCell(3, 3);
     BlobRoom gaps;
     gaps.AddRect(0, 0, 4, 6);
-    gaps.cells.erase({2, 2});
-    gaps.cells.erase({2, 4});
-    gaps.cells.erase({4, 3});
-    gaps.cells.insert({7, 7});
-    gaps.cells.insert({5, 7});
+    gaps.RemoveCell(2, 2);
+    gaps.RemoveCell(2, 4);
+    gaps.RemoveCell(4, 3);
+    gaps.AddCell(7, 7);
+    gaps.AddCell(5, 7);
     BlobRoom columns;  // columns broken above and below one another
     columns.AddRect(-2, -2, 0, 5);
     columns.AddRect(-1, -4, 0, 2);
     columns.AddRect(-1, 0, 0, 3);
     columns.AddRect(0, -3, 2, 6);
-    for (const BlobRoom* blob : {&ring, &gaps, &columns}) {
-        for (int32_t x = -6; x <= 9; ++x)
-            for (int32_t y = -6; y <= 9; ++y) {
-                bool expected = false;
-                for (int32_t dx = -1; dx <= 1; ++dx)
-                    for (int32_t dy = -1; dy <= 1; ++dy) expected |= blob->cells.count({x + dx, y + dy}) == 0;
-                expected &= blob->cells.count({x, y}) != 0;
-                ASSERT_EQ(blob->IsWall(x, y), expected) << x << "," << y;
-            }
+    BlobRoom none;
+    for (const BlobRoom* blob : {&ring, &gaps, &columns, &none}) expectAnswersOfItsCells(*blob, -6, -6, 9, 9);
+}
+
+// Every change after questions gives the answers of the changed cells; a blob spread too wide to
+// lay out its box answers from its cells.
+TEST_F(RoomModelTest, BlobAnswersFollowEveryChange) {
+    using Change = void (*)(BlobRoom&);
+    const Change changes[] = {
+        [](BlobRoom& b) { b.AddRect(0, 0, 4, 3); },
+        [](BlobRoom& b) { b.AddCell(1, 1); },       // already there
+        [](BlobRoom& b) { b.RemoveCell(50, 50); },  // never there
+        [](BlobRoom& b) { b.RemoveCell(2, 1); },
+        [](BlobRoom& b) { b.AddCell(2, 1); },
+        [](BlobRoom& b) { b.AddCell(6, 2); },
+        [](BlobRoom& b) { b.RemoveCell(0, 0); },
+        [](BlobRoom& b) { b.Translate(Point(-3, 2)); },
+        [](BlobRoom& b) { b.RotateAbout(Point(0, 1)); },
+        [](BlobRoom& b) { b.MirrorX(1); },
+        [](BlobRoom& b) { b.AddRect(-1, -1, 1, 1); },
+        [](BlobRoom& b) { b.AddCell(3000, 3000); },
+        [](BlobRoom& b) { b.AddCell(3001, 3000); },
+        [](BlobRoom& b) { b.RemoveCell(3000, 3000); },
+        [](BlobRoom& b) { b.RemoveCell(3001, 3000); },
+    };
+    BlobRoom blob;
+    expectAnswersOfItsCells(blob, -8, -8, 8, 8);
+    for (const Change change : changes) {
+        change(blob);
+        expectAnswersOfItsCells(blob, -8, -8, 8, 8);
+        expectAnswersOfItsCells(blob, 2998, 2998, 3003, 3002);
     }
 }
 

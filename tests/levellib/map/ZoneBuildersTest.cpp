@@ -407,7 +407,7 @@ TEST_F(ZoneBuildersTest, HallwayTurnsThreeTimesForTheThirdRotation) {
     expected.AddRect(-3, -13, 4, 10);
     expected.AddRect(-3, -17, 14, 4);
     for (int i = 0; i < 3; ++i) expected.RotateAbout(Point(-1, -5));
-    EXPECT_EQ(turned->cells, expected.cells);
+    EXPECT_EQ(turned->GetCells(), expected.GetCells());
 }
 
 TEST_F(ZoneBuildersTest, TheExitTakesTheFarthestCandidateTheFirstOfEquals) {
