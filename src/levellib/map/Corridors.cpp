@@ -1,6 +1,7 @@
 #include "levellib/map/Corridors.h"
 
 #include "levellib/map/Level.h"
+#include "levellib/map/PendingTile.h"
 
 namespace ossar {
 
@@ -10,7 +11,7 @@ void newTile(int32_t x, int32_t y, int32_t type) { New<Tile>()->New(x, y, type, 
 // Small enough to inline: corridor digging makes most of a floor's pending tiles.
 void makeTile(int32_t x, int32_t y, int32_t type, bool pending) {
     if (pending) {
-        Tile::NewPending(x, y, type, -1);
+        NewPendingTile(x, y, type);
     } else {
         newTile(x, y, type);
     }

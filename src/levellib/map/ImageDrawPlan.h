@@ -4,7 +4,9 @@
 // forming each draw. The random state after the steps is the one the draws leave.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <utility>
 
 #include "levellib/runtime/Random.h"
 #include "levellib/tiles/Tile.h"
@@ -53,6 +55,42 @@ inline const ImageDrawPlan* ImageDrawPlanFor(int32_t type, int32_t tileset) {
         return nullptr;
     return &kTable.plans[type + 1][tileset];
 }
+
+// Remembers one plan (or null) per type until told to forget: for a caller that makes many tiles
+// whose plans cannot change in between.
+class ImageDrawPlanMemo {
+public:
+    // The type's plan remembered since Forget(); null when none (or null) was remembered.
+    const ImageDrawPlan* Known(int32_t type) const {
+        const Entry* entry = entryOf(type);
+        return entry && entry->era == era_ ? entry->plan : nullptr;
+    }
+    // Remembers resolve(type) unless the type's plan was remembered since Forget().
+    template <class Resolve>
+    void Learn(int32_t type, Resolve&& resolve) {
+        Entry* entry = entryOf(type);
+        if (entry && entry->era != era_) *entry = {era_, resolve(type)};
+    }
+    void Forget() {
+        if (++era_ != 0) return;
+        entries_.fill(Entry{});  // the count wrapped: no entry may match an old era
+        era_ = 1;
+    }
+
+private:
+    struct Entry {
+        uint32_t era = 0;
+        const ImageDrawPlan* plan = nullptr;
+    };
+    const Entry* entryOf(int32_t type) const {
+        if (static_cast<uint32_t>(type + 1) >= entries_.size()) return nullptr;
+        return &entries_[static_cast<size_t>(type + 1)];
+    }
+    Entry* entryOf(int32_t type) { return const_cast<Entry*>(std::as_const(*this).entryOf(type)); }
+
+    std::array<Entry, image_draw_plan_detail::kTypes> entries_{};
+    uint32_t era_ = 1;
+};
 
 // Steps the random source as the plan's draws would, each a draw that saves the seed first: the
 // seed after the last draw and the seed before it as the saved one. A plan without draws changes

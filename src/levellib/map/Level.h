@@ -10,6 +10,7 @@
 #include "levellib/map/PendingTiles.h"
 #include "levellib/map/Rect.h"
 #include "levellib/map/TileMap.h"
+#include "levellib/map/WallExits.h"
 #include "levellib/runtime/Point.h"
 #include "levellib/tiles/Tile.h"
 
@@ -46,6 +47,7 @@ struct LevelState {
     TileMap tileMap;
     PendingTiles pendingTiles;
     ExitMap exitMap;
+    WallExits wallExits;
     std::vector<MinibossTileData> minibossTiles;
     Rect roomArea{-15, -15, 30, 30};
     int32_t roomAreaMisses = 0;

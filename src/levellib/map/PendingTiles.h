@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "levellib/map/ImageDrawPlan.h"
 #include "levellib/tiles/TileData.h"
 
 namespace ossar {
@@ -15,7 +16,10 @@ namespace ossar {
 class PendingTiles {
 public:
     void Add(int32_t x, int32_t y, int32_t type) { records_.push_back(TileData{x, y, type}); }
-    void Clear() { records_.clear(); }
+    void Clear() {
+        records_.clear();
+        plans.Forget();
+    }
 
     // Every pending tile made since the last clearing, a cell dug twice counting twice.
     int32_t Count() const { return static_cast<int32_t>(records_.size()); }
@@ -38,6 +42,10 @@ public:
             if (i + 1 == order_.size() || !sameCell(record, records_[order_[i + 1]])) visit(record);
         }
     }
+
+    // The draw plans of the pending tiles' types with the default tileset. The run state does not
+    // change while pending tiles are kept (each room attempt starts by clearing them).
+    ImageDrawPlanMemo plans;
 
 private:
     static bool sameCell(const TileData& a, const TileData& b) { return a.x == b.x && a.y == b.y; }

@@ -8,6 +8,7 @@
 #include "levellib/game/RunState.h"
 #include "levellib/map/BorderCells.h"
 #include "levellib/map/Level.h"
+#include "levellib/map/PendingTile.h"
 #include "levellib/map/PlanCells.h"
 #include "levellib/map/RoomTilePlan.h"
 #include "levellib/runtime/Random.h"
@@ -141,7 +142,7 @@ enum class Writing { Direct, Pending, PendingOverWalls };
 // cleared tile ends and hands on its tileset, unless it already has the type.
 void placePending(const TileData& e, Tile* cleared) {
     if (!cleared) {
-        Tile::NewPending(e.x, e.y, e.type, -1);
+        NewPendingTile(e.x, e.y, e.type);
         return;
     }
     if (cleared->type == e.type) return;
@@ -161,7 +162,7 @@ bool writeEntry(const TileData& e, Writing writing) {
         return true;
     }
     if (writing == Writing::PendingOverWalls && IsWallAt(e.x, e.y, false)) {
-        Tile::NewPending(e.x, e.y, e.type, -1);
+        NewPendingTile(e.x, e.y, e.type);
         return true;
     }
     return false;
@@ -192,11 +193,8 @@ bool carveRoom(const RoomRequest& r) {
     if (r.allowLiquid && !addLiquid(plan, choice.recorded)) return false;
     for (const TileData& entry : plan)
         if (!writeEntry(entry, r.writing)) return false;
+    // The game's "Placed room" log line is not kept: nothing reads it.
     levelState().lastRoomKind = choice.recorded;
-    const String diagnostic = u"Placed room (" + fromInt(r.x) + u", " + fromInt(r.y) + u", " + fromInt(r.w) +
-                              u", " + fromInt(r.h) + u", " + fromInt(r.doors.x) + u", " + fromInt(r.doors.y) +
-                              u")";
-    (void)diagnostic;
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "levellib/game/RunState.h"
 #include "levellib/map/Corridors.h"
 #include "levellib/map/Level.h"
+#include "levellib/map/PendingTile.h"
 #include "levellib/map/PlacementHooks.h"
 #include "levellib/map/RoomCarving.h"
 #include "levellib/map/SearchBound.h"
@@ -131,20 +132,6 @@ const RoomData* drawZone4Parent() {
     }
 }
 
-bool isPlainFloor(int32_t x, int32_t y) { return Level::GetTileTypeAt(x, y) == kTileFloor; }
-
-// The unit step away from the one floor neighbour, or none when the count is not 1.
-bool directionAway(const Point& p, Point& step) {
-    const Point neighbours[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-    int32_t count = 0;
-    for (const Point& n : neighbours)
-        if (isPlainFloor(p.x + n.x, p.y + n.y)) {
-            ++count;
-            step = Point(-n.x, -n.y);
-        }
-    return count == 1;
-}
-
 struct Corridor {
     Point step;
     bool horizontal;
@@ -159,7 +146,7 @@ bool digLeg(const Variant& v, const Corridor& c, bool first) {
 }
 
 void pendingWallUnlessFloor(int32_t x, int32_t y) {
-    if (!Level::IsFloorAt(x, y)) Tile::NewPending(x, y, kTileCorridorDirt, -1);
+    if (!Level::IsFloorAt(x, y)) NewPendingTile(x, y, kTileCorridorDirt);
 }
 
 bool bend(const Variant& v, Corridor& c) {
@@ -257,7 +244,8 @@ Ref<RoomData> attachRoom(const Variant& v, int32_t kind, const RoomData* parent,
         if (!parent) return nullptr;
     }
     const Point at = attachmentPoint(parent, v.rightOrBottom);
-    if (!directionAway(at, c.step)) return nullptr;
+    LevelState& state = levelState();
+    if (!state.wallExits.StepAway(at, state.tileChangeCount, c.step)) return nullptr;
     c.horizontal = c.step.x != 0;
     if (!digCorridor(v, at, c)) return nullptr;
     const Placed r = positionRoom(v, c, kind, withKind);

@@ -5,6 +5,7 @@
 #include "levellib/game/RunState.h"
 #include "levellib/map/ImageDrawPlan.h"
 #include "levellib/map/Level.h"
+#include "levellib/map/PendingTile.h"
 #include "levellib/map/RNG.h"
 
 namespace ossar {
@@ -115,9 +116,8 @@ void drawWallImages(int32_t type, int32_t tileset) {
 
 int32_t bossFloorTileset() { return gameStatics().bossNumber == 9 ? kTilesetCrypt : kTilesetBoss; }
 
-// Every new tile asks for its default tileset (room placement makes many pending tiles): kept
-// inline in this file.
-inline int32_t defaultTileset(int32_t tileType, int32_t px, int32_t py) {
+// The default tileset as the run state alone decides it, or kTilesetByCell.
+inline int32_t runDefaultTileset(int32_t tileType) {
     if (tileType == kTileBossFloor) return kTilesetBoss;
     const RunState& run = runState();
     const int32_t level = run.currentLevel;
@@ -126,7 +126,7 @@ inline int32_t defaultTileset(int32_t tileType, int32_t px, int32_t py) {
         case 2:
             return kTilesetZone2;
         case 3:
-            return Level::IsHotSideAt(px, py) ? kTilesetZone3Hot : kTilesetZone3Cold;
+            return kTilesetByCell;
         case 4:
             return kTilesetZone4;
         case 5:
@@ -136,13 +136,20 @@ inline int32_t defaultTileset(int32_t tileType, int32_t px, int32_t py) {
     }
 }
 
+// Every new tile asks for its default tileset (room placement makes many pending tiles): kept
+// inline in this file.
+inline int32_t defaultTileset(int32_t tileType, int32_t px, int32_t py) {
+    const int32_t tileset = runDefaultTileset(tileType);
+    if (tileset != kTilesetByCell) return tileset;
+    return Level::IsHotSideAt(px, py) ? kTilesetZone3Hot : kTilesetZone3Cold;
+}
+
 // What a new tile of the type on an empty cell does besides being a tile: the change count grows
 // by `changes`, tar marks the level, and its image draws are made (or, with no observer to see
 // them, the random source steps as they would).
 [[gnu::always_inline]] inline void stepAsANewTile(LevelState& state, int32_t px, int32_t py, int32_t tileType,
                                                   int32_t tilesetValue, uint32_t changes) {
-    state.tileChangeCount = static_cast<int32_t>(static_cast<uint32_t>(state.tileChangeCount) + changes);
-    if (tileType == kTileTar) state.levelHasTar = true;
+    CountNewTile(state, tileType, changes);
     const int32_t tileset = tilesetValue == -1 ? defaultTileset(tileType, px, py) : tilesetValue;
     const ImageDrawPlan* plan = randomState().observer ? nullptr : ImageDrawPlanFor(tileType, tileset);
     if (plan) {
@@ -156,6 +163,8 @@ inline int32_t defaultTileset(int32_t tileType, int32_t px, int32_t py) {
 int32_t Tile::DefaultTileset(int32_t tileType, int32_t px, int32_t py) {
     return defaultTileset(tileType, px, py);
 }
+
+int32_t Tile::RunDefaultTileset(int32_t tileType) { return runDefaultTileset(tileType); }
 
 Ref<Tile> Tile::New(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue) {
     LevelState& state = levelState();
@@ -197,6 +206,15 @@ Ref<Tile> Tile::New(int32_t px, int32_t py, int32_t tileType, int32_t tilesetVal
 }
 
 void Tile::NewPending(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue) {
+    // The run state is fixed while pending tiles are kept: a type's default tileset, and with it
+    // the plan of its draws, is looked up once (unless the cell decides the tileset).
+    if (tilesetValue == -1 && !randomState().observer) {
+        levelState().pendingTiles.plans.Learn(tileType, [](int32_t type) -> const ImageDrawPlan* {
+            const int32_t tileset = runDefaultTileset(type);
+            return tileset == kTilesetByCell ? nullptr : ImageDrawPlanFor(type, tileset);
+        });
+        if (NewPendingByKnownPlan(px, py, tileType)) return;
+    }
     LevelState& state = levelState();
     stepAsANewTile(state, px, py, tileType, tilesetValue, 1);
     state.pendingTiles.Add(px, py, tileType);

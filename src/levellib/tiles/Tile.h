@@ -66,6 +66,8 @@ enum TilesetType : int32_t {
     kTilesetZone4 = 4,
     kTilesetBoss = 5,
     kTilesetZone5 = 6,
+    // Not a tileset: the default tileset of a type depends on the cell.
+    kTilesetByCell = -2,
 };
 
 class Entity;
@@ -86,6 +88,9 @@ public:
     // tile of the type makes on an empty cell (a border tile makes the same over any tile).
     static void NewReplacedAtOnce(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue);
     static int32_t DefaultTileset(int32_t tileType, int32_t px, int32_t py);
+    // The default tileset as the run state alone decides it, or kTilesetByCell where the cell
+    // decides (the hot and cold sides of zone 3).
+    static int32_t RunDefaultTileset(int32_t tileType);
 
     void Die() override;
     // The steps of Die() up to leaving the render and light lists (Delete()), for a caller that

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "levellib/game/GameStatics.h"
+#include "levellib/game/RunState.h"
 #include "levellib/map/ImageDrawPlan.h"
 #include "levellib/map/Level.h"
 #include "levellib/map/PlacementHooks.h"
@@ -73,6 +75,75 @@ TEST_F(ImageDrawPlanTest, ObservedPendingTilesMakeEachDraw) {
     Tile::NewPending(0, 0, kTileCorridorDirt, kTilesetCrypt);
     EXPECT_GE(recorder.draws().size(), 2u);
     CleanUpPendingTiles();
+}
+
+struct RunCase {
+    int32_t zone;
+    int32_t level;
+    int32_t bossNumber;
+};
+
+struct MadeTile {
+    RunCase run;
+    TileData tile;
+    SourceState before;
+    SourceState after;
+    int32_t changes;
+    bool tar;
+};
+
+void enter(const RunCase& c) {
+    runState().currentZone = c.zone;
+    runState().currentLevel = c.level;
+    gameStatics().bossNumber = c.bossNumber;
+}
+
+// Room attempts one after another, each starting by clearing the pending tiles and each in another
+// run state, then every pending tile against a new tile made from the same state on an empty map:
+// a type's plan remembered across a clearing leaves another state. (Zone 3's cells on both sides
+// are covered too, though its hot and cold tilesets draw alike today.)
+TEST_F(ImageDrawPlanTest, UnobservedPendingTilesOfTheDefaultTilesetStepAsNewTiles) {
+    const RunCase runs[] = {{1, 1, 1}, {1, 2, 1}, {2, 2, 1}, {3, 1, 1}, {3, 3, 1},    {4, 2, 1},
+                            {5, 3, 1}, {1, 4, 1}, {1, 4, 9}, {3, 5, 1}, {2, -495, 9}, {1, 1, 1}};
+    const int32_t types[] = {kTileCorridor,  kTileCorridorDirt, kTileDirtWall,  kTileFloor,
+                             kTileWater,     kTileTar,          kTileDoor,      kTileBossFloor,
+                             kTileStoneWall, kTileCatacombWall, kTileWireFloor, kTileNone};
+    // Zone 3's hot side is y <= 0.
+    levelState().hotSideP = 1.0f;
+    levelState().hotSideQ = 0.0f;
+    LevelState& state = levelState();
+    std::vector<MadeTile> made;
+    int32_t seed = 11;
+    for (const RunCase& run : runs) {
+        enter(run);
+        CleanUpPendingTiles();
+        test::RandomStateGuard guard(seed++ * 7919, kEarlierSaved);
+        for (int32_t round = 0; round < 3; ++round)
+            for (const int32_t type : types) {
+                const TileData tile{round, round == 1 ? 4 : -4, type};
+                const SourceState before = now();
+                const int32_t changes = state.tileChangeCount;
+                state.levelHasTar = false;
+                Tile::NewPending(tile.x, tile.y, tile.type, -1);
+                made.push_back(
+                    {run, tile, before, now(), state.tileChangeCount - changes, state.levelHasTar});
+            }
+    }
+    CleanUpPendingTiles();
+    for (const MadeTile& m : made) {
+        enter(m.run);
+        test::RandomStateGuard guard(m.before.seed, m.before.saved);
+        const int32_t changes = state.tileChangeCount;
+        state.levelHasTar = false;
+        New<Tile>()->New(m.tile.x, m.tile.y, m.tile.type, -1);
+        const std::string where = "zone " + std::to_string(m.run.zone) + " level " +
+                                  std::to_string(m.run.level) + " boss " + std::to_string(m.run.bossNumber) +
+                                  " type " + std::to_string(m.tile.type) + " y " + std::to_string(m.tile.y);
+        EXPECT_EQ(m.after, now()) << where;
+        EXPECT_EQ(m.changes, state.tileChangeCount - changes) << where;
+        EXPECT_EQ(m.tar, state.levelHasTar) << where;
+        DeletePreviousMap();
+    }
 }
 
 }  // namespace
