@@ -132,6 +132,24 @@ TEST_F(LitCellsTest, AnAnnouncedSpacingAnswersAsTheListFromItsFirstQuestion) {
     }
 }
 
+TEST_F(LitCellsTest, AFloorTooWideToLayOutAnswersAsTheList) {
+    drawRoom();
+    torch(0, 0);
+    torch(26, 14);
+    // Cells far apart, yet within the range where squares do not wrap.
+    PutTile(-16000, -16000, kTileDirtWall)->AddTorch();
+    const Tile& corner = *PutTile(16000, 16000, kTileFloor);
+    LitCells lit;
+    expectAgreement(lit);
+    PutTile(16000, 16002, kTileDirtWall);
+    torchAndAdd(lit, 16000, 16002);
+    torchAndAdd(lit, -13, -9);
+    expectAgreement(lit);
+    EXPECT_TRUE(lit.NearerThan(corner, 2.5f));
+    expectAtEveryCellOfTheRoom(lit, 4.0f);
+    expectAtEveryCellOfTheRoom(lit, 4.0f);  // asked often enough for a layout
+}
+
 TEST_F(LitCellsTest, FarLightsAreAskedOfTheList) {
     drawRoom();
     torch(0, 0);
