@@ -188,8 +188,10 @@ bool carveRoom(const RoomRequest& r) {
     }
     const bool catacomb = fractionOfDraw(consumingStep()) < chance;
     const PlanChoice choice = choosePlan(r.kind, catacomb, r.wallType);
-    TilePlan plan = PlanRoomTiles(r.x, r.y, r.w, r.h, choice.plan, r.doors.x, r.doors.y, r.doors.x2,
-                                  r.doors.y2, r.doors.wide, choice.wallType);
+    // Room attempts are many and floors are made on one thread: one plan's storage serves them all.
+    static TilePlan plan;
+    PlanRoomTiles(plan, r.x, r.y, r.w, r.h, choice.plan, r.doors.x, r.doors.y, r.doors.x2, r.doors.y2,
+                  r.doors.wide, choice.wallType);
     if (r.allowLiquid && !addLiquid(plan, choice.recorded)) return false;
     for (const TileData& entry : plan)
         if (!writeEntry(entry, r.writing)) return false;

@@ -142,9 +142,16 @@ void FillTileDataRect(TilePlan& plan, int32_t x0, int32_t y0, int32_t x1, int32_
 
 TilePlan PlanRoomTiles(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind, int32_t doorX, int32_t doorY,
                        int32_t door2X, int32_t door2Y, bool wideDoor, int32_t wallType) {
+    TilePlan plan;
+    PlanRoomTiles(plan, x, y, w, h, kind, doorX, doorY, door2X, door2Y, wideDoor, wallType);
+    return plan;
+}
+
+void PlanRoomTiles(TilePlan& plan, int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind, int32_t doorX,
+                   int32_t doorY, int32_t door2X, int32_t door2Y, bool wideDoor, int32_t wallType) {
     const Box b{x, y, w, h};
     const Door door{doorX, doorY, door2X, door2Y, wideDoor};
-    TilePlan plan;
+    plan.clear();
     // Room attempts are many: one allocation for the outline and the interior together.
     if (fillsInterior(kind) && w >= 0 && h >= 0)
         plan.reserve((static_cast<size_t>(w) + 1) * (static_cast<size_t>(h) + 1));
@@ -178,7 +185,6 @@ TilePlan PlanRoomTiles(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind,
         default:
             break;
     }
-    return plan;
 }
 
 }  // namespace ossar

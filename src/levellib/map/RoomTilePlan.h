@@ -18,5 +18,8 @@ void FillTileDataRect(TilePlan& plan, int32_t x0, int32_t y0, int32_t x1, int32_
 // The plan of a room of the plan kind. Kind 1 makes one draw; kind 7 writes its outline at once.
 TilePlan PlanRoomTiles(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind, int32_t doorX, int32_t doorY,
                        int32_t door2X, int32_t door2Y, bool wideDoor, int32_t wallType);
+// plan := the same plan, in the storage the plan already has.
+void PlanRoomTiles(TilePlan& plan, int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind, int32_t doorX,
+                   int32_t doorY, int32_t door2X, int32_t door2Y, bool wideDoor, int32_t wallType);
 
 }  // namespace ossar

@@ -39,6 +39,20 @@ TEST_F(RoomTilePlanTest, PlainRoomListsOutlineThenInteriorInOrder) {
     EXPECT_TRUE(draws.draws().empty());
 }
 
+TEST_F(RoomTilePlanTest, PlanInGivenStorageIsTheFreshPlanWhateverItHeldBefore) {
+    struct Case {
+        int32_t w, h, kind;
+    };
+    // Kinds with and without an outline, an empty kind, after larger and smaller plans.
+    const Case cases[] = {{8, 7, 0}, {3, 3, 0}, {4, 4, 4}, {6, 8, 3}, {3, 3, 5}, {5, 5, 6}, {2, 2, 10}};
+    TilePlan reused{{99, 99, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        PlanRoomTiles(reused, 1, 2, c.w, c.h, c.kind, -1, -1, -1, -1, false, 100);
+        EXPECT_EQ(reused, PlanRoomTiles(1, 2, c.w, c.h, c.kind, -1, -1, -1, -1, false, 100));
+    }
+}
+
 TEST_F(RoomTilePlanTest, OutlineOfAFlatRowListsEachCellTwice) {
     TilePlan plan;
     AppendRectOutline(plan, 0, 0, 1, 0, 7);
