@@ -36,6 +36,12 @@ int32_t reachBelow(int64_t bound) {
 }
 }  // namespace
 
+int32_t LitCells::halfRunAt(int32_t dy) const {
+    int32_t half = reach_;
+    while (half >= 0 && int64_t{half} * half + int64_t{dy} * dy >= bound_) --half;
+    return half;
+}
+
 bool IsLitTile(const RenderableObject& object) {
     // Tile is final: comparing the dynamic type is the cast without its hierarchy search.
     if (typeid(object) != typeid(Tile)) return false;
@@ -63,13 +69,25 @@ bool LitCells::NearerThan(const Tile& tile, float distance) const {
     if (distance != distance_) takeSpacing(distance);
     if (bound_ == 0 || farCells_ != 0 || !inRange(tile.x, tile.y) || reach_ > kLongestReach)
         return IsLightSourceNearerThan(tile, distance);
+    if (nearLaidOut_ || (++sameSpacingAsked_ >= kAskedBeforeLayout && layOutNearCells())) {
+        const int64_t i = nearBox_.IndexOf(tile.x, tile.y);
+        return i >= 0 && near_[static_cast<size_t>(i)] != 0;
+    }
     return anyWithin(tile.x, tile.y);
+}
+
+void LitCells::AskManyTimes(float distance) {
+    if (distance != distance_) takeSpacing(distance);
+    sameSpacingAsked_ = kAskedBeforeLayout;
 }
 
 void LitCells::takeSpacing(float distance) const {
     distance_ = distance;
     bound_ = NearerSquaredBound(distance);
     reach_ = bound_ == 0 ? 0 : reachBelow(bound_);
+    halfRun_.clear();
+    if (reach_ <= kLongestReach)
+        for (int32_t dy = 0; dy <= reach_; ++dy) halfRun_.push_back(halfRunAt(dy));
     sameSpacingAsked_ = 0;
     nearLaidOut_ = false;
 }
@@ -99,10 +117,6 @@ bool LitCells::inRange(int32_t x, int32_t y) {
 }
 
 bool LitCells::anyWithin(int32_t x, int32_t y) const {
-    if (nearLaidOut_ || (++sameSpacingAsked_ >= kAskedBeforeLayout && layOutNearCells())) {
-        const int64_t i = nearBox_.IndexOf(x, y);
-        return i >= 0 && near_[static_cast<size_t>(i)] != 0;
-    }
     for (int32_t bx = (x - reach_) >> kBlockShift; bx <= (x + reach_) >> kBlockShift; ++bx)
         for (int32_t by = (y - reach_) >> kBlockShift; by <= (y + reach_) >> kBlockShift; ++by) {
             const auto block = blocks_.find(blockKey(bx, by));
@@ -114,15 +128,19 @@ bool LitCells::anyWithin(int32_t x, int32_t y) const {
 }
 
 bool LitCells::layOutNearCells() const {
-    // The box of the map's cells and the lit ones: the questions and the lights are the map's tiles.
+    // The box of the map's cells and the lit ones: the questions and the lights are the map's
+    // tiles. Columns run in ascending x and their cells in ascending y.
     int32_t left = litLeft_, top = litTop_, right = litRight_, bottom = litBottom_;
-    levelState().tileMap.FindFirst([&](const Tile& tile) {
-        left = std::min(left, tile.x);
-        top = std::min(top, tile.y);
-        right = std::max(right, tile.x);
-        bottom = std::max(bottom, tile.y);
-        return false;
-    });
+    const TileMap& map = levelState().tileMap;
+    for (int32_t c = 0; c < map.ColumnCount(); ++c) {
+        const int32_t rows = map.RowCount(c);
+        if (rows == 0) continue;
+        const Tile& first = map.TileAt(c, 0);
+        left = std::min(left, first.x);
+        right = std::max(right, first.x);
+        top = std::min(top, first.y);
+        bottom = std::max(bottom, map.TileAt(c, rows - 1).y);
+    }
     if (left > right || !inRange(left, top) || !inRange(right, bottom)) return false;
     nearBox_ = CellBox(left - reach_, top - reach_, right + reach_, bottom + reach_, kLargestNearBox);
     if (nearBox_.CellCount() == 0) return false;
@@ -134,10 +152,13 @@ bool LitCells::layOutNearCells() const {
 }
 
 void LitCells::markNear(int32_t x, int32_t y) const {
-    for (int32_t dx = -reach_; dx <= reach_; ++dx)
-        for (int32_t dy = -reach_; dy <= reach_; ++dy)
-            if (int64_t{dx} * dx + int64_t{dy} * dy < bound_)
-                near_[static_cast<size_t>(nearBox_.IndexOf(x + dx, y + dy))] = 1;
+    // Row by row, the run of cells whose square distance lies below the bound.
+    for (int32_t dy = -reach_; dy <= reach_; ++dy) {
+        const int32_t half = halfRun_[static_cast<size_t>(dy < 0 ? -dy : dy)];
+        if (half < 0) continue;
+        uint8_t* run = near_.data() + nearBox_.IndexOf(x - half, y + dy);
+        std::fill(run, run + 2 * half + 1, uint8_t{1});
+    }
 }
 
 }  // namespace ossar

@@ -29,6 +29,9 @@ public:
 
     // IsLightSourceNearerThan(tile, distance) for the lights read and added since.
     bool NearerThan(const Tile& tile, float distance) const;
+    // Tells that distance is about to be asked many times in a row: its near cells are laid out
+    // at its first question rather than after many.
+    void AskManyTimes(float distance);
     // Records a tile that has just been given a torch (nothing if it does not count as lit).
     void Add(const Tile& tile);
 
@@ -38,6 +41,7 @@ private:
         int32_t y;
     };
     static bool inRange(int32_t x, int32_t y);
+    // A lit cell within the spacing, from the lit cells around (x, y).
     bool anyWithin(int32_t x, int32_t y) const;
     // The bound and reach of the last spacing asked: the loops ask one or two.
     void takeSpacing(float distance) const;
@@ -46,6 +50,8 @@ private:
     // has been asked many times in a row; false when there is no such box to lay out.
     bool layOutNearCells() const;
     void markNear(int32_t x, int32_t y) const;
+    // The largest dx with dx * dx + dy * dy below the bound (-1 when none) for the spacing's reach.
+    int32_t halfRunAt(int32_t dy) const;
 
     // Lit cells by square block of cells; cells far out (where a square could wrap) are only
     // counted, and send every question to the lights list.
@@ -54,6 +60,7 @@ private:
     mutable float distance_ = 0.0f;
     mutable int64_t bound_ = 0;
     mutable int32_t reach_ = 0;
+    mutable std::vector<int32_t> halfRun_;  // halfRunAt(dy) for dy from 0 to the reach
 
     // The box of the lit cells within range (left > right when none).
     int32_t litLeft_ = INT32_MAX, litTop_ = INT32_MAX, litRight_ = INT32_MIN, litBottom_ = INT32_MIN;

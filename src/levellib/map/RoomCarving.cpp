@@ -114,8 +114,15 @@ bool spreadLiquid(TilePlan& plan, int32_t amount, int32_t liquid) {
     return amount < 1;
 }
 
-// The liquid draws, always made when liquid is allowed; false when placing the liquid failed.
-bool addLiquid(TilePlan& plan, int32_t recordedKind) {
+struct LiquidDraws {
+    bool spreads = false;
+    int32_t amount = 0;
+    int32_t liquid = kTileWater;
+};
+
+// The liquid draws, always made when liquid is allowed: whether the liquid spreads, how far, and
+// which liquid.
+LiquidDraws drawLiquid(int32_t recordedKind) {
     const RunState& run = runState();
     const int32_t roll = RandomIntInRange(0, 100);
     const int32_t extraMax = std::min(run.currentLevel - 1, 5);
@@ -129,8 +136,13 @@ bool addLiquid(TilePlan& plan, int32_t recordedKind) {
     }
     const bool zoneHasLiquid = run.currentZone == 1 || run.currentZone == 2 || run.currentZone == 4;
     const bool kindHasLiquid = recordedKind == 0 || recordedKind == 1 || recordedKind == 2;
-    if (!zoneHasLiquid || roll > liquidThreshold(run.currentLevel) || !kindHasLiquid) return true;
-    if (spreadLiquid(plan, amount, liquid)) return true;
+    const bool spreads = zoneHasLiquid && roll <= liquidThreshold(run.currentLevel) && kindHasLiquid;
+    return {spreads, amount, liquid};
+}
+
+// False when placing the liquid failed.
+bool addLiquid(TilePlan& plan, const LiquidDraws& draws) {
+    if (spreadLiquid(plan, draws.amount, draws.liquid)) return true;
     const String diagnostic = u"CREATEROOM abort: failed to place liquid";
     (void)diagnostic;
     return false;
@@ -168,6 +180,13 @@ bool writeEntry(const TileData& e, Writing writing) {
     return false;
 }
 
+// Writes the entries from the index on; false at the first that cannot be written.
+bool writeEntries(const TilePlan& plan, size_t from, Writing writing) {
+    for (size_t i = from; i < plan.size(); ++i)
+        if (!writeEntry(plan[i], writing)) return false;
+    return true;
+}
+
 struct RoomRequest {
     int32_t x, y, w, h, kind;
     RoomDoors doors;
@@ -188,11 +207,23 @@ bool carveRoom(const RoomRequest& r) {
     }
     const bool catacomb = fractionOfDraw(consumingStep()) < chance;
     const PlanChoice choice = choosePlan(r.kind, catacomb, r.wallType);
-    TilePlan plan = PlanRoomTiles(r.x, r.y, r.w, r.h, choice.plan, r.doors.x, r.doors.y, r.doors.x2,
-                                  r.doors.y2, r.doors.wide, choice.wallType);
-    if (r.allowLiquid && !addLiquid(plan, choice.recorded)) return false;
-    for (const TileData& entry : plan)
-        if (!writeEntry(entry, r.writing)) return false;
+    // Room attempts are many and floors are made on one thread: one plan's storage serves them all.
+    static TilePlan plan;
+    const RoomInterior interior = PlanRoomOutline(plan, r.x, r.y, r.w, r.h, choice.plan, r.doors.x, r.doors.y,
+                                                  r.doors.x2, r.doors.y2, r.doors.wide, choice.wallType);
+    const LiquidDraws liquid = r.allowLiquid ? drawLiquid(choice.recorded) : LiquidDraws{};
+    // Most room attempts stop at an occupied outline cell: the interior is planned once the outline
+    // is written, unless the liquid spreads over it first.
+    size_t written = 0;
+    if (liquid.spreads) {
+        AppendRoomInterior(plan, interior);
+        if (!addLiquid(plan, liquid)) return false;
+    } else {
+        if (!writeEntries(plan, 0, r.writing)) return false;
+        written = plan.size();
+        AppendRoomInterior(plan, interior);
+    }
+    if (!writeEntries(plan, written, r.writing)) return false;
     // The game's "Placed room" log line is not kept: nothing reads it.
     levelState().lastRoomKind = choice.recorded;
     return true;

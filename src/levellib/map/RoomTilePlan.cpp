@@ -58,8 +58,7 @@ struct Door {
     bool wide;
 };
 
-void planPillars(TilePlan& plan, const Box& b, int32_t wallType) {
-    const int32_t pillar = RandomIntInRange(0, 6) != 0 ? wallType : kTileCatacombWall;
+void planPillars(TilePlan& plan, const Box& b, int32_t pillar) {
     fillInterior(plan, b,
                  [&](int32_t i, int32_t j) -> int32_t { return isPillar(b, i, j) ? pillar : kTileFloor; });
 }
@@ -142,43 +141,63 @@ void FillTileDataRect(TilePlan& plan, int32_t x0, int32_t y0, int32_t x1, int32_
 
 TilePlan PlanRoomTiles(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind, int32_t doorX, int32_t doorY,
                        int32_t door2X, int32_t door2Y, bool wideDoor, int32_t wallType) {
-    const Box b{x, y, w, h};
-    const Door door{doorX, doorY, door2X, door2Y, wideDoor};
     TilePlan plan;
+    PlanRoomTiles(plan, x, y, w, h, kind, doorX, doorY, door2X, door2Y, wideDoor, wallType);
+    return plan;
+}
+
+void PlanRoomTiles(TilePlan& plan, int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind, int32_t doorX,
+                   int32_t doorY, int32_t door2X, int32_t door2Y, bool wideDoor, int32_t wallType) {
+    AppendRoomInterior(
+        plan, PlanRoomOutline(plan, x, y, w, h, kind, doorX, doorY, door2X, door2Y, wideDoor, wallType));
+}
+
+RoomInterior PlanRoomOutline(TilePlan& plan, int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind,
+                             int32_t doorX, int32_t doorY, int32_t door2X, int32_t door2Y, bool wideDoor,
+                             int32_t wallType) {
+    plan.clear();
     // Room attempts are many: one allocation for the outline and the interior together.
     if (fillsInterior(kind) && w >= 0 && h >= 0)
         plan.reserve((static_cast<size_t>(w) + 1) * (static_cast<size_t>(h) + 1));
     const int32_t outline = outlineType(kind, wallType);
     if (outline != kNoOutline) AppendRectOutline(plan, x, y, x + w, y + h, outline);
-    if (kind == 7) sealOutline(b);
-    switch (kind) {
+    if (kind == 7) sealOutline(Box{x, y, w, h});
+    int32_t pillar = wallType;
+    if (kind == 1 && RandomIntInRange(0, 6) == 0) pillar = kTileCatacombWall;
+    return RoomInterior{x, y, w, h, kind, doorX, doorY, door2X, door2Y, wideDoor, wallType, pillar};
+}
+
+void AppendRoomInterior(TilePlan& plan, const RoomInterior& room) {
+    const Box b{room.x, room.y, room.w, room.h};
+    const Door door{room.doorX, room.doorY, room.door2X, room.door2Y, room.wideDoor};
+    const int32_t right = room.x + room.w, bottom = room.y + room.h;
+    switch (room.kind) {
         case 0:
         case 10:
-            FillTileDataRect(plan, x, y, x + w, y + h, kTileFloor);
+            FillTileDataRect(plan, room.x, room.y, right, bottom, kTileFloor);
             break;
         case 1:
-            planPillars(plan, b, wallType);
+            planPillars(plan, b, room.pillar);
             break;
         case 2:
-            planRoundedCorners(plan, b, door, wallType);
+            planRoundedCorners(plan, b, door, room.wallType);
             break;
         case 3:
             planShop(plan, b);
             break;
         case 5:
         case 7:
-            FillTileDataRect(plan, x, y, x + w, y + h, kTileSealedFloor);
+            FillTileDataRect(plan, room.x, room.y, right, bottom, kTileSealedFloor);
             break;
         case 6:
-            FillTileDataRect(plan, x, y, x + w, y + h, kTileBossFloor);
+            FillTileDataRect(plan, room.x, room.y, right, bottom, kTileBossFloor);
             break;
         case 8:
-            planCross(plan, b, door, wallType);
+            planCross(plan, b, door, room.wallType);
             break;
         default:
             break;
     }
-    return plan;
 }
 
 }  // namespace ossar

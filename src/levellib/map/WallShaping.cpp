@@ -94,10 +94,12 @@ bool enemyCovers(const Point& p) {
     }) != nullptr;
 }
 
+constexpr float kTorchSpacing = 4.0f;
+
 void tryTorch(RandomTilePicker& walls, LitCells& lit) {
     const int32_t type = RandomIntInRange(0, 1) == 0 ? kTileDirtWall : kTileShopWall;
     Tile& tile = walls.Pick(type, true);
-    if (lit.NearerThan(tile, 4.0f)) return;
+    if (lit.NearerThan(tile, kTorchSpacing)) return;
     if (enemyCovers(Point(tile.x, tile.y))) return;
     tile.AddTorch();
     lit.Add(tile);
@@ -181,6 +183,7 @@ void PlaceTorchesAnywhere() {
     (void)diagnostic;
     RandomTilePicker walls(levelState());
     LitCells lit;
+    lit.AskManyTimes(kTorchSpacing);
     for (int32_t i = 0; i < 5000; ++i) tryTorch(walls, lit);
 }
 

@@ -29,6 +29,19 @@ protected:
     }
 
     static void torch(int32_t x, int32_t y) { Level::GetTileAt(x, y)->AddTorch(); }
+    static void torchAndAdd(LitCells& lit, int32_t x, int32_t y) {
+        torch(x, y);
+        lit.Add(*Level::GetTileAt(x, y));
+    }
+
+    static void expectAtEveryCellOfTheRoom(const LitCells& lit, float d) {
+        for (int32_t x = -13; x < 27; ++x)
+            for (int32_t y = -9; y < 15; ++y) {
+                const Tile& tile = *Level::GetTileAt(x, y);
+                ASSERT_EQ(lit.NearerThan(tile, d), IsLightSourceNearerThan(tile, d))
+                    << x << "," << y << " within " << d;
+            }
+    }
 
     // Every cell of the room and a far cell, at the spacings in use, around the rounding of the
     // root, beyond the block reach and beyond the bounded range.
@@ -75,18 +88,8 @@ TEST_F(LitCellsTest, AnswersAsTheLightsListAtEveryCell) {
 TEST_F(LitCellsTest, ASpacingAskedOftenAnswersAsTheListWhileTorchesAreAdded) {
     drawRoom();
     LitCells lit;  // no light yet
-    const auto expectAtEveryCell = [&lit](float d) {
-        for (int32_t x = -13; x < 27; ++x)
-            for (int32_t y = -9; y < 15; ++y) {
-                const Tile& tile = *Level::GetTileAt(x, y);
-                ASSERT_EQ(lit.NearerThan(tile, d), IsLightSourceNearerThan(tile, d))
-                    << x << "," << y << " within " << d;
-            }
-    };
-    const auto addTorch = [&lit](int32_t x, int32_t y) {
-        torch(x, y);
-        lit.Add(*Level::GetTileAt(x, y));
-    };
+    const auto expectAtEveryCell = [&lit](float d) { expectAtEveryCellOfTheRoom(lit, d); };
+    const auto addTorch = [&lit](int32_t x, int32_t y) { torchAndAdd(lit, x, y); };
     expectAtEveryCell(4.0f);
     addTorch(0, 0);  // the first light
     expectAtEveryCell(4.0f);
@@ -107,6 +110,44 @@ TEST_F(LitCellsTest, ASpacingAskedOftenAnswersAsTheListWhileTorchesAreAdded) {
         ASSERT_EQ(lit.NearerThan(tile, 11.0f), IsLightSourceNearerThan(tile, 11.0f)) << x;
     }
     expectAtEveryCell(11.0f);
+}
+
+TEST_F(LitCellsTest, AnAnnouncedSpacingAnswersAsTheListFromItsFirstQuestion) {
+    drawRoom();
+    torch(5, 5);
+    PutTile(40, 0, kTileDirtWall);
+    // The spacing in use first; the later ones start with the earlier ones' torches lit.
+    for (const float d : {4.0f, 2.0f, 3.5f, 7.5f}) {
+        LitCells lit;
+        lit.AskManyTimes(d);
+        ASSERT_TRUE(lit.NearerThan(*Level::GetTileAt(5, 5), d));
+        // Next to a light, in the corners of the room, and beyond the box of the map's cells.
+        for (const auto& [x, y] :
+             std::vector<std::pair<int32_t, int32_t>>{{6, 8}, {-13, -9}, {26, 14}, {40, 0}}) {
+            torchAndAdd(lit, x, y);
+            expectAtEveryCellOfTheRoom(lit, d);
+            const Tile& beside = *PutTile(39, 0, kTileFloor);
+            ASSERT_EQ(lit.NearerThan(beside, d), IsLightSourceNearerThan(beside, d)) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(LitCellsTest, AFloorTooWideToLayOutAnswersAsTheList) {
+    drawRoom();
+    torch(0, 0);
+    torch(26, 14);
+    // Cells far apart, yet within the range where squares do not wrap.
+    PutTile(-16000, -16000, kTileDirtWall)->AddTorch();
+    const Tile& corner = *PutTile(16000, 16000, kTileFloor);
+    LitCells lit;
+    expectAgreement(lit);
+    PutTile(16000, 16002, kTileDirtWall);
+    torchAndAdd(lit, 16000, 16002);
+    torchAndAdd(lit, -13, -9);
+    expectAgreement(lit);
+    EXPECT_TRUE(lit.NearerThan(corner, 2.5f));
+    expectAtEveryCellOfTheRoom(lit, 4.0f);
+    expectAtEveryCellOfTheRoom(lit, 4.0f);  // asked often enough for a layout
 }
 
 TEST_F(LitCellsTest, FarLightsAreAskedOfTheList) {

@@ -124,11 +124,21 @@ TEST_F(RoomCarvingTest, StuckLiquidRefusesTheRoomAndPlacesNothing) {
 }
 
 TEST_F(RoomCarvingTest, OccupiedCellStopsAPendingRoom) {
-    test::PutTile(2, 0, 0);  // the fifth entry of the plan
-    EXPECT_FALSE(CreateRoom(0, 0, 4, 3, true, 0, false));
-    EXPECT_EQ(levelState().pendingTiles.CellCount(), 4);
-    EXPECT_EQ(levelState().tileMap.TileCount(), 1);
-    EXPECT_EQ(Level::GetTileTypeAt(2, 0), 0);
+    struct Case {
+        int32_t x, y, made;
+    };
+    // The plan lists the 14 outline cells, then the interior column by column.
+    for (const Case c : {Case{2, 0, 4}, Case{2, 1, 16}}) {
+        SCOPED_TRACE(c.made);
+        DeletePreviousMap();
+        levelState().pendingTiles.Clear();
+        test::PutTile(c.x, c.y, 0);
+        EXPECT_FALSE(CreateRoom(0, 0, 4, 3, true, 0, false));
+        EXPECT_EQ(levelState().pendingTiles.Count(), c.made);
+        EXPECT_EQ(levelState().pendingTiles.CellCount(), c.made);
+        EXPECT_EQ(levelState().tileMap.TileCount(), 1);
+        EXPECT_EQ(Level::GetTileTypeAt(c.x, c.y), 0);
+    }
 }
 
 TEST_F(RoomCarvingTest, PendingRoomOverAClearedTileEndsItAndLeavesItsEntry) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "levellib/map/Level.h"
@@ -37,6 +38,47 @@ TEST_F(RoomTilePlanTest, PlainRoomListsOutlineThenInteriorInOrder) {
     };
     EXPECT_EQ(plan, expected);
     EXPECT_TRUE(draws.draws().empty());
+}
+
+TEST_F(RoomTilePlanTest, PlanInGivenStorageIsTheFreshPlanWhateverItHeldBefore) {
+    struct Case {
+        int32_t w, h, kind;
+    };
+    // Kinds with and without an outline, an empty kind, after larger and smaller plans.
+    const Case cases[] = {{8, 7, 0}, {3, 3, 0}, {4, 4, 4}, {6, 8, 3}, {3, 3, 5}, {5, 5, 6}, {2, 2, 10}};
+    TilePlan reused{{99, 99, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        PlanRoomTiles(reused, 1, 2, c.w, c.h, c.kind, -1, -1, -1, -1, false, 100);
+        EXPECT_EQ(reused, PlanRoomTiles(1, 2, c.w, c.h, c.kind, -1, -1, -1, -1, false, 100));
+    }
+}
+
+TEST_F(RoomTilePlanTest, OutlineThenInteriorIsTheWholePlanWithTheDrawInTheOutlineStep) {
+    struct Case {
+        int32_t kind;
+        size_t draws;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 0}, Case{3, 0}, Case{4, 0}, Case{5, 0}, Case{6, 0},
+                         Case{8, 0}, Case{10, 0}}) {
+        SCOPED_TRACE(c.kind);
+        TilePlan whole;
+        {
+            test::RandomStateGuard seed(7, -1);
+            PlanRoomTiles(whole, 0, 0, 6, 8, c.kind, 0, 3, 0, 4, true, 100);
+        }
+        test::RandomStateGuard seed(7, -1);
+        DrawRecorder draws;
+        TilePlan steps{{99, 99, 1}};
+        const RoomInterior interior = PlanRoomOutline(steps, 0, 0, 6, 8, c.kind, 0, 3, 0, 4, true, 100);
+        EXPECT_EQ(draws.draws().size(), c.draws);
+        const TilePlan outline = steps;
+        AppendRoomInterior(steps, interior);
+        EXPECT_EQ(draws.draws().size(), c.draws);
+        EXPECT_EQ(steps, whole);
+        EXPECT_TRUE(std::equal(outline.begin(), outline.end(), whole.begin()));
+        EXPECT_TRUE(levelState().tileMap.IsEmpty());
+    }
 }
 
 TEST_F(RoomTilePlanTest, OutlineOfAFlatRowListsEachCellTwice) {
