@@ -1,7 +1,6 @@
 #include "levellib/enemies/LevelPasses.h"
 
 #include <cmath>
-#include <vector>
 
 #include "levellib/enemies/Enemy.h"
 #include "levellib/enemies/EnemyDefinitions.h"
@@ -72,17 +71,9 @@ void DieAllFlaggedEntities() {
 void DieAllNonPersistentEntities() {
     LevelLists& lists = levelLists();
     lists.deleting = true;
-    // Most of the dying are tiles: they stay on the render list, marked deleted, until all have
-    // died and then leave it together. Lights leave at once, as other deaths may look at them.
-    std::vector<RenderableObject*> leaving;
-    lists.render.ForEach([&lists, &leaving](const Ref<RenderableObject>& object) {
-        if (object->persistent || object->isPlayer) return;
-        if (lists.lights.Contains(object.get())) return object->Die();
-        if (!object->DieStayingListed()) return;
-        object->deleted = true;
-        leaving.push_back(object.get());
+    lists.render.ForEach([](const Ref<RenderableObject>& object) {
+        if (!object->persistent && !object->isPlayer) object->Die();
     });
-    RenderableObject::DeleteAll(leaving);
     lists.dead.Clear();
     lists.deleting = false;
 }

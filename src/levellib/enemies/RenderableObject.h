@@ -20,13 +20,6 @@ public:
     virtual ~RenderableObject() = default;
 
     virtual void Die() {}
-    // Die() but for leaving the render and light lists, for a caller that takes many dying objects
-    // off them together (DeleteAll): true when the caller has to take the object off. An object
-    // whose death is more than that dies in full here and answers false.
-    virtual bool DieStayingListed() {
-        Die();
-        return false;
-    }
     virtual bool Hit(const String&, int32_t, int32_t, Entity*, bool, int32_t) { return false; }
     virtual void Update() {}
     // The hold test of the per-beat pass.

@@ -10,7 +10,6 @@
 #include "levellib/map/Level.h"
 #include "levellib/support/DrawRecorder.h"
 #include "levellib/support/FloorPicture.h"
-#include "levellib/tiles/Tile.h"
 
 namespace ossar {
 namespace {
@@ -245,37 +244,6 @@ TEST_F(LevelListsTest, TeardownKeepsPlayersAndPersistentObjects) {
     EXPECT_EQ(levelLists().render.ToArray(), (std::vector<Ref<RenderableObject>>{floor.player, keeper}));
     EXPECT_TRUE(levelLists().dead.IsEmpty());
     EXPECT_FALSE(levelLists().deleting);
-}
-
-// A thing whose death looks back at the tiles that died before it in the same teardown, and
-// kills an unlit one of them again.
-class TeardownWitness : public Thing {
-public:
-    std::vector<Tile*> tiles;
-    std::vector<bool> deletedSeen;
-    int32_t lightsSeen = -1;
-    void Die() override {
-        for (const Tile* tile : tiles) deletedSeen.push_back(tile->deleted);
-        lightsSeen = levelLists().lights.Count();
-        tiles[1]->Die();  // unlit: it died with the batch
-        Thing::Die();
-    }
-};
-
-TEST_F(LevelListsTest, TeardownTilesAreDeadAndUnlitForLaterDeaths) {
-    test::Floor floor = test::DrawFloor({"#@.#"});
-    Level::GetTileAt(0, 0)->AddTorch();
-    Level::GetTileAt(2, 0)->AddTorch();
-    const Ref<TeardownWitness> witness = New<TeardownWitness>();
-    for (int32_t x = 0; x < 4; ++x) witness->tiles.push_back(Level::GetTileAt(x, 0));
-    witness->Entity::New();
-    const int32_t changes = levelState().tileChangeCount;
-    DieAllNonPersistentEntities();
-    EXPECT_EQ(witness->deletedSeen, std::vector<bool>(4, true));
-    EXPECT_EQ(witness->lightsSeen, 0);
-    EXPECT_EQ(levelState().tileChangeCount, changes + 4);  // each tile's death counts once
-    EXPECT_EQ(levelLists().render.ToArray(), (std::vector<Ref<RenderableObject>>{floor.player}));
-    EXPECT_TRUE(levelLists().lights.IsEmpty());
 }
 
 TEST_F(LevelListsTest, DistanceToClosestPlayer) {
