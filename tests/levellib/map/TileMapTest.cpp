@@ -130,7 +130,7 @@ TEST(TileMapTest, ClearedMapsForgetEveryCellAndFillAgain) {
 TEST(TileMapTest, ReplacedTilesAreReleasedAndTheWalkSeesTheNewOnes) {
     TileMap map;
     Ref<Tile> first = New<Tile>();
-    const std::weak_ptr<Tile> firstWatch = first;
+    const WeakRef<Tile> firstWatch = first;
     map.Set(2, 3, std::move(first));
     map.Set(2, 4, New<Tile>());
     const Ref<Tile> second = New<Tile>();
