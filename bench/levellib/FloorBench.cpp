@@ -45,7 +45,7 @@ BENCHMARK(BM_RegisterAndTearDownFloor)->Unit(benchmark::kMillisecond);
 
 // The same objects pushed into a vector of shared pointers and cleared.
 void BM_VectorOfSharedPointersBaseline(benchmark::State& state) {
-    std::vector<std::shared_ptr<RenderableObject>> objects;
+    std::vector<Ref<RenderableObject>> objects;
     for (auto _ : state) {
         for (int32_t x = 0; x < kTileSide; ++x)
             for (int32_t y = 0; y < kTileSide; ++y) {

@@ -28,7 +28,7 @@ public:
     void reset() { target_.reset(); }
 
 private:
-    std::weak_ptr<T> target_;
+    WeakRef<T> target_;
 };
 
 }  // namespace ossar

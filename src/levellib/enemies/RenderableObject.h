@@ -12,7 +12,7 @@ namespace ossar {
 
 class Entity;
 
-class RenderableObject : public std::enable_shared_from_this<RenderableObject> {
+class RenderableObject : public RefFromThis<RenderableObject> {
 public:
     RenderableObject() = default;
     RenderableObject(const RenderableObject&) = delete;

@@ -11,7 +11,7 @@ namespace ossar {
 
 class ControllerGame;
 
-class Controller : public std::enable_shared_from_this<Controller> {
+class Controller : public RefFromThis<Controller> {
 public:
     virtual ~Controller() = default;
     virtual void Render() {}

@@ -10,7 +10,7 @@ namespace ossar {
 
 class ParticleSystemData;
 
-class ParticleSystem : public std::enable_shared_from_this<ParticleSystem> {
+class ParticleSystem : public RefFromThis<ParticleSystem> {
 public:
     Ref<ParticleSystem> New(int32_t, int32_t, ParticleSystemData*, int32_t, const String&) {
         return shared_from_this();

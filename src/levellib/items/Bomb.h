@@ -17,7 +17,7 @@ public:
     bool IsVisible() override { return false; }
     void Move() override {}
 
-    std::weak_ptr<Entity> owner;
+    WeakRef<Entity> owner;
     int32_t fuse = 0;
     bool flag = false;
     String cause;

@@ -26,7 +26,7 @@ private:
         using is_transparent = void;
         size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>()(name); }
     };
-    std::weak_ptr<XMLDoc> document_;
+    WeakRef<XMLDoc> document_;
     std::unordered_map<String, XMLNode*, NameHash, std::equal_to<>> nodes_;
 };
 

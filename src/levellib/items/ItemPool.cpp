@@ -24,7 +24,7 @@ void ItemPool::push_back(XMLNode* element) {
     order_.push_back(element);
 }
 
-void ItemPool::StartDraw(std::shared_ptr<PoolSource> source, const CandidateList& list, uint32_t state) {
+void ItemPool::StartDraw(Ref<PoolSource> source, const CandidateList& list, uint32_t state) {
     order_.clear();
     source_ = std::move(source);
     list_ = &list;
@@ -32,7 +32,7 @@ void ItemPool::StartDraw(std::shared_ptr<PoolSource> source, const CandidateList
     state_ = state;
 }
 
-void ItemPool::DrawNow(std::shared_ptr<PoolSource> source, const CandidateList& list) {
+void ItemPool::DrawNow(Ref<PoolSource> source, const CandidateList& list) {
     StartDraw(std::move(source), list, 0);
     draw_.Start(list.weights);
     while (!draw_.Done()) keepIfAllowed(draw_.Take(RandomIntInRange(0, draw_.RangeEnd())));

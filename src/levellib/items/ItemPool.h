@@ -28,16 +28,16 @@ public:
 
     // Starts the order of list, a candidate list of source, to be drawn from the generator state
     // `state` as the pool is walked.
-    void StartDraw(std::shared_ptr<PoolSource> source, const CandidateList& list, uint32_t state);
+    void StartDraw(Ref<PoolSource> source, const CandidateList& list, uint32_t state);
     // Draws the whole order of list now, from the shared random source.
-    void DrawNow(std::shared_ptr<PoolSource> source, const CandidateList& list);
+    void DrawNow(Ref<PoolSource> source, const CandidateList& list);
 
 private:
     void drawNext();
     void keepIfAllowed(uint32_t index);
 
     std::vector<XMLNode*> order_;
-    std::shared_ptr<PoolSource> source_;  // while candidates remain to be drawn
+    Ref<PoolSource> source_;  // while candidates remain to be drawn
     const CandidateList* list_ = nullptr;
     WeightedDraw draw_;
     bool started_ = false;

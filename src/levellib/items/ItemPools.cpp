@@ -45,10 +45,9 @@ void ItemPools::Clear() {
     source_.reset();
 }
 
-std::shared_ptr<PoolSource> ItemPools::SourceFor(std::shared_ptr<const PoolCandidates> candidates,
-                                                 const ItemRules& rules) {
+Ref<PoolSource> ItemPools::SourceFor(Ref<const PoolCandidates> candidates, const ItemRules& rules) {
     if (!source_ || !source_->Serves(candidates.get(), rules))
-        source_ = std::make_shared<PoolSource>(gameDataDocument(), std::move(candidates), rules);
+        source_ = New<PoolSource>(gameDataDocument(), std::move(candidates), rules);
     return source_;
 }
 
@@ -59,7 +58,7 @@ ItemPools& itemPools() {
 
 void GenerateItemPools() {
     ItemPools& pools = itemPools();
-    const std::shared_ptr<PoolSource> source = pools.SourceFor(PoolCandidates::Current(), ItemRules::OfRun());
+    const Ref<PoolSource> source = pools.SourceFor(PoolCandidates::Current(), ItemRules::OfRun());
     RandomState& random = randomState();
     if (random.observer) {
         forEachPool(pools, source->Candidates(),

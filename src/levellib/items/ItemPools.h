@@ -26,13 +26,12 @@ public:
     // Every pool empty.
     void Clear();
     // The source of the current game data and run rules: the last one while it still serves.
-    std::shared_ptr<PoolSource> SourceFor(std::shared_ptr<const PoolCandidates> candidates,
-                                          const ItemRules& rules);
+    Ref<PoolSource> SourceFor(Ref<const PoolCandidates> candidates, const ItemRules& rules);
 
 private:
     std::array<std::array<std::array<ItemPool, kPoolLevels>, kPoolKinds>, kPoolVariants> perLevel_;
     std::array<ItemPool, kPoolVariants> allLevels_;
-    std::shared_ptr<PoolSource> source_;
+    Ref<PoolSource> source_;
 };
 
 ItemPools& itemPools();

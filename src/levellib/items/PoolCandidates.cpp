@@ -50,8 +50,8 @@ struct ElementChances {
 };
 
 struct Cache {
-    std::weak_ptr<XMLDoc> document;
-    std::shared_ptr<const PoolCandidates> candidates;
+    WeakRef<XMLDoc> document;
+    Ref<const PoolCandidates> candidates;
 };
 
 Cache& cache() {
@@ -74,12 +74,11 @@ PoolCandidates::PoolCandidates(XMLNode& root) {
     }
 }
 
-std::shared_ptr<const PoolCandidates> PoolCandidates::Current() {
+Ref<const PoolCandidates> PoolCandidates::Current() {
     Cache& c = cache();
     const Ref<XMLDoc>& doc = gameDataDocument();
     if (!c.candidates || c.document.lock() != doc) {
-        c.candidates = doc ? std::make_shared<const PoolCandidates>(*doc)
-                           : std::make_shared<const PoolCandidates>(*DetachedNullNode());
+        c.candidates = doc ? New<PoolCandidates>(*doc) : New<PoolCandidates>(*DetachedNullNode());
         c.document = doc;
     }
     return c.candidates;

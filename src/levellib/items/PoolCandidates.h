@@ -25,7 +25,7 @@ struct CandidateList {
 class PoolCandidates {
 public:
     // The candidates of the current game-data document (none without one).
-    static std::shared_ptr<const PoolCandidates> Current();
+    static Ref<const PoolCandidates> Current();
     // Drops the cached reading, for a document changed in place.
     static void Forget();
 

@@ -2,8 +2,7 @@
 
 namespace ossar {
 
-PoolSource::PoolSource(Ref<XMLDoc> document, std::shared_ptr<const PoolCandidates> candidates,
-                       ItemRules rules)
+PoolSource::PoolSource(Ref<XMLDoc> document, Ref<const PoolCandidates> candidates, ItemRules rules)
     : document_(std::move(document)),
       candidates_(std::move(candidates)),
       rules_(rules),

@@ -14,7 +14,7 @@ namespace ossar {
 
 class PoolSource {
 public:
-    PoolSource(Ref<XMLDoc> document, std::shared_ptr<const PoolCandidates> candidates, ItemRules rules);
+    PoolSource(Ref<XMLDoc> document, Ref<const PoolCandidates> candidates, ItemRules rules);
     // Whether the candidate at index of list may appear under the rules.
     bool Allows(const CandidateList& list, uint32_t index);
     // Whether it draws from these candidates under these rules.
@@ -26,7 +26,7 @@ public:
 private:
     enum Answer : uint8_t { kUnknown, kYes, kNo };
     Ref<XMLDoc> document_;
-    std::shared_ptr<const PoolCandidates> candidates_;
+    Ref<const PoolCandidates> candidates_;
     ItemRules rules_;
     std::vector<Answer> answers_;  // by element ordinal
 };

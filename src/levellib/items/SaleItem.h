@@ -24,8 +24,8 @@ public:
     float GetCost() const { return price.GetCost(); }
 
     SalePrice price;
-    std::weak_ptr<Entity> linkedObject;
-    std::weak_ptr<Entity> shopkeeper;
+    WeakRef<Entity> linkedObject;
+    WeakRef<Entity> shopkeeper;
 };
 
 }  // namespace ossar

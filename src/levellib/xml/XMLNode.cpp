@@ -300,9 +300,7 @@ void XMLNode::RemoveChild(XMLNode* child) {
 
 String XMLNode::GetPath() const { return pathEntry_ ? XMLPathTable::PathText(pathEntry_) : String(); }
 
-void XMLNode::SetName(std::u16string_view name) {
-    names_ = std::make_shared<const Names>(Names{String(name), toLower(name)});
-}
+void XMLNode::SetName(std::u16string_view name) { names_ = New<Names>(Names{String(name), toLower(name)}); }
 
 XMLNode* XMLNode::NextSibling() const {
     if (!parent_) return nullptr;

@@ -118,7 +118,7 @@ protected:
         String name;
         String lower;
     };
-    std::shared_ptr<const Names> names_;
+    Ref<const Names> names_;
     String value_;
     // By lower-cased name; looked up by a view of one without a copy.
     std::map<String, XMLAttribute, std::less<>> attributes_;

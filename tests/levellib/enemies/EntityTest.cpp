@@ -195,8 +195,8 @@ TEST_F(EntityTest, ConstructorDefaultsOfSomeKinds) {
 // Everything that refers to another floor object does so without owning it, so a floor's cycles
 // die with it. Switches never die, so they go only with the lists.
 TEST_F(EntityTest, TeardownLeavesNoLiveObject) {
-    std::vector<std::weak_ptr<RenderableObject>> watched;
-    std::vector<std::weak_ptr<Switch>> switches;
+    std::vector<WeakRef<RenderableObject>> watched;
+    std::vector<WeakRef<Switch>> switches;
     {
         Ref<ZombieSnake> head = registered<ZombieSnake>(0, 0);
         Ref<ZombieSnake> tail = registered<ZombieSnake>(1, 0);

@@ -55,8 +55,8 @@ protected:
         return kept;
     }
 
-    std::shared_ptr<PoolSource> source(const ItemRules& rules) const {
-        return std::make_shared<PoolSource>(gameDataDocument(), PoolCandidates::Current(), rules);
+    Ref<PoolSource> source(const ItemRules& rules) const {
+        return New<PoolSource>(gameDataDocument(), PoolCandidates::Current(), rules);
     }
 
     static constexpr int32_t kItems = 600;

@@ -23,17 +23,17 @@ public:
     mutable int32_t asked = 0;
 };
 
-std::vector<std::shared_ptr<RoomBase>> rooms() {
-    auto ring = std::make_shared<BlobRoom>();  // a square with an L hanging off, turned
+std::vector<Ref<RoomBase>> rooms() {
+    auto ring = New<BlobRoom>();  // a square with an L hanging off, turned
     ring->AddRect(0, 0, 6, 6);
     ring->AddRect(6, 4, 5, 2);
     ring->AddRect(-3, 5, 3, 6);
     ring->RotateAbout(Point(1, 1));
-    auto diagonal = std::make_shared<BlobRoom>();  // two blocks touching at a corner
+    auto diagonal = New<BlobRoom>();  // two blocks touching at a corner
     diagonal->AddRect(-5, -5, 2, 2);
     diagonal->AddRect(-2, -2, 3, 1);
-    return {std::make_shared<RectRoom>(Rect(2, 3, 5, 4)), std::make_shared<RectRoom>(Rect(-1, -1, 1, 0)),
-            ring, diagonal, std::make_shared<BlobRoom>()};
+    return {New<RectRoom>(Rect(2, 3, 5, 4)), New<RectRoom>(Rect(-1, -1, 1, 0)), ring, diagonal,
+            New<BlobRoom>()};
 }
 
 // Every answer, asked in changing order inside and around the box, is the room's own.

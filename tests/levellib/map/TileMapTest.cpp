@@ -137,7 +137,7 @@ TEST(TileMapTest, ReplacedTilesAreReleasedAndTheWalkSeesTheNewOnes) {
         SCOPED_TRACE(testing::Message() << at.first << "," << at.second);
         TileMap map;
         Ref<Tile> first = New<Tile>();
-        const std::weak_ptr<Tile> firstWatch = first;
+        const WeakRef<Tile> firstWatch = first;
         map.Set(at.first, at.second, std::move(first));
         map.Set(at.first, at.second + 1, New<Tile>());
         const Ref<Tile> second = New<Tile>();

@@ -442,7 +442,7 @@ TEST_F(BossFloorsTest, RunFinalFloorTable) {
 }
 
 TEST_F(BossFloorsTest, TornDownBossFloorLeavesNoLiveObject) {
-    std::vector<std::weak_ptr<Enemy>> watched;
+    std::vector<WeakRef<Enemy>> watched;
     {
         RandomStateGuard seed(12, -1);
         CreateBossBattle1();

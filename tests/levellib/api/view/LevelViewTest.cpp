@@ -26,7 +26,7 @@ class LevelViewTest : public LevelTest {
 protected:
     template <class T>
     static Ref<T> AddEnemy(int32_t x, int32_t y, int32_t level) {
-        auto enemy = std::make_shared<T>();
+        auto enemy = New<T>();
         enemy->x = x;
         enemy->y = y;
         enemy->level = level;
@@ -143,14 +143,14 @@ TEST_F(LevelViewTest, CrateNameJoinsItsContentsWithoutBlanks) {
                           {1, u"spell_fireball", u"no_item", "food_1,spell_fireball", 6},
                           {2, u"spell_fireball", u"food_2", "food_1,spell_fireball,food_2", 7}};
     for (const Case& c : cases) {
-        auto crate = std::make_shared<Crate>();
+        auto crate = New<Crate>();
         crate->crateType = c.type;
         crate->contents = u"food_1";
         crate->contents2 = c.spell;
         crate->contents3 = c.food;
         levelLists().crates.Add(crate);
     }
-    auto urnLike = std::make_shared<Crate>();
+    auto urnLike = New<Crate>();
     urnLike->crateType = 3;
     levelLists().crates.Add(urnLike);
 
@@ -171,7 +171,7 @@ TEST_F(LevelViewTest, SalePricesRoundUpAndSaturate) {
     };
     const Case cases[] = {{12.2f, 1.5f, 13, 3}, {0.0f, 0.0f, 0, 0}, {1e12f, -3e9f, INT32_MAX, INT32_MIN}};
     for (const Case& c : cases) {
-        auto item = std::make_shared<SaleItem>();
+        auto item = New<SaleItem>();
         item->name = u"ring_might";
         item->price.cost = c.cost;
         item->price.diamondPrice = c.diamonds;
@@ -187,7 +187,7 @@ TEST_F(LevelViewTest, SalePricesRoundUpAndSaturate) {
 
 TEST_F(LevelViewTest, CoinAmountOnlyForTheExactCoinName) {
     for (const char16_t* name : {u"resource_coin", u"resource_coin10"}) {
-        auto item = std::make_shared<Item>();
+        auto item = New<Item>();
         item->name = name;
         item->data = 25;  // the pile's amount; quantity is the element's stack size
         item->quantity = 3;
@@ -202,7 +202,7 @@ TEST_F(LevelViewTest, CoinAmountOnlyForTheExactCoinName) {
 }
 
 TEST_F(LevelViewTest, ItemRecordPaddingIsZero) {
-    auto item = std::make_shared<Item>();
+    auto item = New<Item>();
     item->name = u"bomb";
     itemLists().levelItems.Add(item);
     auto record = BuildLevelData();
@@ -213,7 +213,7 @@ TEST_F(LevelViewTest, ItemRecordPaddingIsZero) {
 }
 
 TEST_F(LevelViewTest, TrapDetailAndRunStateCarryOver) {
-    auto trap = std::make_shared<BounceTrap>();
+    auto trap = New<BounceTrap>();
     trap->kind = 1;
     trap->direction = 5;
     levelLists().traps.Add(trap);
