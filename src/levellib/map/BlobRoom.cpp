@@ -52,7 +52,9 @@ void BlobRoom::RotateAbout(const Point& p) {
 }
 
 void BlobRoom::Translate(const Point& p) {
-    remap([&p](int32_t x, int32_t y) { return std::make_pair(x + p.x, y + p.y); });
+    // A move keeps the cells in order and apart: nothing to sort.
+    for (auto& [x, y] : cells_) x += p.x, y += p.y;
+    shapeKnown_ = false;
 }
 
 std::vector<TileData> BlobRoom::ToTilePlan() const {
