@@ -194,17 +194,14 @@ TEST_F(RoomModelTest, PortalSegClipAndEnds) {
     EXPECT_EQ(fields(*up.GetRect()), std::make_tuple(2, 3, 0, 2));
 }
 
-// Corner questions against their definitions over the listed corners, for rectangles that
+// Corner questions against their definitions over the four corners, for rectangles that
 // overlap, touch, nest, lie apart or have no extent.
-TEST_F(RoomModelTest, CornerQuestionsFollowTheListedCorners) {
+TEST_F(RoomModelTest, CornerQuestionsFollowTheFourCorners) {
     const Rect rects[] = {{0, 0, 6, 6},   {2, 0, 2, 0},   {0, 0, 2, 0},  {5, 0, 2, 0}, {1, 1, 4, 4},
                           {-3, -3, 6, 6}, {6, 6, 3, 3},   {7, -2, 1, 9}, {0, 0, 0, 0}, {3, 3, 0, 0},
                           {-9, 4, 20, 1}, {2, -5, 2, 20}, {1, 0, 4, 6},  {0, 1, 6, 4}, {10, 10, 2, 2}};
     const auto corners = [](const Rect& r) {
-        std::vector<Point> out;
-        const StackEx2 listed = r.GetCorners();
-        for (int32_t i = 0; i < listed.Length(); ++i) out.push_back(*listed.Get(i));
-        return out;
+        return std::vector<Point>{{r.x, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}};
     };
     for (const Rect& a : rects)
         for (const Rect& b : rects) {
