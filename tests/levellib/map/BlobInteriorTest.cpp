@@ -78,6 +78,31 @@ TEST_F(BlobInteriorTest, ListsTheRoomsInteriorPointsInItsOrder) {
     }
 }
 
+// The listed interior follows every change of the room, including changes after a listing.
+TEST_F(BlobInteriorTest, TheListFollowsEveryChange) {
+    using Change = void (*)(BlobRoom&);
+    const Change changes[] = {
+        [](BlobRoom& b) { b.AddRect(0, 0, 6, 5); },
+        [](BlobRoom& b) { b.RemoveCell(3, 3); },
+        [](BlobRoom& b) { b.AddCell(3, 3); },
+        [](BlobRoom& b) { b.AddCell(7, 2); },
+        [](BlobRoom& b) { b.Translate(Point(-4, 1)); },
+        [](BlobRoom& b) { b.RotateAbout(Point(0, 2)); },
+        [](BlobRoom& b) { b.MirrorX(1); },
+        [](BlobRoom& b) { b.AddRect(-6, -6, 3, 3); },
+        [](BlobRoom& b) { b.RemoveCell(50, 50); },
+    };
+    BlobRoom room;
+    EXPECT_EQ(listed(BlobInteriorCells(room)), roomsOwn(room));
+    for (const Change change : changes) {
+        change(room);
+        // Listed before any other question about the changed room.
+        const std::vector<std::pair<int32_t, int32_t>> cells = listed(room.GetInteriorCells());
+        EXPECT_EQ(cells, roomsOwn(room));
+        EXPECT_EQ(listed(BlobInteriorCells(room)), cells);
+    }
+}
+
 // The blob's shape behind a room of another kind: its random points take the per-call path.
 class SameShape : public RoomBase {
 public:
@@ -104,8 +129,8 @@ SearchEnd typedSearch(const RoomBase& room, int32_t seed, int32_t type, bool req
     return {cell != nullptr, cell ? cell->x : 0, cell ? cell->y : 0, randomState().randomSeed};
 }
 
-// A blob room's typed point search lists its interior once: the same cell, the same draws and
-// the same state after as a room that lists it for every try.
+// A blob room draws its random points from its kept list: a typed point search ends with the same
+// cell and the same state after as over a room that lists its interior for every try.
 TEST_F(BlobInteriorTest, TypedPointSearchEndsAsThePerTrySearch) {
     constexpr int32_t kWire = 20;
     struct Case {
