@@ -11,6 +11,6 @@ namespace ossar {
 class BlobRoom;
 
 // The cells of the room whose eight neighbours all belong to it.
-std::vector<Point> BlobInteriorCells(const BlobRoom& room);
+const std::vector<Point>& BlobInteriorCells(const BlobRoom& room);
 
 }  // namespace ossar

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "levellib/runtime/Random.h"
 #include "levellib/tiles/Tile.h"
 
 namespace ossar {
@@ -52,7 +53,9 @@ void BlobRoom::RotateAbout(const Point& p) {
 }
 
 void BlobRoom::Translate(const Point& p) {
-    remap([&p](int32_t x, int32_t y) { return std::make_pair(x + p.x, y + p.y); });
+    // A move keeps the cells in order and apart: nothing to sort.
+    for (auto& [x, y] : cells_) x += p.x, y += p.y;
+    shapeKnown_ = false;
 }
 
 std::vector<TileData> BlobRoom::ToTilePlan() const {
@@ -78,6 +81,24 @@ bool BlobRoom::IsInterior(int32_t x, int32_t y) const {
     const int32_t kind = laidOutKind(x, y);
     if (kind >= 0) return kind == kInteriorCell;
     return !IsOutside(x, y) && !hasNeighbourOutside(x, y);
+}
+
+const std::vector<Point>& BlobRoom::GetInteriorCells() const {
+    shape();  // a change lays the shape out anew, without the list
+    if (!shape_.interiorListed) {
+        shape_.interiorListed = true;
+        for (const auto& [x, y] : cells_)
+            if (IsInterior(x, y)) shape_.interior.emplace_back(x, y);
+    }
+    return shape_.interior;
+}
+
+Ref<Point> BlobRoom::GetRandomInteriorPoint() const {
+    const std::vector<Point>& interior = GetInteriorCells();
+    if (interior.empty()) return nullptr;
+    const Point& p =
+        interior[static_cast<size_t>(RandomIntInRange(0, static_cast<int32_t>(interior.size()) - 1))];
+    return NewPoint(p.x, p.y);
 }
 
 Ref<Rect> BlobRoom::GetBounds() const {

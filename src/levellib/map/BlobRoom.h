@@ -27,6 +27,10 @@ public:
     std::vector<TileData> ToTilePlan() const;
 
     const Cells& GetCells() const { return cells_; }
+    // The interior cells in cell order, listed on the first call after a change.
+    const std::vector<Point>& GetInteriorCells() const;
+    // One draw over the listed interior cells; null without a draw when there are none.
+    Ref<Point> GetRandomInteriorPoint() const override;
     bool IsWall(int32_t x, int32_t y) const override;
     bool IsOutside(int32_t x, int32_t y) const override;
     Ref<Rect> GetBounds() const override;
@@ -41,6 +45,8 @@ private:
         int32_t left = 999999999, top = 999999999, right = -999999999, bottom = -999999999;
         CellBox box;
         std::vector<uint8_t> kinds;
+        bool interiorListed = false;
+        std::vector<Point> interior;
     };
     template <class Map>
     void remap(Map&& map);

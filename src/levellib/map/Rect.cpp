@@ -1,6 +1,7 @@
 #include "levellib/map/Rect.h"
 
 #include <algorithm>
+#include <array>
 
 #include "levellib/map/RNG.h"
 
@@ -33,28 +34,26 @@ StackEx2 Rect::GetAllPoints() const {
     return points;
 }
 
+std::array<Point, 4> Rect::cornerCells() const {
+    return {Point(x, y), Point(x, y + h), Point(x + w, y), Point(x + w, y + h)};
+}
+
 StackEx2 Rect::GetCorners() const {
     StackEx2 corners;
-    corners.Push(NewPoint(x, y));
-    corners.Push(NewPoint(x, y + h));
-    corners.Push(NewPoint(x + w, y));
-    corners.Push(NewPoint(x + w, y + h));
+    for (const Point& corner : cornerCells()) corners.Push(NewPoint(corner.x, corner.y));
     return corners;
 }
 
 int32_t Rect::CornerDistance(const Rect& r) const {
     int32_t best = 999999;
-    const StackEx2 mine = GetCorners();
-    for (int32_t i = 0; i < mine.Length(); ++i) best = std::min(best, r.DistanceTo(*mine.Get(i)));
-    const StackEx2 theirs = r.GetCorners();
-    for (int32_t i = 0; i < theirs.Length(); ++i) best = std::min(best, DistanceTo(*theirs.Get(i)));
+    for (const Point& corner : cornerCells()) best = std::min(best, r.DistanceTo(corner));
+    for (const Point& corner : r.cornerCells()) best = std::min(best, DistanceTo(corner));
     return best;
 }
 
 bool Rect::ContainsClearOfCorners(const Rect& r) const {
-    const StackEx2 corners = GetCorners();
-    for (int32_t i = 0; i < corners.Length(); ++i)
-        if (r.Contains(*corners.Get(i))) return false;
+    for (const Point& corner : cornerCells())
+        if (r.Contains(corner)) return false;
     return ContainsRect(r);
 }
 

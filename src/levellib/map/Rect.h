@@ -1,6 +1,7 @@
 // A rectangle of cells (x, y, w, h): columns x .. x + w and rows y .. y + h.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "levellib/runtime/Point.h"
@@ -51,6 +52,11 @@ public:
     int32_t y = 0;
     int32_t w = 0;
     int32_t h = 0;
+
+private:
+    // The corners in GetCorners' order, as plain cells: the distance and containment questions
+    // are asked thousands of times a floor.
+    std::array<Point, 4> cornerCells() const;
 };
 
 }  // namespace ossar

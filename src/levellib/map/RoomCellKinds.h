@@ -8,24 +8,43 @@
 #include <vector>
 
 #include "levellib/map/CellBox.h"
+#include "levellib/map/RoomBase.h"
 
 namespace ossar {
-
-class RoomBase;
 
 class RoomCellKinds {
 public:
     // The box from (left, top) to (right, bottom), both included.
     RoomCellKinds(const RoomBase& room, int32_t left, int32_t top, int32_t right, int32_t bottom);
 
-    bool IsWall(int32_t x, int32_t y);
-    bool IsOutside(int32_t x, int32_t y);
-    bool IsInterior(int32_t x, int32_t y);
+    // Inline: the walk asks tens of thousands of times, nearly always of a known cell.
+    bool IsWall(int32_t x, int32_t y) { return answer<&RoomBase::IsWall>(x, y, kWallKnown, kWall); }
+    bool IsOutside(int32_t x, int32_t y) {
+        return answer<&RoomBase::IsOutside>(x, y, kOutsideKnown, kOutside);
+    }
+    bool IsInterior(int32_t x, int32_t y) {
+        return answer<&RoomBase::IsInterior>(x, y, kInteriorKnown, kInterior);
+    }
 
 private:
-    using Question = bool (RoomBase::*)(int32_t, int32_t) const;
+    enum AnswerFlag : uint8_t {
+        kWallKnown = 1,
+        kWall = 2,
+        kOutsideKnown = 4,
+        kOutside = 8,
+        kInteriorKnown = 16,
+        kInterior = 32,
+    };
+
     // The answer kept in the cell's flags under (known, yes), asked of the room the first time.
-    bool answer(int32_t x, int32_t y, uint8_t known, uint8_t yes, Question question);
+    template <bool (RoomBase::*Question)(int32_t, int32_t) const>
+    bool answer(int32_t x, int32_t y, uint8_t known, uint8_t yes) {
+        const int64_t index = box_.IndexOf(x, y);
+        if (index < 0) return (room_.*Question)(x, y);
+        uint8_t& flags = flags_[static_cast<size_t>(index)];
+        if ((flags & known) == 0) flags |= static_cast<uint8_t>(known | ((room_.*Question)(x, y) ? yes : 0));
+        return (flags & yes) != 0;
+    }
 
     const RoomBase& room_;
     CellBox box_;

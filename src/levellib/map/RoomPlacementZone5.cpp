@@ -68,9 +68,7 @@ Ref<RoomWithDoor> PlaceRoomZone5(StackEx3& segs, int32_t w, int32_t h, int32_t m
 
 void CreateRoomZone5(const RoomWithDoor& room, int32_t kind) {
     const Rect& r = *room.rect;
-    const String diagnostic = u"CREATEROOMZONE5: Placing room " + r.ToString() + u" with door " +
-                              room.door->ToString() + u" of type " + fromInt(kind);
-    (void)diagnostic;
+    // The game's "Placing room" log line is not kept: nothing reads it.
     if (kind == 3) {
         CreateRoomPlain(r.x, r.y, r.w, r.h, 3);
         placementHooks().placeShopItemsAt(r.x, r.y, room.door.get());

@@ -15,9 +15,11 @@ uint64_t keyOf(int32_t x, int32_t y) {
     return (uint64_t{static_cast<uint32_t>(x)} << 32) | static_cast<uint32_t>(y);
 }
 
-// Every floor cell reachable from the source, each with the cell it was first reached from (the
-// source with itself). A cell next to a wall is passed only when it is the target; the cheap
-// questions come first, the answer is the same.
+// The floor cells reached from the source until the target is reached (or every reachable cell
+// when it is not), each with the cell it was first reached from (the source with itself). A cell
+// next to a wall is passed only when it is the target; the cheap questions come first, the
+// answer is the same. A cell's first reach is final, so the target's route is known once the
+// target is reached.
 std::unordered_map<uint64_t, Point> searchRoutes(const Point& source, const Point& target) {
     std::unordered_map<uint64_t, Point> reachedFrom;
     std::vector<Point> queue;
@@ -32,6 +34,7 @@ std::unordered_map<uint64_t, Point> searchRoutes(const Point& source, const Poin
             if (reachedFrom.count(keyOf(n.x, n.y)) != 0 || !Level::IsFloorAt(n.x, n.y)) continue;
             if (!PointsEqual(n, target) && HasAdjacentWall(n.x, n.y)) continue;
             reachedFrom.emplace(keyOf(n.x, n.y), c);
+            if (PointsEqual(n, target)) return reachedFrom;
             queue.push_back(n);
         }
     }
@@ -47,14 +50,8 @@ void layWire(const Point& p, int32_t incoming, int32_t outgoing) {
 }  // namespace
 
 bool PlaceWire(const Point& source, const Point& target) {
-    const String diagnostic = u"PLACEWIRE: Wiring " + source.ToString() + u" to " + target.ToString();
-    (void)diagnostic;
     const std::unordered_map<uint64_t, Point> reachedFrom = searchRoutes(source, target);
-    if (reachedFrom.count(keyOf(target.x, target.y)) == 0) {
-        const String failure = u"PLACEWIRE: Failed to find route to destination";
-        (void)failure;
-        return false;
-    }
+    if (reachedFrom.count(keyOf(target.x, target.y)) == 0) return false;
     Point p = target;
     int32_t incoming = -1;
     for (;;) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "levellib/game/RunState.h"
@@ -26,13 +27,14 @@
 namespace ossar {
 
 namespace {
-void note(const String& text) { (void)text; }
+// The builder's progress lines: nothing reads them, so none is formatted.
+void note(std::u16string_view line) { (void)line; }
 
 enum class Outcome { Built, GaveUp, StartOver };
 
 void writeHallway(const BlobRoom& hallway) {
     for (const TileData& tile : hallway.ToTilePlan()) Level::SetTileAt(tile.x, tile.y, tile.type, -1);
-    note(u"CREATEMAP ZONE5: Placed hallway at " + hallway.GetBounds()->ToString());
+    note(u"CREATEMAP ZONE5: Placed hallway");
 }
 
 struct SideRooms {
@@ -40,8 +42,8 @@ struct SideRooms {
 };
 
 // The miniboss room and the four small rooms; null members when one found no place.
-bool placeSideRooms(const BlobRoom& hallway, SideRooms& rooms) {
-    StackEx3 segs = hallway.GetPortalSegs();
+bool placeSideRooms(const StackEx3& hallwaySegs, SideRooms& rooms) {
+    StackEx3 segs = hallwaySegs;
     note(u"CREATEMAPZONE5: Place miniboss room connected to central hallway");
     if (!(rooms.m = PlaceRoomZone5(segs, 9, 9, 5, 0))) {
         note(u"Retrying: could not place miniboss room");
@@ -127,7 +129,7 @@ void WireRoom(const RoomBase& room) {
         nodes.Push(NewPoint(0, 0));
     } else if (!holdsExit && nodes.Length() == 1 && open.Length() > 0) {
         const Ref<Point> q = open.Get(RandomIntInRange(0, open.Length() - 1));
-        note(u"CREATEMAPZONE5: Creating internal node in leaf room at " + q->ToString());
+        note(u"CREATEMAPZONE5: Creating internal node in leaf room");
         nodes.Push(q);
     }
     for (int32_t i = 1; i < nodes.Length(); ++i) PlaceWire(*nodes.Get(0), *nodes.Get(i));
@@ -164,17 +166,20 @@ Outcome layOut(bool restart) {
     const Ref<RoomData> start = CreateFirstRoom();
     const Ref<BlobRoom> hallway = DrawHallwayShape(*start);
     writeHallway(*hallway);
-    PlaceEntryDoor(*start, *hallway);
+    // The wall runs follow from the hallway's shape alone: the door, the side rooms and the shop
+    // each take their own copy, which they shuffle.
+    const StackEx3 hallwaySegs = hallway->GetPortalSegs();
+    PlaceEntryDoor(*start, hallwaySegs);
     SideRooms rooms;
-    if (!placeSideRooms(*hallway, rooms)) return Outcome::StartOver;
+    if (!placeSideRooms(hallwaySegs, rooms)) return Outcome::StartOver;
     placeExitAndWire(*rooms.m);
     const RectRoom startRoom(Rect(start->x, start->y, start->w, start->h));
     const RoomBase* wired[] = {&startRoom,    hallway.get(), rooms.m.get(), rooms.a.get(),
                                rooms.b.get(), rooms.c.get(), rooms.d.get()};
     for (const RoomBase* room : wired) WireRoom(*room);
     note(u"Place shop connected to hallway");
-    StackEx3 hallwaySegs = hallway->GetPortalSegs();
-    if (!PlaceRoomZone5(hallwaySegs, 6, 8, 0, 3)) {
+    StackEx3 shopSegs = hallwaySegs;
+    if (!PlaceRoomZone5(shopSegs, 6, 8, 0, 3)) {
         note(u"Retrying: could not place shop");
         return Outcome::StartOver;
     }
@@ -202,9 +207,8 @@ Ref<BlobRoom> DrawHallwayShape(const RoomData& start) {
     return hallway;
 }
 
-void PlaceEntryDoor(const RoomData& start, const BlobRoom& hallway) {
+void PlaceEntryDoor(const RoomData& start, const StackEx3& hallwaySegs) {
     const RectRoom startRoom(Rect(start.x, start.y, start.w, start.h));
-    const StackEx3 hallwaySegs = hallway.GetPortalSegs();
     bool made = false;
     for (const Ref<PortalSeg>& a : startRoom.GetPortalSegs()) {
         for (const Ref<PortalSeg>& b : hallwaySegs) {
@@ -219,7 +223,7 @@ void PlaceEntryDoor(const RoomData& start, const BlobRoom& hallway) {
                             std::abs(to.y - from.y));
             Level::SetTilesInRect(door, kTileDoor, -1);
             PlaceWiredDoor(*door.Center());
-            note(u"CREATEMAP ZONE5: Placed entry door at " + door.ToString());
+            note(u"CREATEMAP ZONE5: Placed entry door");
             made = true;
             break;
         }

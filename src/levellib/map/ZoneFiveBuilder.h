@@ -15,8 +15,9 @@ bool CreateMapZone5(bool restart);
 
 // The hallway beside the start room turned by the four shape draws (m, r, t, q), in order.
 Ref<BlobRoom> DrawHallwayShape(const RoomData& start);
-// The three-cell door between the start room and the hallway, with a wired door in the middle.
-void PlaceEntryDoor(const RoomData& start, const BlobRoom& hallway);
+// The three-cell door between the start room and the hallway (given by its wall runs), with a
+// wired door in the middle.
+void PlaceEntryDoor(const RoomData& start, const StackEx3& hallwaySegs);
 // The index of the point farthest from the start in steps (|x| + |y|); the first of equals.
 int32_t FarthestFromStart(const IntPointStack& points);
 // Joins the room's first wire node (the exit, else its first door node) to its other nodes: door

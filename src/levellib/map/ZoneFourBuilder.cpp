@@ -1,6 +1,7 @@
 #include "levellib/map/ZoneFourBuilder.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "levellib/game/RunState.h"
 #include "levellib/map/BuilderTail.h"
@@ -21,7 +22,8 @@ namespace {
 constexpr const char16_t* kPrefix = u"CREATEMAP ZONE4: ";
 constexpr int32_t kStubSize = 5;
 
-void note(const String& text) { (void)text; }
+// The builder's progress lines: nothing reads them, so none is formatted.
+void note(std::u16string_view line) { (void)line; }
 
 const ZoneFourQuadrant kQuadrants[4] = {
     {{12, 12, 5, 5}, -2, 17, -2, 17, -2, 12, -2, 12},
@@ -31,8 +33,6 @@ const ZoneFourQuadrant kQuadrants[4] = {
 };
 
 enum class Outcome { Built, GaveUp, StartOver };
-
-String pointText(int32_t x, int32_t y) { return Point(x, y).ToString(); }
 
 bool placeStubs(const ZoneFourQuadrant& q) {
     int32_t budget = 500;
@@ -44,8 +44,7 @@ bool placeStubs(const ZoneFourQuadrant& q) {
             if (!IsStubNearARoom(x, y)) break;
             if (--budget <= 0) return false;
         }
-        note(String(kPrefix) + u"Creating room stub at " + pointText(x, y) + u" of size " +
-             pointText(kStubSize, kStubSize));
+        note(u"Creating room stub");
         levelState().rooms.push_back(New<RoomData>(x, y, kStubSize, kStubSize, 0, false));
         if (!CreateRoomPlain(x, y, kStubSize, kStubSize, 0)) return false;
     }
@@ -115,8 +114,7 @@ bool expandRooms(const ZoneFourQuadrant& q) {
             if (--budget <= 0) return true;
             continue;
         }
-        note(String(kPrefix) + u"Expanding room at " + pointText(room.x, room.y) + u" of size " +
-             pointText(room.w, room.h) + u" in direction " + DirectionToString(dir));
+        note(u"Expanding room");
         grow(room, dir);
         if (!CreateRoomAt(room.x, room.y, room.w, room.h, 0, kTileDirtWall, 0, i != 1)) return false;
         if (++expansions > 40) return true;
@@ -132,7 +130,7 @@ bool recarveOneStub() {
 
 // The exit point and then the shop share one budget of 499 tries.
 bool placeExitAndShop(const RoomData& stub) {
-    note(String(kPrefix) + u"Placing exit in room 1");
+    note(u"Placing exit in room 1");
     int32_t n = 499;
     for (;;) {
         const int32_t x = stub.x + RandomIntInRange(0, stub.w - 1);
@@ -144,7 +142,7 @@ bool placeExitAndShop(const RoomData& stub) {
         }
         if (--n <= 0) return false;
     }
-    note(String(kPrefix) + u"Placing shop");
+    note(u"Placing shop");
     for (;;) {
         if (--n <= 0) return false;
         if (PlaceRoomZone4(3)) return true;
@@ -156,9 +154,9 @@ bool fillSecretRooms() {
     const RunState& run = runState();
     chests = 1;
     if (!run.allZonesMode && RandomIntInRange(0, 100) <= 9) chests = 2;
-    note(String(kPrefix) + u"Placing secret rooms 2");
+    note(u"Placing secret rooms 2");
     CreateSecretRooms(4);
-    note(String(kPrefix) + u"Filling secret rooms");
+    note(u"Filling secret rooms");
     if (!populationSteps().fillSecretRooms()) return false;
     if (!run.allZonesMode && run.currentLevel <= 2 && chests < 1) chests = 1;
     return true;
@@ -178,19 +176,18 @@ void populate() {
 
 Outcome layOut(bool restart) {
     InitNewMapForZone(!restart);
-    note(String(kPrefix) + u"Creating room stubs");
+    note(u"Creating room stubs");
     const ZoneFourQuadrant& q = ZoneFourQuadrantFor(RandomIntInRange(0, 3));
     LevelState& state = levelState();
     state.rooms = {};
     state.rooms.push_back(CreateFirstRoom());
     const Rect& e = q.exitStub;
-    note(String(kPrefix) + u"Creating exit room stub at " + pointText(e.x, e.y) + u" of size " +
-         pointText(e.w, e.h));
+    note(u"Creating exit room stub");
     state.rooms.push_back(New<RoomData>(e.x, e.y, e.w, e.h, 0, false));
     if (!CreateRoomAt(e.x, e.y, kStubSize, kStubSize, 0, kTileDirtWall, 0, false) || !placeStubs(q))
         return Outcome::StartOver;
     fillSolidRock(q);
-    note(String(kPrefix) + u"Placing secret rooms 1");
+    note(u"Placing secret rooms 1");
     CreateSecretRooms(3);
     if (!expandRooms(q) || !recarveOneStub()) return Outcome::StartOver;
     state.rooms.erase(state.rooms.begin());

@@ -4,6 +4,7 @@
 #include <set>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "levellib/map/BlobRoom.h"
 #include "levellib/map/RoomData.h"
@@ -191,6 +192,29 @@ TEST_F(RoomModelTest, PortalSegClipAndEnds) {
     up.New(2, 5, 3, 2);
     up.length = 2;
     EXPECT_EQ(fields(*up.GetRect()), std::make_tuple(2, 3, 0, 2));
+}
+
+// Corner questions against their definitions over the four corners, for rectangles that
+// overlap, touch, nest, lie apart or have no extent.
+TEST_F(RoomModelTest, CornerQuestionsFollowTheFourCorners) {
+    const Rect rects[] = {{0, 0, 6, 6},   {2, 0, 2, 0},   {0, 0, 2, 0},  {5, 0, 2, 0}, {1, 1, 4, 4},
+                          {-3, -3, 6, 6}, {6, 6, 3, 3},   {7, -2, 1, 9}, {0, 0, 0, 0}, {3, 3, 0, 0},
+                          {-9, 4, 20, 1}, {2, -5, 2, 20}, {1, 0, 4, 6},  {0, 1, 6, 4}, {10, 10, 2, 2}};
+    const auto corners = [](const Rect& r) {
+        return std::vector<Point>{{r.x, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}};
+    };
+    for (const Rect& a : rects)
+        for (const Rect& b : rects) {
+            SCOPED_TRACE(testing::Message() << a.x << "," << a.y << "," << a.w << "," << a.h << " / " << b.x
+                                            << "," << b.y << "," << b.w << "," << b.h);
+            int32_t distance = 999999;
+            for (const Point& p : corners(a)) distance = std::min(distance, b.DistanceTo(p));
+            for (const Point& p : corners(b)) distance = std::min(distance, a.DistanceTo(p));
+            EXPECT_EQ(a.CornerDistance(b), distance);
+            bool clear = a.ContainsRect(b);
+            for (const Point& p : corners(a)) clear = clear && !b.Contains(p);
+            EXPECT_EQ(a.ContainsClearOfCorners(b), clear);
+        }
 }
 
 TEST_F(RoomModelTest, RectQueries) {

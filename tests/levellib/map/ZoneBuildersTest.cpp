@@ -385,7 +385,7 @@ TEST_F(ZoneBuildersTest, HallwayShapeAndEntryDoorOfTheFirstDraws) {
     EXPECT_EQ(hallway->GetBounds()->ToString(), u"[-3, 11] x [-17, -3]");
     for (const TileData& tile : hallway->ToTilePlan()) Level::SetTileAt(tile.x, tile.y, tile.type, -1);
     DrawRecorder draws;
-    PlaceEntryDoor(start, *hallway);
+    PlaceEntryDoor(start, hallway->GetPortalSegs());
     std::vector<test::Draw> replayDraws;
     for (const test::Draw& draw : draws.draws())
         if (draw.kind == DrawObserver::Kind::Saving) replayDraws.push_back(draw);
