@@ -19,12 +19,18 @@ inline void CountNewTile(LevelState& state, int32_t type, uint32_t changes) {
 inline bool NewPendingByKnownPlan(int32_t x, int32_t y, int32_t type) {
     if (randomState().observer) return false;
     LevelState& state = levelState();
-    const ImageDrawPlan* plan = state.pendingTiles.plans.Known(type);
+    const ImageDrawPlan* plan = state.pendingTiles.KnownPlan(type);
     if (!plan) return false;
     CountNewTile(state, type, 1);
     StepByImageDrawPlan(*plan);
     state.pendingTiles.Add(x, y, type);
     return true;
+}
+
+// The level's tile change count less the changes counted for pending tiles: it moves only when
+// the tile map does.
+inline int32_t MapChangeCount(const LevelState& state) {
+    return static_cast<int32_t>(static_cast<uint32_t>(state.tileChangeCount) - state.pendingTiles.Changes());
 }
 
 // Tile::NewPending(x, y, type, -1).

@@ -245,7 +245,7 @@ Ref<RoomData> attachRoom(const Variant& v, int32_t kind, const RoomData* parent,
     }
     const Point at = attachmentPoint(parent, v.rightOrBottom);
     LevelState& state = levelState();
-    if (!state.wallExits.StepAway(at, state.tileChangeCount, c.step)) return nullptr;
+    if (!state.wallExits.StepAway(at, MapChangeCount(state), c.step)) return nullptr;
     c.horizontal = c.step.x != 0;
     if (!digCorridor(v, at, c)) return nullptr;
     const Placed r = positionRoom(v, c, kind, withKind);

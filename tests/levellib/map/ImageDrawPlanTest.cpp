@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "levellib/game/GameStatics.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/ImageDrawPlan.h"
@@ -99,8 +101,9 @@ void enter(const RunCase& c) {
 }
 
 // Room attempts one after another, each starting by clearing the pending tiles and each in another
-// run state, then every pending tile against a new tile made from the same state on an empty map:
-// a type's plan remembered across a clearing leaves another state. (Zone 3's cells on both sides
+// run state (entered before or after the clearing), then every pending tile against a new tile
+// made from the same state on an empty map: a type's plan kept from another run state leaves
+// another state. (Zone 3's cells on both sides
 // are covered too, though its hot and cold tilesets draw alike today.)
 TEST_F(ImageDrawPlanTest, UnobservedPendingTilesOfTheDefaultTilesetStepAsNewTiles) {
     const RunCase runs[] = {{1, 1, 1}, {1, 2, 1}, {2, 2, 1}, {3, 1, 1}, {3, 3, 1},    {4, 2, 1},
@@ -114,9 +117,12 @@ TEST_F(ImageDrawPlanTest, UnobservedPendingTilesOfTheDefaultTilesetStepAsNewTile
     LevelState& state = levelState();
     std::vector<MadeTile> made;
     int32_t seed = 11;
-    for (const RunCase& run : runs) {
-        enter(run);
+    for (size_t i = 0; i < std::size(runs); ++i) {
+        // Every other run state is entered only after the clearing, before the first pending tile.
+        const RunCase& run = runs[i];
+        if (i % 2 == 0) enter(run);
         CleanUpPendingTiles();
+        if (i % 2 == 1) enter(run);
         test::RandomStateGuard guard(seed++ * 7919, kEarlierSaved);
         for (int32_t round = 0; round < 3; ++round)
             for (const int32_t type : types) {
