@@ -94,9 +94,10 @@ TEST_F(WallExitsTest, TheMapsChangeCountMovesWithTheMapAlone) {
     const Change changes[] = {
         {"pending tiles where a floor would end an exit, then their ending",
          [] {
-             NewPendingTile(5, 1, kTileFloor);
-             NewPendingTile(5, 1, kTileFloor);
-             NewPendingTile(3, 2, kTileDirtWall);
+             PendingTileRun run;
+             run.Make(5, 1, kTileFloor);
+             run.Make(5, 1, kTileFloor);
+             run.Make(3, 2, kTileDirtWall);
              Tile::NewPending(6, 1, kTileCorridorDirt, kTilesetCrypt);
              CleanUpPendingTiles();
          },
