@@ -6,32 +6,58 @@
 namespace ossar {
 
 namespace {
-void newTile(int32_t x, int32_t y, int32_t type) { New<Tile>()->New(x, y, type, -1); }
-
-// Small enough to inline: corridor digging makes most of a floor's pending tiles.
-void makeTile(int32_t x, int32_t y, int32_t type, bool pending) {
-    if (pending) {
-        NewPendingTile(x, y, type);
-    } else {
-        newTile(x, y, type);
-    }
-}
-
 // A tile of any type but -1 in the tile map; pending tiles are not seen.
 bool blocked(int32_t x, int32_t y) {
     const Tile* tile = Level::GetTileAt(x, y);
     return tile && tile->type != kTileNone;
 }
 
-void sideWall(int32_t x, int32_t y, bool pending) {
-    if (!Level::IsFloorAt(x, y)) makeTile(x, y, kTileCorridorDirt, pending);
-}
+// The tiles of one carving, pending or made at once. Corridor digging makes most of a floor's
+// pending tiles: they are made in one run.
+class Carver {
+public:
+    explicit Carver(bool pending) : pending_(pending) {}
+
+    void Cell(int32_t x, int32_t y, bool alongX, bool noSideWalls, int32_t kind, bool wide) {
+        if (Level::IsSealedRoomKind(kind)) {
+            makeTile(x, y, kTileCorridorDirt);
+        } else {
+            makeTile(x, y, kTileCorridor);
+            if (wide) alongX ? makeTile(x, y + 1, kTileCorridor) : makeTile(x + 1, y, kTileCorridor);
+        }
+        if (noSideWalls) return;
+        const int32_t far = wide ? 2 : 1;
+        if (alongX) {
+            sideWall(x, y - 1);
+            sideWall(x, y + far);
+        } else {
+            sideWall(x - 1, y);
+            sideWall(x + far, y);
+        }
+    }
+
+private:
+    void makeTile(int32_t x, int32_t y, int32_t type) {
+        if (pending_) {
+            run_.Make(x, y, type);
+        } else {
+            New<Tile>()->New(x, y, type, -1);
+        }
+    }
+    void sideWall(int32_t x, int32_t y) {
+        if (!Level::IsFloorAt(x, y)) makeTile(x, y, kTileCorridorDirt);
+    }
+
+    bool pending_;
+    PendingTileRun run_;
+};
 
 bool carve(int32_t dx, int32_t dy, bool alongX, bool pending, bool first, int32_t kind, bool wide,
            int32_t count) {
     Point& cursor = levelState().corridorCursor;
+    Carver carver(pending);
     for (int32_t i = 0;;) {
-        CarveCorridorCell(cursor.x, cursor.y, alongX, pending, first, kind, wide);
+        carver.Cell(cursor.x, cursor.y, alongX, first, kind, wide);
         cursor = Point(cursor.x + dx, cursor.y + dy);
         if (++i == count) return true;
         if (!first) {
@@ -46,22 +72,7 @@ bool carve(int32_t dx, int32_t dy, bool alongX, bool pending, bool first, int32_
 
 void CarveCorridorCell(int32_t x, int32_t y, bool alongX, bool pending, bool noSideWalls, int32_t kind,
                        bool wide) {
-    if (Level::IsSealedRoomKind(kind)) {
-        makeTile(x, y, kTileCorridorDirt, pending);
-    } else {
-        makeTile(x, y, kTileCorridor, pending);
-        if (wide)
-            alongX ? makeTile(x, y + 1, kTileCorridor, pending) : makeTile(x + 1, y, kTileCorridor, pending);
-    }
-    if (noSideWalls) return;
-    const int32_t far = wide ? 2 : 1;
-    if (alongX) {
-        sideWall(x, y - 1, pending);
-        sideWall(x, y + far, pending);
-    } else {
-        sideWall(x - 1, y, pending);
-        sideWall(x + far, y, pending);
-    }
+    Carver(pending).Cell(x, y, alongX, noSideWalls, kind, wide);
 }
 
 bool CarveCorridorSegment(int32_t dx, int32_t dy, bool alongX, bool pending, bool first, int32_t kind,

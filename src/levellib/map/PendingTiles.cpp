@@ -16,6 +16,17 @@ void PendingTiles::sortCells() const {
     });
 }
 
+void PendingTiles::checkPlans() {
+    // A type's default tileset is the run's (the boss floor's own never changes): while the run's
+    // holds, so does every plan.
+    const int32_t tileset = Tile::RunDefaultTileset(kTileFloor);
+    if (tileset != plansTileset_) {
+        plansTileset_ = tileset;
+        plans.Forget();
+    }
+    plansChecked_ = true;
+}
+
 int32_t PendingTiles::CellCount() const {
     int32_t count = 0;
     ForEachCell([&count](const TileData&) { ++count; });

@@ -15,10 +15,16 @@ namespace ossar {
 
 class PendingTiles {
 public:
-    void Add(int32_t x, int32_t y, int32_t type) { records_.push_back(TileData{x, y, type}); }
+    // The caller counts the tile change of making it.
+    void Add(int32_t x, int32_t y, int32_t type) {
+        records_.push_back(TileData{x, y, type});
+        ++changes_;
+    }
+    // The caller counts the tile change of each ending.
     void Clear() {
+        changes_ += static_cast<uint32_t>(records_.size());
         records_.clear();
-        plans.Forget();
+        plansChecked_ = false;
     }
 
     // Every pending tile made since the last clearing, a cell dug twice counting twice.
@@ -43,17 +49,32 @@ public:
         }
     }
 
-    // The draw plans of the pending tiles' types with the default tileset. The run state does not
-    // change while pending tiles are kept (each room attempt starts by clearing them).
+    // The tile changes counted for pending tiles so far: one as each is made and one as it ends.
+    // Pending tiles leave the tile map alone, so the rest of the level's count are the map's own.
+    uint32_t Changes() const { return changes_; }
+
+    // The remembered draw plan of the type with the run's default tileset, or null. The plans are
+    // kept across clearings while that tileset holds: the run state does not change while pending
+    // tiles are kept, and it is looked at again at the first question after each clearing.
+    const ImageDrawPlan* KnownPlan(int32_t type) {
+        if (!plansChecked_) checkPlans();
+        return plans.Known(type);
+    }
     ImageDrawPlanMemo plans;
 
 private:
+    // Forgets the plans when the run's default tileset moved since they were checked.
+    void checkPlans();
     static bool sameCell(const TileData& a, const TileData& b) { return a.x == b.x && a.y == b.y; }
     // order_ := the indices of the records in map order, those of one cell in the order made.
     void sortCells() const;
 
     std::vector<TileData> records_;
     mutable std::vector<uint32_t> order_;
+    uint32_t changes_ = 0;
+    // The run's default tileset when the plans were last checked; no tileset before the first.
+    int32_t plansTileset_ = -1;
+    bool plansChecked_ = false;
 };
 
 }  // namespace ossar

@@ -152,9 +152,9 @@ enum class Writing { Direct, Pending, PendingOverWalls };
 
 // PlaceTileAt of a pending tile on a cell without a tile, or with a cleared one (type -1): the
 // cleared tile ends and hands on its tileset, unless it already has the type.
-void placePending(const TileData& e, Tile* cleared) {
+void placePending(const TileData& e, Tile* cleared, PendingTileRun& run) {
     if (!cleared) {
-        NewPendingTile(e.x, e.y, e.type);
+        run.Make(e.x, e.y, e.type);
         return;
     }
     if (cleared->type == e.type) return;
@@ -163,18 +163,18 @@ void placePending(const TileData& e, Tile* cleared) {
     Tile::NewPending(e.x, e.y, e.type, tileset);
 }
 
-bool writeEntry(const TileData& e, Writing writing) {
+bool writeEntry(const TileData& e, Writing writing, PendingTileRun& run) {
     if (writing == Writing::Direct) {
         Level::PlaceTileAt(e.x, e.y, e.type);
         return true;
     }
     Tile* there = Level::GetTileAt(e.x, e.y);
     if (!there || there->type == kTileNone) {
-        placePending(e, there);
+        placePending(e, there, run);
         return true;
     }
     if (writing == Writing::PendingOverWalls && IsWallAt(e.x, e.y, false)) {
-        NewPendingTile(e.x, e.y, e.type);
+        run.Make(e.x, e.y, e.type);
         return true;
     }
     return false;
@@ -182,8 +182,9 @@ bool writeEntry(const TileData& e, Writing writing) {
 
 // Writes the entries from the index on; false at the first that cannot be written.
 bool writeEntries(const TilePlan& plan, size_t from, Writing writing) {
+    PendingTileRun run;
     for (size_t i = from; i < plan.size(); ++i)
-        if (!writeEntry(plan[i], writing)) return false;
+        if (!writeEntry(plan[i], writing, run)) return false;
     return true;
 }
 

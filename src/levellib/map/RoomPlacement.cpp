@@ -145,19 +145,20 @@ bool digLeg(const Variant& v, const Corridor& c, bool first) {
     return CarveCorridorSegment(c.step.x, c.step.y, c.horizontal, true, first, c.kind, c.wide);
 }
 
-void pendingWallUnlessFloor(int32_t x, int32_t y) {
-    if (!Level::IsFloorAt(x, y)) NewPendingTile(x, y, kTileCorridorDirt);
+void pendingWallUnlessFloor(int32_t x, int32_t y, PendingTileRun& run) {
+    if (!Level::IsFloorAt(x, y)) run.Make(x, y, kTileCorridorDirt);
 }
 
 bool bend(const Variant& v, Corridor& c) {
     Point& cursor = levelState().corridorCursor;
-    pendingWallUnlessFloor(cursor.x, cursor.y);
+    PendingTileRun run;
+    pendingWallUnlessFloor(cursor.x, cursor.y, run);
     if (c.horizontal) {
-        pendingWallUnlessFloor(cursor.x, cursor.y - 1);
-        pendingWallUnlessFloor(cursor.x, cursor.y + 1);
+        pendingWallUnlessFloor(cursor.x, cursor.y - 1, run);
+        pendingWallUnlessFloor(cursor.x, cursor.y + 1, run);
     } else {
-        pendingWallUnlessFloor(cursor.x - 1, cursor.y);
-        pendingWallUnlessFloor(cursor.x + 1, cursor.y);
+        pendingWallUnlessFloor(cursor.x - 1, cursor.y, run);
+        pendingWallUnlessFloor(cursor.x + 1, cursor.y, run);
     }
     cursor = Point(cursor.x - c.step.x, cursor.y - c.step.y);
     const int32_t sign = RandomIntInRange(0, 1) == 0 ? 1 : -1;
@@ -245,7 +246,7 @@ Ref<RoomData> attachRoom(const Variant& v, int32_t kind, const RoomData* parent,
     }
     const Point at = attachmentPoint(parent, v.rightOrBottom);
     LevelState& state = levelState();
-    if (!state.wallExits.StepAway(at, state.tileChangeCount, c.step)) return nullptr;
+    if (!state.wallExits.StepAway(at, MapChangeCount(state), c.step)) return nullptr;
     c.horizontal = c.step.x != 0;
     if (!digCorridor(v, at, c)) return nullptr;
     const Placed r = positionRoom(v, c, kind, withKind);

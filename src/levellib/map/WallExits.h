@@ -1,7 +1,7 @@
 // Where a corridor can leave a room: a cell with exactly one plain-floor neighbour, left by the
 // step away from that neighbour. A room chain retries one parent room thousands of times and most
 // tries end at this test on one of a few cells, so the answers are kept while the map is
-// unchanged: no tile made or ended since (the tile change count holds).
+// unchanged: no tile made or ended since (the map's change count holds).
 #pragma once
 
 #include <array>
@@ -14,7 +14,8 @@ namespace ossar {
 class WallExits {
 public:
     // The unit step away from the cell's one plain-floor neighbour; false when it has none or
-    // several. `tileChanges` is the floor's tile change count: answers are kept while it holds.
+    // several. `tileChanges` counts the changes of the floor's tile map: answers are kept while it
+    // holds.
     bool StepAway(const Point& cell, int32_t tileChanges, Point& step) {
         if (tileChanges != changes_) {
             changes_ = tileChanges;

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "levellib/game/GameStatics.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/ImageDrawPlan.h"
 #include "levellib/map/Level.h"
+#include "levellib/map/PendingTile.h"
 #include "levellib/map/PlacementHooks.h"
 #include "levellib/support/DrawRecorder.h"
 #include "levellib/support/FloorPicture.h"
@@ -99,8 +105,9 @@ void enter(const RunCase& c) {
 }
 
 // Room attempts one after another, each starting by clearing the pending tiles and each in another
-// run state, then every pending tile against a new tile made from the same state on an empty map:
-// a type's plan remembered across a clearing leaves another state. (Zone 3's cells on both sides
+// run state (entered before or after the clearing), then every pending tile against a new tile
+// made from the same state on an empty map: a type's plan kept from another run state leaves
+// another state. (Zone 3's cells on both sides
 // are covered too, though its hot and cold tilesets draw alike today.)
 TEST_F(ImageDrawPlanTest, UnobservedPendingTilesOfTheDefaultTilesetStepAsNewTiles) {
     const RunCase runs[] = {{1, 1, 1}, {1, 2, 1}, {2, 2, 1}, {3, 1, 1}, {3, 3, 1},    {4, 2, 1},
@@ -114,9 +121,12 @@ TEST_F(ImageDrawPlanTest, UnobservedPendingTilesOfTheDefaultTilesetStepAsNewTile
     LevelState& state = levelState();
     std::vector<MadeTile> made;
     int32_t seed = 11;
-    for (const RunCase& run : runs) {
-        enter(run);
+    for (size_t i = 0; i < std::size(runs); ++i) {
+        // Every other run state is entered only after the clearing, before the first pending tile.
+        const RunCase& run = runs[i];
+        if (i % 2 == 0) enter(run);
         CleanUpPendingTiles();
+        if (i % 2 == 1) enter(run);
         test::RandomStateGuard guard(seed++ * 7919, kEarlierSaved);
         for (int32_t round = 0; round < 3; ++round)
             for (const int32_t type : types) {
@@ -144,6 +154,74 @@ TEST_F(ImageDrawPlanTest, UnobservedPendingTilesOfTheDefaultTilesetStepAsNewTile
         EXPECT_EQ(m.tar, state.levelHasTar) << where;
         DeletePreviousMap();
     }
+}
+
+struct PendingStep {
+    SourceState after;
+    int32_t changes;
+    bool tar;
+    int32_t count;
+    TileData record;
+    bool operator==(const PendingStep&) const = default;
+};
+
+// Makes the pending tiles one by one, or in one run, from the seed: the state after each.
+std::vector<PendingStep> makePending(const std::vector<TileData>& tiles, int32_t seed, bool inARun) {
+    LevelState& state = levelState();
+    CleanUpPendingTiles();
+    test::RandomStateGuard guard(seed, kEarlierSaved);
+    std::optional<PendingTileRun> run;
+    if (inARun) run.emplace();
+    std::vector<PendingStep> steps;
+    for (const TileData& tile : tiles) {
+        const int32_t changes = state.tileChangeCount;
+        state.levelHasTar = false;
+        if (run) {
+            run->Make(tile.x, tile.y, tile.type);
+        } else {
+            Tile::NewPending(tile.x, tile.y, tile.type, -1);
+        }
+        steps.push_back({now(), state.tileChangeCount - changes, state.levelHasTar,
+                         state.pendingTiles.Count(), *state.pendingTiles.Get(tile.x, tile.y)});
+    }
+    CleanUpPendingTiles();
+    return steps;
+}
+
+// A run keeps the plans of the last two types: three types taking turns, repeats, types whose
+// plan is learnt within the run, tar, a tileset the cell decides (zone 3) and watched draws all
+// leave what tile-by-tile pending tiles leave.
+TEST_F(ImageDrawPlanTest, ARunOfPendingTilesLeavesWhatTileByTileLeaves) {
+    const std::vector<TileData> tiles = {
+        {0, 0, kTileCorridor},  {1, 0, kTileCorridorDirt}, {2, 0, kTileCorridorDirt},
+        {3, 0, kTileDirtWall},  {4, 0, kTileCorridor},     {5, 0, kTileDirtWall},
+        {6, 0, kTileTar},       {7, 0, kTileCorridorDirt}, {7, 0, kTileCorridor},
+        {8, 3, kTileFloor},     {9, -3, kTileFloor},       {10, 0, kTileTar},
+        {11, 0, kTileCorridor}, {12, 0, kTileWireFloor},   {13, 0, kTileCorridor},
+        {14, 0, kTileDirtWall},
+    };
+    const RunCase runs[] = {{1, 1, 1}, {2, 2, 1}, {3, 2, 1}, {4, 3, 1}, {1, 4, 9}, {5, 2, 1}};
+    // Zone 3's hot side is y <= 0.
+    levelState().hotSideP = 1.0f;
+    levelState().hotSideQ = 0.0f;
+    for (const RunCase& run : runs)
+        for (const bool watched : {false, true})
+            for (int32_t seed = 1; seed <= 4; ++seed) {
+                enter(run);
+                const std::string where = "zone " + std::to_string(run.zone) + " level " +
+                                          std::to_string(run.level) + " seed " + std::to_string(seed) +
+                                          (watched ? " watched" : "");
+                std::optional<test::DrawRecorder> recorder;
+                if (watched) recorder.emplace();
+                const std::vector<PendingStep> each = makePending(tiles, seed * 7919, false);
+                const std::vector<test::Draw> eachDraws =
+                    recorder ? recorder->draws() : std::vector<test::Draw>{};
+                if (recorder) recorder->clear();
+                EXPECT_EQ(makePending(tiles, seed * 7919, true), each) << where;
+                if (recorder) {
+                    EXPECT_EQ(recorder->draws(), eachDraws) << where;
+                }
+            }
 }
 
 }  // namespace

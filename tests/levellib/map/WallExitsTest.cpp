@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "levellib/map/Level.h"
+#include "levellib/map/PendingTile.h"
+#include "levellib/map/PlacementHooks.h"
+#include "levellib/map/RoomCarving.h"
 #include "levellib/map/WallExits.h"
 #include "levellib/support/FloorPicture.h"
 
@@ -20,7 +23,7 @@ using Step = std::optional<std::pair<int32_t, int32_t>>;
 Step stepAway(const Point& cell) {
     LevelState& state = levelState();
     Point step(99, 99);
-    if (!state.wallExits.StepAway(cell, state.tileChangeCount, step)) return std::nullopt;
+    if (!state.wallExits.StepAway(cell, MapChangeCount(state), step)) return std::nullopt;
     return std::pair(step.x, step.y);
 }
 
@@ -76,6 +79,53 @@ TEST_F(WallExitsTest, AnswersFollowTheMapWhenTilesAreReplaced) {
     test::PutTile(5, 1, kTileDirtWall);
     test::PutTile(3, 2, kTileFloor);
     expectCases({{{4, 1}, Step({1, 0})}, {{4, 2}, Step({1, 0})}});
+}
+
+// Room attempts dig and end pending tiles by the thousand between changes of the map: the map's
+// change count moves with every change of the map and with nothing else, so the answers are kept
+// across attempts and follow the map.
+TEST_F(WallExitsTest, TheMapsChangeCountMovesWithTheMapAlone) {
+    test::DrawFloor(kRoom);
+    struct Change {
+        const char* what;
+        void (*run)();
+        bool moves;
+    };
+    const Change changes[] = {
+        {"pending tiles where a floor would end an exit, then their ending",
+         [] {
+             PendingTileRun run;
+             run.Make(5, 1, kTileFloor);
+             run.Make(5, 1, kTileFloor);
+             run.Make(3, 2, kTileDirtWall);
+             Tile::NewPending(6, 1, kTileCorridorDirt, kTilesetCrypt);
+             CleanUpPendingTiles();
+         },
+         false},
+        {"a clearing without pending tiles", [] { CleanUpPendingTiles(); }, false},
+        {"a new floor beside the wall", [] { test::PutTile(5, 1, kTileFloor); }, true},
+        {"its death", [] { Level::GetTileAt(5, 1)->Die(); }, true},
+        {"a cleared tile", [] { test::PutTile(9, 2, kTileNone); }, true},
+        {"a room attempt over the cleared tile, then its ending",
+         [] {
+             CreateRoom(8, 1, 4, 4, true, -1, false);
+             CleanUpPendingTiles();
+         },
+         true},
+    };
+    const std::vector<Point> cells = {{4, 1}, {4, 2}, {2, 0}, {5, 1}, {3, 2}, {9, 2}, {10, 2}};
+    for (const Change& change : changes) {
+        for (const Point& cell : cells) stepAway(cell);
+        const int32_t before = MapChangeCount(levelState());
+        change.run();
+        EXPECT_EQ(MapChangeCount(levelState()) != before, change.moves) << change.what;
+        for (const Point& cell : cells) {
+            Point away;
+            Step expected;
+            if (WallExits::StepAwayNow(cell, away)) expected = std::pair(away.x, away.y);
+            EXPECT_EQ(stepAway(cell), expected) << change.what << ", " << where(cell);
+        }
+    }
 }
 
 // More cells than are kept, many in one column or one row: every answer the map's own.
