@@ -96,10 +96,16 @@ bool enemyCovers(const Point& p) {
 
 constexpr float kTorchSpacing = 4.0f;
 
+// Only this loop adds lights while it runs, so a wall once found near a light stays near one:
+// its cell is marked and not asked about again.
 void tryTorch(RandomTilePicker& walls, LitCells& lit) {
     const int32_t type = RandomIntInRange(0, 1) == 0 ? kTileDirtWall : kTileShopWall;
     Tile& tile = walls.Pick(type, true);
-    if (lit.NearerThan(tile, kTorchSpacing)) return;
+    if (walls.LastPickMarked()) return;
+    if (lit.NearerThan(tile, kTorchSpacing)) {
+        walls.MarkLastPick();
+        return;
+    }
     if (enemyCovers(Point(tile.x, tile.y))) return;
     tile.AddTorch();
     lit.Add(tile);
