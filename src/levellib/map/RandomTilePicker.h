@@ -5,11 +5,14 @@
 // reductions and one load, and a try in a column without a cell of the kind only steps over its
 // row draw. The draws and the tiles picked are those of a search on the map. A caller that asks
 // the same question about a picked tile again and again (is a light near?) may mark the cell
-// and read the mark on the next pick of it.
+// and read the mark on the next pick of it; a loop of picks of either of two kinds runs on one
+// copy of the generator and hands over only the tiles picked unmarked.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace ossar {
@@ -17,6 +20,7 @@ namespace ossar {
 class Tile;
 class TileMap;
 struct LevelState;
+struct RandomState;
 
 // The search on the map itself; throws SearchBoundError on an empty map or when the search
 // bound is used up.
@@ -41,6 +45,13 @@ public:
     void MarkLastPick() {
         if (lastKind_ != kNoKind) kinds_[lastKind_].taken[lastCell_] |= kMarked;
     }
+
+    // `count` picks, each of the kind (0: the first type) that RandomIntInRange(0, 1) draws just
+    // before it: the draws and picks of that loop of Pick calls. A tile picked unmarked is handed
+    // to onUnmarked as the last pick, with the generator as the pick left it; onUnmarked may mark
+    // it, draw, add torches or change the map.
+    void PickEitherRepeatedly(int32_t count, const std::array<int32_t, 2>& types, bool refuseCracked,
+                              const std::function<void(Tile&)>& onUnmarked);
 
     // The map's columns as the search reads them.
     bool IsEmpty() const { return tiles_.empty(); }
@@ -79,18 +90,29 @@ private:
     std::size_t indexOf(int32_t c, int32_t r) const {
         return columnStarts_[static_cast<std::size_t>(c)] + static_cast<uint32_t>(r);
     }
+    // Takes the layout again when a cell or tile was made since.
+    void followLayout();
     void takeLayout();
     // The cells of the kind, listed when first asked for since the layout was taken.
     std::size_t kindIndex(int32_t type, bool refuseCracked);
     std::size_t listKind(int32_t type, bool refuseCracked);
     static void takeColumnSteps(KindCells& kind);
     // The search on a local copy of the generator, for when no draw observer is installed and
-    // every range is reduced exactly; returns the cell index taken. When the columns holding the
-    // kind are few (a shop's walls), a try whose column step lands outside them is refused before
-    // its column and row are worked out.
+    // every range is reduced exactly; returns the cell index taken.
     std::size_t searchQuietly(const KindCells& kind) const;
+    // Up to `limit` tries from seed, left as they leave it: the cell index taken, or kNoCell.
+    // When the columns holding the kind are few (a shop's walls), a try whose column step lands
+    // outside them is refused before its column and row are worked out.
+    static std::size_t tryCells(const KindCells& kind, uint32_t& seed, int64_t limit);
     template <bool kFewColumns>
-    std::size_t searchQuietlyIn(const KindCells& kind) const;
+    static std::size_t tryCellsIn(const KindCells& kind, uint32_t& seed, int64_t limit);
+    bool searchesQuietly() const;
+    bool quietlyPickable(const std::array<int32_t, 2>& types) const;
+    // The state the first step of a run of consuming draws starts from.
+    static uint32_t firstStepFrom(const RandomState& state);
+    // Quiet picks of either kind until one is unmarked (the last pick) or count are made; returns
+    // the picks made.
+    int32_t pickUntilUnmarked(int32_t count, const std::array<std::size_t, 2>& kinds);
     // The search with every draw made through a draw run (and told to an observer); returns the
     // cell index taken.
     std::size_t searchDrawByDraw(const KindCells& kind) const;
@@ -103,6 +125,7 @@ private:
     std::vector<KindCells> kinds_;
     // The last pick: its kind and cell index; no kind after a pick of any wall.
     static constexpr std::size_t kNoKind = SIZE_MAX;
+    static constexpr std::size_t kNoCell = SIZE_MAX;
     std::size_t lastKind_ = kNoKind;
     std::size_t lastCell_ = 0;
 };

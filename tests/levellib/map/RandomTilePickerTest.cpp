@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <set>
@@ -260,6 +261,90 @@ TEST_F(RandomTilePickerTest, MarksStayWithTheirCellAndKindUntilTheMapChanges) {
         picker.Pick(ask.type, ask.refuseCracked);
         ASSERT_FALSE(picker.LastPickMarked()) << seed;
     }
+}
+
+// What a run of picks of either kind leaves: each tile handed over unmarked with the generator
+// state then, whether the bound was used up, the state after and, when watched, the draws.
+struct RunOutcome {
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> handed;
+    bool boundUsedUp = false;
+    int32_t seed = 0;
+    int32_t saved = 0;
+    std::vector<test::Draw> draws;
+    bool operator==(const RunOutcome&) const = default;
+};
+
+TEST_F(RandomTilePickerTest, RepeatedPicksOfEitherKindAreThoseOfTheLoopOfPicks) {
+    const std::array<int32_t, 2> types = {kTileDirtWall, kTileStoneWall};
+    struct Case {
+        bool savedSeedPending;
+        int64_t limit;
+        bool watched;
+        int32_t newCellAt;  // the handing over that adds a cell to the map (-1: none)
+    };
+    const Case cases[] = {{false, kRandomTileSearchLimit, false, -1},
+                          {true, kRandomTileSearchLimit, false, -1},
+                          {true, kRandomTileSearchLimit, true, -1},
+                          {false, kRandomTileSearchLimit, false, 2},
+                          {true, kRandomTileSearchLimit, true, 5},
+                          {false, 0, false, -1},
+                          {true, 1, false, -1},
+                          {false, 4, false, 3},
+                          {true, 4, true, -1}};
+    // Marks most tiles handed over, draws now and then (as a torch does) and may add a cell.
+    const auto handOver = [](RandomTilePicker& picker, const Tile& tile, int32_t& calls, int32_t newCellAt,
+                             RunOutcome& outcome) {
+        outcome.handed.emplace_back(tile.x, tile.y, randomState().randomSeed);
+        if ((tile.x + tile.y + calls) % 4 != 0) picker.MarkLastPick();
+        if (calls % 3 == 0) (void)RandomIntInRange(0, 5);
+        if (calls == newCellAt) PutTile(9, 9, kTileDirtWall);
+        ++calls;
+    };
+    const auto run = [](const Case& c, int32_t seed, auto&& picks) {
+        GameInitGlobals();
+        DrawFloor({"#S#..S", "S.#..#", "..#S..", "#....S"});
+        RandomTilePicker picker(levelState());
+        randomTileSearchLimit() = c.limit;
+        SeedRandom(seed);
+        if (c.savedSeedPending) (void)RandomIntInRangeSaved(0, 9, false);
+        std::optional<test::DrawRecorder> recorder;
+        if (c.watched) recorder.emplace();
+        RunOutcome outcome;
+        try {
+            picks(picker, outcome);
+        } catch (const SearchBoundError&) {
+            outcome.boundUsedUp = true;
+        }
+        outcome.seed = randomState().randomSeed;
+        outcome.saved = randomState().savedRandomSeed;
+        if (recorder) outcome.draws = recorder->draws();
+        randomTileSearchLimit() = kRandomTileSearchLimit;
+        return outcome;
+    };
+    constexpr int32_t kPicks = 150;
+    for (const Case& c : cases)
+        for (int32_t seed = 1; seed <= 12; ++seed) {
+            const RunOutcome expected = run(c, seed, [&](RandomTilePicker& picker, RunOutcome& outcome) {
+                int32_t calls = 0;
+                for (int32_t i = 0; i < kPicks; ++i) {
+                    Tile& tile = picker.Pick(types[static_cast<size_t>(RandomIntInRange(0, 1))], true);
+                    if (!picker.LastPickMarked()) handOver(picker, tile, calls, c.newCellAt, outcome);
+                }
+            });
+            const RunOutcome got = run(c, seed, [&](RandomTilePicker& picker, RunOutcome& outcome) {
+                int32_t calls = 0;
+                picker.PickEitherRepeatedly(kPicks, types, true, [&](Tile& tile) {
+                    handOver(picker, tile, calls, c.newCellAt, outcome);
+                });
+            });
+            ASSERT_EQ(got, expected) << "seed " << seed << " pending " << c.savedSeedPending << " limit "
+                                     << c.limit << " watched " << c.watched << " new cell at " << c.newCellAt;
+            if (c.limit == kRandomTileSearchLimit) {
+                ASSERT_FALSE(expected.boundUsedUp);
+                ASSERT_GT(expected.handed.size(), 5u);  // marks and handing over both happen
+                ASSERT_LT(expected.handed.size(), 100u);
+            }
+        }
 }
 
 TEST_F(RandomTilePickerTest, EmptyMapIsRefused) {
