@@ -54,16 +54,6 @@ void applyBouncerAndTweens(Enemy& enemy, const EnemyDefinition& definition) {
     if (definition.slides[3]) enemy.hitShadowTween = 3;
 }
 
-// "Placed <name> at (x, y)", the debug line of a new enemy (built and dropped, as the game's debug
-// lines are), in one piece of storage.
-String placedLine(const String& name, int32_t x, int32_t y) {
-    String line;
-    line.reserve(name.size() + 32);
-    line.append(u"Placed ").append(name).append(u" at (");
-    line.append(fromInt(x)).append(u", ").append(fromInt(y)).append(u")");
-    return line;
-}
-
 Ref<Sprite> spriteAtDepth(const char16_t* name, float depth) {
     Ref<Sprite> sprite = Sprite::New(name);
     sprite->SetDepth(depth);
@@ -138,8 +128,6 @@ void InitEnemyFromXML(Enemy& enemy, int32_t x, int32_t y, int32_t level, const S
     }
     if (enemy.miniboss) enemy.MakeLightSource(0.01f, 0.02f, 0.02f);
     if (enemy.isMonkeyLike && HoldsMonkeyPaw()) enemy.pawMark = true;
-    const String line = placedLine(definition.displayName, x, y);
-    (void)line;
 }
 
 bool HoldsMonkeyPaw() { return playerQueries().AnyPlayerHasItem(u"misc_monkey_paw"); }

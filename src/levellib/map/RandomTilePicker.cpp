@@ -57,61 +57,141 @@ const Tile& PickRandomTile(const TileMap& map, int32_t type, bool refuseCracked)
 }
 
 Tile& RandomTilePicker::Pick(int32_t type, bool refuseCracked) {
-    if (floor_.tileMap.TileCount() != tileCount_ || floor_.tileChangeCount != tileChanges_) takeLayout();
+    followLayout();
+    lastKind_ = kNoKind;
     if (type == kTileAnyWallButCorridorDirt) return searchTiles(*this, type, refuseCracked);
-    const KindCells* kind = nullptr;
-    for (const KindCells& known : kinds_)
-        if (known.type == type && known.refuseCracked == refuseCracked) {
-            kind = &known;
-            break;
-        }
-    if (!kind) kind = &cellsOf(type, refuseCracked);
-    constexpr std::size_t kExactCount = (std::size_t{1} << 24) + 1;
-    if (!randomState().observer && !tiles_.empty() && tiles_.size() <= kExactCount)
-        return *tiles_[searchQuietly(*kind)];
-    return searchDrawByDraw(*kind);
+    const std::size_t k = kindIndex(type, refuseCracked);
+    const KindCells& kind = kinds_[k];
+    lastCell_ = searchesQuietly() ? searchQuietly(kind) : searchDrawByDraw(kind);
+    lastKind_ = k;
+    return *tiles_[lastCell_];
 }
 
-Tile& RandomTilePicker::searchDrawByDraw(const KindCells& kind) const {
-    return search(
+std::size_t RandomTilePicker::searchDrawByDraw(const KindCells& kind) const {
+    std::size_t cell = 0;
+    search(
         *this, [&](int32_t c) { return kind.Holds(static_cast<std::size_t>(c)); },
-        [&](int32_t c, int32_t r) { return kind.taken[indexOf(c, r)] != 0; });
+        [&](int32_t c, int32_t r) {
+            cell = indexOf(c, r);
+            return kind.taken[cell] != 0;
+        });
+    return cell;
 }
 
-// The draws are RandomIntInRange's, consuming a pending saved seed on the first step only; the
-// state is written back as the search leaves it, also when the bound is used up.
 std::size_t RandomTilePicker::searchQuietly(const KindCells& kind) const {
     RandomState& state = randomState();
     const int64_t limit = randomTileSearchLimit();
     if (limit < 1) throw SearchBoundError(kSearchName, limit);
-    const int32_t first = state.savedRandomSeed != -1 ? state.savedRandomSeed : state.randomSeed;
-    uint32_t seed = static_cast<uint32_t>(first);
+    uint32_t seed = firstStepFrom(state);
+    const std::size_t cell = tryCells(kind, seed, limit);
+    state.randomSeed = static_cast<int32_t>(seed);
+    state.savedRandomSeed = -1;
+    if (cell == kNoCell) throw SearchBoundError(kSearchName, limit);
+    return cell;
+}
+
+std::size_t RandomTilePicker::tryCells(const KindCells& kind, uint32_t& seed, int64_t limit) {
+    // Filtering pays for its test once most column steps fall outside the kind's columns.
+    constexpr uint64_t kFewColumnsBelow = uint64_t{1} << 31;
+    return kind.stepsWithin < kFewColumnsBelow ? tryCellsIn<true>(kind, seed, limit)
+                                               : tryCellsIn<false>(kind, seed, limit);
+}
+
+template <bool kFewColumns>
+std::size_t RandomTilePicker::tryCellsIn(const KindCells& kind, uint32_t& seed, int64_t limit) {
     const KindColumn* columns = kind.columns.data();
     const uint8_t* taken = kind.taken.data();
     const uint64_t columnCount = kind.columns.size();
-    for (int64_t triesLeft = limit - 1;; --triesLeft) {
-        if (triesLeft < 0) {
-            state.randomSeed = static_cast<int32_t>(seed);
-            state.savedRandomSeed = -1;
-            throw SearchBoundError(kSearchName, limit);
-        }
+    uint32_t state = seed;
+    for (int64_t triesLeft = limit; triesLeft > 0; --triesLeft) {
         // Both steps from the try's first state: the row step need not wait for the column one.
-        const uint32_t columnStep = lcgNext(seed);
-        seed = seed * kTwoStepsMul + kTwoStepsAdd;
+        const uint32_t columnStep = lcgNext(state);
+        state = state * kTwoStepsMul + kTwoStepsAdd;
+        if constexpr (kFewColumns)
+            if (uint64_t{columnStep - kind.stepsFrom} >= kind.stepsWithin) continue;
         const KindColumn& column = columns[belowCount(columnStep >> 8, columnCount)];
-        const std::size_t i = column.start + belowCount(seed >> 8, column.rows);
+        const std::size_t i = column.start + belowCount(state >> 8, column.rows);
         if (taken[i] != 0) {
-            state.randomSeed = static_cast<int32_t>(seed);
-            state.savedRandomSeed = -1;
+            seed = state;
             return i;
         }
     }
+    seed = state;
+    return kNoCell;
 }
 
-const RandomTilePicker::KindCells& RandomTilePicker::cellsOf(int32_t type, bool refuseCracked) {
-    KindCells& made = kinds_.emplace_back(KindCells{type, refuseCracked, {}, {}});
+void RandomTilePicker::PickEitherRepeatedly(int32_t count, const std::array<int32_t, 2>& types,
+                                            bool refuseCracked,
+                                            const std::function<void(Tile&)>& onUnmarked) {
+    for (int32_t made = 0; made < count;) {
+        followLayout();
+        if (!quietlyPickable(types)) {
+            Tile& tile = Pick(types[static_cast<std::size_t>(RandomIntInRange(0, 1))], refuseCracked);
+            ++made;
+            if (!LastPickMarked()) onUnmarked(tile);
+            continue;
+        }
+        const std::array<std::size_t, 2> kinds = {kindIndex(types[0], refuseCracked),
+                                                  kindIndex(types[1], refuseCracked)};
+        made += pickUntilUnmarked(count - made, kinds);
+        if (lastKind_ != kNoKind) onUnmarked(*tiles_[lastCell_]);
+    }
+}
+
+bool RandomTilePicker::searchesQuietly() const {
+    constexpr std::size_t kExactCount = (std::size_t{1} << 24) + 1;
+    return !randomState().observer && !tiles_.empty() && tiles_.size() <= kExactCount;
+}
+
+bool RandomTilePicker::quietlyPickable(const std::array<int32_t, 2>& types) const {
+    return searchesQuietly() && types[0] != kTileAnyWallButCorridorDirt &&
+           types[1] != kTileAnyWallButCorridorDirt;
+}
+
+uint32_t RandomTilePicker::firstStepFrom(const RandomState& state) {
+    // A pending saved seed is used on the first step only.
+    return static_cast<uint32_t>(state.savedRandomSeed != -1 ? state.savedRandomSeed : state.randomSeed);
+}
+
+int32_t RandomTilePicker::pickUntilUnmarked(int32_t count, const std::array<std::size_t, 2>& kinds) {
+    RandomState& state = randomState();
+    const int64_t limit = randomTileSearchLimit();
+    uint32_t seed = firstStepFrom(state);
+    const auto writeBack = [&] {
+        state.randomSeed = static_cast<int32_t>(seed);
+        state.savedRandomSeed = -1;
+    };
+    lastKind_ = kNoKind;
+    for (int32_t made = 0; made < count;) {
+        // The kind: RandomIntInRange(0, 1), the top bit of the step.
+        seed = lcgNext(seed);
+        const std::size_t k = kinds[seed >> 31];
+        const std::size_t cell = limit < 1 ? kNoCell : tryCells(kinds_[k], seed, limit);
+        if (cell == kNoCell) {
+            writeBack();
+            throw SearchBoundError(kSearchName, limit);
+        }
+        ++made;
+        if ((kinds_[k].taken[cell] & kMarked) != 0) continue;
+        lastKind_ = k;
+        lastCell_ = cell;
+        writeBack();
+        return made;
+    }
+    writeBack();
+    return count;
+}
+
+std::size_t RandomTilePicker::kindIndex(int32_t type, bool refuseCracked) {
+    for (std::size_t k = 0; k < kinds_.size(); ++k)
+        if (kinds_[k].type == type && kinds_[k].refuseCracked == refuseCracked) return k;
+    return listKind(type, refuseCracked);
+}
+
+std::size_t RandomTilePicker::listKind(int32_t type, bool refuseCracked) {
+    KindCells& made = kinds_.emplace_back(KindCells{type, refuseCracked, {}, 0, 0, {}});
     made.taken.reserve(tiles_.size() + 1);
-    for (const Tile* tile : tiles_) made.taken.push_back(accepted(*tile, type, refuseCracked) ? 1 : 0);
+    for (const Tile* tile : tiles_) made.taken.push_back(accepted(*tile, type, refuseCracked) ? kTaken : 0);
     made.taken.push_back(0);
     for (int32_t c = 0; c < ColumnCount(); ++c) {
         const uint32_t start = columnStarts_[static_cast<std::size_t>(c)];
@@ -120,13 +200,35 @@ const RandomTilePicker::KindCells& RandomTilePicker::cellsOf(int32_t type, bool 
         made.columns.push_back(any ? KindColumn{start, static_cast<uint32_t>(RowCount(c))}
                                    : KindColumn{made.refused(), 1});
     }
-    return made;
+    takeColumnSteps(made);
+    return kinds_.size() - 1;
+}
+
+void RandomTilePicker::takeColumnSteps(KindCells& kind) {
+    // A 24-bit draw d lands in column floor(d * count / 2^24): column c takes the draws from
+    // ceil(c * 2^24 / count) on, and the column step is the draw shifted up by 8 bits.
+    const uint64_t count = kind.columns.size();
+    const auto firstDraw = [count](uint64_t c) { return ((c << 24) + count - 1) / count; };
+    uint64_t first = count, last = 0;
+    for (uint64_t c = 0; c < count; ++c)
+        if (kind.Holds(c)) {
+            if (first == count) first = c;
+            last = c;
+        }
+    if (first == count) return;  // no column holds the kind: stepsWithin 0 refuses every try
+    kind.stepsFrom = static_cast<uint32_t>(firstDraw(first) << 8);
+    kind.stepsWithin = (firstDraw(last + 1) - firstDraw(first)) << 8;
+}
+
+void RandomTilePicker::followLayout() {
+    if (floor_.tileMap.TileCount() != tileCount_ || floor_.tileChangeCount != tileChanges_) takeLayout();
 }
 
 void RandomTilePicker::takeLayout() {
     columnStarts_.assign(1, 0);
     tiles_.clear();
     kinds_.clear();
+    lastKind_ = kNoKind;
     // The walk shows the map's tiles as const; the map hands them out mutable (Get).
     floor_.tileMap.FindFirst([&](const Tile& tile) {
         if (!tiles_.empty() && tiles_.back()->x != tile.x)

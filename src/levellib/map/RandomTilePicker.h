@@ -3,11 +3,16 @@
 // map's column layout once (again whenever a tile is made) and, per kind of tile asked, which
 // cells and columns hold that kind; a try then costs its two generator steps, two range
 // reductions and one load, and a try in a column without a cell of the kind only steps over its
-// row draw. The draws and the tiles picked are those of a search on the map.
+// row draw. The draws and the tiles picked are those of a search on the map. A caller that asks
+// the same question about a picked tile again and again (is a light near?) may mark the cell
+// and read the mark on the next pick of it; a loop of picks of either of two kinds runs on one
+// copy of the generator and hands over only the tiles picked unmarked.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace ossar {
@@ -15,6 +20,7 @@ namespace ossar {
 class Tile;
 class TileMap;
 struct LevelState;
+struct RandomState;
 
 // The search on the map itself; throws SearchBoundError on an empty map or when the search
 // bound is used up.
@@ -29,6 +35,23 @@ public:
 
     // The map's tile picked (mutable, as the map hands out its tiles).
     Tile& Pick(int32_t type, bool refuseCracked);
+
+    // The mark of the last tile picked, for the kind it was picked as; marks are kept until the
+    // map's layout is taken again (a new cell or tile). Picks of kTileAnyWallButCorridorDirt
+    // are never marked.
+    bool LastPickMarked() const {
+        return lastKind_ != kNoKind && (kinds_[lastKind_].taken[lastCell_] & kMarked) != 0;
+    }
+    void MarkLastPick() {
+        if (lastKind_ != kNoKind) kinds_[lastKind_].taken[lastCell_] |= kMarked;
+    }
+
+    // `count` picks, each of the kind (0: the first type) that RandomIntInRange(0, 1) draws just
+    // before it: the draws and picks of that loop of Pick calls. A tile picked unmarked is handed
+    // to onUnmarked as the last pick, with the generator as the pick left it; onUnmarked may mark
+    // it, draw, add torches or change the map.
+    void PickEitherRepeatedly(int32_t count, const std::array<int32_t, 2>& types, bool refuseCracked,
+                              const std::function<void(Tile&)>& onUnmarked);
 
     // The map's columns as the search reads them.
     bool IsEmpty() const { return tiles_.empty(); }
@@ -51,22 +74,48 @@ private:
         int32_t type;
         bool refuseCracked;
         std::vector<KindColumn> columns;
-        std::vector<uint8_t> taken;  // per cell, 1 when its tile is of the kind; then a refused 0
+        // The column steps (the generator states a column draw comes from) that land in a column
+        // from the first to the last holding the kind: from stepsFrom, stepsWithin of them.
+        uint32_t stepsFrom = 0;
+        uint64_t stepsWithin = 0;
+        std::vector<uint8_t> taken;  // per cell, kTaken (and kMarked) when its tile is of the kind;
+                                     // then a refused 0
         uint32_t refused() const { return static_cast<uint32_t>(taken.size() - 1); }
         bool Holds(std::size_t c) const { return columns[c].start != refused(); }
     };
 
+    static constexpr uint8_t kTaken = 1;
+    static constexpr uint8_t kMarked = 2;
+
     std::size_t indexOf(int32_t c, int32_t r) const {
         return columnStarts_[static_cast<std::size_t>(c)] + static_cast<uint32_t>(r);
     }
+    // Takes the layout again when a cell or tile was made since.
+    void followLayout();
     void takeLayout();
-    // The cells of a kind not asked for since the layout was taken.
-    const KindCells& cellsOf(int32_t type, bool refuseCracked);
+    // The cells of the kind, listed when first asked for since the layout was taken.
+    std::size_t kindIndex(int32_t type, bool refuseCracked);
+    std::size_t listKind(int32_t type, bool refuseCracked);
+    static void takeColumnSteps(KindCells& kind);
     // The search on a local copy of the generator, for when no draw observer is installed and
     // every range is reduced exactly; returns the cell index taken.
     std::size_t searchQuietly(const KindCells& kind) const;
-    // The search with every draw made through a draw run (and told to an observer).
-    Tile& searchDrawByDraw(const KindCells& kind) const;
+    // Up to `limit` tries from seed, left as they leave it: the cell index taken, or kNoCell.
+    // When the columns holding the kind are few (a shop's walls), a try whose column step lands
+    // outside them is refused before its column and row are worked out.
+    static std::size_t tryCells(const KindCells& kind, uint32_t& seed, int64_t limit);
+    template <bool kFewColumns>
+    static std::size_t tryCellsIn(const KindCells& kind, uint32_t& seed, int64_t limit);
+    bool searchesQuietly() const;
+    bool quietlyPickable(const std::array<int32_t, 2>& types) const;
+    // The state the first step of a run of consuming draws starts from.
+    static uint32_t firstStepFrom(const RandomState& state);
+    // Quiet picks of either kind until one is unmarked (the last pick) or count are made; returns
+    // the picks made.
+    int32_t pickUntilUnmarked(int32_t count, const std::array<std::size_t, 2>& kinds);
+    // The search with every draw made through a draw run (and told to an observer); returns the
+    // cell index taken.
+    std::size_t searchDrawByDraw(const KindCells& kind) const;
 
     const LevelState& floor_;
     int32_t tileCount_ = -1;
@@ -74,6 +123,11 @@ private:
     std::vector<uint32_t> columnStarts_;  // one past each column's last cell, after a leading 0
     std::vector<Tile*> tiles_;            // by column, ascending y within each
     std::vector<KindCells> kinds_;
+    // The last pick: its kind and cell index; no kind after a pick of any wall.
+    static constexpr std::size_t kNoKind = SIZE_MAX;
+    static constexpr std::size_t kNoCell = SIZE_MAX;
+    std::size_t lastKind_ = kNoKind;
+    std::size_t lastCell_ = 0;
 };
 
 }  // namespace ossar

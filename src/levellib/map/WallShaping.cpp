@@ -96,10 +96,14 @@ bool enemyCovers(const Point& p) {
 
 constexpr float kTorchSpacing = 4.0f;
 
-void tryTorch(RandomTilePicker& walls, LitCells& lit) {
-    const int32_t type = RandomIntInRange(0, 1) == 0 ? kTileDirtWall : kTileShopWall;
-    Tile& tile = walls.Pick(type, true);
-    if (lit.NearerThan(tile, kTorchSpacing)) return;
+// A wall picked for a torch: lit unless a light is near or an enemy stands on it. Only this loop
+// adds lights while it runs, so a wall once found near a light stays near one: its cell is marked
+// and not asked about again.
+void offerTorch(RandomTilePicker& walls, LitCells& lit, Tile& tile) {
+    if (lit.NearerThan(tile, kTorchSpacing)) {
+        walls.MarkLastPick();
+        return;
+    }
     if (enemyCovers(Point(tile.x, tile.y))) return;
     tile.AddTorch();
     lit.Add(tile);
@@ -184,7 +188,8 @@ void PlaceTorchesAnywhere() {
     RandomTilePicker walls(levelState());
     LitCells lit;
     lit.AskManyTimes(kTorchSpacing);
-    for (int32_t i = 0; i < 5000; ++i) tryTorch(walls, lit);
+    walls.PickEitherRepeatedly(5000, {kTileDirtWall, kTileShopWall}, true,
+                               [&](Tile& tile) { offerTorch(walls, lit, tile); });
 }
 
 void CollectWallPoints(bool all) {
