@@ -8,6 +8,11 @@
 
 namespace ossar {
 
+LevelState& detail::makeLevelState() {
+    static LevelState state;
+    return state;
+}
+
 void ResetLevelState() {
     LevelState fresh;
     std::swap(levelState(), fresh);
