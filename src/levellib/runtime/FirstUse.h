@@ -11,15 +11,19 @@ namespace ossar {
 template <class T, T& (*Make)()>
 class FirstUse {
 public:
-    static T& Get() {
+    [[gnu::always_inline]] static T& Get() {
         if (T* made = made_.load(std::memory_order_acquire)) [[likely]]
             return *made;
+        return makeFirst();
+    }
+
+private:
+    [[gnu::noinline, gnu::cold]] static T& makeFirst() {
         T& value = Make();
         made_.store(&value, std::memory_order_release);
         return value;
     }
 
-private:
     static inline constinit std::atomic<T*> made_{nullptr};
 };
 
