@@ -80,6 +80,7 @@ void DeletePreviousMap() {
     LevelState& state = levelState();
     // The tiles die in map order and leave the object lists together.
     std::vector<RenderableObject*> died;
+    died.reserve(static_cast<size_t>(state.tileMap.TileCount()));
     state.tileMap.ForEachInPlace([&died](Tile& tile) {
         if (tile.DieStayingListed()) died.push_back(&tile);
     });

@@ -211,7 +211,7 @@ void Tile::SetResourceSprite() {
     } else if (run.currentZone == 3) {
         overlay = u"items/resource_diamond3.png";
     }
-    overlayImage = Sprite::New(overlay);
+    SetOverlayImage(Sprite::New(overlay));
     overlayImage->depthOffset = 24.0f;
     digResistance = 1;
     isStone = false;

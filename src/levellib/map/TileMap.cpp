@@ -8,16 +8,31 @@
 
 namespace ossar {
 
+TileMap::TileMap() : windowTiles_(size_t{kWindowSide} * kWindowSide), windowCells_(windowTiles_.size()) {}
+
 void TileMap::Set(int32_t x, int32_t y, Ref<Tile> tile) {
-    CellIndex::Slot* slot = index_.SlotOf(key(x, y));
-    if (!slot) return addCell(x, y, std::move(tile));
-    slot->tile = tile.get();
-    tiles_[slot->cell] = std::move(tile);
+    const size_t at = windowPlace(x, y);
+    if (at == kOutside) return setOutsideWindow(x, y, std::move(tile));
+    windowTiles_[at] = tile.get();
+    if (const uint32_t cell = windowCells_[at]) {
+        tiles_[cell - 1] = std::move(tile);
+        return;
+    }
+    windowCells_[at] = addCell(x, y, std::move(tile)) + 1;
 }
 
-void TileMap::addCell(int32_t x, int32_t y, Ref<Tile> tile) {
-    const auto cell = static_cast<uint32_t>(tiles_.size());
+void TileMap::setOutsideWindow(int32_t x, int32_t y, Ref<Tile> tile) {
+    if (CellIndex::Slot* slot = index_.SlotOf(key(x, y))) {
+        slot->tile = tile.get();
+        tiles_[slot->cell] = std::move(tile);
+        return;
+    }
     Tile* const stored = tile.get();
+    index_.Add(key(x, y), stored, addCell(x, y, std::move(tile)));
+}
+
+uint32_t TileMap::addCell(int32_t x, int32_t y, Ref<Tile> tile) {
+    const auto cell = static_cast<uint32_t>(tiles_.size());
     std::vector<Row>& rows = columnAt(x).rows;
     if (rows.empty() || rows.back().y < y) {
         rows.push_back(Row{y, cell});
@@ -26,12 +41,18 @@ void TileMap::addCell(int32_t x, int32_t y, Ref<Tile> tile) {
                     Row{y, cell});
     }
     tiles_.push_back(std::move(tile));
-    index_.Add(key(x, y), stored, cell);
     ++layout_;
+    return cell;
 }
 
 void TileMap::Clear() {
     for (Column& column : columns_) {
+        for (const Row& row : column.rows) {
+            const size_t at = windowPlace(column.x, row.y);
+            if (at == kOutside) continue;
+            windowTiles_[at] = nullptr;
+            windowCells_[at] = 0;
+        }
         column.rows.clear();
         spare_.push_back(std::move(column.rows));
     }

@@ -1,12 +1,14 @@
 // A floor's sparse tile store: columns by ascending x, cells by ascending y within a column, each
 // column one contiguous array, so a whole-map walk reads memory in order. The tiles themselves
-// are held in one array by cell, in the order the cells were added; a hash index from cell to
-// tile makes a single lookup cheap. Clearing a sparse map touches only its own cells and keeps
-// the storage for the next floor.
+// are held in one array by cell, in the order the cells were added. A single lookup reads a
+// dense window around the origin, where nearly every floor lies, and a hash index for the few
+// cells outside it (a special room far off). Clearing a sparse map touches only its own cells
+// and keeps the storage for the next floor.
 // Replacing the tile of an existing cell during a walk does not disturb the walk; a cell added
 // during a walk is visited when it lies after the walk's position in map order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -19,14 +21,19 @@ class Tile;
 
 class TileMap {
 public:
-    Tile* Get(int32_t x, int32_t y) const { return index_.Find(key(x, y)); }
+    TileMap();
+
+    Tile* Get(int32_t x, int32_t y) const {
+        const size_t at = windowPlace(x, y);
+        return at != kOutside ? windowTiles_[at] : index_.Find(key(x, y));
+    }
     // Stores the tile at (x, y), replacing a previous entry.
     void Set(int32_t x, int32_t y, Ref<Tile> tile);
     void Clear();
 
     bool IsEmpty() const { return columns_.empty(); }
     int32_t ColumnCount() const { return static_cast<int32_t>(columns_.size()); }
-    int32_t TileCount() const { return static_cast<int32_t>(index_.Size()); }
+    int32_t TileCount() const { return static_cast<int32_t>(tiles_.size()); }
     // The number of tiles in the c-th column in ascending x.
     int32_t RowCount(int32_t c) const {
         return static_cast<int32_t>(columns_[static_cast<size_t>(c)].rows.size());
@@ -84,6 +91,20 @@ private:
         size_t row;
     };
 
+    // The window: kWindowSide columns from kWindowLow, each kWindowSide cells from kWindowLow.
+    static constexpr int32_t kWindowLow = -64;
+    static constexpr uint32_t kWindowSide = 128;
+    static constexpr size_t kOutside = ~size_t{0};
+    static_assert((kWindowSide & (kWindowSide - 1)) == 0);
+
+    // The place of (x, y) in the window, or kOutside.
+    static size_t windowPlace(int32_t x, int32_t y) {
+        const uint32_t dx = static_cast<uint32_t>(x) - static_cast<uint32_t>(kWindowLow);
+        const uint32_t dy = static_cast<uint32_t>(y) - static_cast<uint32_t>(kWindowLow);
+        if ((dx | dy) >= kWindowSide) return kOutside;
+        return size_t{dx} * kWindowSide + dy;
+    }
+
     static uint64_t key(int32_t x, int32_t y) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
     }
@@ -118,11 +139,14 @@ private:
     size_t columnsBefore(int32_t x) const;
     // The column of x, added when missing.
     Column& columnAt(int32_t x);
-    void addCell(int32_t x, int32_t y, Ref<Tile> tile);
+    // Adds the cell to its column and the tile to tiles_; answers the cell's number.
+    uint32_t addCell(int32_t x, int32_t y, Ref<Tile> tile);
+    void setOutsideWindow(int32_t x, int32_t y, Ref<Tile> tile);
     std::vector<Row> spareRows();
 
-    // Cell keys to tiles and cell numbers by open addressing with linear probing; cells are only
-    // added, or all cleared together, so no entry is ever erased alone.
+    // Cell keys to tiles and cell numbers by open addressing with linear probing, for the cells
+    // outside the window; cells are only added, or all cleared together, so no entry is ever
+    // erased alone.
     class CellIndex {
     public:
         struct Slot {
@@ -168,6 +192,9 @@ private:
     std::vector<Column> columns_;
     // The tiles by cell number.
     std::vector<Ref<Tile>> tiles_;
+    // The window's cells: the tile, and the cell number plus one (0: no cell).
+    std::vector<Tile*> windowTiles_;
+    std::vector<uint32_t> windowCells_;
     CellIndex index_;
     // The column that gained the last cell: cells are often added down one column.
     size_t lastColumn_ = 0;

@@ -199,8 +199,9 @@ Ref<Tile> Tile::New(int32_t px, int32_t py, int32_t tileType, int32_t tilesetVal
     } else if (IsWall(false, false) && image) {
         image->depthOffset = 8.0f;
     }
-    overlayImage = Sprite::New(u"level/floor_x.png");
-    overlayImage->SetDepth(-901.0f);
+    // The floor mark replaces any overlay.
+    overlayImage.reset();
+    floorMarkDue = true;
     state.tileMap.Set(px, py, me);
     return me;
 }

@@ -85,8 +85,17 @@ void Tile::AddLargeTorch() {
     AddTorch();
 }
 
+const Ref<Sprite>& Tile::OverlayImage() {
+    if (floorMarkDue) {
+        floorMarkDue = false;
+        overlayImage = Sprite::New(u"level/floor_x.png");
+        overlayImage->SetDepth(-901.0f);
+    }
+    return overlayImage;
+}
+
 void Tile::DiscardImages() {
-    overlayImage.reset();
+    SetOverlayImage(nullptr);
     labelSprite.reset();
     labelText.clear();
 }

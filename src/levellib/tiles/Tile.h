@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "levellib/enemies/Link.h"
 #include "levellib/enemies/RenderableObject.h"
@@ -140,6 +141,14 @@ public:
     bool HasTorch() const { return torchLevel != 0; }
     bool IsTileset(int32_t n) const { return tileset == n; }
     float GetImageAlpha() const { return image ? image->alpha : 0.0f; }
+    // The image over the tile: the floor mark that every new tile carries, a resource image, or
+    // none once the images are discarded. Nothing on the floor's own path reads the floor mark,
+    // so its sprite is made on the first request.
+    const Ref<Sprite>& OverlayImage();
+    void SetOverlayImage(Ref<Sprite> sprite) {
+        overlayImage = std::move(sprite);
+        floorMarkDue = false;
+    }
 
     void SetStepTrigger(int32_t n) { stepTrigger = n; }
     void SetHitTrigger(int32_t n) { hitTrigger = n; }
@@ -168,7 +177,6 @@ public:
     int32_t SelectWireFrame() { return 0; }
     int32_t SelectWireFlip() { return 0; }
 
-    Ref<Sprite> overlayImage;
     Ref<TextSprite> labelSprite;
     String labelText;
     int32_t type = 0;
@@ -229,6 +237,10 @@ public:
     int32_t riseCountdown = 0;
 
 private:
+    Ref<Sprite> overlayImage;
+    // The floor mark is owed: OverlayImage() makes it.
+    bool floorMarkDue = false;
+
     // A torch, a door or a trap on the tile: no wall to a strict test.
     bool isPassableWhenStrict() const;
     static constexpr bool isSpecialWall(int32_t type) {

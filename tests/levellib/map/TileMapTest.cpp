@@ -97,6 +97,10 @@ Cells scatteredCells() {
     for (const Cell& edge : {Cell{-201, -201}, Cell{kMin, kMin}, Cell{kMax, kMax}, Cell{kMin, kMax},
                              Cell{kMax, kMin}, Cell{0, kMin}, Cell{0, kMax}, Cell{-1, -1}, Cell{-201, -201}})
         cells.push_back(edge);
+    // Both sides of each edge of the dense window around the origin (-64 to 63).
+    for (const Cell& edge : {Cell{-64, -64}, Cell{-65, -64}, Cell{-64, -65}, Cell{63, 63}, Cell{64, 63},
+                             Cell{63, 64}, Cell{-65, 63}, Cell{63, -65}, Cell{64, -64}, Cell{-64, 64}})
+        cells.push_back(edge);
     return cells;
 }
 
@@ -128,18 +132,30 @@ TEST(TileMapTest, ClearedMapsForgetEveryCellAndFillAgain) {
 }
 
 TEST(TileMapTest, ReplacedTilesAreReleasedAndTheWalkSeesTheNewOnes) {
-    TileMap map;
-    Ref<Tile> first = New<Tile>();
-    const std::weak_ptr<Tile> firstWatch = first;
-    map.Set(2, 3, std::move(first));
-    map.Set(2, 4, New<Tile>());
-    const Ref<Tile> second = New<Tile>();
-    map.Set(2, 3, second);
-    EXPECT_TRUE(firstWatch.expired());
-    EXPECT_EQ(map.TileCount(), 2);
-    EXPECT_EQ(&map.TileAt(0, 0), second.get());
-    map.Clear();
-    EXPECT_EQ(second.use_count(), 1);
+    // Inside the dense window, on its edge and outside it.
+    for (const Cell& at : {Cell{2, 3}, Cell{63, -64}, Cell{-200, -200}, Cell{64, 0}}) {
+        SCOPED_TRACE(testing::Message() << at.first << "," << at.second);
+        TileMap map;
+        Ref<Tile> first = New<Tile>();
+        const std::weak_ptr<Tile> firstWatch = first;
+        map.Set(at.first, at.second, std::move(first));
+        map.Set(at.first, at.second + 1, New<Tile>());
+        const Ref<Tile> second = New<Tile>();
+        map.Set(at.first, at.second, second);
+        EXPECT_TRUE(firstWatch.expired());
+        EXPECT_EQ(map.TileCount(), 2);
+        EXPECT_EQ(map.Get(at.first, at.second), second.get());
+        EXPECT_EQ(&map.TileAt(0, 0), second.get());
+        // A cell that holds no tile is still a cell: filling it replaces, it adds nothing.
+        map.Set(at.first, at.second, nullptr);
+        EXPECT_EQ(map.Get(at.first, at.second), nullptr);
+        map.Set(at.first, at.second, second);
+        EXPECT_EQ(map.TileCount(), 2);
+        EXPECT_EQ(map.RowCount(0), 2);
+        map.Clear();
+        EXPECT_EQ(second.use_count(), 1);
+        EXPECT_EQ(map.Get(at.first, at.second), nullptr);
+    }
 }
 
 // Cells added while a walk runs: those after the walk's place in map order are visited, those

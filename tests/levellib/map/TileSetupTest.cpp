@@ -197,6 +197,66 @@ TEST_F(TileSetupTest, TilesInRect) {
     EXPECT_EQ(Level::GetTileAt(9, 9), nullptr);
 }
 
+// The floor mark of a new tile is made when asked for; it must come out as the sprite the tile
+// used to carry from the start, until a resource image or the tile's death replaces it.
+TEST_F(TileSetupTest, EveryNewTileCarriesTheFloorMarkUntilReplaced) {
+    struct Case {
+        const char* what;
+        int32_t type;
+        std::function<void(Tile&)> change;
+        const char16_t* expected;  // null: no overlay
+    };
+    const Case cases[] = {
+        {"floor", kTileFloor, [](Tile&) {}, u"level/floor_x.png"},
+        {"dirt wall", kTileDirtWall, [](Tile&) {}, u"level/floor_x.png"},
+        {"door", kTileDoor, [](Tile&) {}, u"level/floor_x.png"},
+        {"border", kTileBorder, [](Tile&) {}, u"level/floor_x.png"},
+        {"wire floor", kTileWireFloor, [](Tile&) {}, u"level/floor_x.png"},
+        {"resource wall", kTileDirtWall, [](Tile& t) { t.SetResourceSprite(); },
+         u"items/resource_diamond.png"},
+        {"died", kTileDirtWall, [](Tile& t) { t.Die(); }, nullptr},
+        {"asked, then died", kTileFloor,
+         [](Tile& t) {
+             t.OverlayImage()->alpha = 0.5f;
+             t.Die();
+         },
+         nullptr},
+        {"resource, then died", kTileDirtWall,
+         [](Tile& t) {
+             t.SetResourceSprite();
+             t.Die();
+         },
+         nullptr},
+    };
+    int32_t x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tile* tile = PutTile(x, 0, c.type, -1);
+        c.change(*tile);
+        const Ref<Sprite>& overlay = tile->OverlayImage();
+        if (!c.expected) {
+            EXPECT_EQ(overlay, nullptr);
+        } else {
+            ASSERT_NE(overlay, nullptr);
+            EXPECT_EQ(overlay->imageName, c.expected);
+            EXPECT_EQ(tile->OverlayImage(), overlay);  // made once
+            const bool mark = c.expected == std::u16string_view(u"level/floor_x.png");
+            EXPECT_EQ(overlay->depthFlag, mark);
+            EXPECT_EQ(overlay->depth, mark ? -901.0f : 0.0f);
+            EXPECT_EQ(overlay->depthOffset, mark ? 0.0f : 24.0f);
+            EXPECT_EQ(overlay->alpha, 1.0f);
+        }
+        x += 2;
+    }
+    // A tile made over an old one carries a fresh mark.
+    Tile* old = PutTile(0, 2, kTileFloor, -1);
+    const Ref<Sprite> oldMark = old->OverlayImage();
+    Tile* made = PutTile(0, 2, kTileDirtWall, -1);
+    ASSERT_NE(made->OverlayImage(), nullptr);
+    EXPECT_NE(made->OverlayImage(), oldMark);
+    EXPECT_EQ(made->OverlayImage()->imageName, u"level/floor_x.png");
+}
+
 TEST_F(TileSetupTest, DoorImagesFollowTheWallsBeside) {
     DrawFloor({"#+#", " + ", "#M "});  // walls made after a door do not count
     EXPECT_EQ(Level::GetTileAt(1, 0)->doorImage->imageName, u"level/door_front.png");
@@ -268,7 +328,7 @@ TEST_F(TileSetupTest, CrackedResourceAndLiquids) {
     runState().currentZone = 2;
     Level::GetTileAt(1, 0)->SetResourceSprite();
     EXPECT_EQ(draws.ranges(), (Ranges{{0, 3}}));
-    EXPECT_EQ(Level::GetTileAt(1, 0)->overlayImage->imageName, u"items/resource_diamond2.png");
+    EXPECT_EQ(Level::GetTileAt(1, 0)->OverlayImage()->imageName, u"items/resource_diamond2.png");
     EXPECT_EQ(Level::GetTileAt(1, 0)->contents, 1);
     Level::SplashLiquidAt(2, 0, true);
     EXPECT_EQ(Level::GetTileTypeAt(2, 0), kTileFloor);
