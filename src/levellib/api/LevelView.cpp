@@ -46,11 +46,11 @@ void FillCells(const TileMap& map, const TileWindow& window, TileGridOwner& grid
     TileCellView empty{};
     empty.type = kNoTile;
     grid.cells.assign(static_cast<size_t>(grid.width) * static_cast<size_t>(grid.height), empty);
-    map.ForEach([&](const Ref<Tile>& tile) {
-        if (!InWindow(window, tile->x, tile->y)) return;
-        const auto col = static_cast<size_t>(tile->x - grid.x);
-        const auto row = static_cast<size_t>(tile->y - grid.y);
-        grid.cells[row * static_cast<size_t>(grid.width) + col] = CellOf(*tile);
+    map.ForEachInPlace([&](const Tile& tile) {
+        if (!InWindow(window, tile.x, tile.y)) return;
+        const auto col = static_cast<size_t>(tile.x - grid.x);
+        const auto row = static_cast<size_t>(tile.y - grid.y);
+        grid.cells[row * static_cast<size_t>(grid.width) + col] = CellOf(tile);
     });
 }
 
@@ -88,12 +88,12 @@ uint8_t TrapDetail(Trap& trap) {
 TileGridOwner BuildTileGrid(const TileWindow& window) {
     const TileMap& map = levelState().tileMap;
     int32_t minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
-    map.ForEach([&](const Ref<Tile>& tile) {
-        if (!InWindow(window, tile->x, tile->y)) return;
-        minX = std::min(minX, tile->x);
-        minY = std::min(minY, tile->y);
-        maxX = std::max(maxX, tile->x);
-        maxY = std::max(maxY, tile->y);
+    map.ForEachInPlace([&](const Tile& tile) {
+        if (!InWindow(window, tile.x, tile.y)) return;
+        minX = std::min(minX, tile.x);
+        minY = std::min(minY, tile.y);
+        maxX = std::max(maxX, tile.x);
+        maxY = std::max(maxY, tile.y);
     });
     TileGridOwner grid;
     if (minX > maxX) return grid;

@@ -10,7 +10,7 @@
 
 namespace ossar {
 
-LevelLists& levelLists() {
+LevelLists& detail::makeLevelLists() {
     static LevelLists lists;
     return lists;
 }

@@ -5,6 +5,7 @@
 
 #include "levellib/enemies/EnemyList.h"
 #include "levellib/enemies/ObjectList.h"
+#include "levellib/runtime/FirstUse.h"
 #include "levellib/tiles/TrapList.h"
 
 namespace ossar {
@@ -42,8 +43,13 @@ struct LevelLists {
     bool deleting = false;
 };
 
-// The lists of the worker thread.
-LevelLists& levelLists();
+namespace detail {
+// Holds the lists as its function-local static.
+LevelLists& makeLevelLists();
+}  // namespace detail
+
+// The lists of the worker thread. Inline: every entity and tile reaches them.
+inline LevelLists& levelLists() { return FirstUse<LevelLists, detail::makeLevelLists>::Get(); }
 // Empty lists and the counter at 0, as at library start.
 void ResetLevelLists();
 

@@ -84,17 +84,36 @@ public:
         if (shift > 61) window |= bits_[word + 1] << (64 - shift);
         return static_cast<uint32_t>(window & 7u);
     }
-    // visit(y) for each cell of column c, in ascending y.
+    // visit(y) for each cell of column c, in ascending y, that has an empty cell among its eight
+    // neighbours (left and right are the columns beside it, as ColumnOrNone gives them). A cell
+    // with all eight taken lists nothing, and most cells of a floor are such: a word of cells is
+    // sifted at once.
     template <class Visit>
-    void ForEachRow(int32_t c, Visit&& visit) const {
-        const uint64_t* run = &bits_[static_cast<size_t>(c) * words_];
-        for (size_t w = 0; w < words_; ++w)
-            for (uint64_t bits = run[w]; bits != 0; bits &= bits - 1)
+    void ForEachOpenRow(int32_t c, int32_t left, int32_t right, Visit&& visit) const {
+        for (size_t w = 0; w < words_; ++w) {
+            const uint64_t own = word(c, w);
+            if (own == 0) continue;
+            const uint64_t enclosed =
+                threeRows(left, w) & rowAbove(c, w) & rowBelow(c, w) & threeRows(right, w);
+            for (uint64_t bits = own & ~enclosed; bits != 0; bits &= bits - 1)
                 visit(static_cast<int32_t>(top_ + static_cast<int64_t>(w * 64) + std::countr_zero(bits)));
+        }
     }
 
 private:
     size_t rowBit(int32_t y) const { return static_cast<size_t>(int64_t{y} - top_); }
+    // Word w of column c's run; none before the run or past it.
+    uint64_t word(int32_t c, size_t w) const {
+        return w < words_ ? bits_[static_cast<size_t>(c) * words_ + w] : 0;
+    }
+    // Bit k: column c holds the row above (below) row k of word w. The run's first row and its
+    // spare last word hold no cell, so reading nothing beyond the run changes no cell's answer.
+    uint64_t rowAbove(int32_t c, size_t w) const {
+        return word(c, w) << 1 | (w > 0 ? word(c, w - 1) >> 63 : 0);
+    }
+    uint64_t rowBelow(int32_t c, size_t w) const { return word(c, w) >> 1 | word(c, w + 1) << 63; }
+    // Bit k: column c holds the rows above, at and below row k of word w.
+    uint64_t threeRows(int32_t c, size_t w) const { return rowAbove(c, w) & word(c, w) & rowBelow(c, w); }
 
     int64_t top_ = 0;
     size_t words_ = 0;
@@ -119,7 +138,7 @@ TilePlan listByColumns(const ColumnBits& bits) {
     for (int32_t c = 0; c < bits.ColumnCount(); ++c) {
         const int32_t x = bits.X(c);
         const int32_t left = bits.ColumnOrNone(c - 1, x - 1), right = bits.ColumnOrNone(c + 1, x + 1);
-        bits.ForEachRow(c, [&](int32_t y) {
+        bits.ForEachOpenRow(c, left, right, [&](int32_t y) {
             const uint32_t taken = takenNeighbours(bits.CellsAround(left, y), bits.CellsAround(c, y),
                                                    bits.CellsAround(right, y));
             for (uint32_t empty = ~taken & 0xFFu; empty != 0; empty &= empty - 1) {

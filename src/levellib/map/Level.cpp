@@ -8,6 +8,11 @@
 
 namespace ossar {
 
+LevelState& detail::makeLevelState() {
+    static LevelState state;
+    return state;
+}
+
 void ResetLevelState() {
     LevelState fresh;
     std::swap(levelState(), fresh);
@@ -226,9 +231,9 @@ void Level::OpenRoomArea() {
 void Level::ComputeMapBounds() {
     LevelState& state = levelState();
     MapBounds b{9999, 9999, -9999, -9999, 9999, 9999, -9999, -9999};
-    state.tileMap.ForEach([&b](const Ref<Tile>& tile) {
-        const int32_t x = tile->x;
-        const int32_t y = tile->y;
+    state.tileMap.ForEachInPlace([&b](const Tile& tile) {
+        const int32_t x = tile.x;
+        const int32_t y = tile.y;
         b.minX = std::min(b.minX, x);
         b.minY = std::min(b.minY, y);
         b.maxX = std::max(b.maxX, x);

@@ -11,6 +11,7 @@
 #include "levellib/map/Rect.h"
 #include "levellib/map/TileMap.h"
 #include "levellib/map/WallExits.h"
+#include "levellib/runtime/FirstUse.h"
 #include "levellib/runtime/Point.h"
 #include "levellib/tiles/Tile.h"
 
@@ -108,11 +109,13 @@ struct LevelState {
     bool viewFlag = false;
 };
 
+namespace detail {
+// Holds the floor as its function-local static.
+LevelState& makeLevelState();
+}  // namespace detail
+
 // The floor of the worker thread. Inline: nearly every map query starts here.
-inline LevelState& levelState() {
-    static LevelState state;
-    return state;
-}
+inline LevelState& levelState() { return FirstUse<LevelState, detail::makeLevelState>::Get(); }
 // Empty maps and lists, as at library start.
 void ResetLevelState();
 

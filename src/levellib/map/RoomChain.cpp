@@ -138,9 +138,9 @@ bool BuildRoomChain(PlacementBudget& budget, RoomChain& chain, RoomDataPlacer pl
 
 void FillWallsAroundFloor(bool rightToLeft) {
     std::vector<Point> floors;
-    levelState().tileMap.ForEach([&](const Ref<Tile>& tile) {
-        if ((tile->type >= 0 && tile->type <= 24) || (tile->type == kTileMetalDoor && tile->HasLink()))
-            floors.emplace_back(tile->x, tile->y);
+    levelState().tileMap.ForEachInPlace([&](const Tile& tile) {
+        if ((tile.type >= 0 && tile.type <= 24) || (tile.type == kTileMetalDoor && tile.HasLink()))
+            floors.emplace_back(tile.x, tile.y);
     });
     const int32_t step = rightToLeft ? -1 : 1;
     for (const Point& p : floors)

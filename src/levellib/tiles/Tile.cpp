@@ -5,23 +5,6 @@
 
 namespace ossar {
 
-namespace {
-bool isSpecialWall(int32_t type) {
-    switch (type) {
-        case kTileBorder:
-        case kTileDoor:
-        case kTileShopWall:
-        case kTileLockedDoor:
-        case kTileCrackedShopWall:
-        case kTileMetalDoor:
-        case kTileWiredDoor:
-            return true;
-        default:
-            return false;
-    }
-}
-}  // namespace
-
 bool Tile::IsDoor() const {
     return type == kTileDoor || type == kTileLockedDoor || type == kTileWiredDoor ||
            (type == kTileMetalDoor && doorOpenBeat == -1);
@@ -33,18 +16,6 @@ bool Tile::IsStairs() const {
 }
 
 bool Tile::isPassableWhenStrict() const { return torchLevel != 0 || IsDoor() || Trap::GetTrapAt(x, y); }
-
-bool Tile::IsOrdinaryWall(bool excludeSpecial, bool excludeStageFront, bool strict) const {
-    if (excludeSpecial && isSpecialWall(type)) return false;
-    return IsWall(excludeStageFront, strict);
-}
-
-bool Tile::IsOrdinaryWallEx(bool excludeType101, bool excludeSpecial, bool excludeStageFront,
-                            bool strict) const {
-    if (excludeSpecial && isSpecialWall(type)) return false;
-    if (excludeType101 && type == kTileCorridorDirt) return false;
-    return IsWall(excludeStageFront, strict);
-}
 
 int32_t Tile::AddSideFlag(int32_t side) {
     const uint32_t bit = 1u << (static_cast<uint32_t>(side) & 31u);

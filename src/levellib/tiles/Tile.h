@@ -118,9 +118,16 @@ public:
         if (type == kTileMetalDoor && doorOpenBeat != -1) return false;
         return static_cast<uint32_t>(type) - static_cast<uint32_t>(kTileDirtWall) <= 23u;
     }
-    bool IsOrdinaryWall(bool excludeSpecial, bool excludeStageFront, bool strict) const;
+    // Inline: the population and lighting passes ask it of every tile.
+    bool IsOrdinaryWall(bool excludeSpecial, bool excludeStageFront, bool strict) const {
+        if (excludeSpecial && isSpecialWall(type)) return false;
+        return IsWall(excludeStageFront, strict);
+    }
     bool IsOrdinaryWallEx(bool excludeType101, bool excludeSpecial, bool excludeStageFront,
-                          bool strict) const;
+                          bool strict) const {
+        if (excludeType101 && type == kTileCorridorDirt) return false;
+        return IsOrdinaryWall(excludeSpecial, excludeStageFront, strict);
+    }
     bool IsWallTile() const { return IsOrdinaryWall(false, false, false); }
     bool HasLink() const { return doorOpenBeat != -1; }
     bool IsDoor() const;
@@ -236,6 +243,20 @@ private:
 
     // A torch, a door or a trap on the tile: no wall to a strict test.
     bool isPassableWhenStrict() const;
+    static constexpr bool isSpecialWall(int32_t type) {
+        switch (type) {
+            case kTileBorder:
+            case kTileDoor:
+            case kTileShopWall:
+            case kTileLockedDoor:
+            case kTileCrackedShopWall:
+            case kTileMetalDoor:
+            case kTileWiredDoor:
+                return true;
+            default:
+                return false;
+        }
+    }
     // Steps of a hit.
     bool isDoorForHit() const;
     bool refusesHit(int32_t strength) const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -61,7 +62,19 @@ Cells joined(Cells cells, const Cells& more) {
     return cells;
 }
 
+// Every cell of a width x height block but the holes.
+Cells solid(int32_t left, int32_t top, int32_t width, int32_t height, const Cells& holes) {
+    Cells cells;
+    for (int32_t x = left; x < left + width; ++x)
+        for (int32_t y = top; y < top + height; ++y)
+            if (std::find(holes.begin(), holes.end(), Cell{x, y}) == holes.end()) cells.emplace_back(x, y);
+    return cells;
+}
+
 TEST(BorderCellsTest, ListingsAndReplacementsAreThoseOfLookingEveryNeighbourUp) {
+    // A block's top row is bit 1 of its columns' runs: rows 62 and 63 below it meet at a word edge.
+    const Cells holes = {{2, 62}, {4, 63}, {6, 126}, {6, 127}, {7, 0}, {1, 149}, {8, 64}};
+    const Cells block = solid(0, 0, 10, 150, holes);
     const Cells room = scattered(400, 24, 19, -7, -30);
     const std::vector<std::pair<const char*, Floor>> floors = {
         {"empty", {}},
@@ -73,6 +86,8 @@ TEST(BorderCellsTest, ListingsAndReplacementsAreThoseOfLookingEveryNeighbourUp) 
         {"scattered, cells added in any order", {room}},
         {"scattered with a lone tile beside it", {joined(room, {{20, -40}})}},
         {"scattered over several words of rows", {scattered(900, 12, 200, -5, -70)}},
+        {"a solid block over several words with holes at the word edges", {block}},
+        {"a block with a missing column", {joined(solid(0, 0, 4, 130, {}), solid(5, 0, 3, 130, {{6, 63}}))}},
         {"a far tile", {joined(room, {{4000, -4000}})}},
         {"a far column", {joined(room, {{-3000, 0}, {-3000, 1}, {-3000, 5}})}},
         // Too many rows between the top and the bottom tile to lay the columns out.
