@@ -32,29 +32,6 @@ if(GM_HAVE_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
-# gm_link_time_optimise_objects(<options target>) and gm_link_time_optimise(<target>)
-# In Release and RelWithDebInfo builds without sanitizers, the objects compiled with the options
-# target carry the compiler's intermediate code beside their machine code, and a target given to
-# gm_link_time_optimise (a shared library, a program) is optimised across all its objects when
-# it links. Other programs that take the same objects link their machine code as usual. The LLVM
-# linker cannot read g++'s intermediate code, so those links use the system linker.
-option(GM_LTO "Link-time optimisation of the level library in optimised builds" ON)
-set(GM_USE_LTO OFF)
-if(GM_LTO AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$" AND NOT GM_SANITIZE
-   AND NOT GM_TSAN AND NOT GM_LIBFUZZER AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  set(GM_USE_LTO ON)
-endif()
-function(gm_link_time_optimise_objects target)
-  if(GM_USE_LTO)
-    target_compile_options(${target} INTERFACE -flto=auto -ffat-lto-objects)
-  endif()
-endfunction()
-function(gm_link_time_optimise target)
-  if(GM_USE_LTO)
-    target_link_options(${target} PRIVATE -flto=auto -fuse-ld=bfd)
-  endif()
-endfunction()
-
 # Test programs labelled "threads"; test.sh builds this target again under
 # ThreadSanitizer and runs those tests there.
 add_custom_target(gm_threaded_tests)
