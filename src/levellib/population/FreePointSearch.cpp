@@ -4,7 +4,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "levellib/map/BlobInterior.h"
 #include "levellib/map/BlobRoom.h"
 #include "levellib/map/RectRoom.h"
 #include "levellib/map/RoomData.h"
@@ -63,9 +62,8 @@ Ref<Point> GetFreePointInRoomFlagged(const RoomBase& room, bool checkOccupied, b
     CandidateTests tests({checkOccupied, checkExit, checkTrap, avoidLiquid, allowNextToWall, allowType19},
                          boundsWindow(*room.GetBounds()));
     if (typeid(room) == typeid(BlobRoom)) {
-        // A blob room lists its interior for every random point; the search reads the list once
-        // and draws from it as the room would.
-        const std::vector<Point> interior = BlobInteriorCells(static_cast<const BlobRoom&>(room));
+        // The room's own draw over its listed interior, without a point made per try.
+        const std::vector<Point>& interior = static_cast<const BlobRoom&>(room).GetInteriorCells();
         const auto last = static_cast<int32_t>(interior.size()) - 1;
         return searchFreePoint(tests, [&interior, last](int32_t& x, int32_t& y) {
             if (last < 0) return false;

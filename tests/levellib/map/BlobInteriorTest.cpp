@@ -3,7 +3,6 @@
 #include <functional>
 #include <vector>
 
-#include "levellib/map/BlobInterior.h"
 #include "levellib/map/BlobRoom.h"
 #include "levellib/map/Level.h"
 #include "levellib/runtime/Random.h"
@@ -74,7 +73,7 @@ TEST_F(BlobInteriorTest, ListsTheRoomsInteriorPointsInItsOrder) {
         SCOPED_TRACE(c.name);
         BlobRoom room;
         c.shape(room);
-        EXPECT_EQ(listed(BlobInteriorCells(room)), roomsOwn(room));
+        EXPECT_EQ(listed(room.GetInteriorCells()), roomsOwn(room));
     }
 }
 
@@ -93,13 +92,13 @@ TEST_F(BlobInteriorTest, TheListFollowsEveryChange) {
         [](BlobRoom& b) { b.RemoveCell(50, 50); },
     };
     BlobRoom room;
-    EXPECT_EQ(listed(BlobInteriorCells(room)), roomsOwn(room));
+    EXPECT_EQ(listed(room.GetInteriorCells()), roomsOwn(room));
     for (const Change change : changes) {
         change(room);
         // Listed before any other question about the changed room.
         const std::vector<std::pair<int32_t, int32_t>> cells = listed(room.GetInteriorCells());
         EXPECT_EQ(cells, roomsOwn(room));
-        EXPECT_EQ(listed(BlobInteriorCells(room)), cells);
+        EXPECT_EQ(listed(room.GetInteriorCells()), cells);
     }
 }
 
