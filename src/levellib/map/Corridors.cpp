@@ -37,12 +37,16 @@ public:
     }
 
 private:
+    // Inline: corridor digging makes its pending tiles by the hundred thousand per floor.
     void makeTile(int32_t x, int32_t y, int32_t type) {
         if (pending_) {
             run_.Make(x, y, type);
         } else {
-            New<Tile>()->New(x, y, type, -1);
+            makeNow(x, y, type);
         }
+    }
+    [[gnu::noinline]] static void makeNow(int32_t x, int32_t y, int32_t type) {
+        New<Tile>()->New(x, y, type, -1);
     }
     void sideWall(int32_t x, int32_t y) {
         if (!Level::IsFloorAt(x, y)) makeTile(x, y, kTileCorridorDirt);

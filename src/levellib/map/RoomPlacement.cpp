@@ -1,6 +1,7 @@
 #include "levellib/map/RoomPlacement.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "levellib/game/RunState.h"
 #include "levellib/map/Corridors.h"
@@ -102,18 +103,22 @@ bool onParentWall(const RoomData& p, int32_t px, int32_t py, bool rightOrBottom)
 
 Point attachmentPoint(const RoomData* parent, bool rightOrBottom) {
     if (!parent) return *GetRandomTileOfType(kTileAnyWallButCorridorDirt);
-    const RoomData& p = *parent;
+    // A copy, which the draws below cannot touch.
+    const RoomData p = *parent;
     if (p.x == 0 || p.x + p.w == 0 || p.y == 0 || p.y + p.h == 0) return Point(0, 0);
     SearchBound bound(u"room attachment point", roomPlacementSearchLimit());
+    // Most attempts of a floor end soon after this search: its draws are made on a copy of the
+    // random state.
+    DrawRun draws;
     for (;;) {
         bound.Try();
         int32_t px = 0, py = 0;
         if (rightOrBottom) {
-            px = p.x + 1 + RandomIntInRange(0, p.w - 1);
-            py = p.y + 1 + RandomIntInRange(0, p.h - 1);
+            px = p.x + 1 + draws.IntInRange(0, p.w - 1);
+            py = p.y + 1 + draws.IntInRange(0, p.h - 1);
         } else {
-            px = p.x + RandomIntInRange(0, p.w);
-            py = p.y + RandomIntInRange(0, p.h);
+            px = p.x + draws.IntInRange(0, p.w);
+            py = p.y + draws.IntInRange(0, p.h);
         }
         if (onParentWall(p, px, py, rightOrBottom)) return Point(px, py);
     }
@@ -145,21 +150,14 @@ bool digLeg(const Variant& v, const Corridor& c, bool first) {
     return CarveCorridorSegment(c.step.x, c.step.y, c.horizontal, true, first, c.kind, c.wide);
 }
 
-void pendingWallUnlessFloor(int32_t x, int32_t y, PendingTileRun& run) {
-    if (!Level::IsFloorAt(x, y)) run.Make(x, y, kTileCorridorDirt);
-}
-
 bool bend(const Variant& v, Corridor& c) {
     Point& cursor = levelState().corridorCursor;
+    // Dirt walls on the cursor cell and the two cells across the corridor, unless floor.
+    const Point across = c.horizontal ? Point(0, 1) : Point(1, 0);
     PendingTileRun run;
-    pendingWallUnlessFloor(cursor.x, cursor.y, run);
-    if (c.horizontal) {
-        pendingWallUnlessFloor(cursor.x, cursor.y - 1, run);
-        pendingWallUnlessFloor(cursor.x, cursor.y + 1, run);
-    } else {
-        pendingWallUnlessFloor(cursor.x - 1, cursor.y, run);
-        pendingWallUnlessFloor(cursor.x + 1, cursor.y, run);
-    }
+    for (const Point& wall : {cursor, Point(cursor.x - across.x, cursor.y - across.y),
+                              Point(cursor.x + across.x, cursor.y + across.y)})
+        if (!Level::IsFloorAt(wall.x, wall.y)) run.Make(wall.x, wall.y, kTileCorridorDirt);
     cursor = Point(cursor.x - c.step.x, cursor.y - c.step.y);
     const int32_t sign = RandomIntInRange(0, 1) == 0 ? 1 : -1;
     c.step = c.horizontal ? Point(0, sign) : Point(sign, 0);
