@@ -12,11 +12,35 @@ bool blocked(int32_t x, int32_t y) {
     return tile && tile->type != kTileNone;
 }
 
-// The tiles of one carving, pending or made at once. Corridor digging makes most of a floor's
-// pending tiles: they are made in one run.
+// Pending corridor floor and dirt walls by their types' plans, looked up once per carving: a
+// carving makes a handful of tiles, and most of a floor's pending tiles are corridor tiles.
+class PendingCorridorTiles {
+public:
+    explicit PendingCorridorTiles(bool used) : state_(levelState()) {
+        if (!used || randomState().observer) return;
+        floor_ = state_.pendingTiles.KnownPlan(kTileCorridor);
+        dirt_ = state_.pendingTiles.KnownPlan(kTileCorridorDirt);
+    }
+
+    // Tile::NewPending(x, y, type, -1) for corridor floor or corridor dirt.
+    void Make(int32_t x, int32_t y, int32_t type) {
+        if (const ImageDrawPlan* plan = type == kTileCorridor ? floor_ : dirt_) {
+            NewPendingByPlan(state_, x, y, type, *plan);
+        } else {
+            Tile::NewPending(x, y, type, -1);
+        }
+    }
+
+private:
+    LevelState& state_;
+    const ImageDrawPlan* floor_ = nullptr;
+    const ImageDrawPlan* dirt_ = nullptr;
+};
+
+// The tiles of one carving, pending or made at once.
 class Carver {
 public:
-    explicit Carver(bool pending) : pending_(pending) {}
+    explicit Carver(bool pending) : pending_(pending), pendingTiles_(pending) {}
 
     void Cell(int32_t x, int32_t y, bool alongX, bool noSideWalls, int32_t kind, bool wide) {
         if (Level::IsSealedRoomKind(kind)) {
@@ -40,7 +64,7 @@ private:
     // Inline: corridor digging makes its pending tiles by the hundred thousand per floor.
     void makeTile(int32_t x, int32_t y, int32_t type) {
         if (pending_) {
-            run_.Make(x, y, type);
+            pendingTiles_.Make(x, y, type);
         } else {
             makeNow(x, y, type);
         }
@@ -53,7 +77,7 @@ private:
     }
 
     bool pending_;
-    PendingTileRun run_;
+    PendingCorridorTiles pendingTiles_;
 };
 
 bool carve(int32_t dx, int32_t dy, bool alongX, bool pending, bool first, int32_t kind, bool wide,
