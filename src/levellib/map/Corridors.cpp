@@ -7,8 +7,8 @@ namespace ossar {
 
 namespace {
 // A tile of any type but -1 in the tile map; pending tiles are not seen.
-bool blocked(int32_t x, int32_t y) {
-    const Tile* tile = Level::GetTileAt(x, y);
+bool blocked(const TileMap& map, int32_t x, int32_t y) {
+    const Tile* tile = map.Get(x, y);
     return tile && tile->type != kTileNone;
 }
 
@@ -16,7 +16,7 @@ bool blocked(int32_t x, int32_t y) {
 // carving makes a handful of tiles, and most of a floor's pending tiles are corridor tiles.
 class PendingCorridorTiles {
 public:
-    explicit PendingCorridorTiles(bool used) : state_(levelState()) {
+    PendingCorridorTiles(LevelState& state, bool used) : state_(state) {
         if (!used || randomState().observer) return;
         floor_ = state_.pendingTiles.KnownPlan(kTileCorridor);
         dirt_ = state_.pendingTiles.KnownPlan(kTileCorridorDirt);
@@ -40,7 +40,8 @@ private:
 // The tiles of one carving, pending or made at once.
 class Carver {
 public:
-    explicit Carver(bool pending) : pending_(pending), pendingTiles_(pending) {}
+    Carver(LevelState& state, bool pending)
+        : map_(state.tileMap), pending_(pending), pendingTiles_(state, pending) {}
 
     void Cell(int32_t x, int32_t y, bool alongX, bool noSideWalls, int32_t kind, bool wide) {
         if (Level::IsSealedRoomKind(kind)) {
@@ -73,34 +74,43 @@ private:
         New<Tile>()->New(x, y, type, -1);
     }
     void sideWall(int32_t x, int32_t y) {
-        if (!Level::IsFloorAt(x, y)) makeTile(x, y, kTileCorridorDirt);
+        const Tile* tile = map_.Get(x, y);
+        if (!tile || !tile->IsFloor()) makeTile(x, y, kTileCorridorDirt);
     }
 
+    const TileMap& map_;
     bool pending_;
     PendingCorridorTiles pendingTiles_;
 };
 
 bool carve(int32_t dx, int32_t dy, bool alongX, bool pending, bool first, int32_t kind, bool wide,
            int32_t count) {
-    Point& cursor = levelState().corridorCursor;
-    Carver carver(pending);
+    LevelState& state = levelState();
+    Carver carver(state, pending);
+    // The cursor moves in a local and is stored once, when the carving ends.
+    Point at = state.corridorCursor;
+    bool open = true;
     for (int32_t i = 0;;) {
-        carver.Cell(cursor.x, cursor.y, alongX, first, kind, wide);
-        cursor = Point(cursor.x + dx, cursor.y + dy);
-        if (++i == count) return true;
+        carver.Cell(at.x, at.y, alongX, first, kind, wide);
+        at = Point(at.x + dx, at.y + dy);
+        if (++i == count) break;
         if (!first) {
-            const Point across = alongX ? Point(cursor.x, cursor.y + 1) : Point(cursor.x + 1, cursor.y);
+            const Point across = alongX ? Point(at.x, at.y + 1) : Point(at.x + 1, at.y);
             // An occupied cell stops the corridor (the game's log line for it is not kept).
-            if (blocked(cursor.x, cursor.y) || (wide && blocked(across.x, across.y))) return false;
+            open =
+                !blocked(state.tileMap, at.x, at.y) && !(wide && blocked(state.tileMap, across.x, across.y));
+            if (!open) break;
         }
         first = false;
     }
+    state.corridorCursor = at;
+    return open;
 }
 }  // namespace
 
 void CarveCorridorCell(int32_t x, int32_t y, bool alongX, bool pending, bool noSideWalls, int32_t kind,
                        bool wide) {
-    Carver(pending).Cell(x, y, alongX, noSideWalls, kind, wide);
+    Carver(levelState(), pending).Cell(x, y, alongX, noSideWalls, kind, wide);
 }
 
 bool CarveCorridorSegment(int32_t dx, int32_t dy, bool alongX, bool pending, bool first, int32_t kind,
