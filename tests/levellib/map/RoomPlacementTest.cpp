@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "levellib/enemies/ToughSarcophagus.h"
 #include "levellib/game/RunState.h"
@@ -206,6 +210,81 @@ TEST_F(RoomPlacementTest, MetalDoorsOnlyOnSingleDoorsInAllZonesMode) {
         ASSERT_NE(placeWithSomeSeed([] { DrawFloor({".#"}); }, place, 1000 * i + 1), nullptr);
         EXPECT_EQ(countType(111), 0);
     }
+}
+
+// What a run of attempts leaves: the random state, the pending tiles, the tile changes counted,
+// the map and the rooms placed.
+struct AttemptsTrace {
+    RandomState random;
+    std::vector<TileData> pending;
+    int32_t pendingCount;
+    int32_t tileChanges;
+    std::vector<std::string> picture;
+    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> rooms;
+    bool operator==(const AttemptsTrace& o) const {
+        return random.randomSeed == o.random.randomSeed &&
+               random.savedRandomSeed == o.random.savedRandomSeed && pending == o.pending &&
+               pendingCount == o.pendingCount && tileChanges == o.tileChanges && picture == o.picture &&
+               rooms == o.rooms;
+    }
+};
+
+// Attempts made watched by a draw observer take the step-by-step paths (every draw formed and
+// told, pending tiles made one by one); unwatched ones the fast paths. Both must leave the same.
+TEST_F(RoomPlacementTest, AttemptsLeaveTheSameStateWatchedOrNot) {
+    // A parent room with obstacles right of and below it, where corridors run into them; drawn
+    // away from the origin, which a parent touches to take no draw.
+    const std::vector<std::string> fixture = {
+        "#######    ",  //
+        "#.....#    ",  //
+        "#.....#  # ",  //
+        "#.....#    ",  //
+        "#.....#  . ",  //
+        "#.....#    ",  //
+        "#######    ",  //
+        "           ",  //
+        "  #   .    ",
+    };
+    const RoomData parent(2, 2, 6, 6, 0, false);
+    struct Case {
+        int32_t zone, floor;
+        Ref<RoomData> (*place)(const RoomData*);
+    };
+    const Case cases[] = {
+        {1, 3, PlaceRoomDataZone1},
+        {2, 1, PlaceRoomDataZone2},
+        {3, 1, PlaceRoomDataZone3},
+        {1, 4, [](const RoomData* p) { return PlaceRoomZone1(0, p); }},
+        {1, 2, [](const RoomData* p) { return PlaceRoomZone1(5, p); }},
+        {3, 2, [](const RoomData* p) { return PlaceRoomZone3(7, p); }},
+    };
+    for (const Case& c : cases)
+        for (int32_t seed = 1; seed <= 40; ++seed) {
+            const auto attempts = [&](bool watched) {
+                SetFloor(c.zone, c.floor);
+                DeletePreviousMap();
+                levelState().pendingTiles.Clear();
+                levelState().rooms.clear();
+                DrawFloor(fixture, 2, 2);
+                const int32_t changesBefore = levelState().tileChangeCount;
+                RandomStateGuard guard(seed, -1);
+                std::optional<DrawRecorder> recorder;
+                if (watched) recorder.emplace();
+                for (int32_t i = 0; i < 6; ++i) c.place(&parent);
+                AttemptsTrace trace{randomState(),
+                                    {},
+                                    levelState().pendingTiles.Count(),
+                                    levelState().tileChangeCount - changesBefore,
+                                    test::PictureOf(-10, -10, 40, 40),
+                                    {}};
+                levelState().pendingTiles.ForEachCell([&](const TileData& t) { trace.pending.push_back(t); });
+                for (const Ref<RoomData>& room : levelState().rooms)
+                    trace.rooms.emplace_back(room->x, room->y, room->w, room->h);
+                return trace;
+            };
+            const AttemptsTrace watched = attempts(true);
+            EXPECT_TRUE(watched == attempts(false)) << "zone " << c.zone << " seed " << seed;
+        }
 }
 
 TEST_F(RoomPlacementTest, ShrineSpotNeedsFloorBelowAndNoToughSarcophagus) {
