@@ -1,6 +1,7 @@
 // The item part of the level view: floor items, chests, crates, then the item-holding enemies.
 #include <cmath>
 
+#include "levellib/api/EnemyViewKind.h"
 #include "levellib/api/LevelView.h"
 #include "levellib/enemies/Crate.h"
 #include "levellib/enemies/Gargoyle.h"
@@ -79,13 +80,18 @@ uint8_t TrapChestKind(int32_t level) {
 }
 
 void AddHoldingEnemy(LevelDataRecord& record, const Enemy& enemy) {
-    if (const auto* gargoyle = dynamic_cast<const Gargoyle*>(&enemy)) {
-        if (gargoyle->level == 5 || gargoyle->level == 6)
-            AddItemView(record, *gargoyle, gargoyle->itemName,
-                        static_cast<uint8_t>(kGargoyleKindBase + gargoyle->level));
-    } else if (const auto* trapChest = dynamic_cast<const TrapChest*>(&enemy)) {
-        if (const uint8_t kind = TrapChestKind(trapChest->level); kind != 0)
-            AddItemView(record, *trapChest, trapChest->contents.contents, kind);
+    switch (ViewKindOf(enemy).holder) {
+        case EnemyViewKind::Holder::kGargoyle:
+            if (enemy.level == 5 || enemy.level == 6)
+                AddItemView(record, enemy, static_cast<const Gargoyle&>(enemy).itemName,
+                            static_cast<uint8_t>(kGargoyleKindBase + enemy.level));
+            break;
+        case EnemyViewKind::Holder::kTrapChest:
+            if (const uint8_t kind = TrapChestKind(enemy.level); kind != 0)
+                AddItemView(record, enemy, static_cast<const TrapChest&>(enemy).contents.contents, kind);
+            break;
+        case EnemyViewKind::Holder::kNone:
+            break;
     }
 }
 }  // namespace

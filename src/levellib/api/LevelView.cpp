@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
+#include "levellib/api/EnemyViewKind.h"
 #include "levellib/enemies/ArmoredSkeleton.h"
 #include "levellib/enemies/Enemy.h"
-#include "levellib/enemies/Gargoyle.h"
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/enemies/Orc.h"
-#include "levellib/enemies/TrapChest.h"
 #include "levellib/enemies/Zombie.h"
 #include "levellib/enemies/ZombieElectric.h"
 #include "levellib/enemies/ZombieSnake.h"
@@ -41,38 +41,66 @@ TileCellView CellOf(const Tile& tile) {
     return cell;
 }
 
-// A cell per tile of the window's occupied rectangle, rows of width cells; no tile, no type.
-void FillCells(const TileMap& map, const TileWindow& window, TileGridOwner& grid) {
+// A tile's cell and where it lies.
+struct PlacedCell {
+    int32_t x;
+    int32_t y;
+    TileCellView cell;
+};
+
+// A cell per placed tile over the rectangle they occupy, rows of width cells; no tile, no type.
+TileGridOwner GridOf(const std::vector<PlacedCell>& placed) {
+    TileGridOwner grid;
+    if (placed.empty()) return grid;
+    int32_t minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
+    for (const PlacedCell& at : placed) {
+        minX = std::min(minX, at.x);
+        minY = std::min(minY, at.y);
+        maxX = std::max(maxX, at.x);
+        maxY = std::max(maxY, at.y);
+    }
+    grid.x = static_cast<int16_t>(minX);
+    grid.y = static_cast<int16_t>(minY);
+    grid.width = static_cast<int16_t>(maxX - minX + 1);
+    grid.height = static_cast<int16_t>(maxY - minY + 1);
     TileCellView empty{};
     empty.type = kNoTile;
-    grid.cells.assign(static_cast<size_t>(grid.width) * static_cast<size_t>(grid.height), empty);
-    map.ForEachInPlace([&](const Tile& tile) {
-        if (!InWindow(window, tile.x, tile.y)) return;
-        const auto col = static_cast<size_t>(tile.x - grid.x);
-        const auto row = static_cast<size_t>(tile.y - grid.y);
-        grid.cells[row * static_cast<size_t>(grid.width) + col] = CellOf(tile);
-    });
+    const auto width = static_cast<size_t>(grid.width);
+    grid.cells.assign(width * static_cast<size_t>(grid.height), empty);
+    for (const PlacedCell& at : placed) {
+        const auto col = static_cast<size_t>(at.x - minX);
+        const auto row = static_cast<size_t>(at.y - minY);
+        grid.cells[row * width + col] = at.cell;
+    }
+    return grid;
 }
 
 // A listed enemy's direction index, 255 for the kinds that keep none.
-uint8_t FacingOf(Enemy& enemy) {
-    if (auto* skeleton = dynamic_cast<ArmoredSkeleton*>(&enemy))
-        return static_cast<uint8_t>(skeleton->facing);
-    if (auto* zombie = dynamic_cast<Zombie*>(&enemy)) return static_cast<uint8_t>(zombie->walkDirection);
-    if (auto* snake = dynamic_cast<ZombieSnake*>(&enemy)) return static_cast<uint8_t>(snake->direction);
-    if (auto* electric = dynamic_cast<ZombieElectric*>(&enemy))
-        return static_cast<uint8_t>(electric->walkDirection);
-    if (auto* orc = dynamic_cast<Orc*>(&enemy)) return static_cast<uint8_t>(orc->facing);
+uint8_t FacingOf(const Enemy& enemy, EnemyViewKind::Facing kind) {
+    using Facing = EnemyViewKind::Facing;
+    switch (kind) {
+        case Facing::kArmoredSkeleton:
+            return static_cast<uint8_t>(static_cast<const ArmoredSkeleton&>(enemy).facing);
+        case Facing::kZombie:
+            return static_cast<uint8_t>(static_cast<const Zombie&>(enemy).walkDirection);
+        case Facing::kZombieSnake:
+            return static_cast<uint8_t>(static_cast<const ZombieSnake&>(enemy).direction);
+        case Facing::kZombieElectric:
+            return static_cast<uint8_t>(static_cast<const ZombieElectric&>(enemy).walkDirection);
+        case Facing::kOrc:
+            return static_cast<uint8_t>(static_cast<const Orc&>(enemy).facing);
+        case Facing::kNone:
+            break;
+    }
     return kNoFacing;
 }
 
 // Containers are listed as items; gargoyles of levels 5 and 6 only there, trap chests of
 // levels 4 and 5 only as enemies.
-bool ListedAsEnemy(Enemy& enemy) {
-    if (auto* gargoyle = dynamic_cast<Gargoyle*>(&enemy)) return gargoyle->level != 5 && gargoyle->level != 6;
+bool ListedAsEnemy(const Enemy& enemy, EnemyViewKind::Holder kind) {
+    if (kind == EnemyViewKind::Holder::kGargoyle) return enemy.level != 5 && enemy.level != 6;
     if (enemy.crateLike) return false;
-    if (auto* trapChest = dynamic_cast<TrapChest*>(&enemy))
-        return trapChest->level == 4 || trapChest->level == 5;
+    if (kind == EnemyViewKind::Holder::kTrapChest) return enemy.level == 4 || enemy.level == 5;
     return true;
 }
 
@@ -85,36 +113,35 @@ uint8_t TrapDetail(Trap& trap) {
 }
 }  // namespace
 
-TileGridOwner BuildTileGrid(const TileWindow& window) {
+// A tile is taken by one window at most.
+static_assert(kSpecialRoomWindow.x0 + kSpecialRoomWindow.width < kMapWindow.x0);
+
+void AddTileGrids(LevelDataRecord& record) {
     const TileMap& map = levelState().tileMap;
-    int32_t minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
+    std::vector<PlacedCell> inMap;
+    std::vector<PlacedCell> inSpecialRooms;
+    inMap.reserve(static_cast<size_t>(map.TileCount()));
     map.ForEachInPlace([&](const Tile& tile) {
-        if (!InWindow(window, tile.x, tile.y)) return;
-        minX = std::min(minX, tile.x);
-        minY = std::min(minY, tile.y);
-        maxX = std::max(maxX, tile.x);
-        maxY = std::max(maxY, tile.y);
+        if (InWindow(kMapWindow, tile.x, tile.y))
+            inMap.push_back({tile.x, tile.y, CellOf(tile)});
+        else if (InWindow(kSpecialRoomWindow, tile.x, tile.y))
+            inSpecialRooms.push_back({tile.x, tile.y, CellOf(tile)});
     });
-    TileGridOwner grid;
-    if (minX > maxX) return grid;
-    grid.x = static_cast<int16_t>(minX);
-    grid.y = static_cast<int16_t>(minY);
-    grid.width = static_cast<int16_t>(maxX - minX + 1);
-    grid.height = static_cast<int16_t>(maxY - minY + 1);
-    FillCells(map, window, grid);
-    return grid;
+    record.mapGrid = GridOf(inMap);
+    record.specialRoomGrid = GridOf(inSpecialRooms);
 }
 
 void AddEnemyViews(LevelDataRecord& record) {
     levelLists().enemies.ForEach([&](const Ref<Enemy>& enemy) {
-        if (!ListedAsEnemy(*enemy)) return;
+        const EnemyViewKind kind = ViewKindOf(*enemy);
+        if (!ListedAsEnemy(*enemy, kind.holder)) return;
         EnemyView& view = record.enemies.emplace_back();
         view.x = static_cast<int16_t>(enemy->x);
         view.y = static_cast<int16_t>(enemy->y);
         view.typeId = static_cast<int16_t>(enemy->typeId);
         view.beatCountdown = static_cast<uint8_t>(enemy->moveDelay);
         view.lord = enemy->isLord ? 1 : 0;
-        view.facing = FacingOf(*enemy);
+        view.facing = FacingOf(*enemy, kind.facing);
     });
 }
 
@@ -134,8 +161,7 @@ uint8_t FloorBossNumber() {
 
 std::unique_ptr<LevelDataRecord> BuildLevelData() {
     auto record = std::make_unique<LevelDataRecord>();
-    record->mapGrid = BuildTileGrid(kMapWindow);
-    record->specialRoomGrid = BuildTileGrid(kSpecialRoomWindow);
+    AddTileGrids(*record);
     AddEnemyViews(*record);
     AddItemViews(*record);
     AddTrapViews(*record);

@@ -21,7 +21,9 @@ inline constexpr TileWindow kSpecialRoomWindow{-225, -225, 50, 50};
 std::unique_ptr<LevelDataRecord> BuildLevelData();
 
 // The parts, in the order BuildLevelData fills them.
-TileGridOwner BuildTileGrid(const TileWindow& window);
+// The grids of the main map and of the special-room area, from one walk of the tile map; the
+// two windows do not overlap.
+void AddTileGrids(LevelDataRecord& record);
 void AddEnemyViews(LevelDataRecord& record);
 void AddItemViews(LevelDataRecord& record);
 void AddTrapViews(LevelDataRecord& record);
