@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "levellib/map/CellBox.h"
-
 namespace ossar {
 
 class WiringCells {
@@ -19,11 +17,19 @@ public:
 
     // A wired door to the right, below, to the left or above.
     bool NextToWiredDoor(int32_t x, int32_t y) const {
-        return (kindAt(x + 1, y) & kWiredDoor) != 0 || (kindAt(x, y + 1) & kWiredDoor) != 0 ||
-               (kindAt(x - 1, y) & kWiredDoor) != 0 || (kindAt(x, y - 1) & kWiredDoor) != 0;
+        if (const uint8_t* c = withNeighbours(x, y))
+            return ((c[1] | c[width_] | c[-1] | c[-width_]) & kWiredDoor) != 0;
+        return ((kindAt(x + 1, y) | kindAt(x, y + 1) | kindAt(x - 1, y) | kindAt(x, y - 1)) & kWiredDoor) !=
+               0;
     }
     // A wall among the eight neighbours.
     bool NextToWall(int32_t x, int32_t y) const {
+        if (const uint8_t* c = withNeighbours(x, y)) {
+            const uint8_t* above = c - width_;
+            const uint8_t* below = c + width_;
+            return ((above[-1] | above[0] | above[1] | c[-1] | c[1] | below[-1] | below[0] | below[1]) &
+                    kWall) != 0;
+        }
         for (int32_t dy = -1; dy <= 1; ++dy)
             for (int32_t dx = -1; dx <= 1; ++dx)
                 if ((dx != 0 || dy != 0) && (kindAt(x + dx, y + dy) & kWall) != 0) return true;
@@ -35,12 +41,23 @@ private:
     enum Kind : uint8_t { kWall = 1, kWiredDoor = 2 };
 
     static uint8_t read(int32_t x, int32_t y);
+    // The cell's place in the box, or -1.
+    int64_t indexOf(int32_t x, int32_t y) const {
+        const int64_t column = int64_t{x} - left_, row = int64_t{y} - top_;
+        return column < 0 || column >= width_ || row < 0 || row >= height_ ? -1 : row * width_ + column;
+    }
     uint8_t kindAt(int32_t x, int32_t y) const {
-        const int64_t index = box_.IndexOf(x, y);
+        const int64_t index = indexOf(x, y);
         return index < 0 ? read(x, y) : kinds_[static_cast<size_t>(index)];
     }
+    // The cell's kind in the box when its eight neighbours are in the box too, else null.
+    const uint8_t* withNeighbours(int32_t x, int32_t y) const {
+        const int64_t column = int64_t{x} - left_, row = int64_t{y} - top_;
+        if (column < 1 || column >= width_ - 1 || row < 1 || row >= height_ - 1) return nullptr;
+        return kinds_.data() + row * width_ + column;
+    }
 
-    CellBox box_;
+    int64_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     std::vector<uint8_t> kinds_;
 };
 
