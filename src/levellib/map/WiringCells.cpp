@@ -9,14 +9,10 @@ namespace {
 constexpr int64_t kLargestReadBox = int64_t{1} << 22;
 }  // namespace
 
-WiringCells::WiringCells(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    const int64_t width = int64_t{right} - left + 1, height = int64_t{bottom} - top + 1;
-    if (width <= 0 || height <= 0 || width * height > kLargestReadBox) return;
-    left_ = left;
-    top_ = top;
-    width_ = width;
-    height_ = height;
-    kinds_.resize(static_cast<size_t>(width * height));
+WiringCells::WiringCells(int32_t left, int32_t top, int32_t right, int32_t bottom)
+    : box_(left, top, right, bottom, kLargestReadBox), width_(box_.Width()) {
+    kinds_.resize(static_cast<size_t>(box_.CellCount()));
+    if (kinds_.empty()) return;
     // Row by row, as the box lays its cells out.
     size_t index = 0;
     for (int64_t y = top; y <= bottom; ++y)
@@ -25,7 +21,7 @@ WiringCells::WiringCells(int32_t left, int32_t top, int32_t right, int32_t botto
 }
 
 void WiringCells::Reread(int32_t x, int32_t y) {
-    const int64_t index = indexOf(x, y);
+    const int64_t index = box_.IndexOf(x, y);
     if (index >= 0) kinds_[static_cast<size_t>(index)] = read(x, y);
 }
 

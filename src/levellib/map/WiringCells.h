@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "levellib/map/CellBox.h"
+
 namespace ossar {
 
 class WiringCells {
@@ -41,23 +43,18 @@ private:
     enum Kind : uint8_t { kWall = 1, kWiredDoor = 2 };
 
     static uint8_t read(int32_t x, int32_t y);
-    // The cell's place in the box, or -1.
-    int64_t indexOf(int32_t x, int32_t y) const {
-        const int64_t column = int64_t{x} - left_, row = int64_t{y} - top_;
-        return column < 0 || column >= width_ || row < 0 || row >= height_ ? -1 : row * width_ + column;
-    }
     uint8_t kindAt(int32_t x, int32_t y) const {
-        const int64_t index = indexOf(x, y);
+        const int64_t index = box_.IndexOf(x, y);
         return index < 0 ? read(x, y) : kinds_[static_cast<size_t>(index)];
     }
     // The cell's kind in the box when its eight neighbours are in the box too, else null.
     const uint8_t* withNeighbours(int32_t x, int32_t y) const {
-        const int64_t column = int64_t{x} - left_, row = int64_t{y} - top_;
-        if (column < 1 || column >= width_ - 1 || row < 1 || row >= height_ - 1) return nullptr;
-        return kinds_.data() + row * width_ + column;
+        const int64_t index = box_.InnerIndexOf(x, y);
+        return index < 0 ? nullptr : kinds_.data() + index;
     }
 
-    int64_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    CellBox box_;
+    int64_t width_;
     std::vector<uint8_t> kinds_;
 };
 
