@@ -72,7 +72,14 @@ std::vector<TileData> BlobRoom::ToTilePlan() const {
     std::vector<TileData> plan;
     const Cells& all = cells();
     plan.reserve(all.size());
-    for (const auto& [x, y] : all) plan.push_back({x, y, IsWall(x, y) ? kTileDirtWall : kTileFloor});
+    // Every cell lies in the laid-out box: its kind is read there.
+    const Shape& s = shape();
+    for (const auto& [x, y] : all) {
+        const bool wall = s.kinds.empty()
+                              ? IsWall(x, y)
+                              : s.kinds[static_cast<std::size_t>(s.box.IndexOf(x, y))] == kWallCell;
+        plan.push_back({x, y, wall ? kTileDirtWall : kTileFloor});
+    }
     return plan;
 }
 
