@@ -8,6 +8,7 @@
 #include "levellib/map/Level.h"
 #include "levellib/population/TileHelpers.h"
 #include "levellib/runtime/Util.h"
+#include "levellib/tiles/Tile.h"
 
 namespace ossar {
 
@@ -68,30 +69,47 @@ std::array<Point, 4> fourSteps() {
 }
 
 // Marks the floor cells reached from the source, each with the step that first reached it, until
-// the target is reached (or every reachable cell when it is not). A cell next to a wall is passed
-// only when it is the target; the cheap questions come first, the answer is the same. The map
-// does not change during the search, so a cell passed over once stays passed over.
-void searchRoutes(const Point& source, const Point& target, const std::array<Point, 4>& steps,
-                  RouteMarks& marks) {
+// every target is reached (or every reachable cell when one is not); answers each target's mark.
+// A cell next to a wall is passed over, but a target there is reached all the same: the search for
+// that target alone would stop at it, and until then it goes as this one. The cheap questions
+// come first, the answer is the same. The map does not change during the search, so a cell passed
+// over once stays passed over.
+std::vector<uint8_t> searchRoutes(const Point& source, const std::vector<Point>& targets,
+                                  const std::array<Point, 4>& steps, RouteMarks& marks) {
+    std::vector<uint8_t> reached(targets.size(), kUnseen);
+    size_t unreached = targets.size();
+    const auto reach = [&](const Point& cell, uint8_t mark) {
+        for (size_t i = 0; i < targets.size(); ++i) {
+            if (reached[i] != kUnseen || !PointsEqual(targets[i], cell)) continue;
+            reached[i] = mark;
+            --unreached;
+        }
+    };
     std::vector<Point> queue;
     marks.At(source.x, source.y) = kSource;
+    reach(source, kSource);
     queue.push_back(source);
-    for (std::size_t next = 0; next < queue.size(); ++next) {
+    for (std::size_t next = 0; next < queue.size() && unreached > 0; ++next) {
         const Point c = queue[next];
-        for (int32_t direction = 0; direction < 4; ++direction) {
+        for (int32_t direction = 0; direction < 4 && unreached > 0; ++direction) {
             const Point n(c.x + steps[direction].x, c.y + steps[direction].y);
             uint8_t& mark = marks.At(n.x, n.y);
             if (mark != kUnseen) continue;
-            const bool isTarget = PointsEqual(n, target);
-            if (!Level::IsFloorAt(n.x, n.y) || (!isTarget && HasAdjacentWall(n.x, n.y))) {
+            const uint8_t step = static_cast<uint8_t>(kReached + direction);
+            if (!Level::IsFloorAt(n.x, n.y)) {
                 mark = kPassedOver;
                 continue;
             }
-            mark = static_cast<uint8_t>(kReached + direction);
-            if (isTarget) return;
+            reach(n, step);
+            if (HasAdjacentWall(n.x, n.y)) {
+                mark = kPassedOver;
+                continue;
+            }
+            mark = step;
             queue.push_back(n);
         }
     }
+    return reached;
 }
 
 void layWire(const Point& p, int32_t incoming, int32_t outgoing) {
@@ -102,15 +120,14 @@ void layWire(const Point& p, int32_t incoming, int32_t outgoing) {
 }
 }  // namespace
 
-bool PlaceWire(const Point& source, const Point& target) {
-    const std::array<Point, 4> steps = fourSteps();
-    RouteMarks marks(source);
-    searchRoutes(source, target, steps, marks);
-    if (marks.At(target.x, target.y) < kSource) return false;
+namespace {
+// Lays the wire from the target back along the marks to the source; the target's own mark is
+// given, as a target beside a wall is passed over in the marks.
+void layRoute(const Point& target, uint8_t targetMark, const std::array<Point, 4>& steps, RouteMarks& marks) {
     Point p = target;
+    uint8_t mark = targetMark;
     int32_t incoming = -1;
     for (;;) {
-        const uint8_t mark = marks.At(p.x, p.y);
         const bool atSource = mark == kSource;
         const Point step = atSource ? Point(0, 0) : steps[mark - kReached];
         const Point previous(p.x - step.x, p.y - step.y);
@@ -119,8 +136,35 @@ bool PlaceWire(const Point& source, const Point& target) {
         if (atSource) break;
         incoming = OppositeDirection(toPrevious);
         p = previous;
+        mark = marks.At(p.x, p.y);
     }
-    return true;
+}
+
+// The wire to each target reached, in the targets' order; whether each was reached.
+std::vector<bool> placeWires(const Point& source, const std::vector<Point>& targets) {
+    const std::array<Point, 4> steps = fourSteps();
+    RouteMarks marks(source);
+    const std::vector<uint8_t> reached = searchRoutes(source, targets, steps, marks);
+    std::vector<bool> placed(targets.size(), false);
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (reached[i] == kUnseen) continue;
+        layRoute(targets[i], reached[i], steps, marks);
+        placed[i] = true;
+    }
+    return placed;
+}
+}  // namespace
+
+bool PlaceWire(const Point& source, const Point& target) { return placeWires(source, {target})[0]; }
+
+void PlaceWires(const Point& source, const std::vector<Point>& targets) {
+    // A route turns its cells into wire floor, which no search tells from floor, but for the
+    // source: a source wall would become floor, so each search then needs the map of its turn.
+    if (IsWallAt(source.x, source.y, false)) {
+        for (const Point& target : targets) PlaceWire(source, target);
+        return;
+    }
+    placeWires(source, targets);
 }
 
 void PlaceWiredDoor(const Point& point) {

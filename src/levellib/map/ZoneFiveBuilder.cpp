@@ -132,7 +132,7 @@ void WireRoom(const RoomBase& room) {
         note(u"CREATEMAPZONE5: Creating internal node in leaf room");
         nodes.push_back(q);
     }
-    for (size_t i = 1; i < nodes.size(); ++i) PlaceWire(nodes[0], nodes[i]);
+    if (nodes.size() > 1) PlaceWires(nodes[0], std::vector<Point>(nodes.begin() + 1, nodes.end()));
 }
 
 namespace {
