@@ -82,7 +82,9 @@ void placeExitAndWire(const RoomWithDoor& miniboss) {
     candidates.Shuffle(true);
     note(u"CREATEMAPZONE5: Place wire");
     candidates.Pop();
-    for (const Ref<Point>& p : candidates) PlaceWire(*exit, *p);
+    std::vector<Point> targets;
+    for (const Ref<Point>& p : candidates) targets.push_back(*p);
+    PlaceWires(*exit, targets);
 }
 
 // A door node becomes wire joined to the wired doors to its right, below and left.
