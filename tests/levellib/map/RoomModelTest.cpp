@@ -140,6 +140,7 @@ const BlobChange kBlobChanges[] = {
     [](BlobRoom& b) { b.Translate(Point(-3, 2)); },
     [](BlobRoom& b) { b.RotateAbout(Point(0, 1)); },
     [](BlobRoom& b) { b.MirrorX(1); },
+    [](BlobRoom& b) { b.RemoveCell(-1, 2); },  // just after turns
     [](BlobRoom& b) { b.AddRect(-1, -1, 1, 1); },
     [](BlobRoom& b) { b.AddCell(3000, 3000); },
     [](BlobRoom& b) { b.AddCell(3001, 3000); },
