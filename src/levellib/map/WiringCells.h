@@ -12,6 +12,8 @@
 
 namespace ossar {
 
+class Tile;
+
 class WiringCells {
 public:
     // The box from (left, top) to (right, bottom), both included.
@@ -42,6 +44,7 @@ public:
 private:
     enum Kind : uint8_t { kWall = 1, kWiredDoor = 2 };
 
+    static uint8_t kindOf(const Tile* tile);
     static uint8_t read(int32_t x, int32_t y);
     uint8_t kindAt(int32_t x, int32_t y) const {
         const int64_t index = box_.IndexOf(x, y);
