@@ -18,13 +18,22 @@ void BlobRoom::remap(Map&& map) {
 }
 
 void BlobRoom::changed() {
-    std::sort(cells_.begin(), cells_.end());
-    cells_.erase(std::unique(cells_.begin(), cells_.end()), cells_.end());
+    ordered_ = false;
     shapeKnown_ = false;
 }
 
+const BlobRoom::Cells& BlobRoom::cells() const {
+    if (!ordered_) {
+        std::sort(cells_.begin(), cells_.end());
+        cells_.erase(std::unique(cells_.begin(), cells_.end()), cells_.end());
+        ordered_ = true;
+    }
+    return cells_;
+}
+
 bool BlobRoom::holds(int32_t x, int32_t y) const {
-    return std::binary_search(cells_.begin(), cells_.end(), std::make_pair(x, y));
+    const Cells& all = cells();
+    return std::binary_search(all.begin(), all.end(), std::make_pair(x, y));
 }
 
 void BlobRoom::AddRect(int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -39,6 +48,7 @@ void BlobRoom::AddCell(int32_t x, int32_t y) {
 }
 
 void BlobRoom::RemoveCell(int32_t x, int32_t y) {
+    cells();
     const auto cell = std::lower_bound(cells_.begin(), cells_.end(), std::make_pair(x, y));
     if (cell != cells_.end() && *cell == std::make_pair(x, y)) cells_.erase(cell);
     shapeKnown_ = false;
@@ -53,15 +63,23 @@ void BlobRoom::RotateAbout(const Point& p) {
 }
 
 void BlobRoom::Translate(const Point& p) {
-    // A move keeps the cells in order and apart: nothing to sort.
+    // A move keeps the cells in order and apart.
     for (auto& [x, y] : cells_) x += p.x, y += p.y;
     shapeKnown_ = false;
 }
 
 std::vector<TileData> BlobRoom::ToTilePlan() const {
     std::vector<TileData> plan;
-    plan.reserve(cells_.size());
-    for (const auto& [x, y] : cells_) plan.push_back({x, y, IsWall(x, y) ? kTileDirtWall : kTileFloor});
+    const Cells& all = cells();
+    plan.reserve(all.size());
+    // Every cell lies in the laid-out box: its kind is read there.
+    const Shape& s = shape();
+    for (const auto& [x, y] : all) {
+        const bool wall = s.kinds.empty()
+                              ? IsWall(x, y)
+                              : s.kinds[static_cast<std::size_t>(s.box.IndexOf(x, y))] == kWallCell;
+        plan.push_back({x, y, wall ? kTileDirtWall : kTileFloor});
+    }
     return plan;
 }
 
@@ -87,7 +105,7 @@ const std::vector<Point>& BlobRoom::GetInteriorCells() const {
     shape();  // a change lays the shape out anew, without the list
     if (!shape_.interiorListed) {
         shape_.interiorListed = true;
-        for (const auto& [x, y] : cells_)
+        for (const auto& [x, y] : cells())
             if (IsInterior(x, y)) shape_.interior.emplace_back(x, y);
     }
     return shape_.interior;
@@ -108,10 +126,11 @@ Ref<Rect> BlobRoom::GetBounds() const {
 
 bool BlobRoom::hasNeighbourOutside(int32_t x, int32_t y) const {
     // The three cells of a column follow one another: one search per column.
+    const Cells& all = cells();
     for (int32_t i = x - 1; i <= x + 1; ++i) {
-        auto cell = std::lower_bound(cells_.begin(), cells_.end(), std::make_pair(i, y - 1));
+        auto cell = std::lower_bound(all.begin(), all.end(), std::make_pair(i, y - 1));
         for (int32_t j = y - 1; j <= y + 1; ++j, ++cell)
-            if (cell == cells_.end() || *cell != std::make_pair(i, j)) return true;
+            if (cell == all.end() || *cell != std::make_pair(i, j)) return true;
     }
     return false;
 }
@@ -127,10 +146,11 @@ const BlobRoom::Shape& BlobRoom::shape() const {
     if (shapeKnown_) return shape_;
     shapeKnown_ = true;
     shape_ = Shape{};
-    if (cells_.empty()) return shape_;
-    const int32_t left = cells_.begin()->first, right = cells_.rbegin()->first;
-    int32_t top = cells_.begin()->second, bottom = top;
-    for (const auto& cell : cells_) {
+    const Cells& all = cells();
+    if (all.empty()) return shape_;
+    const int32_t left = all.begin()->first, right = all.rbegin()->first;
+    int32_t top = all.begin()->second, bottom = top;
+    for (const auto& cell : all) {
         top = std::min(top, cell.second);
         bottom = std::max(bottom, cell.second);
     }
@@ -143,13 +163,12 @@ const BlobRoom::Shape& BlobRoom::shape() const {
     if (shape_.box.CellCount() == 0) return shape_;
     std::vector<uint8_t>& kinds = shape_.kinds;
     kinds.assign(static_cast<std::size_t>(shape_.box.CellCount()), kOutsideCell);
-    for (const auto& [x, y] : cells_)
-        kinds[static_cast<std::size_t>(shape_.box.IndexOf(x, y))] = kInteriorCell;
+    for (const auto& [x, y] : all) kinds[static_cast<std::size_t>(shape_.box.IndexOf(x, y))] = kInteriorCell;
     const auto outside = [&](int32_t x, int32_t y) {
         const int64_t index = shape_.box.IndexOf(x, y);
         return index < 0 || kinds[static_cast<std::size_t>(index)] == kOutsideCell;
     };
-    for (const auto& [x, y] : cells_) {
+    for (const auto& [x, y] : all) {
         bool wall = false;
         for (int32_t dx = -1; dx <= 1 && !wall; ++dx)
             for (int32_t dy = -1; dy <= 1 && !wall; ++dy) wall = outside(x + dx, y + dy);

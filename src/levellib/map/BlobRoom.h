@@ -26,7 +26,7 @@ public:
     // Dirt wall on the wall cells, floor elsewhere, in cell order.
     std::vector<TileData> ToTilePlan() const;
 
-    const Cells& GetCells() const { return cells_; }
+    const Cells& GetCells() const { return cells(); }
     // The interior cells in cell order, listed on the first call after a change.
     const std::vector<Point>& GetInteriorCells() const;
     // One draw over the listed interior cells; null without a draw when there are none.
@@ -50,8 +50,10 @@ private:
     };
     template <class Map>
     void remap(Map&& map);
-    // Sorts the cells and drops repeats after cells were added or moved.
+    // After cells were added or moved: the cells are put in order, and repeats dropped, when next
+    // read. A hallway is turned several times before it is read.
     void changed();
+    const Cells& cells() const;
     bool holds(int32_t x, int32_t y) const;
     const Shape& shape() const;
     // From the sorted cells: whether a cell of the blob has a neighbour outside it.
@@ -59,7 +61,8 @@ private:
     // The kind of a cell of the laid-out box, or -1 when the box is not laid out.
     int32_t laidOutKind(int32_t x, int32_t y) const;
 
-    Cells cells_;
+    mutable Cells cells_;
+    mutable bool ordered_ = true;
     mutable bool shapeKnown_ = false;
     mutable Shape shape_;
 };

@@ -20,9 +20,17 @@ public:
     }
 
     int64_t CellCount() const { return width_ * height_; }
+    // The cells of a row: the step from a cell's index to the index of the cell below it.
+    int64_t Width() const { return width_; }
     int64_t IndexOf(int32_t x, int32_t y) const {
         const int64_t column = int64_t{x} - left_, row = int64_t{y} - top_;
         if (column < 0 || column >= width_ || row < 0 || row >= height_) return -1;
+        return row * width_ + column;
+    }
+    // IndexOf a cell whose eight neighbours lie in the box too, else -1.
+    int64_t InnerIndexOf(int32_t x, int32_t y) const {
+        const int64_t column = int64_t{x} - left_, row = int64_t{y} - top_;
+        if (column < 1 || column >= width_ - 1 || row < 1 || row >= height_ - 1) return -1;
         return row * width_ + column;
     }
 

@@ -64,16 +64,25 @@ StackEx3 RoomBase::GetPortalSegs() const {
     const Ref<Rect> b = GetBounds();
     const int32_t x0 = b->x - 1, x1 = b->x + b->w + 1, y0 = b->y - 1, y1 = b->y + b->h + 1;
     RoomCellKinds cells(*this, x0 - 1, y0 - 1, x1 + 1, y1 + 1);
+    // The walk steps through the box by index; a box too large to lay out has none.
+    const int64_t first = cells.IndexOf(x0, y0), width = cells.Width();
     for (const Side& side : kSides) {
         const int32_t outerFirst = side.byRows ? y0 : x0, outerLast = side.byRows ? y1 : x1;
         const int32_t innerFirst = side.byRows ? x0 : y0, innerLast = side.byRows ? x1 : y1;
-        for (int32_t o = outerFirst; o <= outerLast; ++o)
-            for (int32_t i = innerFirst; i <= innerLast; ++i) {
+        const int64_t outerStep = side.byRows ? width : 1, innerStep = side.byRows ? 1 : width;
+        const int64_t outStep = side.outY * width + side.outX;
+        for (int32_t o = outerFirst; o <= outerLast; ++o) {
+            int64_t index = first + (o - outerFirst) * outerStep;
+            for (int32_t i = innerFirst; i <= innerLast; ++i, index += innerStep) {
                 const int32_t x = side.byRows ? i : o, y = side.byRows ? o : i;
-                const bool qualifies = cells.IsWall(x, y) && cells.IsOutside(x + side.outX, y + side.outY) &&
-                                       cells.IsInterior(x - side.outX, y - side.outY);
+                const int64_t at = first < 0 ? -1 : index;
+                const bool qualifies =
+                    cells.IsWallAt(at, x, y) &&
+                    cells.IsOutsideAt(first < 0 ? -1 : at + outStep, x + side.outX, y + side.outY) &&
+                    cells.IsInteriorAt(first < 0 ? -1 : at - outStep, x - side.outX, y - side.outY);
                 runs.Visit(qualifies, x, y, side);
             }
+        }
     }
     return result;
 }

@@ -19,6 +19,7 @@
 #include "levellib/map/SecretRooms.h"
 #include "levellib/map/WallShaping.h"
 #include "levellib/map/Wires.h"
+#include "levellib/map/WiringCells.h"
 #include "levellib/map/ZoneFourBuilder.h"
 #include "levellib/runtime/GameAssert.h"
 #include "levellib/runtime/IntPointStack.h"
@@ -81,14 +82,9 @@ void placeExitAndWire(const RoomWithDoor& miniboss) {
     candidates.Shuffle(true);
     note(u"CREATEMAPZONE5: Place wire");
     candidates.Pop();
-    for (const Ref<Point>& p : candidates) PlaceWire(*exit, *p);
-}
-
-bool nextToWiredDoor(const Point& p) {
-    return Level::GetTileTypeAt(p.x - 1, p.y) == kTileWiredDoor ||
-           Level::GetTileTypeAt(p.x + 1, p.y) == kTileWiredDoor ||
-           Level::GetTileTypeAt(p.x, p.y - 1) == kTileWiredDoor ||
-           Level::GetTileTypeAt(p.x, p.y + 1) == kTileWiredDoor;
+    std::vector<Point> targets;
+    for (const Ref<Point>& p : candidates) targets.push_back(*p);
+    PlaceWires(*exit, targets);
 }
 
 // A door node becomes wire joined to the wired doors to its right, below and left.
@@ -111,28 +107,34 @@ int32_t FarthestFromStart(const IntPointStack& points) {
 }
 
 void WireRoom(const RoomBase& room) {
-    IntPointStack nodes;
-    IntPointStack open;
+    std::vector<Point> nodes;
+    std::vector<Point> open;
     const Ref<Point> exit = Level::GetNextLevelExit();
     const bool holdsExit = exit && room.IsInterior(exit->x, exit->y);
-    if (holdsExit) nodes.Push(exit);
+    if (holdsExit) nodes.push_back(*exit);
     const bool holdsStart = room.IsInterior(0, 0);
-    for (const Ref<Point>& p : room.GetInteriorPoints()) {
-        if (nextToWiredDoor(*p)) {
-            nodes.Push(p);
-            makeDoorNode(*p);
-        } else if (!HasAdjacentOrdinaryWall(p->x, p->y)) {
-            open.Push(p);
+    // The floor cells column by column; a door node's tile changes, so its cell is read again.
+    const Ref<Rect> b = room.GetBounds();
+    WiringCells cells(b->x - 1, b->y - 1, b->x + b->w + 1, b->y + b->h + 1);
+    for (int32_t x = b->x; x <= b->x + b->w; ++x)
+        for (int32_t y = b->y; y <= b->y + b->h; ++y) {
+            if (!room.IsInterior(x, y)) continue;
+            if (cells.NextToWiredDoor(x, y)) {
+                nodes.emplace_back(x, y);
+                makeDoorNode(Point(x, y));
+                cells.Reread(x, y);
+            } else if (!cells.NextToWall(x, y)) {
+                open.emplace_back(x, y);
+            }
         }
-    }
     if (holdsStart) {
-        nodes.Push(NewPoint(0, 0));
-    } else if (!holdsExit && nodes.Length() == 1 && open.Length() > 0) {
-        const Ref<Point> q = open.Get(RandomIntInRange(0, open.Length() - 1));
+        nodes.emplace_back(0, 0);
+    } else if (!holdsExit && nodes.size() == 1 && !open.empty()) {
+        const Point q = open[static_cast<size_t>(RandomIntInRange(0, static_cast<int32_t>(open.size()) - 1))];
         note(u"CREATEMAPZONE5: Creating internal node in leaf room");
-        nodes.Push(q);
+        nodes.push_back(q);
     }
-    for (int32_t i = 1; i < nodes.Length(); ++i) PlaceWire(*nodes.Get(0), *nodes.Get(i));
+    if (nodes.size() > 1) PlaceWires(nodes[0], std::vector<Point>(nodes.begin() + 1, nodes.end()));
 }
 
 namespace {

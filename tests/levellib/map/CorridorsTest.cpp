@@ -145,6 +145,54 @@ TEST_F(WiresTest, AmongShortestRoutesTheFirstReachedIsLaid) {
     }
 }
 
+// Each cell's type and wire sides over the picture's area.
+std::vector<std::pair<int32_t, int32_t>> wiring(int32_t w, int32_t h) {
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    for (int32_t x = 0; x < w; ++x)
+        for (int32_t y = 0; y < h; ++y) {
+            const Tile* tile = Level::GetTileAt(x, y);
+            cells.emplace_back(tile ? tile->type : -1, tile ? tile->sideFlags : 0);
+        }
+    return cells;
+}
+
+// Wire from one source to several targets at once lays what a wire to each target in turn lays:
+// routes that cross and share cells, targets beside walls or open floor, a target on the way to
+// another, the source itself, a repeated target, one that cannot be reached, stairs, and a source
+// on a wall (which the first route turns into floor).
+TEST_F(WiresTest, WiresToSeveralTargetsLayWhatOneAfterAnotherLays) {
+    const std::vector<std::string> hall = {
+        "###########",  //
+        "#.........#",  //
+        "#...#.....#",  //
+        "#....>....#",  //
+        "#.........#",  //
+        "#.#.......#",  //
+        "###########",  //
+        "#...#......",
+    };
+    struct Case {
+        Point source;
+        std::vector<Point> targets;
+    };
+    const Case cases[] = {
+        {Point(2, 3), {Point(9, 1), Point(1, 5), Point(9, 5), Point(5, 1)}},
+        {Point(5, 4), {Point(7, 3), Point(8, 3), Point(3, 1)}},
+        {Point(6, 4), {Point(6, 4), Point(2, 2), Point(2, 2)}},
+        {Point(3, 3), {Point(2, 7), Point(9, 2), Point(4, 2)}},
+        {Point(4, 2), {Point(5, 2), Point(6, 2), Point(9, 3)}},
+        {Point(10, 3), {Point(9, 3), Point(8, 3)}},
+    };
+    for (const Case& c : cases) {
+        DrawFloor(hall);
+        for (const Point& target : c.targets) PlaceWire(c.source, target);
+        const auto oneAfterAnother = wiring(11, 8);
+        DrawFloor(hall);
+        PlaceWires(c.source, c.targets);
+        EXPECT_EQ(wiring(11, 8), oneAfterAnother) << c.source.x << "," << c.source.y;
+    }
+}
+
 TEST_F(WiresTest, UnreachableTargetChangesNothing) {
     DrawFloor({"#####", "#...#", "#####"});
     EXPECT_FALSE(PlaceWire(Point(1, 1), Point(3, 1)));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -127,33 +128,50 @@ TEST_F(RoomModelTest, BlobWallsAreCellsWithANeighbourOutside) {
     for (const BlobRoom* blob : {&ring, &gaps, &columns, &none}) expectAnswersOfItsCells(*blob, -6, -6, 9, 9);
 }
 
+using BlobChange = void (*)(BlobRoom&);
+const BlobChange kBlobChanges[] = {
+    [](BlobRoom& b) { b.AddRect(0, 0, 4, 3); },
+    [](BlobRoom& b) { b.AddCell(1, 1); },       // already there
+    [](BlobRoom& b) { b.RemoveCell(50, 50); },  // never there
+    [](BlobRoom& b) { b.RemoveCell(2, 1); },
+    [](BlobRoom& b) { b.AddCell(2, 1); },
+    [](BlobRoom& b) { b.AddCell(6, 2); },
+    [](BlobRoom& b) { b.RemoveCell(0, 0); },
+    [](BlobRoom& b) { b.Translate(Point(-3, 2)); },
+    [](BlobRoom& b) { b.RotateAbout(Point(0, 1)); },
+    [](BlobRoom& b) { b.MirrorX(1); },
+    [](BlobRoom& b) { b.RemoveCell(-1, 2); },  // just after turns
+    [](BlobRoom& b) { b.AddRect(-1, -1, 1, 1); },
+    [](BlobRoom& b) { b.AddCell(3000, 3000); },
+    [](BlobRoom& b) { b.AddCell(3001, 3000); },
+    [](BlobRoom& b) { b.RemoveCell(3000, 3000); },
+    [](BlobRoom& b) { b.RemoveCell(3001, 3000); },
+};
+
 // Every change after questions gives the answers of the changed cells; a blob spread too wide to
 // lay out its box answers from its cells.
 TEST_F(RoomModelTest, BlobAnswersFollowEveryChange) {
-    using Change = void (*)(BlobRoom&);
-    const Change changes[] = {
-        [](BlobRoom& b) { b.AddRect(0, 0, 4, 3); },
-        [](BlobRoom& b) { b.AddCell(1, 1); },       // already there
-        [](BlobRoom& b) { b.RemoveCell(50, 50); },  // never there
-        [](BlobRoom& b) { b.RemoveCell(2, 1); },
-        [](BlobRoom& b) { b.AddCell(2, 1); },
-        [](BlobRoom& b) { b.AddCell(6, 2); },
-        [](BlobRoom& b) { b.RemoveCell(0, 0); },
-        [](BlobRoom& b) { b.Translate(Point(-3, 2)); },
-        [](BlobRoom& b) { b.RotateAbout(Point(0, 1)); },
-        [](BlobRoom& b) { b.MirrorX(1); },
-        [](BlobRoom& b) { b.AddRect(-1, -1, 1, 1); },
-        [](BlobRoom& b) { b.AddCell(3000, 3000); },
-        [](BlobRoom& b) { b.AddCell(3001, 3000); },
-        [](BlobRoom& b) { b.RemoveCell(3000, 3000); },
-        [](BlobRoom& b) { b.RemoveCell(3001, 3000); },
-    };
     BlobRoom blob;
     expectAnswersOfItsCells(blob, -8, -8, 8, 8);
-    for (const Change change : changes) {
+    for (const BlobChange change : kBlobChanges) {
         change(blob);
         expectAnswersOfItsCells(blob, -8, -8, 8, 8);
         expectAnswersOfItsCells(blob, 2998, 2998, 3003, 3002);
+    }
+}
+
+// Changes made one after another without a question between them (a hallway is turned several
+// times before it is read) end in the cells and answers of the same changes asked about each time.
+TEST_F(RoomModelTest, BlobChangesInARowEndAsWithQuestionsBetween) {
+    for (size_t last = 0; last < std::size(kBlobChanges); ++last) {
+        BlobRoom asked, unasked;
+        for (size_t i = 0; i <= last; ++i) {
+            kBlobChanges[i](asked);
+            asked.GetCells();
+            kBlobChanges[i](unasked);
+        }
+        EXPECT_EQ(unasked.GetCells(), asked.GetCells()) << last;
+        expectAnswersOfItsCells(unasked, -8, -8, 8, 8);
     }
 }
 

@@ -177,6 +177,40 @@ TEST_F(RoomPlacementTest, ZoneFiveRoomsSitOnTheRunWithAThreeCellDoor) {
     EXPECT_EQ(levelState().rooms.back()->kind, 0);
 }
 
+// One tile beside a run of nine, rooms five cells along it and four out (seven candidates, one
+// door each): a room may take dirt wall on its own edge only. The run goes right facing up, or
+// down facing left, with the tile's cell turned to match.
+TEST_F(RoomPlacementTest, ZoneFiveRoomsKeepOffTilesExceptDirtWallOnTheirEdges) {
+    struct Case {
+        int32_t along, out, type;
+        int32_t rooms;
+    };
+    const Case cases[] = {
+        {5, 2, -1, 7},              // nothing there
+        {5, 2, kTileFloor, 2},      // inside the five rooms over position 5
+        {5, 3, kTileFloor, 2},      // on their far edge, but no wall
+        {5, 3, kTileDirtWall, 7},   // on the far edge of every room over it
+        {5, 2, kTileDirtWall, 4},   // on the end edges of two rooms, inside three
+        {10, 2, kTileDirtWall, 7},  // on the last room's end edge
+        {1, 1, kTileDirtWall, 6},   // inside the first room only
+        {-1, 2, kTileFloor, 7},     // before the run: only under the room without a door
+    };
+    for (const bool down : {false, true}) {
+        PortalSeg seg;
+        seg.New(0, 0, down ? 1 : 0, down ? 2 : 3);
+        seg.length = 9;
+        for (const Case& c : cases) {
+            DeletePreviousMap();
+            if (c.type >= 0) Level::SetTileAt(down ? -c.out : c.along, down ? c.along : -c.out, c.type, -1);
+            DrawRecorder draws;
+            const Ref<RoomWithDoor> room = FindRoomAtPortal(seg, down ? 3 : 4, down ? 4 : 3, 0);
+            EXPECT_EQ(room != nullptr, c.rooms > 0);
+            const Ranges expected = c.rooms > 0 ? Ranges{{0, c.rooms - 1}} : Ranges{};
+            EXPECT_EQ(draws.ranges(), expected) << down << " " << c.along << "," << c.out << " " << c.type;
+        }
+    }
+}
+
 TEST_F(RoomPlacementTest, ZoneFiveShuffleThenFirstFittingRun) {
     StackEx3 segs;
     for (int32_t length : {9, 2}) {
