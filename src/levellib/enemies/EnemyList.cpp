@@ -2,6 +2,7 @@
 
 #include "levellib/enemies/Enemy.h"
 #include "levellib/game/GameStatics.h"
+#include "levellib/runtime/Random.h"
 #include "levellib/runtime/Util.h"
 
 namespace ossar {
@@ -28,6 +29,11 @@ int32_t EnemyList::Compare(const Enemy& a, const Enemy& b) {
 void EnemyList::Sort(bool ascending) {
     const int32_t sign = ascending ? 1 : -1;
     StableSort([sign](const Enemy& a, const Enemy& b) { return Compare(a, b) * sign < 0; });
+}
+
+Ref<Enemy> EnemyList::PickRandom() const {
+    if (IsEmpty()) return nullptr;
+    return At(RandomIntInRange(0, Count() - 1));
 }
 
 }  // namespace ossar

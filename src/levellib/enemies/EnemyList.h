@@ -15,6 +15,9 @@ public:
     static int32_t Compare(const Enemy& a, const Enemy& b);
     // Stable: equal enemies keep their order.
     void Sort(bool ascending);
+    // The enemy at a place drawn from [0, Count() - 1], the pick of Enemy::GetRandomEnemy; null
+    // and no draw when the list is empty.
+    Ref<Enemy> PickRandom() const;
 };
 
 }  // namespace ossar

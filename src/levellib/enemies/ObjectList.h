@@ -53,6 +53,16 @@ public:
         return first;
     }
 
+    // The object at a place in list order (0 the first): ToArray()[place] without the copy; null
+    // when there is no such place.
+    Ref<T> At(int32_t place) const {
+        if (place < 0 || place >= live_) return nullptr;
+        if (slots_.size() == static_cast<size_t>(live_)) return slots_[static_cast<size_t>(place)];
+        for (const Ref<T>& slot : slots_)
+            if (slot && place-- == 0) return slot;
+        return nullptr;
+    }
+
     // The objects in list order.
     std::vector<Ref<T>> ToArray() const {
         std::vector<Ref<T>> out;

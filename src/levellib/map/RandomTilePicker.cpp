@@ -43,10 +43,26 @@ auto& searchTiles(const Columns& columns, int32_t type, bool refuseCracked) {
         [&](int32_t c, int32_t r) { return accepted(columns.TileAt(c, r), type, refuseCracked); });
 }
 
-// Two generator steps at once.
-constexpr uint32_t kTwoStepsMul = 1664525u * 1664525u;
-constexpr uint32_t kTwoStepsAdd = 1013904223u * (1664525u + 1u);
-static_assert(12345u * kTwoStepsMul + kTwoStepsAdd == lcgNext(lcgNext(12345u)));
+// x -> x * mul + add on 32 bits, as the generator's step is.
+struct Affine {
+    uint32_t mul;
+    uint32_t add;
+    constexpr uint32_t operator()(uint32_t x) const { return x * mul + add; }
+    // This map, then g.
+    constexpr Affine then(const Affine& g) const { return {g.mul * mul, g.mul * add + g.add}; }
+    // The map that x - offset undergoes while x undergoes this one.
+    constexpr Affine offsetBy(uint32_t offset) const { return {mul, offset * mul + add - offset}; }
+};
+
+constexpr Affine kStep = {1664525u, 1013904223u};
+// Two generator steps at once: from one try's column step to the next try's.
+constexpr Affine kTwoSteps = kStep.then(kStep);
+static_assert(kTwoSteps(12345u) == lcgNext(lcgNext(12345u)));
+static_assert(kTwoSteps.offsetBy(777u)(12345u - 777u) == kTwoSteps(12345u) - 777u);
+
+constexpr Affine fourTimes(const Affine& f) { return f.then(f).then(f).then(f); }
+// From one try's column step to that of the try four on.
+constexpr Affine kFourTries = fourTimes(kTwoSteps);
 
 // The integer a 24-bit draw gives for [0, count - 1] when count is at most 2^24 + 1 (exact).
 std::size_t belowCount(uint32_t draw, uint64_t count) { return (draw * count) >> 24; }
@@ -99,24 +115,45 @@ std::size_t RandomTilePicker::tryCells(const KindCells& kind, uint32_t& seed, in
 
 template <bool kFewColumns>
 std::size_t RandomTilePicker::tryCellsIn(const KindCells& kind, uint32_t& seed, int64_t limit) {
+    if (limit < 1) return kNoCell;
     const KindColumn* columns = kind.columns.data();
     const uint8_t* taken = kind.taken.data();
     const uint64_t columnCount = kind.columns.size();
-    uint32_t state = seed;
-    for (int64_t triesLeft = limit; triesLeft > 0; --triesLeft) {
-        // Both steps from the try's first state: the row step need not wait for the column one.
-        const uint32_t columnStep = lcgNext(state);
-        state = state * kTwoStepsMul + kTwoStepsAdd;
+    // A try is told by its offset, its column step less `from`. Offsets of successive tries follow
+    // an affine map of their own, so a try refused for its column costs a compare and a step.
+    // Four tries run side by side, each taking its offset four tries on.
+    const uint32_t from = kFewColumns ? kind.stepsFrom : 0;
+    const auto within = static_cast<uint32_t>(kind.stepsWithin);
+    const Affine next = kFewColumns ? Affine{kTwoSteps.mul, kind.nextOffsetAdd} : kTwoSteps;
+    const Affine fourOn = kFewColumns ? Affine{kFourTries.mul, kind.fourOffsetsOnAdd} : kFourTries;
+    std::size_t cell = kNoCell;
+    // Whether the try at the offset takes a cell; if so its row step, the state it leaves, is the seed.
+    const auto takes = [&](uint32_t offset) {
         if constexpr (kFewColumns)
-            if (uint64_t{columnStep - kind.stepsFrom} >= kind.stepsWithin) continue;
+            if (offset >= within) return false;
+        const uint32_t columnStep = offset + from;
+        const uint32_t rowStep = lcgNext(columnStep);
         const KindColumn& column = columns[belowCount(columnStep >> 8, columnCount)];
-        const std::size_t i = column.start + belowCount(state >> 8, column.rows);
-        if (taken[i] != 0) {
-            seed = state;
-            return i;
-        }
+        const std::size_t i = column.start + belowCount(rowStep >> 8, column.rows);
+        if (taken[i] == 0) return false;
+        cell = i;
+        seed = rowStep;
+        return true;
+    };
+    uint32_t o0 = lcgNext(seed) - from, o1 = next(o0), o2 = next(o1), o3 = next(o2);
+    int64_t triesLeft = limit;
+    // Whole rounds of four while tries remain after them, then the last one to four tries.
+    for (; triesLeft > 4; triesLeft -= 4) {
+        if (takes(o0) || takes(o1) || takes(o2) || takes(o3)) return cell;
+        o0 = fourOn(o0);
+        o1 = fourOn(o1);
+        o2 = fourOn(o2);
+        o3 = fourOn(o3);
     }
-    seed = state;
+    const uint32_t last[] = {o0, o1, o2, o3};
+    for (int64_t j = 0; j < triesLeft; ++j)
+        if (takes(last[j])) return cell;
+    seed = lcgNext(last[triesLeft - 1] + from);
     return kNoCell;
 }
 
@@ -189,7 +226,7 @@ std::size_t RandomTilePicker::kindIndex(int32_t type, bool refuseCracked) {
 }
 
 std::size_t RandomTilePicker::listKind(int32_t type, bool refuseCracked) {
-    KindCells& made = kinds_.emplace_back(KindCells{type, refuseCracked, {}, 0, 0, {}});
+    KindCells& made = kinds_.emplace_back(KindCells{type, refuseCracked, {}, 0, 0, 0, 0, {}});
     made.taken.reserve(tiles_.size() + 1);
     for (const Tile* tile : tiles_) made.taken.push_back(accepted(*tile, type, refuseCracked) ? kTaken : 0);
     made.taken.push_back(0);
@@ -215,9 +252,14 @@ void RandomTilePicker::takeColumnSteps(KindCells& kind) {
             if (first == count) first = c;
             last = c;
         }
-    if (first == count) return;  // no column holds the kind: stepsWithin 0 refuses every try
-    kind.stepsFrom = static_cast<uint32_t>(firstDraw(first) << 8);
-    kind.stepsWithin = (firstDraw(last + 1) - firstDraw(first)) << 8;
+    // With no column holding the kind, stepsWithin 0 refuses every try.
+    if (first != count) {
+        kind.stepsFrom = static_cast<uint32_t>(firstDraw(first) << 8);
+        kind.stepsWithin = (firstDraw(last + 1) - firstDraw(first)) << 8;
+    }
+    const Affine nextOffset = kTwoSteps.offsetBy(kind.stepsFrom);
+    kind.nextOffsetAdd = nextOffset.add;
+    kind.fourOffsetsOnAdd = fourTimes(nextOffset).add;
 }
 
 void RandomTilePicker::followLayout() {

@@ -78,6 +78,10 @@ private:
         // from the first to the last holding the kind: from stepsFrom, stepsWithin of them.
         uint32_t stepsFrom = 0;
         uint64_t stepsWithin = 0;
+        // A try's offset is its column step less stepsFrom; the additive parts of the affine maps
+        // from one try's offset to the next try's and to that of the try four on.
+        uint32_t nextOffsetAdd = 0;
+        uint32_t fourOffsetsOnAdd = 0;
         std::vector<uint8_t> taken;  // per cell, kTaken (and kMarked) when its tile is of the kind;
                                      // then a refused 0
         uint32_t refused() const { return static_cast<uint32_t>(taken.size() - 1); }

@@ -44,20 +44,8 @@ CandidateTests::CandidateTests(const CandidateChecks& checks, const CandidateWin
     if (windowed_) cells_.assign(static_cast<size_t>(width_ * height), 0);
 }
 
-bool CandidateTests::inWindow(int32_t x, int32_t y) const {
-    return windowed_ && x >= window_.x0 && x <= window_.x1 && y >= window_.y0 && y <= window_.y1;
-}
-
-size_t CandidateTests::indexOf(int32_t x, int32_t y) const {
-    return static_cast<size_t>((y - window_.y0) * width_ + (x - window_.x0));
-}
-
-bool CandidateTests::FirstVisit(int32_t x, int32_t y) {
-    if (!inWindow(x, y)) return triedOutside_.insert(cellKey(x, y)).second;
-    uint8_t& cell = cells_[indexOf(x, y)];
-    if (cell & kTried) return false;
-    cell |= kTried;
-    return true;
+bool CandidateTests::firstVisitOutside(int32_t x, int32_t y) {
+    return triedOutside_.insert(cellKey(x, y)).second;
 }
 
 // The first candidates take the cheap map lookups first and walk the object lists only when

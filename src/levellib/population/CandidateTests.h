@@ -37,8 +37,14 @@ class CandidateTests {
 public:
     CandidateTests(const CandidateChecks& checks, const CandidateWindow& window);
 
-    // True the first time the search meets the cell.
-    bool FirstVisit(int32_t x, int32_t y);
+    // True the first time the search meets the cell. Searches try a cell per draw: inline.
+    bool FirstVisit(int32_t x, int32_t y) {
+        if (!inWindow(x, y)) return firstVisitOutside(x, y);
+        uint8_t& cell = cells_[indexOf(x, y)];
+        if (cell & kTried) return false;
+        cell |= kTried;
+        return true;
+    }
     // Every switched-on test passes.
     bool Passes(int32_t x, int32_t y);
 
@@ -46,8 +52,13 @@ private:
     static constexpr uint8_t kTried = 1;
     static constexpr uint8_t kTaken = 2;
 
-    bool inWindow(int32_t x, int32_t y) const;
-    size_t indexOf(int32_t x, int32_t y) const;
+    bool inWindow(int32_t x, int32_t y) const {
+        return windowed_ && x >= window_.x0 && x <= window_.x1 && y >= window_.y0 && y <= window_.y1;
+    }
+    size_t indexOf(int32_t x, int32_t y) const {
+        return static_cast<size_t>((y - window_.y0) * width_ + (x - window_.x0));
+    }
+    bool firstVisitOutside(int32_t x, int32_t y);
     bool tilesAllow(int32_t x, int32_t y) const;
     bool objectsAllowDirect(int32_t x, int32_t y) const;
     void markTakenCells();

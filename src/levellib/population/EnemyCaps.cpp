@@ -20,7 +20,7 @@ void CapEnemyCount(int32_t cap) {
     levelLists().enemies.ForEach([&](const Ref<Enemy>& enemy) { count += IsOrdinaryEnemy(*enemy) ? 1 : 0; });
     if (cap >= count) return;
     for (int32_t tries = 0; tries < kCapTries; ++tries) {
-        const Ref<Enemy> enemy = Enemy::GetRandomEnemy();
+        const Ref<Enemy> enemy = levelLists().enemies.PickRandom();
         if (!enemy) return;
         if (IsOrdinaryEnemy(*enemy)) {
             enemy->leavesTileEffect = false;
@@ -34,7 +34,7 @@ void CapEnemyCount(int32_t cap) {
 
 void MakeRandomEnemyLord() {
     for (int32_t tries = 0; tries < kLordTries; ++tries) {
-        const Ref<Enemy> enemy = Enemy::GetRandomEnemy();
+        const Ref<Enemy> enemy = levelLists().enemies.PickRandom();
         if (!enemy) return;
         if (enemy->CanBeLord()) {
             enemy->MakeLord();

@@ -66,7 +66,7 @@ void KillDancePadEnemies() {
         if (enemies.IsEmpty()) return;
         // The replay draw leaves the saved seed set: the next plain draw repeats this number.
         const int32_t r = RandomIntInRangeReplay(0, enemies.Count() - 1, -1);
-        const Ref<Enemy> enemy = enemies.ToArray()[static_cast<size_t>(r)];
+        const Ref<Enemy> enemy = enemies.At(r);
         if (spared(*enemy)) continue;
         enemy->leavesTileEffect = false;
         enemy->coinsToDrop = 0;

@@ -27,7 +27,7 @@ Ref<Enemy> pickUpgradable(TypeIdRange ids) {
     SearchBound bound(u"upgrade pick", kUpgradePickLimit);
     while (true) {
         bound.Try();
-        Ref<Enemy> enemy = Enemy::GetRandomEnemy();
+        Ref<Enemy> enemy = levelLists().enemies.PickRandom();
         if (upgradable(enemy.get(), ids)) return enemy;
     }
 }

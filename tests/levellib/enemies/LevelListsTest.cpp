@@ -171,6 +171,65 @@ TEST_F(LevelListsTest, KillAllEnemiesKillsEveryEnemyOnceAlsoThoseBornInThePass) 
     EXPECT_FALSE(levelLists().killingAll);
 }
 
+// The place in list order is that of the array, with holes left by removals or none, with objects
+// listed more than once, and under a pass that removes ahead of it.
+TEST_F(LevelListsTest, AtIsThePlaceInTheArray) {
+    std::vector<Ref<Thing>> things;
+    for (int i = 0; i < 6; ++i) things.push_back(New<Thing>());
+    // The objects listed by number, then those removed; the last removal is made under a pass.
+    const std::vector<std::pair<std::vector<size_t>, std::vector<size_t>>> cases = {
+        {{0, 1, 2, 3}, {}}, {{0, 1, 2, 3, 4, 5}, {0, 3, 5}}, {{0, 1, 0, 2, 1, 3}, {1}},
+        {{0, 1}, {0, 1}},   {{0, 1, 2, 3, 4}, {2, 4}},
+    };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        ObjectList<Thing> list;
+        for (const size_t listed : cases[k].first) list.Add(things[listed]);
+        const auto expectPlaces = [&] {
+            const std::vector<Ref<Thing>> array = list.ToArray();
+            for (int32_t place = -1; place <= list.Count(); ++place) {
+                const bool inside = place >= 0 && place < list.Count();
+                EXPECT_EQ(list.At(place), inside ? array[static_cast<size_t>(place)] : nullptr)
+                    << "case " << k << " place " << place;
+            }
+        };
+        const auto removeAll = [&] {
+            for (const size_t removed : cases[k].second) list.RemoveAll(things[removed].get());
+        };
+        if (k + 1 < cases.size()) {
+            removeAll();
+        } else {
+            list.ForEach([&](const Ref<Thing>& thing) {
+                if (thing == things[0]) removeAll();
+                expectPlaces();
+            });
+        }
+        expectPlaces();
+    }
+}
+
+// The pick reads the list in place: the enemy and the draws of Enemy::GetRandomEnemy, also once
+// enemies have died and left holes.
+TEST_F(LevelListsTest, PickRandomPicksAsRandomEnemy) {
+    std::vector<Ref<Bat>> bats;
+    for (int32_t i = 0; i < 12; ++i) bats.push_back(bat(i, 0));
+    for (const int32_t dying : {0, 5, 6, 11}) bats[static_cast<size_t>(dying)]->Die();
+    ASSERT_EQ(levelLists().enemies.Count(), 8);
+    for (int32_t seed = 1; seed <= 40; ++seed) {
+        SeedRandom(seed);
+        const Ref<Enemy> expected = Enemy::GetRandomEnemy();
+        const int32_t seedAfter = randomState().randomSeed;
+        SeedRandom(seed);
+        DrawRecorder draws;
+        EXPECT_EQ(levelLists().enemies.PickRandom(), expected) << seed;
+        EXPECT_EQ(randomState().randomSeed, seedAfter) << seed;
+        EXPECT_EQ(draws.ranges(), (std::vector<std::pair<int32_t, int32_t>>{{0, 7}})) << seed;
+    }
+    Enemy::KillAllEnemies();
+    DrawRecorder draws;
+    EXPECT_EQ(levelLists().enemies.PickRandom(), nullptr);
+    EXPECT_TRUE(draws.draws().empty());
+}
+
 TEST_F(LevelListsTest, RandomEnemyOnNoneAndOne) {
     {
         DrawRecorder draws;

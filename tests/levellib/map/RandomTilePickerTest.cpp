@@ -145,6 +145,10 @@ TEST_F(RandomTilePickerTest, EveryStartingStateAndBoundEndsAsTheSearchDoes) {
                           {false, 5, false},
                           {true, 5, true},
                           {true, 0, true},
+                          {false, 3, false},
+                          {true, 4, false},
+                          {false, 8, false},
+                          {true, 9, true},
                           {false, 37, false}};
     for (const Floor& floor : floors) {
         GameInitGlobals();  // a fresh level for each floor
@@ -290,7 +294,9 @@ TEST_F(RandomTilePickerTest, RepeatedPicksOfEitherKindAreThoseOfTheLoopOfPicks) 
                           {false, 0, false, -1},
                           {true, 1, false, -1},
                           {false, 4, false, 3},
-                          {true, 4, true, -1}};
+                          {true, 4, true, -1},
+                          {false, 6, false, -1},
+                          {true, 7, false, 1}};
     // Marks most tiles handed over, draws now and then (as a torch does) and may add a cell.
     const auto handOver = [](RandomTilePicker& picker, const Tile& tile, int32_t& calls, int32_t newCellAt,
                              RunOutcome& outcome) {
