@@ -1,6 +1,8 @@
 #include "levellib/enemies/LevelPasses.h"
 
 #include <cmath>
+#include <typeinfo>
+#include <vector>
 
 #include "levellib/enemies/Enemy.h"
 #include "levellib/enemies/EnemyDefinitions.h"
@@ -9,6 +11,7 @@
 #include "levellib/map/Level.h"
 #include "levellib/runtime/Random.h"
 #include "levellib/runtime/Util.h"
+#include "levellib/tiles/Tile.h"
 
 namespace ossar {
 
@@ -68,12 +71,41 @@ void DieAllFlaggedEntities() {
     for (const Ref<Entity>& entity : marked) entity->Die();
 }
 
+namespace {
+// The tile that the render list holds, or null for any other object.
+Tile* renderedTile(RenderableObject& object) {
+    return typeid(object) == typeid(Tile) ? static_cast<Tile*>(&object) : nullptr;
+}
+
+// Every step of Tile::Die() but leaving the render list: the tile stays there, marked, until the
+// teardown pass has ended. Nothing the pass kills reads a dead tile off that list, and one sweep
+// costs less than an index erase per tile. False when the tile was dead before.
+bool dieStayingOnRenderList(Tile& tile) {
+    if (!tile.DieStayingListed()) return false;
+    levelLists().lights.RemoveAll(&tile);
+    tile.deleted = true;
+    tile.leavingLists = true;
+    return true;
+}
+}  // namespace
+
 void DieAllNonPersistentEntities() {
     LevelLists& lists = levelLists();
     lists.deleting = true;
-    lists.render.ForEach([](const Ref<RenderableObject>& object) {
-        if (!object->persistent && !object->isPlayer) object->Die();
+    // Held until the sweep: a tile replaced in its cell during the pass lives on this list alone.
+    std::vector<Ref<RenderableObject>> leaving;
+    lists.render.ForEach([&leaving](const Ref<RenderableObject>& object) {
+        if (object->persistent || object->isPlayer) return;
+        if (Tile* tile = renderedTile(*object)) {
+            if (dieStayingOnRenderList(*tile)) leaving.push_back(object);
+            return;
+        }
+        object->Die();
     });
+    if (!leaving.empty()) {
+        lists.render.RemoveIf([](const RenderableObject& object) { return object.leavingLists; });
+        for (const Ref<RenderableObject>& object : leaving) object->leavingLists = false;
+    }
     lists.dead.Clear();
     lists.deleting = false;
 }
