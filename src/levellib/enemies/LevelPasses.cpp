@@ -1,7 +1,6 @@
 #include "levellib/enemies/LevelPasses.h"
 
 #include <cmath>
-#include <typeinfo>
 #include <vector>
 
 #include "levellib/enemies/Enemy.h"
@@ -72,9 +71,10 @@ void DieAllFlaggedEntities() {
 }
 
 namespace {
-// The tile that the render list holds, or null for any other object.
-Tile* renderedTile(RenderableObject& object) {
-    return typeid(object) == typeid(Tile) ? static_cast<Tile*>(&object) : nullptr;
+// The object as the tile of its cell in the tile map, or null when it is not that tile.
+Tile* asMappedTile(const RenderableObject& object) {
+    Tile* tile = Level::GetTileAt(object.x, object.y);
+    return tile == &object ? tile : nullptr;
 }
 
 // Every step of Tile::Die() but leaving the render list: the tile stays there, marked, until the
@@ -93,10 +93,12 @@ void DieAllNonPersistentEntities() {
     LevelLists& lists = levelLists();
     lists.deleting = true;
     // Held until the sweep: a tile replaced in its cell during the pass lives on this list alone.
-    std::vector<Ref<RenderableObject>> leaving;
+    // The list's storage is kept from floor to floor (a pass started by a death takes its own).
+    static thread_local std::vector<Ref<RenderableObject>> kept;
+    std::vector<Ref<RenderableObject>> leaving = std::move(kept);
     lists.render.ForEach([&leaving](const Ref<RenderableObject>& object) {
         if (object->persistent || object->isPlayer) return;
-        if (Tile* tile = renderedTile(*object)) {
+        if (Tile* tile = asMappedTile(*object)) {
             if (dieStayingOnRenderList(*tile)) leaving.push_back(object);
             return;
         }
@@ -105,7 +107,9 @@ void DieAllNonPersistentEntities() {
     if (!leaving.empty()) {
         lists.render.RemoveIf([](const RenderableObject& object) { return object.leavingLists; });
         for (const Ref<RenderableObject>& object : leaving) object->leavingLists = false;
+        leaving.clear();
     }
+    kept = std::move(leaving);
     lists.dead.Clear();
     lists.deleting = false;
 }
