@@ -78,8 +78,9 @@ Tile* asMappedTile(const RenderableObject& object) {
 }
 
 // Every step of Tile::Die() but leaving the render list: the tile stays there, marked, until the
-// teardown pass has ended. Nothing the pass kills reads a dead tile off that list, and one sweep
-// costs less than an index erase per tile. False when the tile was dead before.
+// teardown pass has ended. No answer that a death asks of the render list depends on a dead tile
+// being off it, and one sweep costs less than an index erase per tile. False when the tile was
+// dead before.
 bool dieStayingOnRenderList(Tile& tile) {
     if (!tile.DieStayingListed()) return false;
     levelLists().lights.RemoveAll(&tile);
