@@ -1,6 +1,7 @@
 #include "levellib/enemies/LevelPasses.h"
 
 #include <cmath>
+#include <vector>
 
 #include "levellib/enemies/Enemy.h"
 #include "levellib/enemies/EnemyDefinitions.h"
@@ -9,6 +10,7 @@
 #include "levellib/map/Level.h"
 #include "levellib/runtime/Random.h"
 #include "levellib/runtime/Util.h"
+#include "levellib/tiles/Tile.h"
 
 namespace ossar {
 
@@ -68,12 +70,47 @@ void DieAllFlaggedEntities() {
     for (const Ref<Entity>& entity : marked) entity->Die();
 }
 
+namespace {
+// The object as the tile of its cell in the tile map, or null when it is not that tile.
+Tile* asMappedTile(const RenderableObject& object) {
+    Tile* tile = Level::GetTileAt(object.x, object.y);
+    return tile == &object ? tile : nullptr;
+}
+
+// Every step of Tile::Die() but leaving the render list: the tile stays there, marked, until the
+// teardown pass has ended. No answer that a death asks of the render list depends on a dead tile
+// being off it, and one sweep costs less than an index erase per tile. False when the tile was
+// dead before.
+bool dieStayingOnRenderList(Tile& tile) {
+    if (!tile.DieStayingListed()) return false;
+    levelLists().lights.RemoveAll(&tile);
+    tile.deleted = true;
+    tile.leavingLists = true;
+    return true;
+}
+}  // namespace
+
 void DieAllNonPersistentEntities() {
     LevelLists& lists = levelLists();
     lists.deleting = true;
-    lists.render.ForEach([](const Ref<RenderableObject>& object) {
-        if (!object->persistent && !object->isPlayer) object->Die();
+    // Held until the sweep: a tile replaced in its cell during the pass lives on this list alone.
+    // The list's storage is kept from floor to floor (a pass started by a death takes its own).
+    static thread_local std::vector<Ref<RenderableObject>> kept;
+    std::vector<Ref<RenderableObject>> leaving = std::move(kept);
+    lists.render.ForEach([&leaving](const Ref<RenderableObject>& object) {
+        if (object->persistent || object->isPlayer) return;
+        if (Tile* tile = asMappedTile(*object)) {
+            if (dieStayingOnRenderList(*tile)) leaving.push_back(object);
+            return;
+        }
+        object->Die();
     });
+    if (!leaving.empty()) {
+        lists.render.RemoveIf([](const RenderableObject& object) { return object.leavingLists; });
+        for (const Ref<RenderableObject>& object : leaving) object->leavingLists = false;
+        leaving.clear();
+    }
+    kept = std::move(leaving);
     lists.dead.Clear();
     lists.deleting = false;
 }

@@ -78,13 +78,15 @@ void InitNewMapForZone(bool save) { initNewMap(save); }
 
 void DeletePreviousMap() {
     LevelState& state = levelState();
-    // The tiles die in map order and leave the object lists together.
-    std::vector<RenderableObject*> died;
-    died.reserve(static_cast<size_t>(state.tileMap.TileCount()));
-    state.tileMap.ForEachInPlace([&died](Tile& tile) {
+    // The tiles die in map order and leave the object lists together. The list of them keeps its
+    // storage from floor to floor.
+    static thread_local std::vector<RenderableObject*> died;
+    died.clear();
+    state.tileMap.ForEachInPlace([](Tile& tile) {
         if (tile.DieStayingListed()) died.push_back(&tile);
     });
     RenderableObject::DeleteAll(died);
+    died.clear();
     state.tileMap.Clear();
     state.minibossTiles.clear();
     state.rooms.clear();

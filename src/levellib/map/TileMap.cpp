@@ -57,6 +57,7 @@ void TileMap::Clear() {
         spare_.push_back(std::move(column.rows));
     }
     columns_.clear();
+    windowColumns_.fill(0);
     tiles_.clear();
     index_.Clear();
     ++layout_;
@@ -69,11 +70,24 @@ size_t TileMap::columnsBefore(int32_t x) const {
 }
 
 TileMap::Column& TileMap::columnAt(int32_t x) {
+    const uint32_t dx = windowOffset(x);
+    if (dx < kWindowSide) {
+        if (const uint32_t column = windowColumns_[dx]) return columns_[column - 1];
+        return insertColumn(x, columnsBefore(x));
+    }
     if (lastColumn_ < columns_.size() && columns_[lastColumn_].x == x) return columns_[lastColumn_];
     lastColumn_ = columnsBefore(x);
     if (lastColumn_ < columns_.size() && columns_[lastColumn_].x == x) return columns_[lastColumn_];
-    return *columns_.insert(columns_.begin() + static_cast<std::ptrdiff_t>(lastColumn_),
-                            Column{x, spareRows()});
+    return insertColumn(x, lastColumn_);
+}
+
+TileMap::Column& TileMap::insertColumn(int32_t x, size_t at) {
+    // Without a branch, so that the compiler does the whole table in a few vector steps.
+    const auto before = static_cast<uint32_t>(at);
+    for (uint32_t& column : windowColumns_) column += column > before ? 1u : 0u;
+    const uint32_t dx = windowOffset(x);
+    if (dx < kWindowSide) windowColumns_[dx] = static_cast<uint32_t>(at) + 1;
+    return *columns_.insert(columns_.begin() + static_cast<std::ptrdiff_t>(at), Column{x, spareRows()});
 }
 
 std::vector<TileMap::Row> TileMap::spareRows() {

@@ -8,6 +8,7 @@
 // during a walk is visited when it lies after the walk's position in map order.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -97,10 +98,14 @@ private:
     static constexpr size_t kOutside = ~size_t{0};
     static_assert((kWindowSide & (kWindowSide - 1)) == 0);
 
+    // The offset of a coordinate from the window's low edge; kWindowSide or more outside it.
+    static uint32_t windowOffset(int32_t v) {
+        return static_cast<uint32_t>(v) - static_cast<uint32_t>(kWindowLow);
+    }
     // The place of (x, y) in the window, or kOutside.
     static size_t windowPlace(int32_t x, int32_t y) {
-        const uint32_t dx = static_cast<uint32_t>(x) - static_cast<uint32_t>(kWindowLow);
-        const uint32_t dy = static_cast<uint32_t>(y) - static_cast<uint32_t>(kWindowLow);
+        const uint32_t dx = windowOffset(x);
+        const uint32_t dy = windowOffset(y);
         if ((dx | dy) >= kWindowSide) return kOutside;
         return size_t{dx} * kWindowSide + dy;
     }
@@ -139,6 +144,8 @@ private:
     size_t columnsBefore(int32_t x) const;
     // The column of x, added when missing.
     Column& columnAt(int32_t x);
+    // Adds the column of x as the at-th column.
+    Column& insertColumn(int32_t x, size_t at);
     // Adds the cell to its column and the tile to tiles_; answers the cell's number.
     uint32_t addCell(int32_t x, int32_t y, Ref<Tile> tile);
     void setOutsideWindow(int32_t x, int32_t y, Ref<Tile> tile);
@@ -196,7 +203,9 @@ private:
     std::vector<Tile*> windowTiles_;
     std::vector<uint32_t> windowCells_;
     CellIndex index_;
-    // The column that gained the last cell: cells are often added down one column.
+    // The column of each x of the window: its index in columns_ plus one (0: no column).
+    std::array<uint32_t, kWindowSide> windowColumns_{};
+    // The column outside the window that gained the last cell.
     size_t lastColumn_ = 0;
     // Counts the cells added: a walk that sees it change looks its place up again.
     uint64_t layout_ = 0;

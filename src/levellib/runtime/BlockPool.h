@@ -5,7 +5,9 @@
 // so that every object keeps its own guarded block.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace ossar {
@@ -15,15 +17,24 @@ public:
     static constexpr std::size_t kGranule = 16;
     static constexpr std::size_t kLargest = 2048;
 
-    // The size class is worked out where the size is known, so only the list step is a call.
+    // Inline, with the size class worked out where the size is known: a step on the thread's list
+    // of free blocks costs no call. Only a list's first blocks and the pool's first keeping are calls.
     static void* Take(std::size_t size) {
         if (!pooled(size)) return ::operator new(size);
-        return TakeOfClass(classOf(size));
+        const std::size_t sizeClass = classOf(size);
+        FreeBlock*& head = blocks_.heads[sizeClass];
+        if (FreeBlock* block = head) [[likely]] {
+            head = block->next;
+            return block;
+        }
+        return fresh(sizeClass);
     }
     static void Give(void* block, std::size_t size) noexcept {
         // Unsized: clang declares the sized form only with -fsized-deallocation.
         if (!pooled(size)) return ::operator delete(block);
-        GiveOfClass(block, classOf(size));
+        if (blocks_.state != PoolState::Open) [[unlikely]]
+            return giveWhileNotOpen(block, classOf(size));
+        push(block, classOf(size));
     }
 
 private:
@@ -34,9 +45,31 @@ private:
 #endif
     static constexpr bool pooled(std::size_t size) { return kPooled && size > 0 && size <= kLargest; }
     static constexpr std::size_t classOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+    static constexpr std::size_t kClasses = kLargest / kGranule;
 
-    static void* TakeOfClass(std::size_t sizeClass);
-    static void GiveOfClass(void* block, std::size_t sizeClass) noexcept;
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    // The release of a thread's blocks at its end is armed by the first block the pool keeps.
+    enum class PoolState : uint8_t { Unarmed, Open, Closed };
+    // One thread's free blocks by size class. It is plain data, so reaching it costs no guard or
+    // wrapper call.
+    struct ThreadBlocks {
+        std::array<FreeBlock*, kClasses> heads;
+        PoolState state;
+    };
+    static inline constinit thread_local ThreadBlocks blocks_{};
+
+    static void push(void* block, std::size_t sizeClass) noexcept {
+        auto* free = static_cast<FreeBlock*>(block);
+        FreeBlock*& head = blocks_.heads[sizeClass];
+        free->next = head;
+        head = free;
+    }
+    static void* fresh(std::size_t sizeClass);
+    static void giveWhileNotOpen(void* block, std::size_t sizeClass) noexcept;
+    // Returns a thread's blocks to the heap when the thread ends.
+    struct Release;
 };
 
 // The allocator behind New<T>: single objects (with their shared count) come from the pool.

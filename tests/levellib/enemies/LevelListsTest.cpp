@@ -305,6 +305,71 @@ TEST_F(LevelListsTest, TeardownKeepsPlayersAndPersistentObjects) {
     EXPECT_FALSE(levelLists().deleting);
 }
 
+// A bat that, in its death, notes what it sees of the tiles and turns the wall at (3, 0), dead by
+// then, into floor.
+class TileChangingBat : public Bat {
+public:
+    std::vector<int32_t> seen;
+    void Die() override {
+        const Tile* torch = Level::GetTileAt(0, 0);
+        const Tile* later = Level::GetTileAt(9, 0);
+        seen = {torch->deleted, torch->collides, levelLists().lights.Contains(torch), later->deleted,
+                levelState().tileChangeCount};
+        Level::SetTileAt(3, 0, kTileFloor, -1);
+        Bat::Die();
+    }
+};
+
+struct Teardown {
+    std::vector<int32_t> seenByBat;
+    int32_t changes = 0;
+    bool playerAloneListed = false;
+    // The wall replaced during the pass is gone; every tile of the map died and left its lists.
+    bool tilesDead = false;
+};
+
+// Tears down a floor of tiles, a torch and a tile-changing bat with the given pass.
+Teardown tearDownFloor(void (*pass)()) {
+    test::Floor floor = test::DrawFloor({"#@.#"});
+    Level::GetTileAt(0, 0)->AddTorch();
+    Ref<TileChangingBat> changer = New<TileChangingBat>();
+    changer->Enemy::New();
+    test::PutTile(9, 0, kTileDirtWall);
+    const WeakRef<Tile> replaced = Level::GetTileAt(3, 0)->self<Tile>();
+    pass();
+    Teardown seen{changer->seen, levelState().tileChangeCount};
+    seen.playerAloneListed =
+        levelLists().render.ToArray() == std::vector<Ref<RenderableObject>>{floor.player} &&
+        levelLists().lights.IsEmpty();
+    seen.tilesDead = replaced.expired();
+    levelState().tileMap.ForEachInPlace(
+        [&seen](const Tile& tile) { seen.tilesDead = seen.tilesDead && tile.deleted && !tile.leavingLists; });
+    return seen;
+}
+
+// The pass the teardown replaces: every object dies and leaves its lists in turn.
+void dieOneAtATime() {
+    LevelLists& lists = levelLists();
+    lists.deleting = true;
+    lists.render.ForEach([](const Ref<RenderableObject>& object) {
+        if (!object->persistent && !object->isPlayer) object->Die();
+    });
+    lists.dead.Clear();
+    lists.deleting = false;
+}
+
+TEST_F(LevelListsTest, TeardownLooksToEveryDeathAsOneObjectAtATime) {
+    const Teardown expected = tearDownFloor(dieOneAtATime);
+    TearDown();
+    SetUp();
+    const Teardown torn = tearDownFloor(DieAllNonPersistentEntities);
+    EXPECT_EQ(torn.seenByBat, expected.seenByBat);
+    EXPECT_EQ(expected.seenByBat, (std::vector<int32_t>{true, false, false, false, expected.seenByBat[4]}));
+    EXPECT_EQ(torn.changes, expected.changes);
+    EXPECT_TRUE(torn.playerAloneListed && expected.playerAloneListed);
+    EXPECT_TRUE(torn.tilesDead && expected.tilesDead);
+}
+
 TEST_F(LevelListsTest, DistanceToClosestPlayer) {
     EXPECT_FLOAT_EQ(DistanceToClosestPlayer(0, 0, false), 99999.0f);
     test::Floor floor = test::DrawFloor({"@"}, 3, 4);
