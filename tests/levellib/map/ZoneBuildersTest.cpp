@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "GenerationFixture.h"
@@ -370,6 +371,35 @@ TEST_F(ZoneBuildersTest, ExpansionsStopAtNineAndAtNeighbourFloor) {
     EXPECT_TRUE(IsExpansionRefused(RoomData(0, 0, 6, 5, 0, false), 0, q));
     Level::SetTileAt(7, 3, kTileDirtWall, -1);
     EXPECT_FALSE(IsExpansionRefused(RoomData(0, 0, 6, 5, 0, false), 0, q));
+}
+
+// Layouts are tried without tiles unless an observer watches the draws: both ways make the same
+// floor, leave the same random state and count the same tile changes, start-overs included.
+TEST_F(ZoneBuildersTest, ZoneFourFloorsAreTheSameWithTheirDrawsWatched) {
+    struct Result {
+        std::vector<String> map;
+        int32_t seed, saved, changes;
+        bool operator==(const Result&) const = default;
+    };
+    const auto build = [](int32_t level, int32_t seed, bool watched) {
+        ResetLevelLists();
+        ResetLevelState();
+        ResetRunState(false, false);
+        RunState& run = runState();
+        run.currentZone = run.currentDepth = 4;
+        run.currentLevel = level;
+        RandomStateGuard guard(seed, -1);
+        std::optional<DrawRecorder> draws;
+        if (watched) draws.emplace();
+        CreateMap(nullptr);
+        return Result{DumpMap(), randomState().randomSeed, randomState().savedRandomSeed,
+                      levelState().tileChangeCount};
+    };
+    for (int32_t level : {1, 2, 3})
+        for (int32_t seed : {3, 17, 40, 77}) {
+            SCOPED_TRACE(testing::Message() << "floor " << level << " seed " << seed);
+            EXPECT_EQ(build(level, seed, false), build(level, seed, true));
+        }
 }
 
 // --- zone 5 ---------------------------------------------------------------------------------
