@@ -26,6 +26,14 @@ int32_t TrialMap::TypeAt(int32_t x, int32_t y) const {
     return cell ? static_cast<int32_t>(cell->type) : static_cast<int32_t>(kTileNone);
 }
 
+int32_t TrialMap::newTileset(int32_t type, int32_t x, int32_t y) {
+    if (known_.type == type) return known_.tileset;
+    const int32_t tileset = Tile::RunDefaultTileset(type);
+    if (tileset == kTilesetByCell) return Tile::DefaultTileset(type, x, y);
+    known_ = {type, tileset};
+    return tileset;
+}
+
 void TrialMap::Place(int32_t x, int32_t y, int32_t type) {
     Cell* cell = cellAt(x, y);
     if (!cell || !fitsTrialCell(type)) {
@@ -35,7 +43,7 @@ void TrialMap::Place(int32_t x, int32_t y, int32_t type) {
     const bool replaces = cell->type != kNoTrialTile;
     if (replaces && cell->type == type) return;
     // A replacing tile keeps the tileset of the tile before it.
-    const int32_t tileset = replaces ? cell->tileset : Tile::DefaultTileset(type, x, y);
+    const int32_t tileset = replaces ? cell->tileset : newTileset(type, x, y);
     const ImageDrawPlan* plan = ImageDrawPlanFor(type, tileset);
     if (!plan || !fitsTrialCell(tileset) || (replaces && type == kTileCorridorDirt)) {
         answered_ = false;

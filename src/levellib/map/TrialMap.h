@@ -33,7 +33,17 @@ private:
         int8_t type;
         int8_t tileset;
     };
+    // The tileset a new tile of the type takes on an empty cell; for most types the run's,
+    // remembered for the last type asked.
+    struct Known {
+        int32_t type = kNoKnownType;
+        int32_t tileset = 0;
+    };
+    static constexpr int32_t kNoKnownType = -2;  // below every tile type
     Cell* cellAt(int32_t x, int32_t y);
+    int32_t newTileset(int32_t type, int32_t x, int32_t y);
+
+    Known known_;
 
     std::array<Cell, kSize * kSize> cells_;
     int32_t tiles_ = 0;

@@ -58,6 +58,8 @@ public:
         return CreateRoomPlain(x, y, kStubSize, kStubSize, 0);
     }
     static bool IsNearARoom(int32_t x, int32_t y) { return IsStubNearARoom(x, y); }
+    // Not known ahead: the search draws.
+    static bool LeavesNoPosition(const ZoneFourQuadrant&) { return false; }
 };
 
 // The same rooms kept as corners and carved into a trial map: the same draws and tile changes,
@@ -66,32 +68,57 @@ class TrialStubs {
 public:
     void StartRoom() {
         // CreateFirstRoom's room.
-        corners_.assign(1, Point(-3, -3));
+        add(-3, -3);
         TryRoomAt(map_, -3, -3, 6, 6, 4, kTileDirtWall, true);
     }
     bool ExitStub(const Rect& e) {
-        corners_.emplace_back(e.x, e.y);
+        add(e.x, e.y);
         return TryRoomAt(map_, e.x, e.y, kStubSize, kStubSize, 0, kTileDirtWall, false);
     }
     bool Stub(int32_t x, int32_t y) {
-        corners_.emplace_back(x, y);
+        add(x, y);
         return TryRoomAt(map_, x, y, kStubSize, kStubSize, 0, kTileDirtWall, true);
     }
     bool IsNearARoom(int32_t x, int32_t y) const {
+        if (StubNearPositions::InWindow(x, y)) return near_.IsNear(x, y);
         return std::any_of(corners_.begin(), corners_.end(),
                            [x, y](const Point& c) { return isStubCornerNear(c.x, c.y, x, y); });
+    }
+    bool LeavesNoPosition(const ZoneFourQuadrant& q) const {
+        return near_.CoversAll(q.stubXlo, q.stubXhi, q.stubYlo, q.stubYhi);
     }
     const TrialMap& Map() const { return map_; }
 
 private:
+    void add(int32_t x, int32_t y) {
+        corners_.emplace_back(x, y);
+        near_.Add(x, y);
+    }
+
     TrialMap map_;
     std::vector<Point> corners_;
+    StubNearPositions near_;
 };
+
+// The consuming draws of a search whose every draw is refused, without forming them: the random
+// source jumps as far. No observer may watch.
+void skipRefusedDraws(uint64_t count) {
+    RandomState& s = randomState();
+    if (count == 0) return;
+    if (s.savedRandomSeed != -1) s.randomSeed = s.savedRandomSeed;
+    s.savedRandomSeed = -1;
+    s.randomSeed = static_cast<int32_t>(lcgJump(static_cast<uint32_t>(s.randomSeed), count));
+}
 
 template <class Stubs>
 bool placeStubs(const ZoneFourQuadrant& q, Stubs& stubs) {
     int32_t budget = 500;
     for (int32_t stub = 0; stub < 6; ++stub) {
+        // With no free position each pair of draws is refused until the budget is spent.
+        if (stubs.LeavesNoPosition(q)) {
+            skipRefusedDraws(2 * static_cast<uint64_t>(budget));
+            return false;
+        }
         int32_t x = 0, y = 0;
         for (;;) {
             x = RandomIntInRange(q.stubXlo, q.stubXhi);
@@ -169,6 +196,23 @@ bool IsStubNearARoom(int32_t x, int32_t y) {
     return std::any_of(rooms.begin(), rooms.end(), [x, y](const Ref<RoomData>& room) {
         return isStubCornerNear(room->x, room->y, x, y);
     });
+}
+
+void StubNearPositions::Add(int32_t roomX, int32_t roomY) {
+    const int32_t y0 = std::max(roomY - 5, kLow) - kLow;
+    const int32_t y1 = std::min(roomY + 5, kHigh) - kLow;
+    if (y0 > y1) return;
+    const uint32_t rows = (2u << y1) - (1u << y0);
+    for (int32_t x = std::max(roomX - 5, kLow); x <= std::min(roomX + 5, kHigh); ++x)
+        columns_[static_cast<size_t>(x - kLow)] |= rows;
+}
+
+bool StubNearPositions::CoversAll(int32_t xlo, int32_t xhi, int32_t ylo, int32_t yhi) const {
+    if (xlo > xhi || ylo > yhi || !InWindow(xlo, ylo) || !InWindow(xhi, yhi)) return false;
+    const uint32_t rows = (2u << (yhi - kLow)) - (1u << (ylo - kLow));
+    for (int32_t x = xlo; x <= xhi; ++x)
+        if ((columns_[static_cast<size_t>(x - kLow)] & rows) != rows) return false;
+    return true;
 }
 
 bool IsExpansionRefused(const RoomData& r, int32_t dir, const ZoneFourQuadrant& q) {
