@@ -23,6 +23,7 @@ RockCells::RockCells(int64_t left, int64_t top, int64_t right, int64_t bottom, i
 RockCells::RockCells(const TileMap& map, int64_t limit) {
     int64_t left = kHighest, top = kHighest, right = kLowest, bottom = kLowest;
     std::vector<const Tile*> solid;
+    solid.reserve(static_cast<size_t>(map.TileCount()));
     map.FindFirst([&](const Tile& tile) {
         if (!IsSolidRock(&tile)) return false;
         solid.push_back(&tile);
@@ -39,8 +40,10 @@ RockCells::RockCells(const TileMap& map, int64_t limit) {
     // one is it, and its run is then known.
     const Tile* below = nullptr;
     int32_t belowRun = 0;
-    for (auto at = solid.rbegin(); at != solid.rend(); ++at) {
-        const Tile& tile = **at;
+    firstSolid_.resize(solid.size());
+    for (size_t i = solid.size(); i-- > 0;) {
+        const Tile& tile = *solid[i];
+        firstSolid_[i] = Point(tile.x, tile.y);
         const bool onBelow = below && below->x == tile.x && int64_t{below->y} == int64_t{tile.y} + 1;
         const int32_t run = onBelow ? std::min(belowRun + 1, kLongestRun) : 1;
         cells_[static_cast<size_t>(box_.IndexOf(tile.x, tile.y))] =

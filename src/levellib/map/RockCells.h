@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "levellib/map/CellBox.h"
+#include "levellib/runtime/Point.h"
 
 namespace ossar {
 
@@ -24,6 +25,10 @@ public:
     RockCells(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t limit);
     // The whole map's rock, in the box of its solid cells.
     RockCells(const TileMap& map, int64_t limit);
+
+    // The solid cells of a whole map as first read, in map order (ascending x, then ascending y);
+    // none when the box holds no cells.
+    const std::vector<Point>& FirstSolidCells() const { return firstSolid_; }
 
     bool HoldsCells() const { return box_.CellCount() > 0; }
     // Reads the cells of the rectangle again (those inside the box), after the map changed there;
@@ -56,6 +61,7 @@ private:
     int64_t left_ = 0, top_ = 0, right_ = -1, bottom_ = -1;
     CellBox box_;
     std::vector<uint8_t> cells_;
+    std::vector<Point> firstSolid_;
 };
 
 }  // namespace ossar
