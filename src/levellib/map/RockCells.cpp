@@ -76,15 +76,18 @@ void RockCells::Reread(int64_t left, int64_t top, int64_t right, int64_t bottom)
         }
     // The runs of the cells read, and of those above them that may reach into them.
     for (int64_t x = std::max(left, left_); x <= std::min(right, right_); ++x)
-        for (int64_t y = std::min(bottom, bottom_); y >= std::max(top - kLongestRun, top_); --y)
-            countRun(x, y);
+        countRuns(x, std::min(bottom, bottom_), std::max(top - kLongestRun, top_));
 }
 
-void RockCells::countRun(int64_t x, int64_t y) {
-    uint8_t& cell =
-        cells_[static_cast<size_t>(box_.IndexOf(static_cast<int32_t>(x), static_cast<int32_t>(y)))];
-    const int32_t run = (cell & kRun) == 0 ? 0 : std::min(SolidRunAt(x, y + 1) + 1, kLongestRun);
-    cell = static_cast<uint8_t>((cell & ~kRun) | run);
+void RockCells::countRuns(int64_t x, int64_t bottom, int64_t top) {
+    const int64_t width = right_ - left_ + 1;
+    int64_t at = (bottom - top_) * width + (x - left_);
+    int32_t below = SolidRunAt(x, bottom + 1);
+    for (int64_t y = bottom; y >= top; --y, at -= width) {
+        uint8_t& cell = cells_[static_cast<size_t>(at)];
+        below = (cell & kRun) == 0 ? 0 : std::min(below + 1, kLongestRun);
+        cell = static_cast<uint8_t>((cell & ~kRun) | below);
+    }
 }
 
 uint8_t RockCells::kindOf(const Tile* tile) {

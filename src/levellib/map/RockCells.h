@@ -50,8 +50,9 @@ private:
     static uint8_t kindOf(const Tile* tile);
     // Lays out the box (clamped to the coordinates a cell can have) with every cell not solid.
     void layOut(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t limit);
-    // Counts the run of the cell (x, y) inside the box from its solidity and the run below it.
-    void countRun(int64_t x, int64_t y);
+    // Counts the runs of column x's cells inside the box from row bottom up to row top, from the
+    // solidity of each and the run below the lowest.
+    void countRuns(int64_t x, int64_t bottom, int64_t top);
     uint8_t at(int64_t x, int64_t y) const {
         if (x < left_ || x > right_ || y < top_ || y > bottom_ || cells_.empty()) return 0;
         return cells_[static_cast<size_t>((y - top_) * (right_ - left_ + 1) + (x - left_))];
