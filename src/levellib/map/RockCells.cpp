@@ -21,31 +21,36 @@ RockCells::RockCells(int64_t left, int64_t top, int64_t right, int64_t bottom, i
 }
 
 RockCells::RockCells(const TileMap& map, int64_t limit) {
-    int64_t left = kHighest, top = kHighest, right = kLowest, bottom = kLowest;
-    std::vector<const Tile*> solid;
+    int64_t top = kHighest, bottom = kLowest;
+    std::vector<uint8_t> cracks;
+    firstSolid_.reserve(static_cast<size_t>(map.TileCount()));
+    cracks.reserve(firstSolid_.capacity());
     map.FindFirst([&](const Tile& tile) {
         if (!IsSolidRock(&tile)) return false;
-        solid.push_back(&tile);
-        left = std::min<int64_t>(left, tile.x);
+        firstSolid_.emplace_back(tile.x, tile.y);
+        cracks.push_back(tile.cracked ? kCracked : uint8_t{0});
         top = std::min<int64_t>(top, tile.y);
-        right = std::max<int64_t>(right, tile.x);
         bottom = std::max<int64_t>(bottom, tile.y);
         return false;
     });
-    layOut(left, top, right, bottom, limit);
-    if (!HoldsCells()) return;
+    // Map order ascends in x: the first and last solid cells bound the box's columns.
+    if (!firstSolid_.empty()) layOut(firstSolid_.front().x, top, firstSolid_.back().x, bottom, limit);
+    if (!HoldsCells()) {
+        firstSolid_.clear();
+        return;
+    }
     // In reverse map order (descending x, then descending y) the solid cell met just before a cell
     // of the same column is the nearest one below it: the cell right below is solid only if that
     // one is it, and its run is then known.
-    const Tile* below = nullptr;
+    const int64_t width = right_ - left_ + 1;
     int32_t belowRun = 0;
-    for (auto at = solid.rbegin(); at != solid.rend(); ++at) {
-        const Tile& tile = **at;
-        const bool onBelow = below && below->x == tile.x && int64_t{below->y} == int64_t{tile.y} + 1;
+    for (size_t i = firstSolid_.size(); i-- > 0;) {
+        const Point& cell = firstSolid_[i];
+        const bool onBelow = i + 1 < firstSolid_.size() && firstSolid_[i + 1].x == cell.x &&
+                             int64_t{firstSolid_[i + 1].y} == int64_t{cell.y} + 1;
         const int32_t run = onBelow ? std::min(belowRun + 1, kLongestRun) : 1;
-        cells_[static_cast<size_t>(box_.IndexOf(tile.x, tile.y))] =
-            static_cast<uint8_t>(run | (tile.cracked ? kCracked : 0));
-        below = &tile;
+        cells_[static_cast<size_t>((cell.y - top_) * width + (cell.x - left_))] =
+            static_cast<uint8_t>(run | cracks[i]);
         belowRun = run;
     }
 }
@@ -71,15 +76,18 @@ void RockCells::Reread(int64_t left, int64_t top, int64_t right, int64_t bottom)
         }
     // The runs of the cells read, and of those above them that may reach into them.
     for (int64_t x = std::max(left, left_); x <= std::min(right, right_); ++x)
-        for (int64_t y = std::min(bottom, bottom_); y >= std::max(top - kLongestRun, top_); --y)
-            countRun(x, y);
+        countRuns(x, std::min(bottom, bottom_), std::max(top - kLongestRun, top_));
 }
 
-void RockCells::countRun(int64_t x, int64_t y) {
-    uint8_t& cell =
-        cells_[static_cast<size_t>(box_.IndexOf(static_cast<int32_t>(x), static_cast<int32_t>(y)))];
-    const int32_t run = (cell & kRun) == 0 ? 0 : std::min(SolidRunAt(x, y + 1) + 1, kLongestRun);
-    cell = static_cast<uint8_t>((cell & ~kRun) | run);
+void RockCells::countRuns(int64_t x, int64_t bottom, int64_t top) {
+    const int64_t width = right_ - left_ + 1;
+    int64_t at = (bottom - top_) * width + (x - left_);
+    int32_t below = SolidRunAt(x, bottom + 1);
+    for (int64_t y = bottom; y >= top; --y, at -= width) {
+        uint8_t& cell = cells_[static_cast<size_t>(at)];
+        below = (cell & kRun) == 0 ? 0 : std::min(below + 1, kLongestRun);
+        cell = static_cast<uint8_t>((cell & ~kRun) | below);
+    }
 }
 
 uint8_t RockCells::kindOf(const Tile* tile) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "levellib/map/CellBox.h"
+#include "levellib/runtime/Point.h"
 
 namespace ossar {
 
@@ -24,6 +25,10 @@ public:
     RockCells(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t limit);
     // The whole map's rock, in the box of its solid cells.
     RockCells(const TileMap& map, int64_t limit);
+
+    // The solid cells of a whole map as first read, in map order (ascending x, then ascending y);
+    // none when the box holds no cells.
+    const std::vector<Point>& FirstSolidCells() const { return firstSolid_; }
 
     bool HoldsCells() const { return box_.CellCount() > 0; }
     // Reads the cells of the rectangle again (those inside the box), after the map changed there;
@@ -45,8 +50,9 @@ private:
     static uint8_t kindOf(const Tile* tile);
     // Lays out the box (clamped to the coordinates a cell can have) with every cell not solid.
     void layOut(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t limit);
-    // Counts the run of the cell (x, y) inside the box from its solidity and the run below it.
-    void countRun(int64_t x, int64_t y);
+    // Counts the runs of column x's cells inside the box from row bottom up to row top, from the
+    // solidity of each and the run below the lowest.
+    void countRuns(int64_t x, int64_t bottom, int64_t top);
     uint8_t at(int64_t x, int64_t y) const {
         if (x < left_ || x > right_ || y < top_ || y > bottom_ || cells_.empty()) return 0;
         return cells_[static_cast<size_t>((y - top_) * (right_ - left_ + 1) + (x - left_))];
@@ -56,6 +62,7 @@ private:
     int64_t left_ = 0, top_ = 0, right_ = -1, bottom_ = -1;
     CellBox box_;
     std::vector<uint8_t> cells_;
+    std::vector<Point> firstSolid_;
 };
 
 }  // namespace ossar

@@ -11,6 +11,7 @@
 #include "levellib/map/PendingTile.h"
 #include "levellib/map/PlanCells.h"
 #include "levellib/map/RoomTilePlan.h"
+#include "levellib/map/TrialMap.h"
 #include "levellib/runtime/Random.h"
 
 namespace ossar {
@@ -267,6 +268,22 @@ bool CreateRoomAt(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind, int3
 
 bool CreateRoomPlain(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind) {
     return CreateRoom(x, y, w, h, false, kind, RoomDoors{}, kTileDirtWall, false, true);
+}
+
+bool TryRoomAt(TrialMap& map, int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind, int32_t wallType,
+               bool allowLiquid) {
+    const bool catacomb = fractionOfDraw(consumingStep()) < CatacombChance(runState().currentLevel);
+    const PlanChoice choice = choosePlan(kind, catacomb, wallType);
+    static TilePlan plan;
+    const RoomInterior interior =
+        PlanRoomOutline(plan, x, y, w, h, choice.plan, -1, -1, -1, -1, false, choice.wallType);
+    const LiquidDraws liquid = allowLiquid ? drawLiquid(choice.recorded) : LiquidDraws{};
+    // Written straight, the outline and then the interior go in plan order either way.
+    AppendRoomInterior(plan, interior);
+    if (liquid.spreads && !addLiquid(plan, liquid)) return false;
+    for (const TileData& entry : plan) map.Place(entry.x, entry.y, entry.type);
+    levelState().lastRoomKind = choice.recorded;
+    return true;
 }
 
 Ref<RoomData> AddRoomData(int32_t x, int32_t y, int32_t w, int32_t h) {

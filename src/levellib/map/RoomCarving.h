@@ -7,6 +7,8 @@
 
 namespace ossar {
 
+class TrialMap;
+
 struct RoomDoors {
     int32_t x = -1;
     int32_t y = -1;
@@ -25,6 +27,11 @@ bool CreateRoom(int32_t x, int32_t y, int32_t w, int32_t h, bool checkOccupied, 
 bool CreateRoomAt(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind, int32_t wallType, int32_t ignored,
                   bool allowLiquid);
 bool CreateRoomPlain(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind);
+// CreateRoomAt's draws, tile changes and recorded kind for a plan that writes no tiles while
+// planned (not kind 7), with the cells written to the trial map. Zones 4 and 5 only: the room
+// area of zones 1 to 3 is not looked at.
+bool TryRoomAt(TrialMap& map, int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind, int32_t wallType,
+               bool allowLiquid);
 // Appends a room of the last carved kind to the room list.
 Ref<RoomData> AddRoomData(int32_t x, int32_t y, int32_t w, int32_t h);
 

@@ -54,6 +54,16 @@ Ref<SecretRoomData> roomAt(const RockCells& rock, int64_t x, int64_t y) {
     }
     return nullptr;
 }
+
+// The cell of every tile, in map order.
+std::vector<Point> everyTile() {
+    std::vector<Point> cells;
+    levelState().tileMap.FindFirst([&cells](const Tile& tile) {
+        cells.emplace_back(tile.x, tile.y);
+        return false;
+    });
+    return cells;
+}
 }  // namespace
 
 Ref<SecretRoomData> FindSecretRoomAt(int32_t x, int32_t y) {
@@ -62,13 +72,14 @@ Ref<SecretRoomData> FindSecretRoomAt(int32_t x, int32_t y) {
 }
 
 void CreateSecretRooms(int32_t count) {
-    std::vector<Point> anchors;
-    levelState().tileMap.FindFirst([&anchors](const Tile& tile) {
-        anchors.emplace_back(tile.x, tile.y);
-        return false;
-    });
-    // The rock is read once; carving a room changes only the cells of its block, solid before.
+    // The rock is read once; carving a room changes only the cells of its block, solid before, so
+    // solid cells only ever become hollow. A room's anchor is solid when it is found (it is a
+    // centre), hence solid at the first reading: the tiles met in map order that can anchor one
+    // are the rock's first solid cells.
     RockCells rock(levelState().tileMap, kLargestRockBox);
+    std::vector<Point> everyAnchor;
+    if (!rock.HoldsCells()) everyAnchor = everyTile();
+    const std::vector<Point>& anchors = rock.HoldsCells() ? rock.FirstSolidCells() : everyAnchor;
     RunState& run = runState();
     for (const Point& anchor : anchors) {
         // Most anchors fail on the first column of their block.

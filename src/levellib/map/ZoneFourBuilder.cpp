@@ -1,7 +1,9 @@
 #include "levellib/map/ZoneFourBuilder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "levellib/game/RunState.h"
 #include "levellib/map/BuilderTail.h"
@@ -12,6 +14,7 @@
 #include "levellib/map/RoomPlacement.h"
 #include "levellib/map/SearchBound.h"
 #include "levellib/map/SecretRooms.h"
+#include "levellib/map/TrialMap.h"
 #include "levellib/map/WallShaping.h"
 #include "levellib/runtime/Random.h"
 #include "levellib/runtime/Util.h"
@@ -34,21 +37,148 @@ const ZoneFourQuadrant kQuadrants[4] = {
 
 enum class Outcome { Built, GaveUp, StartOver };
 
-bool placeStubs(const ZoneFourQuadrant& q) {
+bool isStubCornerNear(int32_t roomX, int32_t roomY, int32_t x, int32_t y) {
+    return std::abs(roomX - x) <= 5 && std::abs(roomY - y) <= 5;
+}
+
+// The stubs' rooms listed in the level and carved into the tile map.
+class BuiltStubs {
+public:
+    void StartRoom() {
+        LevelState& state = levelState();
+        state.rooms = {};
+        state.rooms.push_back(CreateFirstRoom());
+    }
+    bool ExitStub(const Rect& e) {
+        levelState().rooms.push_back(New<RoomData>(e.x, e.y, e.w, e.h, 0, false));
+        return CreateRoomAt(e.x, e.y, kStubSize, kStubSize, 0, kTileDirtWall, 0, false);
+    }
+    bool Stub(int32_t x, int32_t y) {
+        levelState().rooms.push_back(New<RoomData>(x, y, kStubSize, kStubSize, 0, false));
+        return CreateRoomPlain(x, y, kStubSize, kStubSize, 0);
+    }
+    static bool IsNearARoom(int32_t x, int32_t y) { return IsStubNearARoom(x, y); }
+    // Not known ahead: the search draws.
+    static bool LeavesNoPosition(const ZoneFourQuadrant&) { return false; }
+};
+
+// The same rooms kept as corners and carved into a trial map: the same draws and tile changes,
+// no tiles.
+class TrialStubs {
+public:
+    void StartRoom() {
+        // CreateFirstRoom's room.
+        add(-3, -3);
+        TryRoomAt(map_, -3, -3, 6, 6, 4, kTileDirtWall, true);
+    }
+    bool ExitStub(const Rect& e) {
+        add(e.x, e.y);
+        return TryRoomAt(map_, e.x, e.y, kStubSize, kStubSize, 0, kTileDirtWall, false);
+    }
+    bool Stub(int32_t x, int32_t y) {
+        add(x, y);
+        return TryRoomAt(map_, x, y, kStubSize, kStubSize, 0, kTileDirtWall, true);
+    }
+    bool IsNearARoom(int32_t x, int32_t y) const {
+        if (StubNearPositions::InWindow(x, y)) return near_.IsNear(x, y);
+        return std::any_of(corners_.begin(), corners_.end(),
+                           [x, y](const Point& c) { return isStubCornerNear(c.x, c.y, x, y); });
+    }
+    bool LeavesNoPosition(const ZoneFourQuadrant& q) const {
+        return near_.CoversAll(q.stubXlo, q.stubXhi, q.stubYlo, q.stubYhi);
+    }
+    const TrialMap& Map() const { return map_; }
+
+private:
+    void add(int32_t x, int32_t y) {
+        corners_.emplace_back(x, y);
+        near_.Add(x, y);
+    }
+
+    TrialMap map_;
+    std::vector<Point> corners_;
+    StubNearPositions near_;
+};
+
+// The consuming draws of a search whose every draw is refused, without forming them: the random
+// source jumps as far. No observer may watch.
+void skipRefusedDraws(uint64_t count) {
+    RandomState& s = randomState();
+    if (count == 0) return;
+    if (s.savedRandomSeed != -1) s.randomSeed = s.savedRandomSeed;
+    s.savedRandomSeed = -1;
+    s.randomSeed = static_cast<int32_t>(lcgJump(static_cast<uint32_t>(s.randomSeed), count));
+}
+
+template <class Stubs>
+bool placeStubs(const ZoneFourQuadrant& q, Stubs& stubs) {
     int32_t budget = 500;
     for (int32_t stub = 0; stub < 6; ++stub) {
+        // With no free position each pair of draws is refused until the budget is spent.
+        if (stubs.LeavesNoPosition(q)) {
+            skipRefusedDraws(2 * static_cast<uint64_t>(budget));
+            return false;
+        }
         int32_t x = 0, y = 0;
         for (;;) {
             x = RandomIntInRange(q.stubXlo, q.stubXhi);
             y = RandomIntInRange(q.stubYlo, q.stubYhi);
-            if (!IsStubNearARoom(x, y)) break;
+            if (!stubs.IsNearARoom(x, y)) break;
             if (--budget <= 0) return false;
         }
         note(u"Creating room stub");
-        levelState().rooms.push_back(New<RoomData>(x, y, kStubSize, kStubSize, 0, false));
-        if (!CreateRoomPlain(x, y, kStubSize, kStubSize, 0)) return false;
+        if (!stubs.Stub(x, y)) return false;
     }
     return true;
+}
+
+// The quadrant, the start room, the exit stub and six stubs; the quadrant, or null when the
+// stubs do not fit.
+template <class Stubs>
+const ZoneFourQuadrant* layStubs(Stubs& stubs) {
+    note(u"Creating room stubs");
+    const ZoneFourQuadrant& q = ZoneFourQuadrantFor(RandomIntInRange(0, 3));
+    stubs.StartRoom();
+    note(u"Creating exit room stub");
+    if (!stubs.ExitStub(q.exitStub) || !placeStubs(q, stubs)) return nullptr;
+    return &q;
+}
+
+// What the stubs' trial changes of the level, put back when the stubs are to be made after all.
+struct TrialStart {
+    RandomState random;
+    int32_t tileChanges;
+    bool hasTar;
+    int32_t lastRoomKind;
+};
+
+TrialStart trialStart() {
+    const LevelState& state = levelState();
+    return {randomState(), state.tileChangeCount, state.levelHasTar, state.lastRoomKind};
+}
+
+void putTrialStartBack(const TrialStart& start) {
+    LevelState& state = levelState();
+    randomState() = start.random;
+    state.tileChangeCount = start.tileChanges;
+    state.levelHasTar = start.hasTar;
+    state.lastRoomKind = start.lastRoomKind;
+}
+
+// Most layouts start over when their stubs do not fit, having made nothing the next one reads but
+// their draws and tile changes. The stubs are tried without tiles first: when they do not fit, the
+// draws and changes stand (those of the tiles' ends included) and no tile was made; else the trial
+// is put back and the stubs are made. Draws an observer watches are made one by one, on tiles.
+bool stubsFitOnTrial() {
+    if (randomState().observer) return true;
+    const TrialStart start = trialStart();
+    TrialStubs trial;
+    if (layStubs(trial) || !trial.Map().Answered()) {
+        putTrialStartBack(start);
+        return true;
+    }
+    trial.Map().EndTiles();
+    return false;
 }
 
 void fillSolidRock(const ZoneFourQuadrant& q) {
@@ -62,9 +192,27 @@ void fillSolidRock(const ZoneFourQuadrant& q) {
 }  // namespace
 
 bool IsStubNearARoom(int32_t x, int32_t y) {
-    for (const Ref<RoomData>& room : levelState().rooms)
-        if (std::abs(room->x - x) <= 5 && std::abs(room->y - y) <= 5) return true;
-    return false;
+    const std::vector<Ref<RoomData>>& rooms = levelState().rooms;
+    return std::any_of(rooms.begin(), rooms.end(), [x, y](const Ref<RoomData>& room) {
+        return isStubCornerNear(room->x, room->y, x, y);
+    });
+}
+
+void StubNearPositions::Add(int32_t roomX, int32_t roomY) {
+    const int32_t y0 = std::max(roomY - 5, kLow) - kLow;
+    const int32_t y1 = std::min(roomY + 5, kHigh) - kLow;
+    if (y0 > y1) return;
+    const uint32_t rows = (2u << y1) - (1u << y0);
+    for (int32_t x = std::max(roomX - 5, kLow); x <= std::min(roomX + 5, kHigh); ++x)
+        columns_[static_cast<size_t>(x - kLow)] |= rows;
+}
+
+bool StubNearPositions::CoversAll(int32_t xlo, int32_t xhi, int32_t ylo, int32_t yhi) const {
+    if (xlo > xhi || ylo > yhi || !InWindow(xlo, ylo) || !InWindow(xhi, yhi)) return false;
+    const uint32_t rows = (2u << (yhi - kLow)) - (1u << (ylo - kLow));
+    for (int32_t x = xlo; x <= xhi; ++x)
+        if ((columns_[static_cast<size_t>(x - kLow)] & rows) != rows) return false;
+    return true;
 }
 
 bool IsExpansionRefused(const RoomData& r, int32_t dir, const ZoneFourQuadrant& q) {
@@ -176,16 +324,12 @@ void populate() {
 
 Outcome layOut(bool restart) {
     InitNewMapForZone(!restart);
-    note(u"Creating room stubs");
-    const ZoneFourQuadrant& q = ZoneFourQuadrantFor(RandomIntInRange(0, 3));
+    if (!stubsFitOnTrial()) return Outcome::StartOver;
+    BuiltStubs built;
+    const ZoneFourQuadrant* laid = layStubs(built);
+    if (!laid) return Outcome::StartOver;
+    const ZoneFourQuadrant& q = *laid;
     LevelState& state = levelState();
-    state.rooms = {};
-    state.rooms.push_back(CreateFirstRoom());
-    const Rect& e = q.exitStub;
-    note(u"Creating exit room stub");
-    state.rooms.push_back(New<RoomData>(e.x, e.y, e.w, e.h, 0, false));
-    if (!CreateRoomAt(e.x, e.y, kStubSize, kStubSize, 0, kTileDirtWall, 0, false) || !placeStubs(q))
-        return Outcome::StartOver;
     fillSolidRock(q);
     note(u"Placing secret rooms 1");
     CreateSecretRooms(3);

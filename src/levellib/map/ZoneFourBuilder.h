@@ -2,6 +2,7 @@
 // rock and grown until they meet; the exit in the far stub, a shop, then the population.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "levellib/map/Rect.h"
@@ -24,6 +25,25 @@ struct ZoneFourQuadrant {
 const ZoneFourQuadrant& ZoneFourQuadrantFor(int32_t d);
 // A stub at (x, y) would come within 5 cells of a listed room in both axes.
 bool IsStubNearARoom(int32_t x, int32_t y);
+// The answers of IsStubNearARoom for the rooms added, as a bit per position of the stub draws'
+// window (x and y from kLow to kHigh, every quadrant's ranges): one look per draw.
+class StubNearPositions {
+public:
+    static constexpr int32_t kLow = -17;
+    static constexpr int32_t kHigh = 12;
+
+    void Add(int32_t roomX, int32_t roomY);
+    // Only for a position in the window.
+    bool IsNear(int32_t x, int32_t y) const {
+        return (columns_[static_cast<size_t>(x - kLow)] >> (y - kLow)) & 1u;
+    }
+    static bool InWindow(int32_t x, int32_t y) { return x >= kLow && x <= kHigh && y >= kLow && y <= kHigh; }
+    // Every position of the box is near a room (false for a box reaching out of the window).
+    bool CoversAll(int32_t xlo, int32_t xhi, int32_t ylo, int32_t yhi) const;
+
+private:
+    std::array<uint32_t, kHigh - kLow + 1> columns_{};
+};
 // Growing the room one cell in the direction would pass the quadrant, a size of 9, or put its new
 // wall on floor.
 bool IsExpansionRefused(const RoomData& room, int32_t dir, const ZoneFourQuadrant& q);

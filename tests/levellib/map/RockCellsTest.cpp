@@ -91,6 +91,31 @@ TEST_F(RockCellsTest, RunsAboveARereadCellFollowIt) {
     }
 }
 
+TEST_F(RockCellsTest, FirstSolidCellsAreTheSolidTilesInMapOrderAsFirstRead) {
+    DrawFloor({"#.C#", "B##.", "+#S#"});
+    PutTile(-7, 9, kTileDirtWall);
+    PutTile(-7, -3, kTileDirtWall);
+    RockCells rock(levelState().tileMap, 1000);
+    std::vector<Point> solid;
+    levelState().tileMap.FindFirst([&solid](const Tile& tile) {
+        if (IsSolidRock(&tile)) solid.emplace_back(tile.x, tile.y);
+        return false;
+    });
+    const auto cells = [&rock] {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for (const Point& p : rock.FirstSolidCells()) out.emplace_back(p.x, p.y);
+        return out;
+    };
+    std::vector<std::pair<int32_t, int32_t>> expected;
+    for (const Point& p : solid) expected.emplace_back(p.x, p.y);
+    ASSERT_EQ(expected.front(), std::make_pair(-7, -3));
+    EXPECT_EQ(cells(), expected);
+    Level::SetTileAt(1, 1, kTileFloor, -1);
+    rock.Reread(0, 0, 3, 2);
+    EXPECT_EQ(cells(), expected) << "kept as first read";
+    EXPECT_TRUE(RockCells(levelState().tileMap, 20).FirstSolidCells().empty()) << "no box";
+}
+
 TEST_F(RockCellsTest, BoxesAtTheEdgesOfTheCoordinates) {
     PutTile(INT32_MAX, INT32_MAX, kTileDirtWall);
     PutTile(INT32_MIN, INT32_MIN, kTileDirtWall);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
 #include "levellib/map/MapHelpers.h"
@@ -111,6 +115,49 @@ TEST_F(SecretRoomsTest, RoomsCarvedEarlierAreSolidNoMore) {
         EXPECT_EQ(rooms,
                   (std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>>{
                       {0, 0, 4, 4}, {0, 4, 4, 4}, {4, 0, 4, 3}, {4, 5, 4, 3}, {8, 0, 4, 4}, {8, 4, 4, 4}}));
+    }
+}
+
+TEST_F(SecretRoomsTest, RockWithHolesGivesTheRoomsOfTheAnchorByAnchorSearch) {
+    // Rock pitted with holes and cracks: reading the rock once must find the rooms, their kinds and
+    // draws of the search that tries every tile of a map too wide for one box.
+    using Carved = std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>>;
+    for (const uint32_t pattern : {1u, 7u, 12345u, 99991u}) {
+        SCOPED_TRACE(pattern);
+        std::vector<Carved> found;
+        std::vector<std::vector<int32_t>> types;
+        for (const bool wide : {false, true}) {
+            DeletePreviousMap();
+            levelState().rooms.clear();
+            runState().rockSecretRoomPlaced = false;
+            std::vector<std::string> rows = block(22, 16);
+            uint32_t state = pattern;
+            const auto next = [&state](uint32_t below) {
+                return (state = state * 1103515245u + 12345u) >> 16 & below;
+            };
+            for (std::string& row : rows)
+                for (char& cell : row)
+                    if (next(15) == 0) cell = '.';
+            DrawFloor(rows);
+            for (int32_t i = 0; i < 6; ++i)
+                if (Tile* tile =
+                        Level::GetTileAt(static_cast<int32_t>(next(31) % 22), static_cast<int32_t>(next(15))))
+                    tile->MakeCracked();
+            if (wide) PutTile(1 << 23, 0, kTileDirtWall);
+            RandomStateGuard seed(static_cast<int32_t>(pattern), -1);
+            CreateSecretRooms(12);
+            Carved rooms;
+            for (const Ref<RoomData>& room : levelState().rooms)
+                rooms.emplace_back(room->x, room->y, room->w, room->h, room->kind);
+            found.push_back(rooms);
+            std::vector<int32_t> cells;
+            for (int32_t x = -1; x <= 22; ++x)
+                for (int32_t y = -1; y <= 16; ++y) cells.push_back(Level::GetTileTypeAt(x, y));
+            types.push_back(cells);
+        }
+        EXPECT_FALSE(found[0].empty());
+        EXPECT_EQ(found[0], found[1]);
+        EXPECT_EQ(types[0], types[1]);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "GenerationFixture.h"
@@ -358,6 +359,45 @@ TEST_F(ZoneBuildersTest, StubsKeepClearOfTheStartRoom) {
     EXPECT_FALSE(IsStubNearARoom(2, 3));
 }
 
+// The positions marked near agree with the rooms' list over the whole window, for rooms inside it,
+// on and across its edges, and overlapping one another; so does "every position of a quadrant's
+// draws is near", for boxes left open and boxes covered.
+TEST_F(ZoneBuildersTest, StubNearPositionsAnswerAsTheRoomList) {
+    const std::vector<std::vector<Point>> cases = {
+        {{-3, -3}},
+        {{-3, -3}, {12, 12}, {4, 0}, {-2, 9}},
+        {{-17, -17}, {-22, 5}, {17, -12}, {12, 16}},
+        {{0, 0}, {1, 1}, {-25, -25}, {30, 0}},
+        {{-2, -2}, {-2, 9}, {9, -2}, {9, 9}, {-13, -13}, {-13, -2}},
+        {{-2, -2}, {-2, 8}, {9, -2}, {9, 9}},
+    };
+    const auto coveredByList = [](const ZoneFourQuadrant& q) {
+        for (int32_t x = q.stubXlo; x <= q.stubXhi; ++x)
+            for (int32_t y = q.stubYlo; y <= q.stubYhi; ++y)
+                if (!IsStubNearARoom(x, y)) return false;
+        return true;
+    };
+    std::set<bool> coverage;
+    for (const std::vector<Point>& corners : cases) {
+        levelState().rooms.clear();
+        StubNearPositions near;
+        for (const Point& c : corners) {
+            levelState().rooms.push_back(New<RoomData>(c.x, c.y, 5, 5, 0, false));
+            near.Add(c.x, c.y);
+        }
+        for (int32_t x = StubNearPositions::kLow; x <= StubNearPositions::kHigh; ++x)
+            for (int32_t y = StubNearPositions::kLow; y <= StubNearPositions::kHigh; ++y)
+                ASSERT_EQ(near.IsNear(x, y), IsStubNearARoom(x, y)) << x << ", " << y;
+        for (int32_t d = 0; d < 4; ++d) {
+            const ZoneFourQuadrant& q = ZoneFourQuadrantFor(d);
+            const bool covered = coveredByList(q);
+            EXPECT_EQ(near.CoversAll(q.stubXlo, q.stubXhi, q.stubYlo, q.stubYhi), covered) << d;
+            coverage.insert(covered);
+        }
+    }
+    EXPECT_EQ(coverage.size(), 2u);  // the table holds covered and open quadrants
+}
+
 TEST_F(ZoneBuildersTest, ExpansionsStopAtNineAndAtNeighbourFloor) {
     const ZoneFourQuadrant& q = ZoneFourQuadrantFor(0);
     EXPECT_TRUE(IsExpansionRefused(RoomData(0, 0, 9, 5, 0, false), 0, q));
@@ -370,6 +410,35 @@ TEST_F(ZoneBuildersTest, ExpansionsStopAtNineAndAtNeighbourFloor) {
     EXPECT_TRUE(IsExpansionRefused(RoomData(0, 0, 6, 5, 0, false), 0, q));
     Level::SetTileAt(7, 3, kTileDirtWall, -1);
     EXPECT_FALSE(IsExpansionRefused(RoomData(0, 0, 6, 5, 0, false), 0, q));
+}
+
+// Layouts are tried without tiles unless an observer watches the draws: both ways make the same
+// floor, leave the same random state and count the same tile changes, start-overs included.
+TEST_F(ZoneBuildersTest, ZoneFourFloorsAreTheSameWithTheirDrawsWatched) {
+    struct Result {
+        std::vector<String> map;
+        int32_t seed, saved, changes;
+        bool operator==(const Result&) const = default;
+    };
+    const auto build = [](int32_t level, int32_t seed, bool watched) {
+        ResetLevelLists();
+        ResetLevelState();
+        ResetRunState(false, false);
+        RunState& run = runState();
+        run.currentZone = run.currentDepth = 4;
+        run.currentLevel = level;
+        RandomStateGuard guard(seed, -1);
+        std::optional<DrawRecorder> draws;
+        if (watched) draws.emplace();
+        CreateMap(nullptr);
+        return Result{DumpMap(), randomState().randomSeed, randomState().savedRandomSeed,
+                      levelState().tileChangeCount};
+    };
+    for (int32_t level : {1, 2, 3})
+        for (int32_t seed : {3, 17, 40, 77}) {
+            SCOPED_TRACE(testing::Message() << "floor " << level << " seed " << seed);
+            EXPECT_EQ(build(level, seed, false), build(level, seed, true));
+        }
 }
 
 // --- zone 5 ---------------------------------------------------------------------------------
