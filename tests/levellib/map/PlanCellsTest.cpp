@@ -50,17 +50,31 @@ TEST_F(PlanCellsTest, NearEntriesAreThoseAScanFinds) {
         {"cells at the ends of the range",
          TilePlan{{INT32_MAX, INT32_MAX, 0}, {INT32_MAX - 1, INT32_MAX, 0}, {INT32_MAX, INT32_MAX - 1, 0}},
          INT32_MAX - 3, INT32_MAX - 3, INT32_MAX, INT32_MAX},
+        {"more entries than a grid numbers",
+         [] {
+             TilePlan p;
+             FillTileDataRect(p, -1, -1, 255, 257, 0);  // 255 x 257 = 65,535 entries and cells
+             return p;
+         }(),
+         -2, -2, 2, 2},
+        {"a plain room again", roomPlan(1, 1, 4, 4, 0), -1, -1, 7, 7},
         {"one entry", TilePlan{{5, 5, 0}}, 3, 3, 7, 7},
         {"no entries", TilePlan{}, -1, -1, 1, 1},
     };
     std::vector<size_t> near;
+    // One grid indexes every plan in turn as well: what an earlier plan left must not show.
+    PlanCells reused;
     for (const PlanCase& c : cases) {
         const PlanCells cells(c.plan);
+        reused.Index(c.plan);
         for (int64_t x = c.left; x <= c.right; ++x)
             for (int64_t y = c.top; y <= c.bottom; ++y) {
+                const std::vector<size_t> expected =
+                    scanned(c.plan, static_cast<int32_t>(x), static_cast<int32_t>(y));
                 cells.Near(static_cast<int32_t>(x), static_cast<int32_t>(y), near);
-                EXPECT_EQ(near, scanned(c.plan, static_cast<int32_t>(x), static_cast<int32_t>(y)))
-                    << c.what << " at " << x << ", " << y;
+                EXPECT_EQ(near, expected) << c.what << " at " << x << ", " << y;
+                reused.Near(static_cast<int32_t>(x), static_cast<int32_t>(y), near);
+                EXPECT_EQ(near, expected) << c.what << " (reused) at " << x << ", " << y;
             }
     }
 }
