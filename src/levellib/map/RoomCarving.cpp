@@ -152,16 +152,12 @@ bool addLiquid(TilePlan& plan, const LiquidDraws& draws) {
 
 enum class Writing { Direct, Pending, PendingOverWalls };
 
-// PlaceTileAt of a pending tile on a cell without a tile, or with a cleared one (type -1): the
-// cleared tile ends and hands on its tileset, unless it already has the type.
-void placePending(const TileData& e, Tile* cleared, PendingTileRun& run) {
-    if (!cleared) {
-        run.Make(e.x, e.y, e.type);
-        return;
-    }
-    if (cleared->type == e.type) return;
-    const int32_t tileset = cleared->tileset;
-    cleared->Die();
+// PlaceTileAt of a pending tile on a cleared tile (type -1): the cleared tile ends and hands on
+// its tileset, unless it already has the type.
+void replaceCleared(const TileData& e, Tile& cleared) {
+    if (cleared.type == e.type) return;
+    const int32_t tileset = cleared.tileset;
+    cleared.Die();
     Tile::NewPending(e.x, e.y, e.type, tileset);
 }
 
@@ -171,15 +167,20 @@ class EntryWriter {
 public:
     explicit EntryWriter(Writing writing) : writing_(writing), map_(levelState().tileMap) {}
 
-    // False when the entry cannot be written.
-    bool Write(const TileData& e) {
+    // False when the entry cannot be written. Inlined in each loop over entries: a call per entry
+    // costs as much as a pending tile.
+    [[gnu::always_inline]] bool Write(const TileData& e) {
         if (writing_ == Writing::Direct) {
             Level::PlaceTileAt(e.x, e.y, e.type);
             return true;
         }
         Tile* there = map_.Get(e.x, e.y);
-        if (!there || there->type == kTileNone) {
-            placePending(e, there, run_);
+        if (!there) {
+            run_.Make(e.x, e.y, e.type);
+            return true;
+        }
+        if (there->type == kTileNone) {
+            replaceCleared(e, *there);
             return true;
         }
         if (writing_ == Writing::PendingOverWalls && IsWallAt(e.x, e.y, false)) {
