@@ -12,26 +12,32 @@ bool isNear(const TileData& entry, int32_t x, int32_t y) {
 }
 }  // namespace
 
-void PlanCells::Index(const TilePlan& plan) {
+void PlanCells::Index(const TilePlan& plan, int32_t type) {
     plan_ = &plan;
+    type_ = type;
     scans_ = !fillGrid();
 }
 
 // False, with the grid in any state, when the plan is to be scanned.
 bool PlanCells::fillGrid() {
     const TilePlan& plan = *plan_;
-    if (plan.empty() || plan.size() >= kNoEntry) return false;
-    int32_t left = plan[0].x, right = plan[0].x, top = plan[0].y, bottom = plan[0].y;
-    for (const TileData& e : plan) {
-        left = std::min(left, e.x);
-        right = std::max(right, e.x);
-        top = std::min(top, e.y);
-        bottom = std::max(bottom, e.y);
+    if (plan.size() >= kNoEntry) return false;
+    const auto first =
+        std::find_if(plan.begin(), plan.end(), [this](const TileData& e) { return listed(e); });
+    if (first == plan.end()) return false;
+    int32_t left = first->x, right = first->x, top = first->y, bottom = first->y;
+    for (auto e = first; e != plan.end(); ++e) {
+        if (!listed(*e)) continue;
+        left = std::min(left, e->x);
+        right = std::max(right, e->x);
+        top = std::min(top, e->y);
+        bottom = std::max(bottom, e->y);
     }
     box_ = CellBox(left, top, right, bottom, kMaxCells);
     if (box_.CellCount() == 0) return false;
     entryAt_.assign(static_cast<size_t>(box_.CellCount()), kNoEntry);
-    for (size_t i = 0; i < plan.size(); ++i) {
+    for (size_t i = static_cast<size_t>(first - plan.begin()); i < plan.size(); ++i) {
+        if (!listed(plan[i])) continue;
         uint16_t& slot = entryAt_[static_cast<size_t>(box_.IndexOf(plan[i].x, plan[i].y))];
         if (slot != kNoEntry) return false;  // a cell with two entries
         slot = static_cast<uint16_t>(i);
@@ -44,7 +50,7 @@ void PlanCells::Near(int32_t x, int32_t y, std::vector<size_t>& out) const {
     if (scans_) {
         if (!plan_) return;
         for (size_t i = 0; i < plan_->size(); ++i)
-            if (isNear((*plan_)[i], x, y)) out.push_back(i);
+            if (listed((*plan_)[i]) && isNear((*plan_)[i], x, y)) out.push_back(i);
         return;
     }
     // The cell, then its neighbours; at most five entries, put in plan order by insertion.

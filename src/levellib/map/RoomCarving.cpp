@@ -102,7 +102,8 @@ bool spreadLiquid(TilePlan& plan, int32_t amount, int32_t liquid) {
     // Floors are made on one thread: the grid and the list serve every liquid room.
     static PlanCells cells;
     static std::vector<size_t> candidates;
-    cells.Index(plan);
+    // Liquid grows over plain entries only, and no entry becomes plain: the others need no cell.
+    cells.Index(plan, kTileFloor);
     growthCandidates(plan, cells, last, candidates);
     for (int32_t pass = 1; amount >= 1 && pass < kMaxLiquidPasses && !candidates.empty(); ++pass) {
         const size_t* taken = growthPass(candidates);
