@@ -22,9 +22,13 @@ public:
     int64_t CellCount() const { return width_ * height_; }
     // The cells of a row: the step from a cell's index to the index of the cell below it.
     int64_t Width() const { return width_; }
-    int64_t IndexOf(int32_t x, int32_t y) const {
-        const int64_t column = int64_t{x} - left_, row = int64_t{y} - top_;
-        if (column < 0 || column >= width_ || row < 0 || row >= height_) return -1;
+    // A cell just beyond the 32-bit range, beside a cell at its end, may be asked about too.
+    int64_t IndexOf(int64_t x, int64_t y) const {
+        const int64_t column = x - left_, row = y - top_;
+        // A negative offset is beyond any width as unsigned: one test for each side.
+        if (static_cast<uint64_t>(column) >= static_cast<uint64_t>(width_) ||
+            static_cast<uint64_t>(row) >= static_cast<uint64_t>(height_))
+            return -1;
         return row * width_ + column;
     }
     // IndexOf a cell whose eight neighbours lie in the box too, else -1.

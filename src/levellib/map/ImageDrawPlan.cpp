@@ -10,12 +10,12 @@ constexpr ImageDrawPlan dirtWallPlan(int32_t tileset) {
         case kTilesetZone5:
         case kTilesetZone4:
         case kTilesetZone2:
-            return {2, false};  // a roll and the variant it chooses the range of
+            return {2};  // a roll and the variant it chooses the range of
         case kTilesetZone3Hot:
         case kTilesetZone3Cold:
-            return {1, false};
+            return {1};
         default:
-            return {2, true};  // variant, roll, and the flip when the roll is low
+            return {2, kStatesOfLowRolls};  // variant, roll, and the flip when the roll is low
     }
 }
 
@@ -54,16 +54,16 @@ constexpr ImageDrawPlan wallPlan(int32_t type, int32_t tileset) {
             return dirtWallPlan(tileset);
         case kTileBorder:
         case kTileBossWall:
-            return {1, false};
+            return {1};
         case kTileDoor:
         case kTileWiredDoor:
         case kTileLockedDoor:
         case kTileMetalDoor:
-            return {floorVariantDraws(tileset), false};
+            return {floorVariantDraws(tileset)};
         case kTileStoneWall:
-            return {static_cast<uint8_t>(tileset == kTilesetBoss || tileset == kTilesetZone5 ? 1 : 0), false};
+            return {static_cast<uint8_t>(tileset == kTilesetBoss || tileset == kTilesetZone5 ? 1 : 0)};
         case kTileCatacombWall:
-            return {static_cast<uint8_t>(tileset == kTilesetZone5 ? 0 : 1), false};
+            return {static_cast<uint8_t>(tileset == kTilesetZone5 ? 0 : 1)};
         default:
             return {};
     }
@@ -72,7 +72,7 @@ constexpr ImageDrawPlan wallPlan(int32_t type, int32_t tileset) {
 constexpr ImageDrawPlan floorPlan(int32_t type, int32_t tileset) {
     uint8_t steps = hasOwnFloorImage(type) ? 0 : floorVariantDraws(tileset);
     if (type == kTileTar || type == kTileLava) steps += 2;  // the two animation phases
-    return {steps, false};
+    return {steps};
 }
 
 constexpr ImageDrawPlan planOf(int32_t type, int32_t tileset) {

@@ -13,12 +13,15 @@
 
 namespace ossar {
 
+// The generator states whose draw in [0, 10] is 7 or under: those below this one.
+constexpr uint32_t kStatesOfLowRolls = (((uint32_t{8} << 24) + 10) / 11) << 8;
+
 struct ImageDrawPlan {
     // Draws made whatever their values.
     uint8_t steps = 0;
-    // The plain dirt variant: one draw more when the last of the steps, as a draw in [0, 10], is
-    // 7 or under.
-    bool oneMoreIfLastLow = false;
+    // The plain dirt variant: one draw more when the state after the steps is below this (their
+    // last draw, in [0, 10], is 7 or under); 0 for none.
+    uint32_t oneMoreBelow = 0;
     // The generator's map of steps - 1 steps: state * mul + add.
     uint32_t mul = 1;
     uint32_t add = 0;
@@ -100,7 +103,7 @@ inline void StepByImageDrawPlan(const ImageDrawPlan& plan) {
     RandomState& s = randomState();
     uint32_t before = static_cast<uint32_t>(s.randomSeed) * plan.mul + plan.add;
     uint32_t after = lcgNext(before);
-    if (plan.oneMoreIfLastLow && rangeFromDraw(after >> 8, 0, 10) <= 7) {
+    if (after < plan.oneMoreBelow) {
         before = after;
         after = lcgNext(after);
     }

@@ -12,33 +12,45 @@ bool isNear(const TileData& entry, int32_t x, int32_t y) {
 }
 }  // namespace
 
-PlanCells::PlanCells(const TilePlan& plan) : plan_(plan) {
-    if (plan.empty() || plan.size() >= kNoEntry) return;
-    int32_t left = plan[0].x, right = plan[0].x, top = plan[0].y, bottom = plan[0].y;
-    for (const TileData& e : plan) {
-        left = std::min(left, e.x);
-        right = std::max(right, e.x);
-        top = std::min(top, e.y);
-        bottom = std::max(bottom, e.y);
+void PlanCells::Index(const TilePlan& plan, int32_t type) {
+    plan_ = &plan;
+    type_ = type;
+    scans_ = !fillGrid();
+}
+
+// False, with the grid in any state, when the plan is to be scanned.
+bool PlanCells::fillGrid() {
+    const TilePlan& plan = *plan_;
+    if (plan.size() >= kNoEntry) return false;
+    const auto first =
+        std::find_if(plan.begin(), plan.end(), [this](const TileData& e) { return listed(e); });
+    if (first == plan.end()) return false;
+    int32_t left = first->x, right = first->x, top = first->y, bottom = first->y;
+    for (auto e = first; e != plan.end(); ++e) {
+        if (!listed(*e)) continue;
+        left = std::min(left, e->x);
+        right = std::max(right, e->x);
+        top = std::min(top, e->y);
+        bottom = std::max(bottom, e->y);
     }
     box_ = CellBox(left, top, right, bottom, kMaxCells);
-    if (box_.CellCount() == 0) return;
+    if (box_.CellCount() == 0) return false;
     entryAt_.assign(static_cast<size_t>(box_.CellCount()), kNoEntry);
-    for (size_t i = 0; i < plan.size(); ++i) {
-        uint32_t& slot = entryAt_[static_cast<size_t>(box_.IndexOf(plan[i].x, plan[i].y))];
-        if (slot != kNoEntry) {
-            entryAt_.clear();  // a cell with two entries
-            return;
-        }
-        slot = static_cast<uint32_t>(i);
+    for (size_t i = static_cast<size_t>(first - plan.begin()); i < plan.size(); ++i) {
+        if (!listed(plan[i])) continue;
+        uint16_t& slot = entryAt_[static_cast<size_t>(box_.IndexOf(plan[i].x, plan[i].y))];
+        if (slot != kNoEntry) return false;  // a cell with two entries
+        slot = static_cast<uint16_t>(i);
     }
+    return true;
 }
 
 void PlanCells::Near(int32_t x, int32_t y, std::vector<size_t>& out) const {
     out.clear();
-    if (entryAt_.empty()) {
-        for (size_t i = 0; i < plan_.size(); ++i)
-            if (isNear(plan_[i], x, y)) out.push_back(i);
+    if (scans_) {
+        if (!plan_) return;
+        for (size_t i = 0; i < plan_->size(); ++i)
+            if (listed((*plan_)[i]) && isNear((*plan_)[i], x, y)) out.push_back(i);
         return;
     }
     // The cell, then its neighbours; at most five entries, put in plan order by insertion.
@@ -46,9 +58,7 @@ void PlanCells::Near(int32_t x, int32_t y, std::vector<size_t>& out) const {
     size_t found[5];
     size_t count = 0;
     for (const auto& [dx, dy] : offsets) {
-        const int64_t cx = int64_t{x} + dx, cy = int64_t{y} + dy;
-        if (cx < INT32_MIN || cx > INT32_MAX || cy < INT32_MIN || cy > INT32_MAX) continue;
-        const int64_t index = box_.IndexOf(static_cast<int32_t>(cx), static_cast<int32_t>(cy));
+        const int64_t index = box_.IndexOf(int64_t{x} + dx, int64_t{y} + dy);
         if (index < 0 || entryAt_[static_cast<size_t>(index)] == kNoEntry) continue;
         size_t at = count++;
         for (; at > 0 && found[at - 1] > entryAt_[static_cast<size_t>(index)]; --at)

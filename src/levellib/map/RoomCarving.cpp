@@ -100,8 +100,11 @@ bool spreadLiquid(TilePlan& plan, int32_t amount, int32_t liquid) {
         --amount;
         break;
     }
-    const PlanCells cells(plan);
-    std::vector<size_t> candidates;
+    // Floors are made on one thread: the grid and the list serve every liquid room.
+    static PlanCells cells;
+    static std::vector<size_t> candidates;
+    // Liquid grows over plain entries only, and no entry becomes plain: the others need no cell.
+    cells.Index(plan, kTileFloor);
     growthCandidates(plan, cells, last, candidates);
     for (int32_t pass = 1; amount >= 1 && pass < kMaxLiquidPasses && !candidates.empty(); ++pass) {
         const size_t* taken = growthPass(candidates);
@@ -151,42 +154,62 @@ bool addLiquid(TilePlan& plan, const LiquidDraws& draws) {
 
 enum class Writing { Direct, Pending, PendingOverWalls };
 
-// PlaceTileAt of a pending tile on a cell without a tile, or with a cleared one (type -1): the
-// cleared tile ends and hands on its tileset, unless it already has the type.
-void placePending(const TileData& e, Tile* cleared, PendingTileRun& run) {
-    if (!cleared) {
-        run.Make(e.x, e.y, e.type);
-        return;
-    }
-    if (cleared->type == e.type) return;
-    const int32_t tileset = cleared->tileset;
-    cleared->Die();
+// PlaceTileAt of a pending tile on a cleared tile (type -1): the cleared tile ends and hands on
+// its tileset, unless it already has the type.
+void replaceCleared(const TileData& e, Tile& cleared) {
+    if (cleared.type == e.type) return;
+    const int32_t tileset = cleared.tileset;
+    cleared.Die();
     Tile::NewPending(e.x, e.y, e.type, tileset);
 }
 
-bool writeEntry(const TileData& e, Writing writing, PendingTileRun& run) {
-    if (writing == Writing::Direct) {
-        Level::PlaceTileAt(e.x, e.y, e.type);
-        return true;
+// Writes entries one by one in one way: each as a tile, or as a pending tile on a free cell (or a
+// wall, with PendingOverWalls).
+class EntryWriter {
+public:
+    explicit EntryWriter(Writing writing) : writing_(writing), map_(levelState().tileMap) {}
+
+    // False when the entry cannot be written. Inlined in each loop over entries: a call per entry
+    // costs as much as a pending tile.
+    [[gnu::always_inline]] bool Write(const TileData& e) {
+        if (writing_ == Writing::Direct) {
+            Level::PlaceTileAt(e.x, e.y, e.type);
+            return true;
+        }
+        Tile* there = map_.Get(e.x, e.y);
+        if (!there) {
+            run_.Make(e.x, e.y, e.type);
+            return true;
+        }
+        if (there->type == kTileNone) {
+            replaceCleared(e, *there);
+            return true;
+        }
+        if (writing_ == Writing::PendingOverWalls && IsWallAt(e.x, e.y, false)) {
+            run_.Make(e.x, e.y, e.type);
+            return true;
+        }
+        return false;
     }
-    Tile* there = Level::GetTileAt(e.x, e.y);
-    if (!there || there->type == kTileNone) {
-        placePending(e, there, run);
-        return true;
-    }
-    if (writing == Writing::PendingOverWalls && IsWallAt(e.x, e.y, false)) {
-        run.Make(e.x, e.y, e.type);
-        return true;
-    }
-    return false;
+
+private:
+    Writing writing_;
+    const TileMap& map_;
+    PendingTileRun run_;
+};
+
+// Writes the entries in order; false at the first that cannot be written.
+bool writeEntries(const TilePlan& plan, Writing writing) {
+    EntryWriter writer(writing);
+    for (const TileData& entry : plan)
+        if (!writer.Write(entry)) return false;
+    return true;
 }
 
-// Writes the entries from the index on; false at the first that cannot be written.
-bool writeEntries(const TilePlan& plan, size_t from, Writing writing) {
-    PendingTileRun run;
-    for (size_t i = from; i < plan.size(); ++i)
-        if (!writeEntry(plan[i], writing, run)) return false;
-    return true;
+// writeEntries of the room's outline entries, without listing them.
+bool writeOutline(const RoomInterior& room, Writing writing) {
+    EntryWriter writer(writing);
+    return VisitRoomOutline(room, [&writer](const TileData& entry) { return writer.Write(entry); });
 }
 
 struct RoomRequest {
@@ -209,23 +232,22 @@ bool carveRoom(const RoomRequest& r) {
     }
     const bool catacomb = fractionOfDraw(consumingStep()) < chance;
     const PlanChoice choice = choosePlan(r.kind, catacomb, r.wallType);
+    const RoomInterior room = PlanRoomShape(r.x, r.y, r.w, r.h, choice.plan, r.doors.x, r.doors.y, r.doors.x2,
+                                            r.doors.y2, r.doors.wide, choice.wallType);
+    const LiquidDraws liquid = r.allowLiquid ? drawLiquid(choice.recorded) : LiquidDraws{};
     // Room attempts are many and floors are made on one thread: one plan's storage serves them all.
     static TilePlan plan;
-    const RoomInterior interior = PlanRoomOutline(plan, r.x, r.y, r.w, r.h, choice.plan, r.doors.x, r.doors.y,
-                                                  r.doors.x2, r.doors.y2, r.doors.wide, choice.wallType);
-    const LiquidDraws liquid = r.allowLiquid ? drawLiquid(choice.recorded) : LiquidDraws{};
-    // Most room attempts stop at an occupied outline cell: the interior is planned once the outline
-    // is written, unless the liquid spreads over it first.
-    size_t written = 0;
     if (liquid.spreads) {
-        AppendRoomInterior(plan, interior);
+        ListRoomEntries(plan, room);
         if (!addLiquid(plan, liquid)) return false;
     } else {
-        if (!writeEntries(plan, 0, r.writing)) return false;
-        written = plan.size();
-        AppendRoomInterior(plan, interior);
+        // Most room attempts stop at an occupied outline cell: the outline is written as it is
+        // walked, and the interior planned once it is all written.
+        if (!writeOutline(room, r.writing)) return false;
+        plan.clear();
+        AppendRoomInterior(plan, room);
     }
-    if (!writeEntries(plan, written, r.writing)) return false;
+    if (!writeEntries(plan, r.writing)) return false;
     // The game's "Placed room" log line is not kept: nothing reads it.
     levelState().lastRoomKind = choice.recorded;
     return true;
@@ -276,10 +298,9 @@ bool TryRoomAt(TrialMap& map, int32_t x, int32_t y, int32_t w, int32_t h, int32_
     const PlanChoice choice = choosePlan(kind, catacomb, wallType);
     static TilePlan plan;
     const RoomInterior interior =
-        PlanRoomOutline(plan, x, y, w, h, choice.plan, -1, -1, -1, -1, false, choice.wallType);
+        PlanRoomShape(x, y, w, h, choice.plan, -1, -1, -1, -1, false, choice.wallType);
     const LiquidDraws liquid = allowLiquid ? drawLiquid(choice.recorded) : LiquidDraws{};
-    // Written straight, the outline and then the interior go in plan order either way.
-    AppendRoomInterior(plan, interior);
+    ListRoomEntries(plan, interior);
     if (liquid.spreads && !addLiquid(plan, liquid)) return false;
     for (const TileData& entry : plan) map.Place(entry.x, entry.y, entry.type);
     levelState().lastRoomKind = choice.recorded;

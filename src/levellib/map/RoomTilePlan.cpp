@@ -87,8 +87,6 @@ void planCross(TilePlan& plan, const Box& b, const Door& d, int32_t wallType) {
         return wallType;
     });
 }
-constexpr int32_t kNoOutline = -2;
-
 bool fillsInterior(int32_t kind) {
     switch (kind) {
         case 0:
@@ -119,20 +117,16 @@ int32_t outlineType(int32_t kind, int32_t wallType) {
         case 6:
             return kTileBossWall;
         default:
-            return kNoOutline;
+            return kNoOutlineType;
     }
 }
 }  // namespace
 
 void AppendRectOutline(TilePlan& plan, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t type) {
-    for (int32_t i = x0; i <= x1; ++i) {
-        plan.push_back({i, y0, type});
-        plan.push_back({i, y1, type});
-    }
-    for (int32_t j = y0 + 1; j <= y1 - 1; ++j) {
-        plan.push_back({x0, j, type});
-        plan.push_back({x1, j, type});
-    }
+    VisitRectOutline(x0, y0, x1, y1, [&plan, type](int32_t i, int32_t j) {
+        plan.push_back({i, j, type});
+        return true;
+    });
 }
 
 void FillTileDataRect(TilePlan& plan, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t type) {
@@ -148,23 +142,43 @@ TilePlan PlanRoomTiles(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind,
 
 void PlanRoomTiles(TilePlan& plan, int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind, int32_t doorX,
                    int32_t doorY, int32_t door2X, int32_t door2Y, bool wideDoor, int32_t wallType) {
-    AppendRoomInterior(
-        plan, PlanRoomOutline(plan, x, y, w, h, kind, doorX, doorY, door2X, door2Y, wideDoor, wallType));
+    ListRoomEntries(plan, PlanRoomShape(x, y, w, h, kind, doorX, doorY, door2X, door2Y, wideDoor, wallType));
 }
 
-RoomInterior PlanRoomOutline(TilePlan& plan, int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind,
-                             int32_t doorX, int32_t doorY, int32_t door2X, int32_t door2Y, bool wideDoor,
-                             int32_t wallType) {
-    plan.clear();
-    // Room attempts are many: one allocation for the outline and the interior together.
-    if (fillsInterior(kind) && w >= 0 && h >= 0)
-        plan.reserve((static_cast<size_t>(w) + 1) * (static_cast<size_t>(h) + 1));
-    const int32_t outline = outlineType(kind, wallType);
-    if (outline != kNoOutline) AppendRectOutline(plan, x, y, x + w, y + h, outline);
+RoomInterior PlanRoomShape(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind, int32_t doorX,
+                           int32_t doorY, int32_t door2X, int32_t door2Y, bool wideDoor, int32_t wallType) {
     if (kind == 7) sealOutline(Box{x, y, w, h});
     int32_t pillar = wallType;
     if (kind == 1 && RandomIntInRange(0, 6) == 0) pillar = kTileCatacombWall;
-    return RoomInterior{x, y, w, h, kind, doorX, doorY, door2X, door2Y, wideDoor, wallType, pillar};
+    return RoomInterior{x,
+                        y,
+                        w,
+                        h,
+                        kind,
+                        doorX,
+                        doorY,
+                        door2X,
+                        door2Y,
+                        wideDoor,
+                        wallType,
+                        pillar,
+                        outlineType(kind, wallType)};
+}
+
+void ListRoomEntries(TilePlan& plan, const RoomInterior& room) {
+    plan.clear();
+    // One allocation for the outline and the interior together.
+    if (fillsInterior(room.kind) && room.w >= 0 && room.h >= 0)
+        plan.reserve((static_cast<size_t>(room.w) + 1) * (static_cast<size_t>(room.h) + 1));
+    AppendRoomOutline(plan, room);
+    AppendRoomInterior(plan, room);
+}
+
+void AppendRoomOutline(TilePlan& plan, const RoomInterior& room) {
+    VisitRoomOutline(room, [&plan](const TileData& entry) {
+        plan.push_back(entry);
+        return true;
+    });
 }
 
 void AppendRoomInterior(TilePlan& plan, const RoomInterior& room) {

@@ -9,6 +9,7 @@
 #include "levellib/game/RunState.h"
 #include "levellib/map/ImageDrawPlan.h"
 #include "levellib/map/Level.h"
+#include "levellib/map/MapHelpers.h"
 #include "levellib/map/PendingTile.h"
 #include "levellib/map/PlacementHooks.h"
 #include "levellib/support/DrawRecorder.h"
@@ -67,6 +68,21 @@ TEST_F(ImageDrawPlanTest, StepsLeaveTheStateOfTheNewTilesDraws) {
                     << "type " << type << " tileset " << tileset;
             }
         }
+}
+
+// The plain dirt variant's roll on each side of 7 | 8, and at its ends: one draw more exactly
+// where the new tile makes one.
+TEST_F(ImageDrawPlanTest, PlainDirtStepsOnceMoreExactlyWhenItsRollIsLow) {
+    const ImageDrawPlan& plan = *ImageDrawPlanFor(kTileDirtWall, kTilesetCrypt);
+    ASSERT_EQ(plan.steps, 2);
+    for (const uint32_t roll : {0u, 12201611u, 12201612u, 0xFFFFFFu}) {
+        // Two steps before the state whose draw is the roll.
+        const int32_t seed =
+            static_cast<int32_t>(lcgJump(static_cast<uint32_t>(test::SeedBeforeDraw(roll)), 0xFFFFFFFFu));
+        const SourceState drawn = afterNewTile(seed, kTileDirtWall, kTilesetCrypt);
+        EXPECT_EQ(afterPlan(seed, plan), drawn) << roll;
+        EXPECT_EQ(static_cast<uint32_t>(drawn.saved) >> 8 == roll, rangeFromDraw(roll, 0, 10) <= 7) << roll;
+    }
 }
 
 TEST_F(ImageDrawPlanTest, NoPlanOutsideTheKnownTypesAndTilesets) {

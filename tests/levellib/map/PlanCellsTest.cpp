@@ -10,11 +10,12 @@ namespace {
 
 class PlanCellsTest : public test::LevelTest {};
 
-std::vector<size_t> scanned(const TilePlan& plan, int32_t x, int32_t y) {
+std::vector<size_t> scanned(const TilePlan& plan, int32_t x, int32_t y, int32_t type) {
     std::vector<size_t> near;
     for (size_t i = 0; i < plan.size(); ++i) {
         const int64_t dx = int64_t{plan[i].x} - x, dy = int64_t{plan[i].y} - y;
-        if (dx * dx + dy * dy <= 1) near.push_back(i);
+        const bool listed = type == PlanCells::kAnyType || plan[i].type == type;
+        if (listed && dx * dx + dy * dy <= 1) near.push_back(i);
     }
     return near;
 }
@@ -29,8 +30,8 @@ struct PlanCase {
     int32_t left, top, right, bottom;  // the cells asked about
 };
 
-// Every cell in and around each plan: the entries on it and its four neighbours, in plan order,
-// as a scan of the plan finds them.
+// Every cell in and around each plan: the entries (of any type, or of one) on it and its four
+// neighbours, in plan order, as a scan of the plan finds them.
 TEST_F(PlanCellsTest, NearEntriesAreThoseAScanFinds) {
     const PlanCase cases[] = {
         {"plain room", roomPlan(-3, -2, 6, 5, 0), -5, -4, 5, 5},
@@ -50,19 +51,37 @@ TEST_F(PlanCellsTest, NearEntriesAreThoseAScanFinds) {
         {"cells at the ends of the range",
          TilePlan{{INT32_MAX, INT32_MAX, 0}, {INT32_MAX - 1, INT32_MAX, 0}, {INT32_MAX, INT32_MAX - 1, 0}},
          INT32_MAX - 3, INT32_MAX - 3, INT32_MAX, INT32_MAX},
+        {"more entries than a grid numbers",
+         [] {
+             TilePlan p;
+             FillTileDataRect(p, -1, -1, 255, 257, 0);  // 255 x 257 = 65,535 entries and cells
+             return p;
+         }(),
+         -2, -2, 2, 2},
+        {"a plain room again", roomPlan(1, 1, 4, 4, 0), -1, -1, 7, 7},
         {"one entry", TilePlan{{5, 5, 0}}, 3, 3, 7, 7},
         {"no entries", TilePlan{}, -1, -1, 1, 1},
     };
     std::vector<size_t> near;
-    for (const PlanCase& c : cases) {
-        const PlanCells cells(c.plan);
-        for (int64_t x = c.left; x <= c.right; ++x)
-            for (int64_t y = c.top; y <= c.bottom; ++y) {
-                cells.Near(static_cast<int32_t>(x), static_cast<int32_t>(y), near);
-                EXPECT_EQ(near, scanned(c.plan, static_cast<int32_t>(x), static_cast<int32_t>(y)))
-                    << c.what << " at " << x << ", " << y;
-            }
-    }
+    // One grid indexes every plan in turn as well: what an earlier plan left must not show.
+    PlanCells reused;
+    const int32_t types[] = {PlanCells::kAnyType, kTileFloor, kTileDirtWall};
+    for (const PlanCase& c : cases)
+        for (const int32_t type : types) {
+            PlanCells cells;
+            cells.Index(c.plan, type);
+            reused.Index(c.plan, type);
+            for (int64_t x = c.left; x <= c.right; ++x)
+                for (int64_t y = c.top; y <= c.bottom; ++y) {
+                    const std::vector<size_t> expected =
+                        scanned(c.plan, static_cast<int32_t>(x), static_cast<int32_t>(y), type);
+                    cells.Near(static_cast<int32_t>(x), static_cast<int32_t>(y), near);
+                    EXPECT_EQ(near, expected) << c.what << " type " << type << " at " << x << ", " << y;
+                    reused.Near(static_cast<int32_t>(x), static_cast<int32_t>(y), near);
+                    EXPECT_EQ(near, expected)
+                        << c.what << " type " << type << " (reused) at " << x << ", " << y;
+                }
+        }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -138,6 +139,43 @@ TEST_F(RoomCarvingTest, OccupiedCellStopsAPendingRoom) {
         EXPECT_EQ(levelState().pendingTiles.CellCount(), c.made);
         EXPECT_EQ(levelState().tileMap.TileCount(), 1);
         EXPECT_EQ(Level::GetTileTypeAt(c.x, c.y), 0);
+    }
+}
+
+// With each entry of the plan in turn on an occupied cell, a refused room leaves the entries
+// before it as pending tiles, and its draws are the first draws of the room carved whole.
+TEST_F(RoomCarvingTest, RefusedRoomLeavesTheEntriesBeforeTheOccupiedOneAndTheirDraws) {
+    struct Case {
+        int32_t kind;
+        bool overwriteWalls;
+    };
+    const RoomDoors doors{2, 0, 3, 0, true};
+    SetFloor(1, 3);
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{2, false}, Case{8, true}}) {
+        SCOPED_TRACE(c.kind);
+        const auto carve = [&](const TileData* occupied) {
+            DeletePreviousMap();
+            levelState().pendingTiles.Clear();
+            if (occupied) test::PutTile(occupied->x, occupied->y, kTileFloor);
+            RandomStateGuard seed(11, -1);
+            DrawRecorder draws;
+            const bool made = CreateRoom(0, 0, 4, 3, true, c.kind, doors, 100, c.overwriteWalls, false);
+            return std::pair{made, draws.draws()};
+        };
+        const auto [whole, wholeDraws] = carve(nullptr);
+        ASSERT_TRUE(whole);
+        const TilePlan plan = PlanRoomTiles(0, 0, 4, 3, c.kind, 2, 0, 3, 0, true, 100);
+        ASSERT_EQ(plan.size(), 20u);
+        for (size_t k = 0; k < plan.size(); ++k) {
+            SCOPED_TRACE(k);
+            const auto [made, draws] = carve(&plan[k]);
+            EXPECT_FALSE(made);
+            EXPECT_EQ(levelState().pendingTiles.Count(), static_cast<int32_t>(k));
+            for (size_t j = 0; j < plan.size(); ++j)
+                EXPECT_EQ(levelState().pendingTiles.Get(plan[j].x, plan[j].y) != nullptr, j < k) << j;
+            ASSERT_LE(draws.size(), wholeDraws.size());
+            EXPECT_TRUE(std::equal(draws.begin(), draws.end(), wholeDraws.begin()));
+        }
     }
 }
 

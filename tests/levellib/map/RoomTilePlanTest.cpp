@@ -54,7 +54,7 @@ TEST_F(RoomTilePlanTest, PlanInGivenStorageIsTheFreshPlanWhateverItHeldBefore) {
     }
 }
 
-TEST_F(RoomTilePlanTest, OutlineThenInteriorIsTheWholePlanWithTheDrawInTheOutlineStep) {
+TEST_F(RoomTilePlanTest, ShapeThenOutlineThenInteriorIsTheWholePlanWithTheDrawInTheShapeStep) {
     struct Case {
         int32_t kind;
         size_t draws;
@@ -69,15 +69,39 @@ TEST_F(RoomTilePlanTest, OutlineThenInteriorIsTheWholePlanWithTheDrawInTheOutlin
         }
         test::RandomStateGuard seed(7, -1);
         DrawRecorder draws;
-        TilePlan steps{{99, 99, 1}};
-        const RoomInterior interior = PlanRoomOutline(steps, 0, 0, 6, 8, c.kind, 0, 3, 0, 4, true, 100);
+        const RoomInterior room = PlanRoomShape(0, 0, 6, 8, c.kind, 0, 3, 0, 4, true, 100);
         EXPECT_EQ(draws.draws().size(), c.draws);
-        const TilePlan outline = steps;
-        AppendRoomInterior(steps, interior);
-        EXPECT_EQ(draws.draws().size(), c.draws);
+        TilePlan visited;
+        EXPECT_TRUE(VisitRoomOutline(room, [&visited](const TileData& e) {
+            visited.push_back(e);
+            return true;
+        }));
+        TilePlan steps;
+        AppendRoomOutline(steps, room);
+        EXPECT_EQ(steps, visited);
+        AppendRoomInterior(steps, room);
         EXPECT_EQ(steps, whole);
-        EXPECT_TRUE(std::equal(outline.begin(), outline.end(), whole.begin()));
+        EXPECT_TRUE(std::equal(visited.begin(), visited.end(), whole.begin()));
+        TilePlan listed{{99, 99, 1}};
+        ListRoomEntries(listed, room);
+        EXPECT_EQ(listed, whole);
+        EXPECT_EQ(draws.draws().size(), c.draws);
         EXPECT_TRUE(levelState().tileMap.IsEmpty());
+    }
+}
+
+TEST_F(RoomTilePlanTest, OutlineWalkStopsAtTheFirstRefusedEntry) {
+    const RoomInterior room = PlanRoomShape(0, 0, 4, 3, 0, -1, -1, -1, -1, false, 100);
+    TilePlan outline;
+    AppendRoomOutline(outline, room);
+    ASSERT_EQ(outline.size(), 14u);
+    for (size_t refused = 0; refused < outline.size(); ++refused) {
+        TilePlan visited;
+        EXPECT_FALSE(VisitRoomOutline(room, [&](const TileData& e) {
+            visited.push_back(e);
+            return visited.size() <= refused;
+        }));
+        EXPECT_EQ(visited, TilePlan(outline.begin(), outline.begin() + static_cast<long>(refused) + 1));
     }
 }
 
