@@ -9,6 +9,7 @@
 #include "levellib/map/RoomCarving.h"
 #include "levellib/map/TrialMap.h"
 #include "levellib/runtime/Random.h"
+#include "levellib/support/DrawRecorder.h"
 #include "levellib/support/FloorPicture.h"
 
 namespace ossar {
