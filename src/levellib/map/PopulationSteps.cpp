@@ -15,24 +15,24 @@ void noSpecialRoom(int32_t, bool) {}
 void noShrine(int32_t, int32_t, int32_t) {}
 int32_t noShrineKind(const Entity&) { return -1; }
 
-Ref<Point> wallPointOnEdge(int32_t x, int32_t y, int32_t w, int32_t h) {
-    Ref<Point> p;
+Point wallPointOnEdge(int32_t x, int32_t y, int32_t w, int32_t h) {
+    Point p;
     for (int32_t i = 0; i < 500; ++i) {
         switch (RandomIntInRange(0, 3)) {
             case 0:
-                p = NewPoint(x, y + RandomIntInRange(0, h - 1));
+                p = Point(x, y + RandomIntInRange(0, h - 1));
                 break;
             case 1:
-                p = NewPoint(x + w, y + RandomIntInRange(0, h - 1));
+                p = Point(x + w, y + RandomIntInRange(0, h - 1));
                 break;
             case 2:
-                p = NewPoint(x + RandomIntInRange(0, w - 1), y);
+                p = Point(x + RandomIntInRange(0, w - 1), y);
                 break;
             default:
-                p = NewPoint(x + RandomIntInRange(0, w - 1), y + h);
+                p = Point(x + RandomIntInRange(0, w - 1), y + h);
                 break;
         }
-        if (IsWallAt(p->x, p->y, false)) return p;
+        if (IsWallAt(p.x, p.y, false)) return p;
     }
     return p;
 }

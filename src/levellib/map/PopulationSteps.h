@@ -34,7 +34,7 @@ struct PopulationSteps {
     // Shrine::New(x, y, kind, none, false, false) of a level description.
     void (*newShrine)(int32_t x, int32_t y, int32_t kind);
     // A wall cell on the edge of the rectangle: up to 500 tries, else the last cell tried.
-    Ref<Point> (*randomWallPointOnRoomEdge)(int32_t x, int32_t y, int32_t w, int32_t h);
+    Point (*randomWallPointOnRoomEdge)(int32_t x, int32_t y, int32_t w, int32_t h);
     // Opens the floor's pending crates and gargoyles.
     void (*openPendingCrates)();
     // The monkey's paw of the players, once per floor.

@@ -121,8 +121,8 @@ void placeTorchesInRoom(const RoomData& room, int32_t n, bool shopsGetTorches, L
     if (shop) n = 20;
     if (n <= 0) return;
     for (; n > 0 && tries > 0; --tries) {
-        const Ref<Point> p = populationSteps().randomWallPointOnRoomEdge(room.x, room.y, room.w, room.h);
-        Tile* tile = Level::GetTileAt(p->x, p->y);
+        const Point p = populationSteps().randomWallPointOnRoomEdge(room.x, room.y, room.w, room.h);
+        Tile* tile = Level::GetTileAt(p.x, p.y);
         if (!tile || isDoorTile(*tile) || lit.NearerThan(*tile, spacing)) continue;
         tile->AddTorch();
         lit.Add(*tile);

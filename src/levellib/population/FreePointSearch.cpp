@@ -109,24 +109,24 @@ Ref<Point> GetFreePointInRoomDataAllowLiquid(const RoomData& room, bool allowNex
     return GetFreePointInRect(room.x, room.y, room.w, room.h, false, allowNextToWall, false);
 }
 
-Ref<Point> RandomWallPointOnRoomEdge(int32_t x, int32_t y, int32_t w, int32_t h) {
-    Ref<Point> cell = NewPoint(x, y);
+Point RandomWallPointOnRoomEdge(int32_t x, int32_t y, int32_t w, int32_t h) {
+    Point cell(x, y);
     for (int32_t attempt = 0; attempt < kWallEdgeTries; ++attempt) {
         switch (RandomIntInRange(0, 3)) {
             case 0:
-                cell->Set(x, y + RandomIntInRange(0, h - 1));
+                cell.Set(x, y + RandomIntInRange(0, h - 1));
                 break;
             case 1:
-                cell->Set(x + w, y + RandomIntInRange(0, h - 1));
+                cell.Set(x + w, y + RandomIntInRange(0, h - 1));
                 break;
             case 2:
-                cell->Set(x + RandomIntInRange(0, w - 1), y);
+                cell.Set(x + RandomIntInRange(0, w - 1), y);
                 break;
             default:
-                cell->Set(x + RandomIntInRange(0, w - 1), y + h);
+                cell.Set(x + RandomIntInRange(0, w - 1), y + h);
                 break;
         }
-        if (IsWallAt(cell->x, cell->y, false)) return cell;
+        if (IsWallAt(cell.x, cell.y, false)) return cell;
     }
     return cell;
 }

@@ -45,7 +45,7 @@ Ref<Point> GetFreePointInRoomData(const RoomData& room, bool allowType19 = true)
 Ref<Point> GetFreePointInRoomDataAllowLiquid(const RoomData& room, bool allowNextToWall);
 
 // A wall cell on the rectangle's outline, 500 tries of a side and a cell; when none is a wall,
-// the last candidate. Never null; the far corner (x + w, y + h) is never drawn.
-Ref<Point> RandomWallPointOnRoomEdge(int32_t x, int32_t y, int32_t w, int32_t h);
+// the last candidate; the far corner (x + w, y + h) is never drawn.
+Point RandomWallPointOnRoomEdge(int32_t x, int32_t y, int32_t w, int32_t h);
 
 }  // namespace ossar

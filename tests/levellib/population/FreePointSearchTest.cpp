@@ -281,7 +281,7 @@ TEST_F(FreePointSearchTest, WallEdgeWithoutWallsReturnsTheLastOf500Candidates) {
     DrawFloor({".....", ".....", ".....", "....."});
     PutTile(3, 2, kTileDirtWall);  // the far corner of (1, 0, 2, 2): never drawn
     DrawRecorder draws;
-    const Ref<Point> p = RandomWallPointOnRoomEdge(1, 0, 2, 2);
+    const Point p = RandomWallPointOnRoomEdge(1, 0, 2, 2);
     ASSERT_EQ(draws.draws().size(), 1000u);
     std::set<std::pair<int32_t, int32_t>> candidates;
     Point last;
@@ -297,8 +297,7 @@ TEST_F(FreePointSearchTest, WallEdgeWithoutWallsReturnsTheLastOf500Candidates) {
                            : Point(1 + v, 2);
         candidates.insert({last.x, last.y});
     }
-    ASSERT_TRUE(p);
-    EXPECT_TRUE(samePoint(p, last.x, last.y));
+    EXPECT_TRUE(PointsEqual(p, last));
     EXPECT_EQ(candidates.count({3, 2}), 0u);
     EXPECT_EQ(candidates.size(), 7u);  // the eight outline cells but the far corner
 }
@@ -306,9 +305,8 @@ TEST_F(FreePointSearchTest, WallEdgeWithoutWallsReturnsTheLastOf500Candidates) {
 TEST_F(FreePointSearchTest, WallEdgeStopsAtTheFirstWall) {
     DrawFloor({"#####", "#...#", "#...#", "#####"});
     DrawRecorder draws;
-    const Ref<Point> p = RandomWallPointOnRoomEdge(0, 0, 4, 3);
-    ASSERT_TRUE(p);
-    EXPECT_TRUE(IsWallAt(p->x, p->y, false));
+    const Point p = RandomWallPointOnRoomEdge(0, 0, 4, 3);
+    EXPECT_TRUE(IsWallAt(p.x, p.y, false));
     EXPECT_EQ(draws.draws().size(), 2u);
     EXPECT_EQ(draws.ranges()[0], std::make_pair(0, 3));
 }
