@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <tuple>
+#include <vector>
+
 #include "levellib/map/Corridors.h"
 #include "levellib/map/Level.h"
 #include "levellib/map/Wires.h"
+#include "levellib/support/DrawRecorder.h"
 #include "levellib/support/FloorPicture.h"
 
 namespace ossar {
@@ -64,6 +69,52 @@ TEST_F(CorridorsTest, PendingSegmentLeavesTheMapAndIgnoresPendingTiles) {
     EXPECT_TRUE(levelState().tileMap.IsEmpty());
     EXPECT_EQ(levelState().pendingTiles.Get(1, 0)->type, 1);
     EXPECT_EQ(levelState().pendingTiles.Get(1, 1)->type, 101);
+}
+
+// Pending carvings hold the random source's seeds while a plan is known and hand them back for
+// tiles made without one: watched (every draw formed) or not, with either plan known, both or
+// neither, they leave the same seeds, pending tiles, cursor and answers.
+TEST_F(CorridorsTest, PendingCarvingsLeaveTheSameStateWatchedOrNot) {
+    const std::vector<int32_t> knownPlans[] = {
+        {}, {kTileCorridor}, {kTileCorridorDirt}, {kTileCorridor, kTileCorridorDirt}};
+    using Trace = std::tuple<int32_t, int32_t, std::vector<std::tuple<int32_t, int32_t, int32_t>>, int32_t,
+                             int32_t, int32_t, std::vector<bool>>;
+    for (const std::vector<int32_t>& known : knownPlans)
+        for (int32_t seed = 1; seed <= 20; ++seed) {
+            const auto carvings = [&](bool watched) {
+                DrawFloor({".  #", "    ", "  # "}, 2, -1);
+                PendingTiles& pending = levelState().pendingTiles;
+                pending.Clear();
+                pending.plans.Forget();
+                for (int32_t type : known) Tile::NewPending(-50, -50, type, -1);
+                pending.Clear();
+                for (int32_t type : known) EXPECT_NE(pending.KnownPlan(type), nullptr);
+                test::RandomStateGuard guard(seed, -1);
+                std::optional<test::DrawRecorder> recorder;
+                if (watched) recorder.emplace();
+                SetCursor(0, 0);
+                std::vector<bool> open = {
+                    CarvePendingCorridorSegment(1, 0, true, true, false),
+                    CarvePendingCorridorSegment(0, 1, false, false, true),
+                    CarveCorridorSegment(1, 0, true, true, false, 5, false),
+                    CarvePendingCorridorSegment(1, 0, true, false, false),
+                    CarvePendingCorridorSegment(0, -1, false, false, false),
+                };
+                CarveCorridorCell(-3, 2, false, true, false, 0, true);
+                Trace trace{randomState().randomSeed,
+                            randomState().savedRandomSeed,
+                            {},
+                            pending.Count(),
+                            Cursor().x,
+                            Cursor().y,
+                            open};
+                pending.ForEachCell(
+                    [&](const TileData& t) { std::get<2>(trace).emplace_back(t.x, t.y, t.type); });
+                return trace;
+            };
+            const Trace watched = carvings(true);
+            EXPECT_EQ(carvings(false), watched) << "known plans " << known.size() << " seed " << seed;
+        }
 }
 
 class WiresTest : public test::LevelTest {};
