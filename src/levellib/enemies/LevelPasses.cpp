@@ -47,13 +47,7 @@ void Enemy::KillAllEnemies() {
     lists.killingAll = false;
 }
 
-Ref<Enemy> Enemy::GetRandomEnemy() {
-    EnemyList& enemies = levelLists().enemies;
-    if (enemies.IsEmpty()) return nullptr;
-    const int32_t i = RandomIntInRange(0, enemies.Count() - 1);
-    const std::vector<Ref<Enemy>> all = enemies.ToArray();
-    return i >= 0 && i < static_cast<int32_t>(all.size()) ? all[static_cast<size_t>(i)] : nullptr;
-}
+Ref<Enemy> Enemy::GetRandomEnemy() { return levelLists().enemies.PickRandom(); }
 
 Ref<Enemy> Enemy::GetEnemyAtEx(int32_t px, int32_t py, bool includeOutOfPlay) {
     return levelLists().enemies.FindFirst(

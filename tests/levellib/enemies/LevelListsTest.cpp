@@ -207,16 +207,17 @@ TEST_F(LevelListsTest, AtIsThePlaceInTheArray) {
     }
 }
 
-// The pick reads the list in place: the enemy and the draws of Enemy::GetRandomEnemy, also once
-// enemies have died and left holes.
-TEST_F(LevelListsTest, PickRandomPicksAsRandomEnemy) {
+// The pick reads the list in place: the enemy and the draws of one draw over a copy of the list,
+// also once enemies have died and left holes.
+TEST_F(LevelListsTest, PickRandomPicksAsFromACopy) {
     std::vector<Ref<Bat>> bats;
     for (int32_t i = 0; i < 12; ++i) bats.push_back(bat(i, 0));
     for (const int32_t dying : {0, 5, 6, 11}) bats[static_cast<size_t>(dying)]->Die();
     ASSERT_EQ(levelLists().enemies.Count(), 8);
     for (int32_t seed = 1; seed <= 40; ++seed) {
         SeedRandom(seed);
-        const Ref<Enemy> expected = Enemy::GetRandomEnemy();
+        const int32_t place = RandomIntInRange(0, 7);
+        const Ref<Enemy> expected = levelLists().enemies.ToArray()[static_cast<size_t>(place)];
         const int32_t seedAfter = randomState().randomSeed;
         SeedRandom(seed);
         DrawRecorder draws;
