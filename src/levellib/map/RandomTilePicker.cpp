@@ -1,5 +1,7 @@
 #include "levellib/map/RandomTilePicker.h"
 
+#include <bit>
+
 #include "levellib/map/Level.h"
 #include "levellib/map/SearchBound.h"
 #include "levellib/runtime/Random.h"
@@ -50,19 +52,24 @@ struct Affine {
     constexpr uint32_t operator()(uint32_t x) const { return x * mul + add; }
     // This map, then g.
     constexpr Affine then(const Affine& g) const { return {g.mul * mul, g.mul * add + g.add}; }
-    // The map that x - offset undergoes while x undergoes this one.
-    constexpr Affine offsetBy(uint32_t offset) const { return {mul, offset * mul + add - offset}; }
 };
 
 constexpr Affine kStep = {1664525u, 1013904223u};
 // Two generator steps at once: from one try's column step to the next try's.
 constexpr Affine kTwoSteps = kStep.then(kStep);
 static_assert(kTwoSteps(12345u) == lcgNext(lcgNext(12345u)));
-static_assert(kTwoSteps.offsetBy(777u)(12345u - 777u) == kTwoSteps(12345u) - 777u);
 
-constexpr Affine fourTimes(const Affine& f) { return f.then(f).then(f).then(f); }
-// From one try's column step to that of the try four on.
-constexpr Affine kFourTries = fourTimes(kTwoSteps);
+constexpr std::size_t kLanes = 4;
+constexpr Affine repeated(const Affine& f, std::size_t times) {
+    return times == 1 ? f : f.then(repeated(f, times - 1));
+}
+// From one try's column step to that of the try a round on.
+constexpr Affine kRoundOfTries = repeated(kTwoSteps, kLanes);
+static_assert(kRoundOfTries(12345u) == [] {
+    uint32_t x = 12345u;
+    for (std::size_t j = 0; j < kLanes; ++j) x = kTwoSteps(x);
+    return x;
+}());
 
 // The integer a 24-bit draw gives for [0, count - 1] when count is at most 2^24 + 1 (exact).
 std::size_t belowCount(uint32_t draw, uint64_t count) { return (draw * count) >> 24; }
@@ -107,54 +114,37 @@ std::size_t RandomTilePicker::searchQuietly(const KindCells& kind) const {
 }
 
 std::size_t RandomTilePicker::tryCells(const KindCells& kind, uint32_t& seed, int64_t limit) {
-    // Filtering pays for its test once most column steps fall outside the kind's columns.
-    constexpr uint64_t kFewColumnsBelow = uint64_t{1} << 31;
-    return kind.stepsWithin < kFewColumnsBelow ? tryCellsIn<true>(kind, seed, limit)
-                                               : tryCellsIn<false>(kind, seed, limit);
-}
-
-template <bool kFewColumns>
-std::size_t RandomTilePicker::tryCellsIn(const KindCells& kind, uint32_t& seed, int64_t limit) {
     if (limit < 1) return kNoCell;
     const KindColumn* columns = kind.columns.data();
     const uint8_t* taken = kind.taken.data();
     const uint64_t columnCount = kind.columns.size();
-    // A try is told by its offset, its column step less `from`. Offsets of successive tries follow
-    // an affine map of their own, so a try refused for its column costs a compare and a step.
-    // Four tries run side by side, each taking its offset four tries on.
-    const uint32_t from = kFewColumns ? kind.stepsFrom : 0;
-    const auto within = static_cast<uint32_t>(kind.stepsWithin);
-    const Affine next = kFewColumns ? Affine{kTwoSteps.mul, kind.nextOffsetAdd} : kTwoSteps;
-    const Affine fourOn = kFewColumns ? Affine{kFourTries.mul, kind.fourOffsetsOnAdd} : kFourTries;
-    std::size_t cell = kNoCell;
-    // Whether the try at the offset takes a cell; if so its row step, the state it leaves, is the seed.
-    const auto takes = [&](uint32_t offset) {
-        if constexpr (kFewColumns)
-            if (offset >= within) return false;
-        const uint32_t columnStep = offset + from;
-        const uint32_t rowStep = lcgNext(columnStep);
+    // The cell a try reads, from its column step (a refused column reads the refused cell).
+    const auto cellOf = [&](uint32_t columnStep) {
         const KindColumn& column = columns[belowCount(columnStep >> 8, columnCount)];
-        const std::size_t i = column.start + belowCount(rowStep >> 8, column.rows);
-        if (taken[i] == 0) return false;
-        cell = i;
-        seed = rowStep;
-        return true;
+        return column.start + belowCount(lcgNext(columnStep) >> 8, column.rows);
     };
-    uint32_t o0 = lcgNext(seed) - from, o1 = next(o0), o2 = next(o1), o3 = next(o2);
-    int64_t triesLeft = limit;
-    // Whole rounds of four while tries remain after them, then the last one to four tries.
-    for (; triesLeft > 4; triesLeft -= 4) {
-        if (takes(o0) || takes(o1) || takes(o2) || takes(o3)) return cell;
-        o0 = fourOn(o0);
-        o1 = fourOn(o1);
-        o2 = fourOn(o2);
-        o3 = fourOn(o3);
+    // Tries run in rounds of four side by side, without a branch per try: whether a try takes
+    // its cell is as good as a coin toss, and a mispredicted branch costs more than the try.
+    // Each lane's column step moves on by four tries per round.
+    std::array<uint32_t, kLanes> steps{};
+    steps[0] = lcgNext(seed);
+    for (std::size_t j = 1; j < kLanes; ++j) steps[j] = kTwoSteps(steps[j - 1]);
+    for (int64_t triesLeft = limit;; triesLeft -= kLanes) {
+        unsigned takenLanes = 0;
+        for (std::size_t j = 0; j < kLanes; ++j)
+            takenLanes |= static_cast<unsigned>(taken[cellOf(steps[j])] & kTaken) << j;
+        if (triesLeft < static_cast<int64_t>(kLanes)) takenLanes &= (1u << triesLeft) - 1;
+        if (takenLanes != 0) {
+            const uint32_t columnStep = steps[static_cast<std::size_t>(std::countr_zero(takenLanes))];
+            seed = lcgNext(columnStep);
+            return cellOf(columnStep);
+        }
+        if (triesLeft <= static_cast<int64_t>(kLanes)) {
+            seed = lcgNext(steps[static_cast<std::size_t>(triesLeft - 1)]);
+            return kNoCell;
+        }
+        for (uint32_t& step : steps) step = kRoundOfTries(step);
     }
-    const uint32_t last[] = {o0, o1, o2, o3};
-    for (int64_t j = 0; j < triesLeft; ++j)
-        if (takes(last[j])) return cell;
-    seed = lcgNext(last[triesLeft - 1] + from);
-    return kNoCell;
 }
 
 void RandomTilePicker::PickEitherRepeatedly(int32_t count, const std::array<int32_t, 2>& types,
@@ -226,7 +216,7 @@ std::size_t RandomTilePicker::kindIndex(int32_t type, bool refuseCracked) {
 }
 
 std::size_t RandomTilePicker::listKind(int32_t type, bool refuseCracked) {
-    KindCells& made = kinds_.emplace_back(KindCells{type, refuseCracked, {}, 0, 0, 0, 0, {}});
+    KindCells& made = kinds_.emplace_back(KindCells{type, refuseCracked, {}, {}});
     made.taken.reserve(tiles_.size() + 1);
     for (const Tile* tile : tiles_) made.taken.push_back(accepted(*tile, type, refuseCracked) ? kTaken : 0);
     made.taken.push_back(0);
@@ -237,29 +227,7 @@ std::size_t RandomTilePicker::listKind(int32_t type, bool refuseCracked) {
         made.columns.push_back(any ? KindColumn{start, static_cast<uint32_t>(RowCount(c))}
                                    : KindColumn{made.refused(), 1});
     }
-    takeColumnSteps(made);
     return kinds_.size() - 1;
-}
-
-void RandomTilePicker::takeColumnSteps(KindCells& kind) {
-    // A 24-bit draw d lands in column floor(d * count / 2^24): column c takes the draws from
-    // ceil(c * 2^24 / count) on, and the column step is the draw shifted up by 8 bits.
-    const uint64_t count = kind.columns.size();
-    const auto firstDraw = [count](uint64_t c) { return ((c << 24) + count - 1) / count; };
-    uint64_t first = count, last = 0;
-    for (uint64_t c = 0; c < count; ++c)
-        if (kind.Holds(c)) {
-            if (first == count) first = c;
-            last = c;
-        }
-    // With no column holding the kind, stepsWithin 0 refuses every try.
-    if (first != count) {
-        kind.stepsFrom = static_cast<uint32_t>(firstDraw(first) << 8);
-        kind.stepsWithin = (firstDraw(last + 1) - firstDraw(first)) << 8;
-    }
-    const Affine nextOffset = kTwoSteps.offsetBy(kind.stepsFrom);
-    kind.nextOffsetAdd = nextOffset.add;
-    kind.fourOffsetsOnAdd = fourTimes(nextOffset).add;
 }
 
 void RandomTilePicker::followLayout() {

@@ -2,10 +2,9 @@
 // column, until one is accepted. A loop that picks many times keeps a picker, which takes the
 // map's column layout once (again whenever a tile is made) and, per kind of tile asked, which
 // cells and columns hold that kind; a try then costs its two generator steps, two range
-// reductions and one load, and a try in a column without a cell of the kind only steps over its
-// row draw. The draws and the tiles picked are those of a search on the map. A caller that asks
-// the same question about a picked tile again and again (is a light near?) may mark the cell
-// and read the mark on the next pick of it; a loop of picks of either of two kinds runs on one
+// reductions and two loads, and no branch of its own. The draws and the tiles picked are those of a search on
+// the map. A caller that asks the same question about a picked tile again and again (is a light near?) may
+// mark the cell and read the mark on the next pick of it; a loop of picks of either of two kinds runs on one
 // copy of the generator and hands over only the tiles picked unmarked.
 #pragma once
 
@@ -74,14 +73,6 @@ private:
         int32_t type;
         bool refuseCracked;
         std::vector<KindColumn> columns;
-        // The column steps (the generator states a column draw comes from) that land in a column
-        // from the first to the last holding the kind: from stepsFrom, stepsWithin of them.
-        uint32_t stepsFrom = 0;
-        uint64_t stepsWithin = 0;
-        // A try's offset is its column step less stepsFrom; the additive parts of the affine maps
-        // from one try's offset to the next try's and to that of the try four on.
-        uint32_t nextOffsetAdd = 0;
-        uint32_t fourOffsetsOnAdd = 0;
         std::vector<uint8_t> taken;  // per cell, kTaken (and kMarked) when its tile is of the kind;
                                      // then a refused 0
         uint32_t refused() const { return static_cast<uint32_t>(taken.size() - 1); }
@@ -100,16 +91,11 @@ private:
     // The cells of the kind, listed when first asked for since the layout was taken.
     std::size_t kindIndex(int32_t type, bool refuseCracked);
     std::size_t listKind(int32_t type, bool refuseCracked);
-    static void takeColumnSteps(KindCells& kind);
     // The search on a local copy of the generator, for when no draw observer is installed and
     // every range is reduced exactly; returns the cell index taken.
     std::size_t searchQuietly(const KindCells& kind) const;
     // Up to `limit` tries from seed, left as they leave it: the cell index taken, or kNoCell.
-    // When the columns holding the kind are few (a shop's walls), a try whose column step lands
-    // outside them is refused before its column and row are worked out.
     static std::size_t tryCells(const KindCells& kind, uint32_t& seed, int64_t limit);
-    template <bool kFewColumns>
-    static std::size_t tryCellsIn(const KindCells& kind, uint32_t& seed, int64_t limit);
     bool searchesQuietly() const;
     bool quietlyPickable(const std::array<int32_t, 2>& types) const;
     // The state the first step of a run of consuming draws starts from.

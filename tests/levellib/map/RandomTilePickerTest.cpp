@@ -117,9 +117,9 @@ PickOutcome outcomeOf(int32_t seed, bool savedSeedPending, bool watched, Pick&& 
 }
 
 TEST_F(RandomTilePickerTest, EveryStartingStateAndBoundEndsAsTheSearchDoes) {
-    // Walls in most columns, and walls in few columns of a wide floor (tries whose column lies
-    // outside them are refused first): in the middle, in the first column, in the last one, and
-    // in none (every try refused).
+    // Walls in most columns, and walls in few columns of a wide floor (most tries land in a column
+    // without one): in the middle, in the first column, in the last one, and in none (every try
+    // refused). Bounds on both sides of the rounds in which tries are made.
     struct Floor {
         std::vector<std::string> rows;
         bool holdsWall;
