@@ -177,33 +177,29 @@ public:
     int32_t SelectWireFrame() { return 0; }
     int32_t SelectWireFlip() { return 0; }
 
-    Ref<TextSprite> labelSprite;
-    String labelText;
+    // The fields that walks over the map read, first, next to the base's position fields.
     int32_t type = 0;
-    int32_t stepTrigger = 0;
     int32_t tileset = -1;
-    bool revealed = false;
-    int32_t lightMemoFrame = -1;
-    float lightValue = -1.0f;
-    Ref<Sprite> image;
     int32_t doorOpenBeat = -1;
-    int32_t animPhaseA = 0;
-    int32_t animPhaseB = 0;
-    bool hasFloorImage = false;
     int32_t torchLevel = 0;
     int32_t digResistance = 1;
-    bool indestructible = false;
-    Ref<Sprite> doorImage;
     int32_t contents = 0;
+    bool revealed = false;
+    bool indestructible = false;
     bool isStone = false;
-    Ref<Sprite> wireSilhouette;
-    Ref<Sprite> wireImage;
-    Ref<Sprite> flashImage;
+    bool hasFloorImage = false;
+    bool cracked = false;
+    // The tile value that the unused rectangle marker writes.
+    int32_t tileValue = 0;
+    int32_t stepTrigger = 0;
+    int32_t lightMemoFrame = -1;
+    float lightValue = -1.0f;
+    int32_t animPhaseA = 0;
+    int32_t animPhaseB = 0;
     int32_t flashFrames = -1;
     int32_t flashCountdown = -1;
     int32_t torchInnerRadius = 0;
     int32_t torchOuterRadius = 3;
-    Ref<Sprite> torchImage;
     int32_t torchOffsetX = 0;
     int32_t torchOffsetY = 0;
     bool isWallTorch = false;
@@ -211,8 +207,6 @@ public:
     bool carriedFlag = false;
     int32_t destroyTrigger = 0;
     int32_t sideFlags = 0;
-    bool cracked = false;
-    String hintText;
     int32_t pickaxeHits = 0;
     bool wasVisible = false;
     bool visibleMemo = false;
@@ -223,18 +217,28 @@ public:
     int32_t geyserNextBeat = 0;
     int32_t stoodOnBeat = -1;
     bool stoodOn = false;
-    Link<Entity> lastTriggerEntity;
     int32_t flickerNextFrame = 0;
     float fadeLight = 0.0f;
     float lightValueAlt = -1.0f;
-    // The object bound to the tile (a miniboss wall keeps its tile while one is set).
-    Link<RenderableObject> attachment;
-    // The tile value that the unused rectangle marker writes.
-    int32_t tileValue = 0;
     // Rising floors: a tile of the rising list rises once armed (a player stood on it) and left;
     // one of the receded list rises when its countdown has run out (RisingFloor.cpp).
     bool riseArmed = false;
     int32_t riseCountdown = 0;
+    // The members with destructors, together with the overlay image below, so that a tile's
+    // destruction touches few cache lines.
+    Ref<Sprite> image;
+    Ref<Sprite> doorImage;
+    Ref<Sprite> wireSilhouette;
+    Ref<Sprite> wireImage;
+    Ref<Sprite> flashImage;
+    Ref<Sprite> torchImage;
+    String hintText;
+    Link<Entity> lastTriggerEntity;
+    // The object bound to the tile (a miniboss wall keeps its tile while one is set).
+    Link<RenderableObject> attachment;
+    // Next to the overlay image: a death discards the three together.
+    Ref<TextSprite> labelSprite;
+    String labelText;
 
 private:
     Ref<Sprite> overlayImage;

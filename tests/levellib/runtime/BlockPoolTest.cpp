@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -37,6 +38,25 @@ TEST(BlockPool, BlocksMoveBetweenThreadsAndOutliveTheirPools) {
     releaser.join();
     expectPoints(kept, 2);
     expectPoints(makePoints(1000, 5), 5);
+}
+
+// Blocks of several cache lines start on a line whether fresh or reused, so that a field of such
+// an object lies on the same line of every block. Sanitizer builds take every block from the heap.
+TEST(BlockPool, LargeBlocksStartOnACacheLine) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "no pool under a sanitizer";
+#endif
+    for (const std::size_t size : {256u, 264u, 496u, 1024u, 2048u}) {
+        std::vector<void*> blocks;
+        for (int32_t round = 0; round < 2; ++round) {
+            for (int32_t i = 0; i < 20; ++i) blocks.push_back(BlockPool::Take(size));
+            for (void* block : blocks) {
+                EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 64, 0u) << size;
+                BlockPool::Give(block, size);
+            }
+            blocks.clear();
+        }
+    }
 }
 
 }  // namespace
