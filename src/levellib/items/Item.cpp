@@ -6,6 +6,7 @@
 #include "levellib/game/RunState.h"
 #include "levellib/items/Bomb.h"
 #include "levellib/items/ItemLists.h"
+#include "levellib/items/ItemRecord.h"
 #include "levellib/items/ItemRolls.h"
 #include "levellib/items/PlayerQueries.h"
 #include "levellib/map/Level.h"
@@ -26,18 +27,18 @@ Ref<Item> Item::New(int32_t atX, int32_t atY, std::u16string_view itemName, bool
                     int32_t dataArgument, bool keep) {
     Entity::New();
     name = String(itemName);
-    XMLNode* node = GetItemNode(name);
-    if (!node->IsValid()) {
+    const ItemRecord* record = &GetItemRecord(name);
+    if (!record->valid) {
         name = u"food_1";
-        node = GetItemNode(name);
+        record = &GetItemRecord(name);
     }
-    data = dataArgument == -1 ? node->GetAttributeInt(u"data", 0) : dataArgument;
-    quantity = node->GetAttributeInt(u"quantity", 1);
-    hideQuantity = node->GetAttributeBool(u"hideQuantity", false);
-    diamondCost = node->GetAttributeInt(u"diamondCost", 0);
-    diamondDealable = node->GetAttributeInt(u"diamondDealable", 1);
-    coinCost = node->GetAttributeInt(u"coinCost", 0);
-    quantityYOff = node->GetAttributeInt(u"quantityYOff", 0);
+    data = dataArgument == -1 ? record->data : dataArgument;
+    quantity = record->quantity;
+    hideQuantity = record->hideQuantity;
+    diamondCost = record->diamondCost;
+    diamondDealable = record->diamondDealable;
+    coinCost = record->coinCost;
+    quantityYOff = record->quantityYOff;
     x = atX;
     y = atY;
     keepOnPickup = keep;
@@ -46,12 +47,11 @@ Ref<Item> Item::New(int32_t atX, int32_t atY, std::u16string_view itemName, bool
         originY = atY;
         hasOrigin = true;
     }
-    itemData = ossar::New<ItemData>();
-    itemData->Load(*node);
+    itemData = record->display;
     spriteXOffset = static_cast<float>(itemData->xOff);
     spriteYOffset = static_cast<float>(itemData->yOff);
     frames2 = itemData->frames2;
-    if (HasFlag(u"isCoin")) {
+    if (record->isCoin) {
         // The absorbed piles stay listed with their own amounts; removing them is the game's.
         for (const Ref<Item>& other : GetItemsAt(x, y, this)) {
             if (!other->HasFlag(u"isCoin")) continue;
@@ -62,7 +62,8 @@ Ref<Item> Item::New(int32_t atX, int32_t atY, std::u16string_view itemName, bool
         bouncer = ossar::New<Bouncer>();
         bouncer->New(-2.5f, 0.0f, 1.5f, 40);
     }
-    if (HasFlag(u"isTorch") || name == kGoldenLute) {
+    // A coin pile may have taken another coin's name above.
+    if (GetItemRecord(name).isTorch || name == kGoldenLute) {
         const float radius = static_cast<float>(data + 0.5);
         brightness = 1.0f;
         MakeLightSource(radius, radius, 0.0f);

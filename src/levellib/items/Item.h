@@ -15,6 +15,8 @@
 
 namespace ossar {
 
+struct ItemRecord;
+
 class Item : public Entity {
 public:
     Item() { name = String(kNoItem); }
@@ -83,7 +85,7 @@ public:
     bool takenAsOrdinary = false;
     bool cleanedItem = false;
     bool dealerItem = false;
-    Ref<ItemData> itemData;
+    Ref<const ItemData> itemData;  // shared with the record it was placed from
 
     // The name of no item (an empty slot or chest) and the fallback of item choice.
     static constexpr std::u16string_view kNoItem = u"no_item";
@@ -92,6 +94,8 @@ public:
     // The element and its attributes (ItemAttributes.cpp).
     // The element "items/<name>", or the document's null node.
     static XMLNode* GetItemNode(std::u16string_view name);
+    // The record of that element (of its null node for an unknown name), as the element is now.
+    static const ItemRecord& GetItemRecord(std::u16string_view name);
     static String GetSlot(const XMLNode& node);
     static String GetSlotOfItem(std::u16string_view name);
     // The Boolean flag rule: "true" in any letter case, or the integer 1.

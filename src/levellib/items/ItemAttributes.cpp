@@ -1,7 +1,10 @@
+#include <optional>
+
 #include "levellib/game/GameData.h"
 #include "levellib/items/Item.h"
 #include "levellib/items/ItemNodeIndex.h"
 #include "levellib/items/ItemPools.h"
+#include "levellib/items/ItemRecord.h"
 #include "levellib/items/PoolCandidates.h"
 
 namespace ossar {
@@ -25,25 +28,30 @@ XMLNode* Item::GetItemNode(std::u16string_view name) {
     return itemNodeIndex().Find(doc, name);
 }
 
+const ItemRecord& Item::GetItemRecord(std::u16string_view name) {
+    const Ref<XMLDoc>& doc = gameDataDocument();
+    if (doc) return itemNodeIndex().Record(doc, name);
+    static std::optional<ItemRecord> detached;
+    detached.emplace(*GetItemNode(name));
+    return *detached;
+}
+
 String Item::GetSlot(const XMLNode& node) { return node.GetAttribute(u"slot", String(kNoItem)); }
 
-String Item::GetSlotOfItem(std::u16string_view name) { return GetSlot(*GetItemNode(name)); }
+String Item::GetSlotOfItem(std::u16string_view name) { return GetItemRecord(name).slot; }
 
 bool Item::ItemHasFlag(std::u16string_view name, std::u16string_view attribute) {
     return GetItemNode(name)->GetAttributeBool(attribute, false);
 }
 
 bool Item::IsAttributeTrue(const XMLNode& node, std::u16string_view attribute) {
-    return toUpper(node.GetAttribute(attribute, u"false")) == u"TRUE";
+    const XMLAttribute* found = node.FindAttribute(attribute);
+    return found && equalsLowered(found->value, u"true");
 }
 
-int32_t Item::GetDataOfItem(std::u16string_view name) {
-    return GetItemNode(name)->GetAttributeInt(u"data", 0);
-}
+int32_t Item::GetDataOfItem(std::u16string_view name) { return GetItemRecord(name).data; }
 
-int32_t Item::GetCoinCost(std::u16string_view name) {
-    return GetItemNode(name)->GetAttributeInt(u"coinCost", 0);
-}
+int32_t Item::GetCoinCost(std::u16string_view name) { return GetItemRecord(name).coinCost; }
 
 String Item::GetDisplayName(std::u16string_view name) {
     return GetItemNode(name)->GetAttribute(u"displayName", String(name));

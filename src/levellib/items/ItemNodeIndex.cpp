@@ -2,20 +2,33 @@
 
 namespace ossar {
 
-XMLNode* ItemNodeIndex::Find(const Ref<XMLDoc>& document, std::u16string_view name) {
+ItemNodeIndex::Entry& ItemNodeIndex::entry(const Ref<XMLDoc>& document, std::u16string_view name) {
     if (document_.lock() != document) {
-        nodes_.clear();
+        entries_.clear();
         document_ = document;
     }
-    const auto found = nodes_.find(name);
-    if (found != nodes_.end()) return found->second;
+    const auto found = entries_.find(name);
+    if (found != entries_.end()) return found->second;
     XMLNode* node = document->GetChildAtPath(u"items/" + String(name));
-    nodes_.emplace(String(name), node);
-    return node;
+    return entries_.emplace(String(name), Entry{node, std::nullopt}).first->second;
+}
+
+XMLNode* ItemNodeIndex::Find(const Ref<XMLDoc>& document, std::u16string_view name) {
+    return entry(document, name).node;
+}
+
+const ItemRecord& ItemNodeIndex::Record(const Ref<XMLDoc>& document, std::u16string_view name) {
+    Entry& found = entry(document, name);
+    const uint64_t edits = found.node->AttributeEdits();
+    if (!found.record || found.recordEdits != edits) {
+        found.record.emplace(*found.node);
+        found.recordEdits = edits;
+    }
+    return *found.record;
 }
 
 void ItemNodeIndex::Forget() {
-    nodes_.clear();
+    entries_.clear();
     document_.reset();
 }
 

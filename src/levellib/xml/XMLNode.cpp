@@ -126,9 +126,7 @@ Ref<XMLNode::NodeList> XMLNode::GetChildrenMatching(std::u16string_view name, st
 }
 
 const XMLAttribute* XMLNode::FindAttribute(std::u16string_view name) const {
-    const LoweredText lowered(name);
-    auto it = attributes_.find(lowered.view());
-    return it == attributes_.end() ? nullptr : &it->second;
+    return attributeIndex_.Find(name);
 }
 
 bool XMLNode::HasAttribute(std::u16string_view name) const { return FindAttribute(name) != nullptr; }
@@ -159,9 +157,14 @@ float XMLNode::GetAttributeFloat(std::u16string_view name, float defaultValue) c
 
 void XMLNode::SetAttribute(std::u16string_view name, const String& value) {
     if (!valid_) return;
+    ++attributeEdits_;
     String key = toLower(name);
-    XMLAttribute& attribute = attributes_[key];
-    attribute.id = std::move(key);
+    auto [entry, added] = attributes_.try_emplace(key);
+    XMLAttribute& attribute = entry->second;
+    if (added) {
+        attribute.id = std::move(key);
+        attributeIndex_.Add(attribute);
+    }
     attribute.name = String(name);
     attribute.value = value;
 }
@@ -177,7 +180,9 @@ void XMLNode::SetAttributeFloat(std::u16string_view name, float value) {
 }
 
 void XMLNode::RemoveAttribute(std::u16string_view name) {
-    if (valid_) attributes_.erase(toLower(name));
+    if (!valid_ || attributes_.erase(toLower(name)) == 0) return;
+    ++attributeEdits_;
+    attributeIndex_.Rebuild(attributes_);
 }
 
 XMLNode* XMLNode::newChildElement(std::u16string_view name) {

@@ -14,6 +14,7 @@
 #include "levellib/runtime/Object.h"
 #include "levellib/runtime/Text.h"
 #include "levellib/xml/XMLAttribute.h"
+#include "levellib/xml/XMLAttributeIndex.h"
 #include "levellib/xml/XMLPathTable.h"
 
 namespace ossar {
@@ -70,6 +71,9 @@ public:
     void SetAttributeFloat(std::u16string_view name, float value);
     void RemoveAttribute(std::u16string_view name);
     const std::map<String, XMLAttribute, std::less<>>& Attributes() const { return attributes_; }
+    // Moves on every attribute set or removed: what was read from the attributes at one count
+    // still holds while the count is the same.
+    uint64_t AttributeEdits() const { return attributeEdits_; }
 
     // Building and changing the tree.
     XMLNode* AddChild(std::u16string_view name, std::u16string_view attributeQuery = {},
@@ -122,6 +126,8 @@ protected:
     String value_;
     // By lower-cased name; looked up by a view of one without a copy.
     std::map<String, XMLAttribute, std::less<>> attributes_;
+    XMLAttributeIndex attributeIndex_;  // of attributes_, for look-ups
+    uint64_t attributeEdits_ = 0;
     std::list<XMLNode*> children_;
     std::list<XMLNode*>::iterator childLink_;
     XMLPathTable::Entry* pathEntry_ = nullptr;  // null: the empty path
