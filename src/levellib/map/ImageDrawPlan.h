@@ -101,14 +101,12 @@ private:
 inline void StepByImageDrawPlan(const ImageDrawPlan& plan) {
     if (plan.steps == 0) return;
     RandomState& s = randomState();
-    uint32_t before = static_cast<uint32_t>(s.randomSeed) * plan.mul + plan.add;
-    uint32_t after = lcgNext(before);
-    if (after < plan.oneMoreBelow) {
-        before = after;
-        after = lcgNext(after);
-    }
-    s.savedRandomSeed = static_cast<int32_t>(before);
-    s.randomSeed = static_cast<int32_t>(after);
+    const uint32_t before = static_cast<uint32_t>(s.randomSeed) * plan.mul + plan.add;
+    const uint32_t after = lcgNext(before);
+    // Whether the extra draw is made is as random as the draws: selected by a mask, not branched on.
+    const uint32_t oneMore = 0u - static_cast<uint32_t>(after < plan.oneMoreBelow);
+    s.savedRandomSeed = static_cast<int32_t>(before ^ ((before ^ after) & oneMore));
+    s.randomSeed = static_cast<int32_t>(after ^ ((after ^ lcgNext(after)) & oneMore));
 }
 
 }  // namespace ossar
