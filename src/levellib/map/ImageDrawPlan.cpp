@@ -3,6 +3,14 @@
 namespace ossar {
 
 namespace {
+// A plan of the draws before the generator's maps are set.
+constexpr ImageDrawPlan planOfDraws(uint8_t steps, uint32_t oneMoreBelow = 0) {
+    ImageDrawPlan plan;
+    plan.steps = steps;
+    plan.oneMoreBelow = oneMoreBelow;
+    return plan;
+}
+
 constexpr uint8_t floorVariantDraws(int32_t tileset) { return HasFloorVariants(tileset) ? 1 : 0; }
 
 constexpr ImageDrawPlan dirtWallPlan(int32_t tileset) {
@@ -10,12 +18,12 @@ constexpr ImageDrawPlan dirtWallPlan(int32_t tileset) {
         case kTilesetZone5:
         case kTilesetZone4:
         case kTilesetZone2:
-            return {2};  // a roll and the variant it chooses the range of
+            return planOfDraws(2);  // a roll and the variant it chooses the range of
         case kTilesetZone3Hot:
         case kTilesetZone3Cold:
-            return {1};
+            return planOfDraws(1);
         default:
-            return {2, kStatesOfLowRolls};  // variant, roll, and the flip when the roll is low
+            return planOfDraws(2, kStatesOfLowRolls);  // variant, roll, and the flip when the roll is low
     }
 }
 
@@ -54,35 +62,42 @@ constexpr ImageDrawPlan wallPlan(int32_t type, int32_t tileset) {
             return dirtWallPlan(tileset);
         case kTileBorder:
         case kTileBossWall:
-            return {1};
+            return planOfDraws(1);
         case kTileDoor:
         case kTileWiredDoor:
         case kTileLockedDoor:
         case kTileMetalDoor:
-            return {floorVariantDraws(tileset)};
+            return planOfDraws(floorVariantDraws(tileset));
         case kTileStoneWall:
-            return {static_cast<uint8_t>(tileset == kTilesetBoss || tileset == kTilesetZone5 ? 1 : 0)};
+            return planOfDraws(
+                static_cast<uint8_t>(tileset == kTilesetBoss || tileset == kTilesetZone5 ? 1 : 0));
         case kTileCatacombWall:
-            return {static_cast<uint8_t>(tileset == kTilesetZone5 ? 0 : 1)};
+            return planOfDraws(static_cast<uint8_t>(tileset == kTilesetZone5 ? 0 : 1));
         default:
-            return {};
+            return planOfDraws(0);
     }
 }
 
 constexpr ImageDrawPlan floorPlan(int32_t type, int32_t tileset) {
     uint8_t steps = hasOwnFloorImage(type) ? 0 : floorVariantDraws(tileset);
     if (type == kTileTar || type == kTileLava) steps += 2;  // the two animation phases
-    return {steps};
+    return planOfDraws(steps);
+}
+
+// lcgJump's doubling, kept as the map itself: jump(s) = s * mul + add.
+constexpr LcgSteps lcgStepsOf(uint32_t steps) {
+    const uint32_t add = lcgJump(0u, steps);
+    return {lcgJump(1u, steps) - add, add};
 }
 
 constexpr ImageDrawPlan planOf(int32_t type, int32_t tileset) {
     ImageDrawPlan plan =
         static_cast<uint32_t>(type) > 24u ? wallPlan(type, tileset) : floorPlan(type, tileset);
     if (type == kTileWireFloor || type == kTileWiredDoor) plan.steps += 2;  // the flash image and countdown
-    if (plan.steps > 1) {
-        // lcgJump's doubling, kept as the map itself: jump(s) = s * mul + add.
-        plan.add = lcgJump(0u, plan.steps - 1u);
-        plan.mul = lcgJump(1u, plan.steps - 1u) - plan.add;
+    if (plan.steps > 0) {
+        plan.beforeLast = lcgStepsOf(plan.steps - 1u);
+        plan.last = lcgStepsOf(plan.steps);
+        plan.oneMore = lcgStepsOf(plan.steps + 1u);
     }
     return plan;
 }

@@ -16,15 +16,22 @@ namespace ossar {
 // The generator states whose draw in [0, 10] is 7 or under: those below this one.
 constexpr uint32_t kStatesOfLowRolls = (((uint32_t{8} << 24) + 10) / 11) << 8;
 
+// The generator's map of a number of steps: state * mul + add.
+struct LcgSteps {
+    uint32_t mul = 1;
+    uint32_t add = 0;
+    constexpr uint32_t operator()(uint32_t state) const { return state * mul + add; }
+};
+
 struct ImageDrawPlan {
     // Draws made whatever their values.
     uint8_t steps = 0;
     // The plain dirt variant: one draw more when the state after the steps is below this (their
     // last draw, in [0, 10], is 7 or under); 0 for none.
     uint32_t oneMoreBelow = 0;
-    // The generator's map of steps - 1 steps: state * mul + add.
-    uint32_t mul = 1;
-    uint32_t add = 0;
+    // The maps of steps - 1, steps and steps + 1 steps: each state that stepping leaves is reached
+    // from the state before it directly, none waiting on another's multiplication.
+    LcgSteps beforeLast, last, oneMore;
 };
 
 // Whether the floor image of the tileset has variants (drawn in [0, 1]).
@@ -101,14 +108,13 @@ private:
 inline void StepByImageDrawPlan(const ImageDrawPlan& plan) {
     if (plan.steps == 0) return;
     RandomState& s = randomState();
-    uint32_t before = static_cast<uint32_t>(s.randomSeed) * plan.mul + plan.add;
-    uint32_t after = lcgNext(before);
-    if (after < plan.oneMoreBelow) {
-        before = after;
-        after = lcgNext(after);
-    }
-    s.savedRandomSeed = static_cast<int32_t>(before);
-    s.randomSeed = static_cast<int32_t>(after);
+    const uint32_t seed = static_cast<uint32_t>(s.randomSeed);
+    const uint32_t before = plan.beforeLast(seed);
+    const uint32_t after = plan.last(seed);
+    // Whether the extra draw is made is as random as the draws: selected by a mask, not branched on.
+    const uint32_t oneMore = 0u - static_cast<uint32_t>(after < plan.oneMoreBelow);
+    s.savedRandomSeed = static_cast<int32_t>(before ^ ((before ^ after) & oneMore));
+    s.randomSeed = static_cast<int32_t>(after ^ ((after ^ plan.oneMore(seed)) & oneMore));
 }
 
 }  // namespace ossar

@@ -15,24 +15,28 @@ namespace ossar {
 
 class PendingTiles {
 public:
-    // The caller counts the tile change of making it.
+    // The caller counts the tile change of making it. Inline and field by field: pending tiles are
+    // made by the hundred thousand per floor.
     void Add(int32_t x, int32_t y, int32_t type) {
-        records_.push_back(TileData{x, y, type});
-        ++changes_;
+        if (count_ == records_.size()) grow();
+        TileData& record = records_[count_++];
+        record.x = x;
+        record.y = y;
+        record.type = type;
     }
     // The caller counts the tile change of each ending.
     void Clear() {
-        changes_ += static_cast<uint32_t>(records_.size());
-        records_.clear();
+        ended_ += static_cast<uint32_t>(count_);
+        count_ = 0;
         plansChecked_ = false;
     }
 
     // Every pending tile made since the last clearing, a cell dug twice counting twice.
-    int32_t Count() const { return static_cast<int32_t>(records_.size()); }
+    int32_t Count() const { return static_cast<int32_t>(count_); }
     // The latest pending tile of the cell, or null.
     const TileData* Get(int32_t x, int32_t y) const {
-        for (auto it = records_.rbegin(); it != records_.rend(); ++it)
-            if (it->x == x && it->y == y) return &*it;
+        for (std::size_t i = count_; i-- > 0;)
+            if (records_[i].x == x && records_[i].y == y) return &records_[i];
         return nullptr;
     }
     // The number of cells with a pending tile.
@@ -51,7 +55,7 @@ public:
 
     // The tile changes counted for pending tiles so far: one as each is made and one as it ends.
     // Pending tiles leave the tile map alone, so the rest of the level's count are the map's own.
-    uint32_t Changes() const { return changes_; }
+    uint32_t Changes() const { return ended_ * 2 + static_cast<uint32_t>(count_); }
 
     // The remembered draw plan of the type with the run's default tileset, or null. The plans are
     // kept across clearings while that tileset holds: the run state does not change while pending
@@ -65,13 +69,23 @@ public:
 private:
     // Forgets the plans when the run's default tileset moved since they were checked.
     void checkPlans();
+    // Makes room for more records. The storage keeps its size; count_ says how much is used.
+    void grow();
     static bool sameCell(const TileData& a, const TileData& b) { return a.x == b.x && a.y == b.y; }
     // order_ := the indices of the records in map order, those of one cell in the order made.
     void sortCells() const;
+    // sortCells by two stable counting passes, rows then columns; false, with nothing done, when
+    // the records span too many rows or columns for the counts.
+    bool sortCellsByCounting() const;
+    void sortCellsByComparison() const;
 
     std::vector<TileData> records_;
+    std::size_t count_ = 0;
     mutable std::vector<uint32_t> order_;
-    uint32_t changes_ = 0;
+    mutable std::vector<uint32_t> byRow_;
+    mutable std::vector<uint32_t> counts_;
+    // The pending tiles ended by clearings.
+    uint32_t ended_ = 0;
     // The run's default tileset when the plans were last checked; no tileset before the first.
     int32_t plansTileset_ = -1;
     bool plansChecked_ = false;

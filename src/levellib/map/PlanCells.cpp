@@ -15,29 +15,31 @@ bool isNear(const TileData& entry, int32_t x, int32_t y) {
 void PlanCells::Index(const TilePlan& plan, int32_t type) {
     plan_ = &plan;
     type_ = type;
+    // Each index is written and kept when listed: no branch on the entries' types.
+    if (listed_.size() < plan.size()) listed_.resize(plan.size());
+    listedCount_ = 0;
+    for (size_t i = 0; i < plan.size(); ++i) {
+        listed_[listedCount_] = static_cast<uint32_t>(i);
+        listedCount_ += listed(plan[i]);
+    }
     scans_ = !fillGrid();
 }
 
 // False, with the grid in any state, when the plan is to be scanned.
 bool PlanCells::fillGrid() {
     const TilePlan& plan = *plan_;
-    if (plan.size() >= kNoEntry) return false;
-    const auto first =
-        std::find_if(plan.begin(), plan.end(), [this](const TileData& e) { return listed(e); });
-    if (first == plan.end()) return false;
-    int32_t left = first->x, right = first->x, top = first->y, bottom = first->y;
-    for (auto e = first; e != plan.end(); ++e) {
-        if (!listed(*e)) continue;
-        left = std::min(left, e->x);
-        right = std::max(right, e->x);
-        top = std::min(top, e->y);
-        bottom = std::max(bottom, e->y);
+    if (plan.size() >= kNoEntry || listedCount_ == 0) return false;
+    int32_t left = plan[listed_[0]].x, right = left, top = plan[listed_[0]].y, bottom = top;
+    for (const uint32_t i : Listed()) {
+        left = std::min(left, plan[i].x);
+        right = std::max(right, plan[i].x);
+        top = std::min(top, plan[i].y);
+        bottom = std::max(bottom, plan[i].y);
     }
     box_ = CellBox(left, top, right, bottom, kMaxCells);
     if (box_.CellCount() == 0) return false;
     entryAt_.assign(static_cast<size_t>(box_.CellCount()), kNoEntry);
-    for (size_t i = static_cast<size_t>(first - plan.begin()); i < plan.size(); ++i) {
-        if (!listed(plan[i])) continue;
+    for (const uint32_t i : Listed()) {
         uint16_t& slot = entryAt_[static_cast<size_t>(box_.IndexOf(plan[i].x, plan[i].y))];
         if (slot != kNoEntry) return false;  // a cell with two entries
         slot = static_cast<uint16_t>(i);

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "levellib/map/CellBox.h"
@@ -23,6 +25,8 @@ public:
     void Index(const TilePlan& plan, int32_t type = kAnyType);
     // out := the indices of the entries of the type on the cell and its four neighbours, ascending.
     void Near(int32_t x, int32_t y, std::vector<size_t>& out) const;
+    // The indices of the entries of the type when indexed, ascending.
+    std::span<const uint32_t> Listed() const { return {listed_.data(), listedCount_}; }
 
 private:
     static constexpr int64_t kMaxCells = 1 << 16;
@@ -34,6 +38,8 @@ private:
     const TilePlan* plan_ = nullptr;
     int32_t type_ = kAnyType;
     CellBox box_;
+    std::vector<uint32_t> listed_;  // the first listedCount_ in use
+    size_t listedCount_ = 0;
     std::vector<uint16_t> entryAt_;  // by box index
     bool scans_ = true;
 };

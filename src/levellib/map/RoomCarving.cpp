@@ -87,24 +87,22 @@ const size_t* growthPass(const std::vector<size_t>& candidates) {
 // Each pass draws for the candidates in plan order until one is taken; a pass without candidates
 // draws nothing and changes nothing, so neither can any later pass.
 bool spreadLiquid(TilePlan& plan, int32_t amount, int32_t liquid) {
-    const int32_t plain = static_cast<int32_t>(
-        std::count_if(plan.begin(), plan.end(), [](const TileData& e) { return e.type == 0; }));
-    amount = std::min(amount, plain);
-    const int32_t start = RandomIntInRange(0, plain - 1);
-    TileData last;
-    int32_t seen = 0;
-    for (TileData& entry : plan) {
-        if (entry.type != kTileFloor || seen++ != start) continue;
-        entry.type = liquid;
-        last = entry;
-        --amount;
-        break;
-    }
     // Floors are made on one thread: the grid and the list serve every liquid room.
     static PlanCells cells;
     static std::vector<size_t> candidates;
     // Liquid grows over plain entries only, and no entry becomes plain: the others need no cell.
+    // Indexing draws nothing; it lists the plain entries the seed is drawn among.
     cells.Index(plan, kTileFloor);
+    const int32_t plain = static_cast<int32_t>(cells.Listed().size());
+    amount = std::min(amount, plain);
+    const int32_t start = RandomIntInRange(0, plain - 1);
+    TileData last;
+    if (start >= 0 && start < plain) {
+        TileData& entry = plan[cells.Listed()[static_cast<size_t>(start)]];
+        entry.type = liquid;
+        last = entry;
+        --amount;
+    }
     growthCandidates(plan, cells, last, candidates);
     for (int32_t pass = 1; amount >= 1 && pass < kMaxLiquidPasses && !candidates.empty(); ++pass) {
         const size_t* taken = growthPass(candidates);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <vector>
 
 #include "levellib/map/PlanCells.h"
 #include "levellib/support/FloorPicture.h"
@@ -20,6 +22,13 @@ std::vector<size_t> scanned(const TilePlan& plan, int32_t x, int32_t y, int32_t 
     return near;
 }
 
+std::vector<uint32_t> listedByScan(const TilePlan& plan, int32_t type) {
+    std::vector<uint32_t> listed;
+    for (size_t i = 0; i < plan.size(); ++i)
+        if (type == PlanCells::kAnyType || plan[i].type == type) listed.push_back(static_cast<uint32_t>(i));
+    return listed;
+}
+
 TilePlan roomPlan(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind) {
     return PlanRoomTiles(x, y, w, h, kind, x + 2, y, -1, -1, false, kTileDirtWall);
 }
@@ -31,7 +40,7 @@ struct PlanCase {
 };
 
 // Every cell in and around each plan: the entries (of any type, or of one) on it and its four
-// neighbours, in plan order, as a scan of the plan finds them.
+// neighbours, in plan order, as a scan of the plan finds them; and the entries listed.
 TEST_F(PlanCellsTest, NearEntriesAreThoseAScanFinds) {
     const PlanCase cases[] = {
         {"plain room", roomPlan(-3, -2, 6, 5, 0), -5, -4, 5, 5},
@@ -71,6 +80,11 @@ TEST_F(PlanCellsTest, NearEntriesAreThoseAScanFinds) {
             PlanCells cells;
             cells.Index(c.plan, type);
             reused.Index(c.plan, type);
+            const std::vector<uint32_t> listed = listedByScan(c.plan, type);
+            EXPECT_EQ(std::vector<uint32_t>(cells.Listed().begin(), cells.Listed().end()), listed)
+                << c.what << " type " << type;
+            EXPECT_EQ(std::vector<uint32_t>(reused.Listed().begin(), reused.Listed().end()), listed)
+                << c.what << " type " << type << " (reused)";
             for (int64_t x = c.left; x <= c.right; ++x)
                 for (int64_t y = c.top; y <= c.bottom; ++y) {
                     const std::vector<size_t> expected =
