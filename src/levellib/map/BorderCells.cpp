@@ -39,9 +39,10 @@ void forEachEmptyNeighbour(const Tile& tile, IsTile&& isTile, Visit&& visit) {
 // map's box tall).
 constexpr int64_t kLargestColumnBits = int64_t{1} << 18;
 
-// The map's cells as bits: each column of the map a run of words with bit k of the run for the
-// row top - 1 + k, and an empty run for the columns beside it that the map lacks. Made only when
-// every tile stands on its own cell inside the coordinate range's edge.
+// The map's cells as bits: the columns of the map and those beside them, by ascending x, each a
+// run of words with bit k of the run for the row top - 1 + k, and an empty run for the columns
+// beside those. Made only when every tile stands on its own cell inside the coordinate range's
+// edge. The border tiles of the map are kept as bits of their own.
 class ColumnBits {
 public:
     // False when the map is empty, a tile is not the one of its own cell or too many words.
@@ -54,71 +55,126 @@ public:
             bottom = std::max(bottom, tile.y);
             laidOut = laidOut && !onMapEdge(tile) && map.Get(tile.x, tile.y) == &tile;
         });
+        if (!laidOut) return false;
+        std::vector<int32_t> columnOf;
+        for (int32_t c = 0; c < map.ColumnCount(); ++c)
+            columnOf.push_back(addColumnsAround(map.TileAt(c, 0).x));
         // One free row above and below, and a spare word so that a window may read two words.
         const int64_t words = (int64_t{bottom} - top + 2) / 64 + 2;
-        if (!laidOut || words * (map.ColumnCount() + 1) > kLargestColumnBits) return false;
+        if (words * (ColumnCount() + 1) > kLargestColumnBits) return false;
         top_ = top - 1;
         words_ = static_cast<size_t>(words);
-        bits_.assign(words_ * static_cast<size_t>(map.ColumnCount() + 1), 0);
-        for (int32_t c = 0; c < map.ColumnCount(); ++c) {
-            xs_.push_back(map.TileAt(c, 0).x);
+        taken_.assign(words_ * static_cast<size_t>(ColumnCount() + 1), 0);
+        border_.assign(taken_.size(), 0);
+        for (int32_t c = 0; c < map.ColumnCount(); ++c)
             for (int32_t r = 0; r < map.RowCount(c); ++r) {
-                const size_t bit = rowBit(map.TileAt(c, r).y);
-                bits_[static_cast<size_t>(c) * words_ + bit / 64] |= uint64_t{1} << (bit % 64);
+                const Tile& tile = map.TileAt(c, r);
+                setBit(taken_, columnOf[static_cast<size_t>(c)], tile.y);
+                if (tile.type == kTileBorder) setBit(border_, columnOf[static_cast<size_t>(c)], tile.y);
             }
-        }
         return true;
     }
 
     int32_t ColumnCount() const { return static_cast<int32_t>(xs_.size()); }
     int32_t X(int32_t c) const { return xs_[static_cast<size_t>(c)]; }
     // The column c when its x is x, else the empty run (past the last column).
-    int32_t ColumnOrNone(int32_t c, int32_t x) const {
+    int32_t ColumnOrNone(int32_t c, int64_t x) const {
         return c >= 0 && c < ColumnCount() && X(c) == x ? c : ColumnCount();
     }
+    int32_t Left(int32_t c) const { return ColumnOrNone(c - 1, int64_t{X(c)} - 1); }
+    int32_t Right(int32_t c) const { return ColumnOrNone(c + 1, int64_t{X(c)} + 1); }
     // Bits 0 to 2 for the rows y - 1 to y + 1 of column c.
     uint32_t CellsAround(int32_t c, int32_t y) const {
         const size_t bit = rowBit(y) - 1, word = static_cast<size_t>(c) * words_ + bit / 64;
         const uint32_t shift = bit % 64;
-        uint64_t window = bits_[word] >> shift;
-        if (shift > 61) window |= bits_[word + 1] << (64 - shift);
+        uint64_t window = taken_[word] >> shift;
+        if (shift > 61) window |= taken_[word + 1] << (64 - shift);
         return static_cast<uint32_t>(window & 7u);
     }
     // visit(y) for each cell of column c, in ascending y, that has an empty cell among its eight
-    // neighbours (left and right are the columns beside it, as ColumnOrNone gives them). A cell
-    // with all eight taken lists nothing, and most cells of a floor are such: a word of cells is
-    // sifted at once.
+    // neighbours. A cell with all eight taken lists nothing, and most cells of a floor are such: a
+    // word of cells is sifted at once.
     template <class Visit>
-    void ForEachOpenRow(int32_t c, int32_t left, int32_t right, Visit&& visit) const {
+    void ForEachOpenRow(int32_t c, Visit&& visit) const {
+        const int32_t left = Left(c), right = Right(c);
         for (size_t w = 0; w < words_; ++w) {
-            const uint64_t own = word(c, w);
+            const uint64_t own = word(taken_, c, w);
             if (own == 0) continue;
-            const uint64_t enclosed =
-                threeRows(left, w) & rowAbove(c, w) & rowBelow(c, w) & threeRows(right, w);
-            for (uint64_t bits = own & ~enclosed; bits != 0; bits &= bits - 1)
-                visit(static_cast<int32_t>(top_ + static_cast<int64_t>(w * 64) + std::countr_zero(bits)));
+            const uint64_t enclosed = threeRows(taken_, left, w) & rowAbove(taken_, c, w) &
+                                      rowBelow(taken_, c, w) & threeRows(taken_, right, w);
+            forEachRow(w, own & ~enclosed, visit);
         }
+    }
+    // visit(y) for each border tile of column c, in ascending y, that has all eight neighbours
+    // taken once every listed cell holds a border tile. The cells taken then are those with a
+    // tile of the map among their own and their eight neighbours: the map's border tiles, which
+    // had every empty neighbour listed, and the listed cells with all their neighbours such.
+    template <class Visit>
+    void ForEachEnclosedBorderRow(int32_t c, const std::vector<uint64_t>& takenAfter, Visit&& visit) const {
+        const int32_t left = Left(c), right = Right(c);
+        for (size_t w = 0; w < words_; ++w) {
+            const uint64_t listed = word(takenAfter, c, w) & ~word(taken_, c, w);
+            const uint64_t enclosed = threeRows(takenAfter, left, w) & threeRows(takenAfter, c, w) &
+                                      threeRows(takenAfter, right, w);
+            forEachRow(w, (listed & enclosed) | word(border_, c, w), visit);
+        }
+    }
+    // The cells taken once every listed cell holds a tile, as bits laid out as the map's.
+    std::vector<uint64_t> TakenAfterListing() const {
+        std::vector<uint64_t> after(taken_.size(), 0);
+        for (int32_t c = 0; c < ColumnCount(); ++c) {
+            const int32_t left = Left(c), right = Right(c);
+            for (size_t w = 0; w < words_; ++w)
+                after[static_cast<size_t>(c) * words_ + w] = anyOfThreeRows(taken_, left, w) |
+                                                             anyOfThreeRows(taken_, c, w) |
+                                                             anyOfThreeRows(taken_, right, w);
+        }
+        return after;
     }
 
 private:
+    // Adds the columns x - 1 to x + 1 not yet added; answers the index of x.
+    int32_t addColumnsAround(int32_t x) {
+        for (int64_t at = int64_t{x} - 1; at <= int64_t{x} + 1; ++at)
+            if (xs_.empty() || xs_.back() < at) xs_.push_back(static_cast<int32_t>(at));
+        return ColumnCount() - 2;
+    }
     size_t rowBit(int32_t y) const { return static_cast<size_t>(int64_t{y} - top_); }
+    void setBit(std::vector<uint64_t>& bits, int32_t c, int32_t y) const {
+        const size_t bit = rowBit(y);
+        bits[static_cast<size_t>(c) * words_ + bit / 64] |= uint64_t{1} << (bit % 64);
+    }
+    template <class Visit>
+    void forEachRow(size_t w, uint64_t rows, Visit& visit) const {
+        for (; rows != 0; rows &= rows - 1)
+            visit(static_cast<int32_t>(top_ + static_cast<int64_t>(w * 64) + std::countr_zero(rows)));
+    }
     // Word w of column c's run; none before the run or past it.
-    uint64_t word(int32_t c, size_t w) const {
-        return w < words_ ? bits_[static_cast<size_t>(c) * words_ + w] : 0;
+    uint64_t word(const std::vector<uint64_t>& bits, int32_t c, size_t w) const {
+        return w < words_ ? bits[static_cast<size_t>(c) * words_ + w] : 0;
     }
-    // Bit k: column c holds the row above (below) row k of word w. The run's first row and its
-    // spare last word hold no cell, so reading nothing beyond the run changes no cell's answer.
-    uint64_t rowAbove(int32_t c, size_t w) const {
-        return word(c, w) << 1 | (w > 0 ? word(c, w - 1) >> 63 : 0);
+    // Bit k: column c holds the row above (below) row k of word w. No row before the run holds a
+    // cell, and its spare last word holds no cell of the map and no listed one, so reading
+    // nothing beyond the run changes no cell's answer.
+    uint64_t rowAbove(const std::vector<uint64_t>& bits, int32_t c, size_t w) const {
+        return word(bits, c, w) << 1 | (w > 0 ? word(bits, c, w - 1) >> 63 : 0);
     }
-    uint64_t rowBelow(int32_t c, size_t w) const { return word(c, w) >> 1 | word(c, w + 1) << 63; }
-    // Bit k: column c holds the rows above, at and below row k of word w.
-    uint64_t threeRows(int32_t c, size_t w) const { return rowAbove(c, w) & word(c, w) & rowBelow(c, w); }
+    uint64_t rowBelow(const std::vector<uint64_t>& bits, int32_t c, size_t w) const {
+        return word(bits, c, w) >> 1 | word(bits, c, w + 1) << 63;
+    }
+    // Bit k: column c holds the rows above, at and below row k of word w (all of them, any of them).
+    uint64_t threeRows(const std::vector<uint64_t>& bits, int32_t c, size_t w) const {
+        return rowAbove(bits, c, w) & word(bits, c, w) & rowBelow(bits, c, w);
+    }
+    uint64_t anyOfThreeRows(const std::vector<uint64_t>& bits, int32_t c, size_t w) const {
+        return rowAbove(bits, c, w) | word(bits, c, w) | rowBelow(bits, c, w);
+    }
 
     int64_t top_ = 0;
     size_t words_ = 0;
     std::vector<int32_t> xs_;
-    std::vector<uint64_t> bits_;
+    std::vector<uint64_t> taken_;
+    std::vector<uint64_t> border_;
 };
 
 // The eight neighbours in listing order: the row above, the two beside, the row below.
@@ -136,9 +192,8 @@ uint32_t takenNeighbours(uint32_t left, uint32_t own, uint32_t right) {
 TilePlan listByColumns(const ColumnBits& bits) {
     TilePlan listed;
     for (int32_t c = 0; c < bits.ColumnCount(); ++c) {
-        const int32_t x = bits.X(c);
-        const int32_t left = bits.ColumnOrNone(c - 1, x - 1), right = bits.ColumnOrNone(c + 1, x + 1);
-        bits.ForEachOpenRow(c, left, right, [&](int32_t y) {
+        const int32_t x = bits.X(c), left = bits.Left(c), right = bits.Right(c);
+        bits.ForEachOpenRow(c, [&](int32_t y) {
             const uint32_t taken = takenNeighbours(bits.CellsAround(left, y), bits.CellsAround(c, y),
                                                    bits.CellsAround(right, y));
             for (uint32_t empty = ~taken & 0xFFu; empty != 0; empty &= empty - 1) {
@@ -148,6 +203,14 @@ TilePlan listByColumns(const ColumnBits& bits) {
         });
     }
     return listed;
+}
+
+std::vector<Point> enclosedByColumns(const ColumnBits& bits) {
+    std::vector<Point> enclosed;
+    const std::vector<uint64_t> takenAfter = bits.TakenAfterListing();
+    for (int32_t c = 0; c < bits.ColumnCount(); ++c)
+        bits.ForEachEnclosedBorderRow(c, takenAfter, [&](int32_t y) { enclosed.emplace_back(bits.X(c), y); });
+    return enclosed;
 }
 
 // For each listing, whether a later one has its cell: the listings read from the last, each cell's
@@ -189,7 +252,12 @@ TilePlan listByLookUp(const TileMap& map) {
 BorderCells ListBorderCells(const TileMap& map) {
     BorderCells border;
     ColumnBits bits;
-    border.listed = bits.LayOut(map) ? listByColumns(bits) : listByLookUp(map);
+    if (bits.LayOut(map)) {
+        border.listed = listByColumns(bits);
+        border.enclosed = enclosedByColumns(bits);
+    } else {
+        border.listed = listByLookUp(map);
+    }
     border.replacedLater = replacedLater(border.listed);
     return border;
 }

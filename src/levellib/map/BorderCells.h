@@ -4,9 +4,11 @@
 // are read from bits of the map's columns, three side by side, instead of being looked up one by one.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "levellib/map/RoomTilePlan.h"
+#include "levellib/runtime/Point.h"
 
 namespace ossar {
 
@@ -16,6 +18,10 @@ struct BorderCells {
     TilePlan listed;
     // For each listing, whether a later listing has the same cell.
     std::vector<bool> replacedLater;
+    // When the map's columns could be read as bits: the border tiles, in map order, that have all
+    // eight neighbours taken once each listed cell holds a border tile (the map's own border tiles
+    // and the listed cells enclosed by others). Otherwise unknown, to be looked up on the map.
+    std::optional<std::vector<Point>> enclosed;
 };
 
 BorderCells ListBorderCells(const TileMap& map);
