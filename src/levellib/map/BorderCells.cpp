@@ -45,30 +45,30 @@ constexpr int64_t kLargestColumnBits = int64_t{1} << 18;
 // edge. The border tiles of the map are kept as bits of their own.
 class ColumnBits {
 public:
-    // False when the map is empty, a tile is not the one of its own cell or too many words.
+    // False when the map is empty, a cell lies on the coordinate range's edge, a tile does not
+    // stand on its own cell or too many words.
     bool LayOut(const TileMap& map) {
         if (map.IsEmpty()) return false;
         int32_t top = INT32_MAX, bottom = INT32_MIN;
-        bool laidOut = true;
-        forEachTile(map, [&](const Tile& tile) {
-            top = std::min(top, tile.y);
-            bottom = std::max(bottom, tile.y);
-            laidOut = laidOut && !onMapEdge(tile) && map.Get(tile.x, tile.y) == &tile;
-        });
-        if (!laidOut) return false;
         std::vector<int32_t> columnOf;
-        for (int32_t c = 0; c < map.ColumnCount(); ++c)
-            columnOf.push_back(addColumnsAround(map.TileAt(c, 0).x));
+        for (int32_t c = 0; c < map.ColumnCount(); ++c) {
+            const int32_t x = map.ColumnX(c), first = map.RowY(c, 0), last = map.RowY(c, map.RowCount(c) - 1);
+            if (x == INT32_MIN || x == INT32_MAX || first == INT32_MIN || last == INT32_MAX) return false;
+            top = std::min(top, first);
+            bottom = std::max(bottom, last);
+            columnOf.push_back(addColumnsAround(x));
+        }
         // One free row above and below, and a spare word so that a window may read two words.
         const int64_t words = (int64_t{bottom} - top + 2) / 64 + 2;
         if (words * (ColumnCount() + 1) > kLargestColumnBits) return false;
-        top_ = top - 1;
+        top_ = int64_t{top} - 1;
         words_ = static_cast<size_t>(words);
         taken_.assign(words_ * static_cast<size_t>(ColumnCount() + 1), 0);
         border_.assign(taken_.size(), 0);
         for (int32_t c = 0; c < map.ColumnCount(); ++c)
             for (int32_t r = 0; r < map.RowCount(c); ++r) {
                 const Tile& tile = map.TileAt(c, r);
+                if (tile.x != map.ColumnX(c) || tile.y != map.RowY(c, r)) return false;
                 setBit(taken_, columnOf[static_cast<size_t>(c)], tile.y);
                 if (tile.type == kTileBorder) setBit(border_, columnOf[static_cast<size_t>(c)], tile.y);
             }
@@ -133,10 +133,11 @@ public:
     }
 
 private:
-    // Adds the columns x - 1 to x + 1 not yet added; answers the index of x.
+    // Adds the columns x - 1 to x + 1 not yet added (x lies inside the coordinate range's edge);
+    // answers the index of x.
     int32_t addColumnsAround(int32_t x) {
-        for (int64_t at = int64_t{x} - 1; at <= int64_t{x} + 1; ++at)
-            if (xs_.empty() || xs_.back() < at) xs_.push_back(static_cast<int32_t>(at));
+        for (int32_t at = x - 1; at <= x + 1; ++at)
+            if (xs_.empty() || xs_.back() < at) xs_.push_back(at);
         return ColumnCount() - 2;
     }
     size_t rowBit(int32_t y) const { return static_cast<size_t>(int64_t{y} - top_); }
