@@ -40,7 +40,7 @@ void forEachEmptyNeighbour(const Tile& tile, IsTile&& isTile, Visit&& visit) {
 constexpr int64_t kLargestColumnBits = int64_t{1} << 18;
 
 // The map's cells as bits: the columns of the map and those beside them, by ascending x, each a
-// run of words with bit k of the run for the row top - 1 + k, and an empty run for the columns
+// run of words with bit k of the run for the row top - 2 + k, and an empty run for the columns
 // beside those. Made only when every tile stands on its own cell inside the coordinate range's
 // edge. The border tiles of the map are kept as bits of their own.
 class ColumnBits {
@@ -58,10 +58,10 @@ public:
             bottom = std::max(bottom, last);
             columnOf.push_back(addColumnsAround(x));
         }
-        // One free row above and below, and a spare word so that a window may read two words.
-        const int64_t words = (int64_t{bottom} - top + 2) / 64 + 2;
+        // Two free rows above, one below, and a spare word so that a window may read two words.
+        const int64_t words = (int64_t{bottom} - top + 3) / 64 + 2;
         if (words * (ColumnCount() + 1) > kLargestColumnBits) return false;
-        top_ = int64_t{top} - 1;
+        top_ = int64_t{top} - 2;
         words_ = static_cast<size_t>(words);
         taken_.assign(words_ * static_cast<size_t>(ColumnCount() + 1), 0);
         border_.assign(taken_.size(), 0);
@@ -83,13 +83,15 @@ public:
     }
     int32_t Left(int32_t c) const { return ColumnOrNone(c - 1, int64_t{X(c)} - 1); }
     int32_t Right(int32_t c) const { return ColumnOrNone(c + 1, int64_t{X(c)} + 1); }
-    // Bits 0 to 2 for the rows y - 1 to y + 1 of column c.
-    uint32_t CellsAround(int32_t c, int32_t y) const {
-        const size_t bit = rowBit(y) - 1, word = static_cast<size_t>(c) * words_ + bit / 64;
+    // The column two to the right of column c (which is one of the map's).
+    int32_t SecondRight(int32_t c) const { return ColumnOrNone(c + 2, int64_t{X(c)} + 2); }
+    // Bits 0 to 4 for the rows y - 2 to y + 2 of column c, for a y of the map's cells.
+    uint32_t FiveCellsAround(int32_t c, int32_t y) const {
+        const size_t bit = rowBit(y) - 2, word = static_cast<size_t>(c) * words_ + bit / 64;
         const uint32_t shift = bit % 64;
         uint64_t window = taken_[word] >> shift;
-        if (shift > 61) window |= taken_[word + 1] << (64 - shift);
-        return static_cast<uint32_t>(window & 7u);
+        if (shift > 59) window |= taken_[word + 1] << (64 - shift);
+        return static_cast<uint32_t>(window & 31u);
     }
     // visit(y) for each cell of column c, in ascending y, that has an empty cell among its eight
     // neighbours. A cell with all eight taken lists nothing, and most cells of a floor are such: a
@@ -183,27 +185,51 @@ constexpr int32_t kNeighbourDx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
 constexpr int32_t kNeighbourDy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
 
 // The neighbours of a cell taken, bit k for kNeighbourDx/Dy[k], from which of the cells around its
-// row the columns on its left, its own and on its right hold (bit 0 the row above).
+// row the columns on its left, its own and on its right hold (bit 0 two rows above).
 uint32_t takenNeighbours(uint32_t left, uint32_t own, uint32_t right) {
-    return (left & 1u) | (own & 1u) << 1 | (right & 1u) << 2 | (left >> 1 & 1u) << 3 |
-           (right >> 1 & 1u) << 4 | (left >> 2 & 1u) << 5 | (own >> 2 & 1u) << 6 | (right >> 2 & 1u) << 7;
+    return (left >> 1 & 1u) | (own >> 1 & 1u) << 1 | (right >> 1 & 1u) << 2 | (left >> 2 & 1u) << 3 |
+           (right >> 2 & 1u) << 4 | (left >> 3 & 1u) << 5 | (own >> 3 & 1u) << 6 | (right >> 3 & 1u) << 7;
 }
 
-// The cells listed, by walking each column beside its two neighbouring columns.
-TilePlan listByColumns(const ColumnBits& bits) {
-    TilePlan listed;
+// Bits first to last of five.
+constexpr uint32_t rowsFromTo(int32_t first, int32_t last) {
+    return first > last ? 0u : (31u >> (4 - last + first)) << first;
+}
+
+// A tile lists a neighbouring cell again after another tile when a later tile in map order is
+// beside that cell too. For the neighbour dx, dy of a tile at row y, those later tiles lie in
+// its own column below it (rows y + 1 to y + dy + 1), in the next column (rows y + dy - 1 to
+// y + dy + 1) when the cell is not left of the tile, and in the column after that when the cell is
+// right of it: masks of the five rows around y, y - 2 first, of those three columns.
+struct LaterTiles {
+    uint32_t own, right, secondRight;
+};
+constexpr LaterTiles laterTiles(int32_t dx, int32_t dy) {
+    const uint32_t beside = rowsFromTo(dy + 1, dy + 3);
+    return {rowsFromTo(3, dy + 3), dx >= 0 ? beside : 0u, dx == 1 ? beside : 0u};
+}
+constexpr LaterTiles kLaterTiles[8] = {laterTiles(-1, -1), laterTiles(0, -1), laterTiles(1, -1),
+                                       laterTiles(-1, 0),  laterTiles(1, 0),  laterTiles(-1, 1),
+                                       laterTiles(0, 1),   laterTiles(1, 1)};
+
+// The cells listed, and whether each is listed again, by walking each column beside its
+// neighbouring columns.
+void listByColumns(const ColumnBits& bits, BorderCells& border) {
     for (int32_t c = 0; c < bits.ColumnCount(); ++c) {
-        const int32_t x = bits.X(c), left = bits.Left(c), right = bits.Right(c);
+        const int32_t x = bits.X(c), left = bits.Left(c), right = bits.Right(c), second = bits.SecondRight(c);
         bits.ForEachOpenRow(c, [&](int32_t y) {
-            const uint32_t taken = takenNeighbours(bits.CellsAround(left, y), bits.CellsAround(c, y),
-                                                   bits.CellsAround(right, y));
+            const uint32_t own = bits.FiveCellsAround(c, y), beside = bits.FiveCellsAround(right, y),
+                           besideNext = bits.FiveCellsAround(second, y);
+            const uint32_t taken = takenNeighbours(bits.FiveCellsAround(left, y), own, beside);
             for (uint32_t empty = ~taken & 0xFFu; empty != 0; empty &= empty - 1) {
                 const auto k = static_cast<size_t>(std::countr_zero(empty));
-                listed.push_back({x + kNeighbourDx[k], y + kNeighbourDy[k], kTileBorder});
+                const LaterTiles& later = kLaterTiles[k];
+                border.listed.push_back({x + kNeighbourDx[k], y + kNeighbourDy[k], kTileBorder});
+                border.replacedLater.push_back(
+                    ((own & later.own) | (beside & later.right) | (besideNext & later.secondRight)) != 0);
             }
         });
     }
-    return listed;
 }
 
 std::vector<Point> enclosedByColumns(const ColumnBits& bits) {
@@ -254,12 +280,12 @@ BorderCells ListBorderCells(const TileMap& map) {
     BorderCells border;
     ColumnBits bits;
     if (bits.LayOut(map)) {
-        border.listed = listByColumns(bits);
+        listByColumns(bits, border);
         border.enclosed = enclosedByColumns(bits);
     } else {
         border.listed = listByLookUp(map);
+        border.replacedLater = replacedLater(border.listed);
     }
-    border.replacedLater = replacedLater(border.listed);
     return border;
 }
 
