@@ -107,22 +107,10 @@ public:
             forEachRow(w, own & ~enclosed, visit);
         }
     }
-    // visit(y) for each border tile of column c, in ascending y, that has all eight neighbours
-    // taken once every listed cell holds a border tile. The cells taken then are those with a
-    // tile of the map among their own and their eight neighbours: the map's border tiles, which
-    // had every empty neighbour listed, and the listed cells with all their neighbours such.
-    template <class Visit>
-    void ForEachEnclosedBorderRow(int32_t c, const std::vector<uint64_t>& takenAfter, Visit&& visit) const {
-        const int32_t left = Left(c), right = Right(c);
-        for (size_t w = 0; w < words_; ++w) {
-            const uint64_t listed = word(takenAfter, c, w) & ~word(taken_, c, w);
-            const uint64_t enclosed = threeRows(takenAfter, left, w) & threeRows(takenAfter, c, w) &
-                                      threeRows(takenAfter, right, w);
-            forEachRow(w, (listed & enclosed) | word(border_, c, w), visit);
-        }
-    }
-    // The cells taken once every listed cell holds a tile, as bits laid out as the map's.
-    std::vector<uint64_t> TakenAfterListing() const {
+    // Marks the listed cells that will have all eight neighbours taken once every listed cell
+    // holds a border tile. The cells taken then are those with a tile of the map among their own
+    // and their eight neighbours.
+    void MarkEnclosedListings() {
         std::vector<uint64_t> after(taken_.size(), 0);
         for (int32_t c = 0; c < ColumnCount(); ++c) {
             const int32_t left = Left(c), right = Right(c);
@@ -131,7 +119,27 @@ public:
                                                              anyOfThreeRows(taken_, c, w) |
                                                              anyOfThreeRows(taken_, right, w);
         }
-        return after;
+        enclosedListed_.assign(taken_.size(), 0);
+        for (int32_t c = 0; c < ColumnCount(); ++c) {
+            const int32_t left = Left(c), right = Right(c);
+            for (size_t w = 0; w < words_; ++w)
+                enclosedListed_[static_cast<size_t>(c) * words_ + w] =
+                    word(after, c, w) & ~word(taken_, c, w) & threeRows(after, left, w) &
+                    threeRows(after, c, w) & threeRows(after, right, w);
+        }
+    }
+    // Whether the cell at row y of column c is a marked listed cell.
+    bool IsEnclosedListing(int32_t c, int32_t y) const {
+        const size_t bit = rowBit(y);
+        return (enclosedListed_[static_cast<size_t>(c) * words_ + bit / 64] >> (bit % 64) & 1u) != 0;
+    }
+    // visit(y) for each border tile of column c, in ascending y, that has all eight neighbours
+    // taken once every listed cell holds a border tile: the marked listed cells, and the map's
+    // border tiles, which have every empty neighbour listed.
+    template <class Visit>
+    void ForEachEnclosedBorderRow(int32_t c, Visit&& visit) const {
+        for (size_t w = 0; w < words_; ++w)
+            forEachRow(w, word(enclosedListed_, c, w) | word(border_, c, w), visit);
     }
 
 private:
@@ -178,6 +186,7 @@ private:
     std::vector<int32_t> xs_;
     std::vector<uint64_t> taken_;
     std::vector<uint64_t> border_;
+    std::vector<uint64_t> enclosedListed_;
 };
 
 // The eight neighbours in listing order: the row above, the two beside, the row below.
@@ -212,8 +221,8 @@ constexpr LaterTiles kLaterTiles[8] = {laterTiles(-1, -1), laterTiles(0, -1), la
                                        laterTiles(-1, 0),  laterTiles(1, 0),  laterTiles(-1, 1),
                                        laterTiles(0, 1),   laterTiles(1, 1)};
 
-// The cells listed, and whether each is listed again, by walking each column beside its
-// neighbouring columns.
+// The cells listed, and whether each is listed again or enclosed, by walking each column beside
+// its neighbouring columns (the columns beside one of the map's are those next to it).
 void listByColumns(const ColumnBits& bits, BorderCells& border) {
     for (int32_t c = 0; c < bits.ColumnCount(); ++c) {
         const int32_t x = bits.X(c), left = bits.Left(c), right = bits.Right(c), second = bits.SecondRight(c);
@@ -224,9 +233,11 @@ void listByColumns(const ColumnBits& bits, BorderCells& border) {
             for (uint32_t empty = ~taken & 0xFFu; empty != 0; empty &= empty - 1) {
                 const auto k = static_cast<size_t>(std::countr_zero(empty));
                 const LaterTiles& later = kLaterTiles[k];
-                border.listed.push_back({x + kNeighbourDx[k], y + kNeighbourDy[k], kTileBorder});
+                const int32_t cellY = y + kNeighbourDy[k];
+                border.listed.push_back({x + kNeighbourDx[k], cellY, kTileBorder});
                 border.replacedLater.push_back(
-                    ((own & later.own) | (beside & later.right) | (besideNext & later.secondRight)) != 0);
+                    ((own & later.own) | (beside & later.right) | (besideNext & later.secondRight)) != 0 ||
+                    bits.IsEnclosedListing(c + kNeighbourDx[k], cellY));
             }
         });
     }
@@ -234,9 +245,8 @@ void listByColumns(const ColumnBits& bits, BorderCells& border) {
 
 std::vector<Point> enclosedByColumns(const ColumnBits& bits) {
     std::vector<Point> enclosed;
-    const std::vector<uint64_t> takenAfter = bits.TakenAfterListing();
     for (int32_t c = 0; c < bits.ColumnCount(); ++c)
-        bits.ForEachEnclosedBorderRow(c, takenAfter, [&](int32_t y) { enclosed.emplace_back(bits.X(c), y); });
+        bits.ForEachEnclosedBorderRow(c, [&](int32_t y) { enclosed.emplace_back(bits.X(c), y); });
     return enclosed;
 }
 
@@ -280,6 +290,7 @@ BorderCells ListBorderCells(const TileMap& map) {
     BorderCells border;
     ColumnBits bits;
     if (bits.LayOut(map)) {
+        bits.MarkEnclosedListings();
         listByColumns(bits, border);
         border.enclosed = enclosedByColumns(bits);
     } else {

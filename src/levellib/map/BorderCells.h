@@ -16,7 +16,8 @@ class TileMap;
 
 struct BorderCells {
     TilePlan listed;
-    // For each listing, whether a later listing has the same cell.
+    // For each listing, whether the border tile made for it is replaced within the border pass: by
+    // the tile of a later listing of the same cell or, when `enclosed` is known, as one of those.
     std::vector<bool> replacedLater;
     // When the map's columns could be read as bits: the border tiles, in map order, that have all
     // eight neighbours taken once each listed cell holds a border tile (the map's own border tiles

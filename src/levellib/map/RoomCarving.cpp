@@ -346,7 +346,9 @@ void CreateIndestructibleBorder() {
     const String creating = u"CREATEINDESTRUCTIBLEBORDER: Creating indestructible outer wall";
     (void)creating;
     // A cell beside several tiles is listed once for each, and each listing makes a border tile
-    // that replaces the one before: only the last tile of a cell is made as a tile.
+    // that replaces the one before: only the last tile of a cell is made as a tile. A listed cell
+    // known to be enclosed is turned into dirt wall below: its border tile is not made either,
+    // and the dirt wall then takes the empty cell (the same tileset, images and change count).
     BorderCells border = ListBorderCells(levelState().tileMap);
     for (size_t i = 0; i < border.listed.size(); ++i) {
         const TileData& entry = border.listed[i];

@@ -135,11 +135,13 @@ TEST(BorderCellsTest, ListingsAndReplacementsAreThoseOfLookingEveryNeighbourUp) 
             store(cell, cell);
             kept.back()->type = kTileBorder;
         }
-        const BorderCells expected = listedOneByOne(map);
+        BorderCells expected = listedOneByOne(map);
         const BorderCells listed = ListBorderCells(map);
         EXPECT_EQ(listed.listed, expected.listed) << name;
-        EXPECT_EQ(listed.replacedLater, expected.replacedLater) << name;
-        if (!listed.enclosed) continue;
+        if (!listed.enclosed) {
+            EXPECT_EQ(listed.replacedLater, expected.replacedLater) << name;
+            continue;
+        }
         for (const TileData& cell : listed.listed) {
             if (map.Get(cell.x, cell.y)) continue;
             store({cell.x, cell.y}, {cell.x, cell.y});
@@ -149,6 +151,13 @@ TEST(BorderCellsTest, ListingsAndReplacementsAreThoseOfLookingEveryNeighbourUp) 
         EXPECT_TRUE(std::equal(listed.enclosed->begin(), listed.enclosed->end(), enclosed.begin(),
                                enclosed.end(), [](const Point& a, const Point& b) { return a.Equals(b); }))
             << name;
+        // A listed cell found enclosed is replaced within the pass too.
+        for (size_t i = 0; i < expected.listed.size(); ++i) {
+            const TileData& cell = expected.listed[i];
+            const auto at = [&cell](const Point& p) { return p.x == cell.x && p.y == cell.y; };
+            if (std::any_of(enclosed.begin(), enclosed.end(), at)) expected.replacedLater[i] = true;
+        }
+        EXPECT_EQ(listed.replacedLater, expected.replacedLater) << name;
     }
 }
 
