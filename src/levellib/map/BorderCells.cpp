@@ -39,86 +39,154 @@ void forEachEmptyNeighbour(const Tile& tile, IsTile&& isTile, Visit&& visit) {
 // map's box tall).
 constexpr int64_t kLargestColumnBits = int64_t{1} << 18;
 
-// The map's cells as bits: each column of the map a run of words with bit k of the run for the
-// row top - 1 + k, and an empty run for the columns beside it that the map lacks. Made only when
-// every tile stands on its own cell inside the coordinate range's edge.
+// The map's cells as bits: the columns of the map and those beside them, by ascending x, each a
+// run of words with bit k of the run for the row top - 2 + k, and an empty run for the columns
+// beside those. Made only when every tile stands on its own cell inside the coordinate range's
+// edge. The border tiles of the map are kept as bits of their own.
 class ColumnBits {
 public:
-    // False when the map is empty, a tile is not the one of its own cell or too many words.
+    // False when the map is empty, a cell lies on the coordinate range's edge, a tile does not
+    // stand on its own cell or too many words.
     bool LayOut(const TileMap& map) {
         if (map.IsEmpty()) return false;
         int32_t top = INT32_MAX, bottom = INT32_MIN;
-        bool laidOut = true;
-        forEachTile(map, [&](const Tile& tile) {
-            top = std::min(top, tile.y);
-            bottom = std::max(bottom, tile.y);
-            laidOut = laidOut && !onMapEdge(tile) && map.Get(tile.x, tile.y) == &tile;
-        });
-        // One free row above and below, and a spare word so that a window may read two words.
-        const int64_t words = (int64_t{bottom} - top + 2) / 64 + 2;
-        if (!laidOut || words * (map.ColumnCount() + 1) > kLargestColumnBits) return false;
-        top_ = top - 1;
-        words_ = static_cast<size_t>(words);
-        bits_.assign(words_ * static_cast<size_t>(map.ColumnCount() + 1), 0);
+        std::vector<int32_t> columnOf;
         for (int32_t c = 0; c < map.ColumnCount(); ++c) {
-            xs_.push_back(map.TileAt(c, 0).x);
-            for (int32_t r = 0; r < map.RowCount(c); ++r) {
-                const size_t bit = rowBit(map.TileAt(c, r).y);
-                bits_[static_cast<size_t>(c) * words_ + bit / 64] |= uint64_t{1} << (bit % 64);
-            }
+            const int32_t x = map.ColumnX(c), first = map.RowY(c, 0), last = map.RowY(c, map.RowCount(c) - 1);
+            if (x == INT32_MIN || x == INT32_MAX || first == INT32_MIN || last == INT32_MAX) return false;
+            top = std::min(top, first);
+            bottom = std::max(bottom, last);
+            columnOf.push_back(addColumnsAround(x));
         }
+        // Two free rows above, one below, and a spare word so that a window may read two words.
+        const int64_t words = (int64_t{bottom} - top + 3) / 64 + 2;
+        if (words * (ColumnCount() + 1) > kLargestColumnBits) return false;
+        top_ = int64_t{top} - 2;
+        words_ = static_cast<size_t>(words);
+        taken_.assign(words_ * static_cast<size_t>(ColumnCount() + 1), 0);
+        border_.assign(taken_.size(), 0);
+        for (int32_t c = 0; c < map.ColumnCount(); ++c)
+            for (int32_t r = 0; r < map.RowCount(c); ++r) {
+                const Tile& tile = map.TileAt(c, r);
+                if (tile.x != map.ColumnX(c) || tile.y != map.RowY(c, r)) return false;
+                setBit(taken_, columnOf[static_cast<size_t>(c)], tile.y);
+                if (tile.type == kTileBorder) setBit(border_, columnOf[static_cast<size_t>(c)], tile.y);
+            }
         return true;
     }
 
     int32_t ColumnCount() const { return static_cast<int32_t>(xs_.size()); }
     int32_t X(int32_t c) const { return xs_[static_cast<size_t>(c)]; }
     // The column c when its x is x, else the empty run (past the last column).
-    int32_t ColumnOrNone(int32_t c, int32_t x) const {
+    int32_t ColumnOrNone(int32_t c, int64_t x) const {
         return c >= 0 && c < ColumnCount() && X(c) == x ? c : ColumnCount();
     }
-    // Bits 0 to 2 for the rows y - 1 to y + 1 of column c.
-    uint32_t CellsAround(int32_t c, int32_t y) const {
-        const size_t bit = rowBit(y) - 1, word = static_cast<size_t>(c) * words_ + bit / 64;
+    int32_t Left(int32_t c) const { return ColumnOrNone(c - 1, int64_t{X(c)} - 1); }
+    int32_t Right(int32_t c) const { return ColumnOrNone(c + 1, int64_t{X(c)} + 1); }
+    // The column two to the right of column c (which is one of the map's).
+    int32_t SecondRight(int32_t c) const { return ColumnOrNone(c + 2, int64_t{X(c)} + 2); }
+    // Bits 0 to 4 for the rows y - 2 to y + 2 of column c, for a y of the map's cells.
+    uint32_t FiveCellsAround(int32_t c, int32_t y) const {
+        const size_t bit = rowBit(y) - 2, word = static_cast<size_t>(c) * words_ + bit / 64;
         const uint32_t shift = bit % 64;
-        uint64_t window = bits_[word] >> shift;
-        if (shift > 61) window |= bits_[word + 1] << (64 - shift);
-        return static_cast<uint32_t>(window & 7u);
+        uint64_t window = taken_[word] >> shift;
+        if (shift > 59) window |= taken_[word + 1] << (64 - shift);
+        return static_cast<uint32_t>(window & 31u);
     }
     // visit(y) for each cell of column c, in ascending y, that has an empty cell among its eight
-    // neighbours (left and right are the columns beside it, as ColumnOrNone gives them). A cell
-    // with all eight taken lists nothing, and most cells of a floor are such: a word of cells is
-    // sifted at once.
+    // neighbours. A cell with all eight taken lists nothing, and most cells of a floor are such: a
+    // word of cells is sifted at once.
     template <class Visit>
-    void ForEachOpenRow(int32_t c, int32_t left, int32_t right, Visit&& visit) const {
+    void ForEachOpenRow(int32_t c, Visit&& visit) const {
+        const int32_t left = Left(c), right = Right(c);
         for (size_t w = 0; w < words_; ++w) {
-            const uint64_t own = word(c, w);
+            const uint64_t own = word(taken_, c, w);
             if (own == 0) continue;
-            const uint64_t enclosed =
-                threeRows(left, w) & rowAbove(c, w) & rowBelow(c, w) & threeRows(right, w);
-            for (uint64_t bits = own & ~enclosed; bits != 0; bits &= bits - 1)
-                visit(static_cast<int32_t>(top_ + static_cast<int64_t>(w * 64) + std::countr_zero(bits)));
+            const uint64_t enclosed = threeRows(taken_, left, w) & rowAbove(taken_, c, w) &
+                                      rowBelow(taken_, c, w) & threeRows(taken_, right, w);
+            forEachRow(w, own & ~enclosed, visit);
         }
+    }
+    // Marks the listed cells that will have all eight neighbours taken once every listed cell
+    // holds a border tile. The cells taken then are those with a tile of the map among their own
+    // and their eight neighbours.
+    void MarkEnclosedListings() {
+        std::vector<uint64_t> after(taken_.size(), 0);
+        for (int32_t c = 0; c < ColumnCount(); ++c) {
+            const int32_t left = Left(c), right = Right(c);
+            for (size_t w = 0; w < words_; ++w)
+                after[static_cast<size_t>(c) * words_ + w] = anyOfThreeRows(taken_, left, w) |
+                                                             anyOfThreeRows(taken_, c, w) |
+                                                             anyOfThreeRows(taken_, right, w);
+        }
+        enclosedListed_.assign(taken_.size(), 0);
+        for (int32_t c = 0; c < ColumnCount(); ++c) {
+            const int32_t left = Left(c), right = Right(c);
+            for (size_t w = 0; w < words_; ++w)
+                enclosedListed_[static_cast<size_t>(c) * words_ + w] =
+                    word(after, c, w) & ~word(taken_, c, w) & threeRows(after, left, w) &
+                    threeRows(after, c, w) & threeRows(after, right, w);
+        }
+    }
+    // Whether the cell at row y of column c is a marked listed cell.
+    bool IsEnclosedListing(int32_t c, int32_t y) const {
+        const size_t bit = rowBit(y);
+        return (enclosedListed_[static_cast<size_t>(c) * words_ + bit / 64] >> (bit % 64) & 1u) != 0;
+    }
+    // visit(y) for each border tile of column c, in ascending y, that has all eight neighbours
+    // taken once every listed cell holds a border tile: the marked listed cells, and the map's
+    // border tiles, which have every empty neighbour listed.
+    template <class Visit>
+    void ForEachEnclosedBorderRow(int32_t c, Visit&& visit) const {
+        for (size_t w = 0; w < words_; ++w)
+            forEachRow(w, word(enclosedListed_, c, w) | word(border_, c, w), visit);
     }
 
 private:
+    // Adds the columns x - 1 to x + 1 not yet added (x lies inside the coordinate range's edge);
+    // answers the index of x.
+    int32_t addColumnsAround(int32_t x) {
+        for (int32_t at = x - 1; at <= x + 1; ++at)
+            if (xs_.empty() || xs_.back() < at) xs_.push_back(at);
+        return ColumnCount() - 2;
+    }
     size_t rowBit(int32_t y) const { return static_cast<size_t>(int64_t{y} - top_); }
+    void setBit(std::vector<uint64_t>& bits, int32_t c, int32_t y) const {
+        const size_t bit = rowBit(y);
+        bits[static_cast<size_t>(c) * words_ + bit / 64] |= uint64_t{1} << (bit % 64);
+    }
+    template <class Visit>
+    void forEachRow(size_t w, uint64_t rows, Visit& visit) const {
+        for (; rows != 0; rows &= rows - 1)
+            visit(static_cast<int32_t>(top_ + static_cast<int64_t>(w * 64) + std::countr_zero(rows)));
+    }
     // Word w of column c's run; none before the run or past it.
-    uint64_t word(int32_t c, size_t w) const {
-        return w < words_ ? bits_[static_cast<size_t>(c) * words_ + w] : 0;
+    uint64_t word(const std::vector<uint64_t>& bits, int32_t c, size_t w) const {
+        return w < words_ ? bits[static_cast<size_t>(c) * words_ + w] : 0;
     }
-    // Bit k: column c holds the row above (below) row k of word w. The run's first row and its
-    // spare last word hold no cell, so reading nothing beyond the run changes no cell's answer.
-    uint64_t rowAbove(int32_t c, size_t w) const {
-        return word(c, w) << 1 | (w > 0 ? word(c, w - 1) >> 63 : 0);
+    // Bit k: column c holds the row above (below) row k of word w. No row before the run holds a
+    // cell, and its spare last word holds no cell of the map and no listed one, so reading
+    // nothing beyond the run changes no cell's answer.
+    uint64_t rowAbove(const std::vector<uint64_t>& bits, int32_t c, size_t w) const {
+        return word(bits, c, w) << 1 | (w > 0 ? word(bits, c, w - 1) >> 63 : 0);
     }
-    uint64_t rowBelow(int32_t c, size_t w) const { return word(c, w) >> 1 | word(c, w + 1) << 63; }
-    // Bit k: column c holds the rows above, at and below row k of word w.
-    uint64_t threeRows(int32_t c, size_t w) const { return rowAbove(c, w) & word(c, w) & rowBelow(c, w); }
+    uint64_t rowBelow(const std::vector<uint64_t>& bits, int32_t c, size_t w) const {
+        return word(bits, c, w) >> 1 | word(bits, c, w + 1) << 63;
+    }
+    // Bit k: column c holds the rows above, at and below row k of word w (all of them, any of them).
+    uint64_t threeRows(const std::vector<uint64_t>& bits, int32_t c, size_t w) const {
+        return rowAbove(bits, c, w) & word(bits, c, w) & rowBelow(bits, c, w);
+    }
+    uint64_t anyOfThreeRows(const std::vector<uint64_t>& bits, int32_t c, size_t w) const {
+        return rowAbove(bits, c, w) | word(bits, c, w) | rowBelow(bits, c, w);
+    }
 
     int64_t top_ = 0;
     size_t words_ = 0;
     std::vector<int32_t> xs_;
-    std::vector<uint64_t> bits_;
+    std::vector<uint64_t> taken_;
+    std::vector<uint64_t> border_;
+    std::vector<uint64_t> enclosedListed_;
 };
 
 // The eight neighbours in listing order: the row above, the two beside, the row below.
@@ -126,28 +194,60 @@ constexpr int32_t kNeighbourDx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
 constexpr int32_t kNeighbourDy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
 
 // The neighbours of a cell taken, bit k for kNeighbourDx/Dy[k], from which of the cells around its
-// row the columns on its left, its own and on its right hold (bit 0 the row above).
+// row the columns on its left, its own and on its right hold (bit 0 two rows above).
 uint32_t takenNeighbours(uint32_t left, uint32_t own, uint32_t right) {
-    return (left & 1u) | (own & 1u) << 1 | (right & 1u) << 2 | (left >> 1 & 1u) << 3 |
-           (right >> 1 & 1u) << 4 | (left >> 2 & 1u) << 5 | (own >> 2 & 1u) << 6 | (right >> 2 & 1u) << 7;
+    return (left >> 1 & 1u) | (own >> 1 & 1u) << 1 | (right >> 1 & 1u) << 2 | (left >> 2 & 1u) << 3 |
+           (right >> 2 & 1u) << 4 | (left >> 3 & 1u) << 5 | (own >> 3 & 1u) << 6 | (right >> 3 & 1u) << 7;
 }
 
-// The cells listed, by walking each column beside its two neighbouring columns.
-TilePlan listByColumns(const ColumnBits& bits) {
-    TilePlan listed;
+// Bits first to last of five.
+constexpr uint32_t rowsFromTo(int32_t first, int32_t last) {
+    return first > last ? 0u : (31u >> (4 - last + first)) << first;
+}
+
+// A tile lists a neighbouring cell again after another tile when a later tile in map order is
+// beside that cell too. For the neighbour dx, dy of a tile at row y, those later tiles lie in
+// its own column below it (rows y + 1 to y + dy + 1), in the next column (rows y + dy - 1 to
+// y + dy + 1) when the cell is not left of the tile, and in the column after that when the cell is
+// right of it: masks of the five rows around y, y - 2 first, of those three columns.
+struct LaterTiles {
+    uint32_t own, right, secondRight;
+};
+constexpr LaterTiles laterTiles(int32_t dx, int32_t dy) {
+    const uint32_t beside = rowsFromTo(dy + 1, dy + 3);
+    return {rowsFromTo(3, dy + 3), dx >= 0 ? beside : 0u, dx == 1 ? beside : 0u};
+}
+constexpr LaterTiles kLaterTiles[8] = {laterTiles(-1, -1), laterTiles(0, -1), laterTiles(1, -1),
+                                       laterTiles(-1, 0),  laterTiles(1, 0),  laterTiles(-1, 1),
+                                       laterTiles(0, 1),   laterTiles(1, 1)};
+
+// The cells listed, and whether each is listed again or enclosed, by walking each column beside
+// its neighbouring columns (the columns beside one of the map's are those next to it).
+void listByColumns(const ColumnBits& bits, BorderCells& border) {
     for (int32_t c = 0; c < bits.ColumnCount(); ++c) {
-        const int32_t x = bits.X(c);
-        const int32_t left = bits.ColumnOrNone(c - 1, x - 1), right = bits.ColumnOrNone(c + 1, x + 1);
-        bits.ForEachOpenRow(c, left, right, [&](int32_t y) {
-            const uint32_t taken = takenNeighbours(bits.CellsAround(left, y), bits.CellsAround(c, y),
-                                                   bits.CellsAround(right, y));
+        const int32_t x = bits.X(c), left = bits.Left(c), right = bits.Right(c), second = bits.SecondRight(c);
+        bits.ForEachOpenRow(c, [&](int32_t y) {
+            const uint32_t own = bits.FiveCellsAround(c, y), beside = bits.FiveCellsAround(right, y),
+                           besideNext = bits.FiveCellsAround(second, y);
+            const uint32_t taken = takenNeighbours(bits.FiveCellsAround(left, y), own, beside);
             for (uint32_t empty = ~taken & 0xFFu; empty != 0; empty &= empty - 1) {
                 const auto k = static_cast<size_t>(std::countr_zero(empty));
-                listed.push_back({x + kNeighbourDx[k], y + kNeighbourDy[k], kTileBorder});
+                const LaterTiles& later = kLaterTiles[k];
+                const int32_t cellY = y + kNeighbourDy[k];
+                border.listed.push_back({x + kNeighbourDx[k], cellY, kTileBorder});
+                border.replacedLater.push_back(
+                    ((own & later.own) | (beside & later.right) | (besideNext & later.secondRight)) != 0 ||
+                    bits.IsEnclosedListing(c + kNeighbourDx[k], cellY));
             }
         });
     }
-    return listed;
+}
+
+std::vector<Point> enclosedByColumns(const ColumnBits& bits) {
+    std::vector<Point> enclosed;
+    for (int32_t c = 0; c < bits.ColumnCount(); ++c)
+        bits.ForEachEnclosedBorderRow(c, [&](int32_t y) { enclosed.emplace_back(bits.X(c), y); });
+    return enclosed;
 }
 
 // For each listing, whether a later one has its cell: the listings read from the last, each cell's
@@ -189,8 +289,14 @@ TilePlan listByLookUp(const TileMap& map) {
 BorderCells ListBorderCells(const TileMap& map) {
     BorderCells border;
     ColumnBits bits;
-    border.listed = bits.LayOut(map) ? listByColumns(bits) : listByLookUp(map);
-    border.replacedLater = replacedLater(border.listed);
+    if (bits.LayOut(map)) {
+        bits.MarkEnclosedListings();
+        listByColumns(bits, border);
+        border.enclosed = enclosedByColumns(bits);
+    } else {
+        border.listed = listByLookUp(map);
+        border.replacedLater = replacedLater(border.listed);
+    }
     return border;
 }
 

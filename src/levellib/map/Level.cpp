@@ -231,18 +231,23 @@ void Level::OpenRoomArea() {
 void Level::ComputeMapBounds() {
     LevelState& state = levelState();
     MapBounds b{9999, 9999, -9999, -9999, 9999, 9999, -9999, -9999};
-    state.tileMap.ForEachInPlace([&b](const Tile& tile) {
-        const int32_t x = tile.x;
-        const int32_t y = tile.y;
+    // Every tile stands on its own cell: the cells' coordinates are read from the map's columns
+    // (ascending x, each with its cells in ascending y) without visiting the tiles.
+    const TileMap& map = state.tileMap;
+    for (int32_t c = 0; c < map.ColumnCount(); ++c) {
+        const int32_t x = map.ColumnX(c);
+        const int32_t rows = map.RowCount(c);
         b.minX = std::min(b.minX, x);
-        b.minY = std::min(b.minY, y);
+        b.minY = std::min(b.minY, map.RowY(c, 0));
         b.maxX = std::max(b.maxX, x);
-        b.maxY = std::max(b.maxY, y);
+        b.maxY = std::max(b.maxY, map.RowY(c, rows - 1));
         if (x >= -99) b.minX2 = std::min(b.minX2, x);
-        if (y >= -99) b.minY2 = std::min(b.minY2, y);
-        b.maxX2 = std::max(b.maxX2, x);
-        b.maxY2 = std::max(b.maxY2, y);
-    });
+        int32_t r = 0;
+        while (r < rows && map.RowY(c, r) < -99) ++r;
+        if (r < rows) b.minY2 = std::min(b.minY2, map.RowY(c, r));
+    }
+    b.maxX2 = b.maxX;
+    b.maxY2 = b.maxY;
     state.mapBounds = b;
     state.lightingFlag = false;
     state.lightingIndex = -1;

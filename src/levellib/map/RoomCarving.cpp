@@ -251,6 +251,14 @@ bool carveRoom(const RoomRequest& r) {
     return true;
 }
 
+// The border tiles with all eight neighbours taken, in map order, looked up on the map.
+std::vector<Point> enclosedBorderTiles() {
+    std::vector<Point> enclosed;
+    levelState().tileMap.ForEachInPlace([&enclosed](const Tile& tile) {
+        if (Level::IsEnclosedBorderTile(tile)) enclosed.emplace_back(tile.x, tile.y);
+    });
+    return enclosed;
+}
 }  // namespace
 
 float CatacombChance(int32_t currentLevel) {
@@ -336,8 +344,10 @@ void CreateIndestructibleBorder() {
     const String creating = u"CREATEINDESTRUCTIBLEBORDER: Creating indestructible outer wall";
     (void)creating;
     // A cell beside several tiles is listed once for each, and each listing makes a border tile
-    // that replaces the one before: only the last tile of a cell is made as a tile.
-    const BorderCells border = ListBorderCells(levelState().tileMap);
+    // that replaces the one before: only the last tile of a cell is made as a tile. A listed cell
+    // known to be enclosed is turned into dirt wall below: its border tile is not made either,
+    // and the dirt wall then takes the empty cell (the same tileset, images and change count).
+    BorderCells border = ListBorderCells(levelState().tileMap);
     for (size_t i = 0; i < border.listed.size(); ++i) {
         const TileData& entry = border.listed[i];
         if (border.replacedLater[i]) {
@@ -350,11 +360,8 @@ void CreateIndestructibleBorder() {
     (void)replacing;
     // Turning a border tile into dirt wall changes no cell's occupancy, so no other border tile's
     // test changes: one pass in map order converts the tiles the repeated search would.
-    std::vector<Point> enclosed;
-    levelState().tileMap.ForEachInPlace([&enclosed](const Tile& tile) {
-        if (Level::IsEnclosedBorderTile(tile)) enclosed.emplace_back(tile.x, tile.y);
-    });
-    for (const Point& p : enclosed) Level::SetTileAt(p.x, p.y, kTileDirtWall, -1);
+    if (!border.enclosed) border.enclosed = enclosedBorderTiles();
+    for (const Point& p : *border.enclosed) Level::SetTileAt(p.x, p.y, kTileDirtWall, -1);
 }
 
 }  // namespace ossar

@@ -39,6 +39,11 @@ public:
     int32_t RowCount(int32_t c) const {
         return static_cast<int32_t>(columns_[static_cast<size_t>(c)].rows.size());
     }
+    // The x of the c-th column in ascending x, and the y of its r-th cell in ascending y.
+    int32_t ColumnX(int32_t c) const { return columns_[static_cast<size_t>(c)].x; }
+    int32_t RowY(int32_t c, int32_t r) const {
+        return columns_[static_cast<size_t>(c)].rows[static_cast<size_t>(r)].y;
+    }
     // The r-th tile in ascending y of the c-th column in ascending x.
     const Tile& TileAt(int32_t c, int32_t r) const {
         return *tiles_[columns_[static_cast<size_t>(c)].rows[static_cast<size_t>(r)].cell];

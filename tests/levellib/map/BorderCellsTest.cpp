@@ -38,10 +38,24 @@ BorderCells listedOneByOne(const TileMap& map) {
     return border;
 }
 
-// A map of tiles standing on their cells, plus tiles stored at another cell than their own.
+// The border tiles with all eight neighbours taken, in map order, looked up one by one.
+std::vector<Point> enclosedOneByOne(const TileMap& map) {
+    std::vector<Point> enclosed;
+    map.ForEach([&](const Ref<Tile>& tile) {
+        bool all = tile->type == kTileBorder;
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dx = -1; dx <= 1; ++dx) all = all && map.Get(tile->x + dx, tile->y + dy);
+        if (all) enclosed.emplace_back(tile->x, tile->y);
+    });
+    return enclosed;
+}
+
+// A map of tiles standing on their cells, plus tiles stored at another cell than their own, plus
+// border tiles.
 struct Floor {
     Cells cells = {};
     std::vector<std::pair<Cell, Cell>> misplaced = {};  // stored at first, standing at second
+    Cells borders = {};
 };
 
 Cells scattered(int32_t count, int32_t width, int32_t height, int32_t left, int32_t top) {
@@ -82,6 +96,14 @@ TEST(BorderCellsTest, ListingsAndReplacementsAreThoseOfLookingEveryNeighbourUp) 
         {"two side by side", {{{0, 0}, {1, 0}}}},
         {"a column with a gap", {{{3, -2}, {3, -1}, {3, 1}, {3, 2}}}},
         {"a ring around a hole", {{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}}},
+        // Listed cells in a gap of one or two cells are enclosed by the listing; a wider gap
+        // keeps empty cells.
+        {"rings with gaps of one and three cells",
+         {joined(solid(0, 0, 9, 9, solid(1, 1, 7, 7, {})), solid(2, 2, 3, 3, {{3, 3}})),
+          {},
+          {{3, 3}, {1, 1}, {6, 6}}}},
+        {"border tiles alone, on a rim, inside and at a word edge",
+         {solid(0, 60, 4, 8, {}), {}, {{-5, 0}, {0, 60}, {2, 63}, {1, 64}, {3, 67}, {9, 9}}}},
         {"a diagonal", {{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {5, 5}}}},
         {"scattered, cells added in any order", {room}},
         {"scattered with a lone tile beside it", {joined(room, {{20, -40}})}},
@@ -109,9 +131,32 @@ TEST(BorderCellsTest, ListingsAndReplacementsAreThoseOfLookingEveryNeighbourUp) 
         };
         for (const Cell& cell : floor.cells) store(cell, cell);
         for (const auto& [at, stands] : floor.misplaced) store(at, stands);
-        const BorderCells expected = listedOneByOne(map);
+        for (const Cell& cell : floor.borders) {
+            store(cell, cell);
+            kept.back()->type = kTileBorder;
+        }
+        BorderCells expected = listedOneByOne(map);
         const BorderCells listed = ListBorderCells(map);
         EXPECT_EQ(listed.listed, expected.listed) << name;
+        if (!listed.enclosed) {
+            EXPECT_EQ(listed.replacedLater, expected.replacedLater) << name;
+            continue;
+        }
+        for (const TileData& cell : listed.listed) {
+            if (map.Get(cell.x, cell.y)) continue;
+            store({cell.x, cell.y}, {cell.x, cell.y});
+            kept.back()->type = kTileBorder;
+        }
+        const std::vector<Point> enclosed = enclosedOneByOne(map);
+        EXPECT_TRUE(std::equal(listed.enclosed->begin(), listed.enclosed->end(), enclosed.begin(),
+                               enclosed.end(), [](const Point& a, const Point& b) { return a.Equals(b); }))
+            << name;
+        // A listed cell found enclosed is replaced within the pass too.
+        for (size_t i = 0; i < expected.listed.size(); ++i) {
+            const TileData& cell = expected.listed[i];
+            const auto at = [&cell](const Point& p) { return p.x == cell.x && p.y == cell.y; };
+            if (std::any_of(enclosed.begin(), enclosed.end(), at)) expected.replacedLater[i] = true;
+        }
         EXPECT_EQ(listed.replacedLater, expected.replacedLater) << name;
     }
 }

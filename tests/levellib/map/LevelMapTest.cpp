@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "levellib/enemies/Bat.h"
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/enemies/LevelPasses.h"
@@ -226,6 +231,46 @@ TEST_F(LevelMapTest, BoundsAndLightValues) {
     levelState().lightGridB.assign(104 * 5, 0.0f);
     levelState().lightGridB.back() = 0.5f;
     EXPECT_EQ(Level::GetLightValueAt(3, 9, 1), 0.5f);
+}
+
+// The bounds as a visit of every tile finds them.
+MapBounds boundsOfEveryTile() {
+    MapBounds b{9999, 9999, -9999, -9999, 9999, 9999, -9999, -9999};
+    levelState().tileMap.ForEachInPlace([&b](const Tile& tile) {
+        b.minX = std::min(b.minX, tile.x);
+        b.minY = std::min(b.minY, tile.y);
+        b.maxX = std::max(b.maxX, tile.x);
+        b.maxY = std::max(b.maxY, tile.y);
+        if (tile.x >= -99) b.minX2 = std::min(b.minX2, tile.x);
+        if (tile.y >= -99) b.minY2 = std::min(b.minY2, tile.y);
+        b.maxX2 = std::max(b.maxX2, tile.x);
+        b.maxY2 = std::max(b.maxY2, tile.y);
+    });
+    return b;
+}
+
+TEST_F(LevelMapTest, BoundsAreThoseOfEveryTile) {
+    const std::vector<std::pair<const char*, std::vector<Point>>> floors = {
+        {"empty", {}},
+        {"one tile", {{3, -4}}},
+        {"columns of different heights", {{0, 0}, {0, 5}, {1, -3}, {2, 8}, {2, 9}, {7, 2}}},
+        {"rows above -99 in some columns", {{0, -150}, {0, -100}, {0, -99}, {1, -120}, {1, 40}, {2, -200}}},
+        {"every row above -99", {{5, -150}, {6, -101}}},
+        {"columns left of -99", {{-300, 4}, {-100, 2}, {-99, 7}, {4, 1}}},
+        {"every column left of -99", {{-300, 4}, {-100, 2}}},
+        {"beyond the starting bounds", {{20000, 30000}, {20001, 25000}}},
+        {"below the starting bounds", {{-20000, -30000}, {-15000, -12000}}},
+    };
+    for (const auto& [name, cells] : floors) {
+        levelState().tileMap.Clear();
+        for (const Point& cell : cells) test::PutTile(cell.x, cell.y, kTileFloor);
+        Level::ComputeMapBounds();
+        const MapBounds& b = levelState().mapBounds;
+        const MapBounds e = boundsOfEveryTile();
+        EXPECT_EQ(std::tie(b.minX, b.minY, b.maxX, b.maxY, b.minX2, b.minY2, b.maxX2, b.maxY2),
+                  std::tie(e.minX, e.minY, e.maxX, e.maxY, e.minX2, e.minY2, e.maxX2, e.maxY2))
+            << name;
+    }
 }
 
 TEST_F(LevelMapTest, InitNewMapEmptiesTheFloor) {
