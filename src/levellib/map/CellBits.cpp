@@ -12,14 +12,25 @@ constexpr int32_t kMargin = 32;
 }  // namespace
 
 void CellBits::Set(int32_t x, int32_t y) {
-    if (!holds(x, y)) growToHold(x, y);
+    if (!holds(x, y, x, y)) growToHold(x, y, x, y);
     setInBox(x, y);
+}
+
+void CellBits::Hold(int32_t left, int32_t top, int32_t right, int32_t bottom, int64_t limit) {
+    if (holds(left, top, right, bottom)) return;
+    const bool empty = rows_ == 0;
+    const int64_t width = std::max<int64_t>(right, empty ? right : this->right()) -
+                          std::min<int64_t>(left, empty ? left : left_) + 1 + 2 * kMargin + kWordBits;
+    const int64_t height = std::max<int64_t>(bottom, empty ? bottom : this->bottom()) -
+                           std::min<int64_t>(top, empty ? top : top_) + 1 + 2 * kMargin;
+    if (width <= 0 || height <= 0 || width > limit || height > limit || width * height > limit) return;
+    growToHold(left, top, right, bottom);
 }
 
 bool CellBits::AnyInRow(int32_t y, int32_t x0, int32_t x1) const {
     // Only the box's cells can be set.
     const int64_t first = std::max<int64_t>(x0, left_);
-    const int64_t last = std::min<int64_t>(x1, left_ + int64_t{words_} * kWordBits - 1);
+    const int64_t last = std::min<int64_t>(x1, right());
     for (int64_t x = first; x <= last; x += kWordBits) {
         const int64_t cells = last - x + 1;
         const uint64_t run = cells >= kWordBits ? ~uint64_t{0} : (uint64_t{1} << cells) - 1;
@@ -28,12 +39,39 @@ bool CellBits::AnyInRow(int32_t y, int32_t x0, int32_t x1) const {
     return false;
 }
 
-void CellBits::growToHold(int32_t x, int32_t y) {
+bool CellBits::AnyInSpans(int32_t y0, int32_t x0, std::span<const uint64_t> masks) const {
+    uint64_t any = 0;
+    const auto rows = static_cast<int64_t>(masks.size());
+    if (!holds(x0, y0, int64_t{x0} + kWordBits - 1, int64_t{y0} + rows - 1)) {
+        for (size_t i = 0; i < masks.size(); ++i) any |= Span(y0 + static_cast<int32_t>(i), x0) & masks[i];
+        return any != 0;
+    }
+    // Every span lies in the box: a word and the next, row after row.
+    const int64_t column = int64_t{x0} - left_;
+    const uint64_t* at =
+        bits_.data() + static_cast<size_t>((int64_t{y0} - top_) * words_ + column / kWordBits);
+    const auto step = static_cast<size_t>(words_);
+    const auto shift = static_cast<int32_t>(column % kWordBits);
+    if (shift == 0) {
+        for (const uint64_t mask : masks) {
+            any |= at[0] & mask;
+            at += step;
+        }
+    } else {
+        for (const uint64_t mask : masks) {
+            any |= ((at[0] >> shift) | (at[1] << (kWordBits - shift))) & mask;
+            at += step;
+        }
+    }
+    return any != 0;
+}
+
+void CellBits::growToHold(int64_t left, int64_t top, int64_t right, int64_t bottom) {
     const bool empty = rows_ == 0;
-    const int64_t left = std::min<int64_t>(empty ? x : left_, x) - kMargin;
-    const int64_t right = std::max<int64_t>(empty ? x : left_ + int64_t{words_} * kWordBits - 1, x) + kMargin;
-    const int64_t top = std::min<int64_t>(empty ? y : top_, y) - kMargin;
-    const int64_t bottom = std::max<int64_t>(empty ? y : top_ + int64_t{rows_} - 1, y) + kMargin;
+    left = std::min<int64_t>(empty ? left : left_, left) - kMargin;
+    right = std::max<int64_t>(empty ? right : this->right(), right) + kMargin;
+    top = std::min<int64_t>(empty ? top : top_, top) - kMargin;
+    bottom = std::max<int64_t>(empty ? bottom : this->bottom(), bottom) + kMargin;
     CellBits grown;
     grown.left_ = static_cast<int32_t>(left);
     grown.top_ = static_cast<int32_t>(top);

@@ -86,8 +86,10 @@ void LitCells::takeSpacing(float distance) const {
     if (reach_ <= kLongestReach)
         for (int32_t dy = 0; dy <= reach_; ++dy) halfRun_.push_back(halfRunAt(dy));
     if (reach_ <= kSpanReach)
-        for (const int32_t half : halfRun_)
+        for (int32_t dy = -reach_; dy <= reach_; ++dy) {
+            const int32_t half = halfRun_[static_cast<size_t>(dy < 0 ? -dy : dy)];
             runBits_.push_back(half < 0 ? 0 : ((uint64_t{1} << (2 * half + 1)) - 1) << (reach_ - half));
+        }
     sameSpacingAsked_ = 0;
     nearLaidOut_ = false;
 }
@@ -120,10 +122,9 @@ bool LitCells::inRange(int32_t x, int32_t y) {
 bool LitCells::anyWithin(int32_t x, int32_t y) const {
     // Row by row, the run of cells whose square distance lies below the bound.
     if (reach_ <= kSpanReach) {
-        uint64_t near = 0;
-        for (int32_t dy = -reach_; dy <= reach_; ++dy)
-            near |= bits_.Span(y + dy, x - reach_) & runBits_[static_cast<size_t>(dy < 0 ? -dy : dy)];
-        return near != 0;
+        // The map's cells are asked about over and over: the box widens to take them in.
+        bits_.Hold(x - reach_, y - reach_, x - reach_ + 63, y + reach_, kLargestNearBox);
+        return bits_.AnyInSpans(y - reach_, x - reach_, runBits_);
     }
     for (int32_t dy = -reach_; dy <= reach_; ++dy) {
         const int32_t half = halfRun_[static_cast<size_t>(dy < 0 ? -dy : dy)];

@@ -54,9 +54,42 @@ TEST(CellBitsTest, SpansAndRowRunsAnswerAsTheListOfCells) {
     }
 }
 
+// Rows of masked spans over the box's edges and inside it, word-aligned or not, against the spans
+// of the listed cells row by row: as the cells left the box, and once it is widened (or refused
+// a widening) to hold every span asked.
+TEST(CellBitsTest, MaskedSpansOfRowsAnswerAsTheListOfCells) {
+    const std::vector<uint64_t> masks[] = {
+        {1},
+        {0x7f, 0x1c1, ~uint64_t{0}, 0, uint64_t{1} << 63},
+        {0x3e, 0x7f, 0x7f, 0x7f, 0x3e},
+    };
+    const Cells cells{{5, 5}, {-60, 9}, {70, 1}, {6, -40}, {63, 45}, {64, 6}, {-1, 7}};
+    for (const int64_t limit : {int64_t{-1}, int64_t{1000}, int64_t{1} << 20}) {
+        CellBits bits;
+        std::set<std::pair<int32_t, int32_t>> listed;
+        for (const auto& [x, y] : cells) {
+            bits.Set(x, y);
+            listed.emplace(x, y);
+        }
+        if (limit >= 0) bits.Hold(-135, -110, 203, 95, limit);
+        for (const std::vector<uint64_t>& rows : masks)
+            for (int32_t y0 = -110; y0 <= 90; ++y0)
+                for (int32_t x0 = -135; x0 <= 140; x0 += 5) {
+                    uint64_t expected = 0;
+                    for (size_t i = 0; i < rows.size(); ++i)
+                        expected |= spanOf(listed, y0 + static_cast<int32_t>(i), x0) & rows[i];
+                    ASSERT_EQ(bits.AnyInSpans(y0, x0, rows), expected != 0)
+                        << y0 << "," << x0 << " " << limit;
+                }
+    }
+}
+
 TEST(CellBitsTest, AnEmptySetOrAnEmptyRunHoldsNoCell) {
     CellBits bits;
     EXPECT_FALSE(bits.AnyInRow(0, -5, 5));
+    EXPECT_FALSE(bits.AnyInSpans(0, -5, std::vector<uint64_t>{~uint64_t{0}}));
+    bits.Hold(-5, 0, 58, 0, 1 << 20);
+    EXPECT_FALSE(bits.AnyInSpans(0, -5, std::vector<uint64_t>{~uint64_t{0}}));
     bits.Set(2, 2);
     EXPECT_FALSE(bits.AnyInRow(2, 3, 1));
     EXPECT_TRUE(bits.AnyInRow(2, INT32_MIN, INT32_MAX));
