@@ -62,12 +62,11 @@ private:
     bool tilesAllow(int32_t x, int32_t y) const;
     bool objectsAllowDirect(int32_t x, int32_t y) const;
     void markTakenCells();
-    // Whether any cell of the object's footprint lies in the window (most objects stand elsewhere):
-    // the four sides taken together, one branch an object.
+    // Whether any cell of the object's footprint lies in the window (most objects stand elsewhere).
     template <class Object>
     bool meetsWindow(const Object& object) const {
-        return (object.x <= window_.x1) & (int64_t{object.x} + object.width - 1 >= window_.x0) &
-               (object.y <= window_.y1) & (int64_t{object.y} + object.height - 1 >= window_.y0);
+        return object.x <= window_.x1 && int64_t{object.x} + object.width - 1 >= window_.x0 &&
+               object.y <= window_.y1 && int64_t{object.y} + object.height - 1 >= window_.y0;
     }
     void markFootprint(const RenderableObject& object);
     void markCell(int64_t x, int64_t y);
