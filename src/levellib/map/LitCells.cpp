@@ -7,7 +7,6 @@
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/map/Level.h"
 #include "levellib/map/MapOperations.h"
-#include "levellib/runtime/Util.h"
 
 namespace ossar {
 
@@ -17,15 +16,12 @@ constexpr float kBoundedUpTo = 2896.0f;
 constexpr int32_t kNearOrigin = 1 << 14;
 // Questions that reach further than this many cells read the lights list.
 constexpr int32_t kLongestReach = 64;
-constexpr int32_t kBlockShift = 3;
 // A spacing asked this many times in a row gets its near cells laid out (the loop that places
 // torches anywhere asks one spacing thousands of times; the room loops ask a few hundred).
 constexpr int32_t kAskedBeforeLayout = 1024;
 constexpr int64_t kLargestNearBox = int64_t{1} << 20;
-
-uint64_t blockKey(int32_t bx, int32_t by) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(bx)) << 32) | static_cast<uint32_t>(by);
-}
+// Reaches whose rows of near cells fit one span of the lit cells' bits.
+constexpr int32_t kSpanReach = 31;
 
 // The largest reach r with r * r below bound.
 int32_t reachBelow(int64_t bound) {
@@ -86,8 +82,14 @@ void LitCells::takeSpacing(float distance) const {
     bound_ = NearerSquaredBound(distance);
     reach_ = bound_ == 0 ? 0 : reachBelow(bound_);
     halfRun_.clear();
+    runBits_.clear();
     if (reach_ <= kLongestReach)
         for (int32_t dy = 0; dy <= reach_; ++dy) halfRun_.push_back(halfRunAt(dy));
+    if (reach_ <= kSpanReach)
+        for (int32_t dy = -reach_; dy <= reach_; ++dy) {
+            const int32_t half = halfRun_[static_cast<size_t>(dy < 0 ? -dy : dy)];
+            runBits_.push_back(half < 0 ? 0 : ((uint64_t{1} << (2 * half + 1)) - 1) << (reach_ - half));
+        }
     sameSpacingAsked_ = 0;
     nearLaidOut_ = false;
 }
@@ -98,7 +100,8 @@ void LitCells::Add(const Tile& tile) {
         ++farCells_;
         return;
     }
-    blocks_[blockKey(tile.x >> kBlockShift, tile.y >> kBlockShift)].push_back(Cell{tile.x, tile.y});
+    cells_.push_back(Cell{tile.x, tile.y});
+    bits_.Set(tile.x, tile.y);
     litLeft_ = std::min(litLeft_, tile.x);
     litTop_ = std::min(litTop_, tile.y);
     litRight_ = std::max(litRight_, tile.x);
@@ -117,13 +120,16 @@ bool LitCells::inRange(int32_t x, int32_t y) {
 }
 
 bool LitCells::anyWithin(int32_t x, int32_t y) const {
-    for (int32_t bx = (x - reach_) >> kBlockShift; bx <= (x + reach_) >> kBlockShift; ++bx)
-        for (int32_t by = (y - reach_) >> kBlockShift; by <= (y + reach_) >> kBlockShift; ++by) {
-            const auto block = blocks_.find(blockKey(bx, by));
-            if (block == blocks_.end()) continue;
-            for (const Cell& cell : block->second)
-                if (GetDistanceSquared(x, y, cell.x, cell.y) < bound_) return true;
-        }
+    // Row by row, the run of cells whose square distance lies below the bound.
+    if (reach_ <= kSpanReach) {
+        // The map's cells are asked about over and over: the box widens to take them in.
+        bits_.Hold(x - reach_, y - reach_, x - reach_ + 63, y + reach_, kLargestNearBox);
+        return bits_.AnyInSpans(y - reach_, x - reach_, runBits_);
+    }
+    for (int32_t dy = -reach_; dy <= reach_; ++dy) {
+        const int32_t half = halfRun_[static_cast<size_t>(dy < 0 ? -dy : dy)];
+        if (half >= 0 && bits_.AnyInRow(y + dy, x - half, x + half)) return true;
+    }
     return false;
 }
 
@@ -145,8 +151,7 @@ bool LitCells::layOutNearCells() const {
     nearBox_ = CellBox(left - reach_, top - reach_, right + reach_, bottom + reach_, kLargestNearBox);
     if (nearBox_.CellCount() == 0) return false;
     near_.assign(static_cast<size_t>(nearBox_.CellCount()), 0);
-    for (const auto& [key, cells] : blocks_)
-        for (const Cell& cell : cells) markNear(cell.x, cell.y);
+    for (const Cell& cell : cells_) markNear(cell.x, cell.y);
     nearLaidOut_ = true;
     return true;
 }

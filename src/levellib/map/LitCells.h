@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
+#include "levellib/map/CellBits.h"
 #include "levellib/map/CellBox.h"
 
 namespace ossar {
@@ -53,14 +53,18 @@ private:
     // The largest dx with dx * dx + dy * dy below the bound (-1 when none) for the spacing's reach.
     int32_t halfRunAt(int32_t dy) const;
 
-    // Lit cells by square block of cells; cells far out (where a square could wrap) are only
-    // counted, and send every question to the lights list.
-    std::unordered_map<uint64_t, std::vector<Cell>> blocks_;
+    // The lit cells, listed and as bits (whose box questions may widen); cells far out (where a
+    // square could wrap) are only counted, and send every question to the lights list.
+    std::vector<Cell> cells_;
+    mutable CellBits bits_;
     int32_t farCells_ = 0;
     mutable float distance_ = 0.0f;
     mutable int64_t bound_ = 0;
     mutable int32_t reach_ = 0;
     mutable std::vector<int32_t> halfRun_;  // halfRunAt(dy) for dy from 0 to the reach
+    // For a reach within a span of cells: the run at dy as bits of the span from x - reach, for
+    // dy from -reach to reach.
+    mutable std::vector<uint64_t> runBits_;
 
     // The box of the lit cells within range (left > right when none).
     int32_t litLeft_ = INT32_MAX, litTop_ = INT32_MAX, litRight_ = INT32_MIN, litBottom_ = INT32_MIN;

@@ -13,9 +13,6 @@ namespace ossar {
 namespace {
 // Windows larger than this keep no cell record (searches over them fall back to the slow path).
 constexpr int64_t kMaxWindowCells = int64_t{1} << 20;
-// Candidates tested against the object lists before the lists are walked once for the window: a
-// walk costs about what testing one free cell costs.
-constexpr int32_t kDirectTests = 1;
 
 uint64_t cellKey(int32_t x, int32_t y) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
@@ -48,17 +45,15 @@ bool CandidateTests::firstVisitOutside(int32_t x, int32_t y) {
     return triedOutside_.insert(cellKey(x, y)).second;
 }
 
-// The first candidates take the cheap map lookups first and walk the object lists only when
-// those pass; once the window is marked, its lookup comes first.
+// The cheap map lookups come first; the object lists are walked once, for the whole window, when
+// a candidate in it first passes them, and every later candidate in the window costs a lookup.
 bool CandidateTests::Passes(int32_t x, int32_t y) {
     if (!inWindow(x, y)) return tilesAllow(x, y) && objectsAllowDirect(x, y);
-    if (!marked_ && directTests_ < kDirectTests) {
-        ++directTests_;
-        return tilesAllow(x, y) && objectsAllowDirect(x, y);
-    }
+    const size_t i = indexOf(x, y);
+    if (marked_ && (cells_[i] & kTaken)) return false;
+    if (!tilesAllow(x, y) || (checks_.occupied && Level::IsCollidingTileAt(x, y, false))) return false;
     if (!marked_) markTakenCells();
-    if (cells_[indexOf(x, y)] & kTaken) return false;
-    return tilesAllow(x, y) && !(checks_.occupied && Level::IsCollidingTileAt(x, y, false));
+    return !(cells_[i] & kTaken);
 }
 
 // The exit, liquid, wall-neighbour and floor-type tests: a few map lookups.

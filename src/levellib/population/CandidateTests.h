@@ -1,10 +1,10 @@
 // The tests a free-point search applies to its candidates, with the search's record of the cells
 // already tried.
 //
-// A search only reads the level, so the objects on the cells cannot change while it runs. The
-// first candidate is tested against the object lists directly; once a search goes on past
-// it, one pass over the lists marks the occupied cells of the search's window and every later
-// candidate costs a lookup. The answers are the same either way.
+// A search only reads the level, so the objects on the cells cannot change while it runs. When a
+// candidate in the search's window first passes the map lookups, one pass over the object lists
+// marks the occupied cells of the window and every later candidate costs a lookup; a candidate
+// outside the window is tested against the lists directly. The answers are the same either way.
 #pragma once
 
 #include <cstddef>
@@ -77,7 +77,6 @@ private:
     int64_t width_ = 0;
     std::vector<uint8_t> cells_;
     std::unordered_set<uint64_t> triedOutside_;
-    int32_t directTests_ = 0;
     bool marked_ = false;
 };
 
