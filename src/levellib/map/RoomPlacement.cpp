@@ -96,10 +96,9 @@ bool drawWide(const Variant& v, int32_t kind) {
     return false;
 }
 
-// Bitwise: the attachment-point search tests whole blocks of tries without a branch per try.
 bool onParentWall(const RoomData& p, int32_t px, int32_t py, bool rightOrBottom) {
-    if (rightOrBottom) return (px == p.x + p.w) | (py == p.y + p.h);
-    return (px == p.x) | (px == p.x + p.w) | (py == p.y) | (py == p.y + p.h);
+    if (rightOrBottom) return px == p.x + p.w || py == p.y + p.h;
+    return px == p.x || px == p.x + p.w || py == p.y || py == p.y + p.h;
 }
 
 Point attachmentPoint(const RoomData* parent, bool rightOrBottom) {
@@ -108,26 +107,20 @@ Point attachmentPoint(const RoomData* parent, bool rightOrBottom) {
     const RoomData p = *parent;
     if (p.x == 0 || p.x + p.w == 0 || p.y == 0 || p.y + p.h == 0) return Point(0, 0);
     SearchBound bound(u"room attachment point", roomPlacementSearchLimit());
-    // A try draws a cell of the parent (right or bottom wall included) or of its outline, until
-    // one lies on a wall that may take a corridor.
-    const int32_t x0 = rightOrBottom ? p.x + 1 : p.x;
-    const int32_t y0 = rightOrBottom ? p.y + 1 : p.y;
-    const int32_t hiX = rightOrBottom ? p.w - 1 : p.w;
-    const int32_t hiY = rightOrBottom ? p.h - 1 : p.h;
-    const auto onWall = [&](int32_t i, int32_t j) { return onParentWall(p, x0 + i, y0 + j, rightOrBottom); };
     // Most attempts of a floor end soon after this search: its draws are made on a copy of the
-    // random state, in blocks while the bound has room for a whole one.
+    // random state.
     DrawRun draws;
-    while (bound.Left() >= DrawRun::kPairBlock) {
-        const DrawRun::PairTries tries = draws.FirstPassingPair(hiX, hiY, onWall);
-        bound.Tried(tries.made);
-        if (tries.passed) return Point(x0 + tries.a, y0 + tries.b);
-    }
     for (;;) {
         bound.Try();
-        const int32_t i = draws.IntInRange(0, hiX);
-        const int32_t j = draws.IntInRange(0, hiY);
-        if (onWall(i, j)) return Point(x0 + i, y0 + j);
+        int32_t px = 0, py = 0;
+        if (rightOrBottom) {
+            px = p.x + 1 + draws.IntInRange(0, p.w - 1);
+            py = p.y + 1 + draws.IntInRange(0, p.h - 1);
+        } else {
+            px = p.x + draws.IntInRange(0, p.w);
+            py = p.y + draws.IntInRange(0, p.h);
+        }
+        if (onParentWall(p, px, py, rightOrBottom)) return Point(px, py);
     }
 }
 

@@ -20,9 +20,6 @@ public:
     void Try() {
         if (++tries_ > limit_) raise();
     }
-    // Counts n tries at once: for a search that made them in a block Left() had room for.
-    void Tried(int64_t n) { tries_ += n; }
-    int64_t Left() const { return limit_ - tries_; }
 
 private:
     [[noreturn]] void raise() const;

@@ -3,7 +3,6 @@
 // hundreds of thousands of them per floor, most with constant ranges the compiler folds.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 namespace ossar {
@@ -47,15 +46,6 @@ constexpr uint32_t lcgJump(uint32_t state, uint64_t steps) {
         steps >>= 1;
     }
     return state;
-}
-
-// The affine map of `steps` steps: the state after them is mul * state + add.
-struct LcgMap {
-    uint32_t mul, add;
-};
-constexpr LcgMap lcgMapOf(uint64_t steps) {
-    const uint32_t add = lcgJump(0, steps);
-    return {lcgJump(1, steps) - add, add};
 }
 
 // The integer a 24-bit draw v gives for [lo, hi], clamped as the game does (lo > hi gives lo, or hi when v is
@@ -149,44 +139,6 @@ public:
             tell(lo, hi, result);
         return result;
     }
-    // The outcome of a block of pair tries: the tries made, and the values of the last when it passed.
-    struct PairTries {
-        int32_t made;
-        bool passed;
-        int32_t a, b;
-    };
-    static constexpr int32_t kPairBlock = 4;
-
-    // Up to kPairBlock tries of a search that draws IntInRange(0, hiA) then IntInRange(0, hiB)
-    // per try and stops at the first pair that accept(a, b) passes. The tries of a block are
-    // formed from the state before it by fixed jumps, so none waits on the multiplies of the one
-    // before and the first passing one is found without a branch per try; the state then stands
-    // after the passing try, as if the tries were made one by one.
-    template <class Accept>
-    PairTries FirstPassingPair(int32_t hiA, int32_t hiB, Accept&& accept) {
-        if (randomState().observer || !exactFrom0(hiA) || !exactFrom0(hiB)) [[unlikely]]
-            return pairsOneByOne(hiA, hiB, accept);
-        if (saved_ != -1) seed_ = static_cast<uint32_t>(saved_);
-        saved_ = -1;
-        uint32_t after[kPairBlock];
-        int32_t a[kPairBlock], b[kPairBlock];
-        uint32_t passing = 0;
-        for (int32_t k = 0; k < kPairBlock; ++k) {
-            const uint32_t first = kJumps[2 * k].mul * seed_ + kJumps[2 * k].add;
-            after[k] = kJumps[2 * k + 1].mul * seed_ + kJumps[2 * k + 1].add;
-            a[k] = fromExactDraw(first >> 8, hiA);
-            b[k] = fromExactDraw(after[k] >> 8, hiB);
-            passing |= static_cast<uint32_t>(accept(a[k], b[k])) << k;
-        }
-        if (passing == 0) {
-            seed_ = after[kPairBlock - 1];
-            return {kPairBlock, false, 0, 0};
-        }
-        const int32_t k = std::countr_zero(passing);
-        seed_ = after[k];
-        return {k + 1, true, a[k], b[k]};
-    }
-
     // IntInRange's step when the caller needs no value: the value is formed only for an observer.
     void Skip(int32_t lo, int32_t hi) {
         step();
@@ -201,25 +153,6 @@ private:
         saved_ = -1;
         seed_ = lcgNext(seed_);
     }
-    // The maps of 1 .. 2 * kPairBlock steps.
-    static constexpr LcgMap kJumps[2 * kPairBlock] = {lcgMapOf(1), lcgMapOf(2), lcgMapOf(3), lcgMapOf(4),
-                                                      lcgMapOf(5), lcgMapOf(6), lcgMapOf(7), lcgMapOf(8)};
-
-    // rangeFromDraw(v, 0, hi) is exact, without clamps, for these.
-    static bool exactFrom0(int32_t hi) { return hi >= 0 && hi <= (1 << 24); }
-    static int32_t fromExactDraw(uint32_t v, int32_t hi) {
-        return static_cast<int32_t>((uint64_t{v} * (static_cast<uint64_t>(hi) + 1)) >> 24);
-    }
-    template <class Accept>
-    PairTries pairsOneByOne(int32_t hiA, int32_t hiB, Accept& accept) {
-        for (int32_t k = 1; k <= kPairBlock; ++k) {
-            const int32_t a = IntInRange(0, hiA);
-            const int32_t b = IntInRange(0, hiB);
-            if (accept(a, b)) return {k, true, a, b};
-        }
-        return {kPairBlock, false, 0, 0};
-    }
-
     void tell(int32_t lo, int32_t hi, int32_t result) const {
         writeBack();
         random_detail::report(DrawObserver::Kind::Consuming, lo, hi, result);

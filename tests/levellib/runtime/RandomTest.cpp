@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <iterator>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -195,54 +194,6 @@ TEST(Random, DrawRunMakesAndStepsOverTheDrawsOfRandomIntInRange) {
                 EXPECT_EQ(drawsFrom(seed, saved, count, observed, true),
                           drawsFrom(seed, saved, count, observed, false))
                     << seed << "/" << saved << " x" << count << (observed ? " observed" : "");
-}
-
-using PairAccept = bool (*)(int32_t, int32_t);
-
-// What a block of pair tries gives, and the state after it, made in a run or draw by draw.
-std::tuple<int32_t, bool, int32_t, int32_t, StateLogEntries, int32_t, int32_t> pairTries(
-    int32_t seed, int32_t saved, int32_t hiA, int32_t hiB, PairAccept accept, bool observed, bool inRun) {
-    RandomStateGuard guard(seed, saved);
-    std::optional<StateLog> log;
-    if (observed) log.emplace();
-    DrawRun::PairTries tries{DrawRun::kPairBlock, false, 0, 0};
-    if (inRun) {
-        tries = DrawRun().FirstPassingPair(hiA, hiB, accept);
-    } else {
-        for (int32_t k = 1; k <= DrawRun::kPairBlock && !tries.passed; ++k) {
-            const int32_t a = RandomIntInRange(0, hiA);
-            const int32_t b = RandomIntInRange(0, hiB);
-            if (accept(a, b)) tries = {k, true, a, b};
-        }
-    }
-    return {tries.made,
-            tries.passed,
-            tries.a,
-            tries.b,
-            log ? log->log : StateLogEntries{},
-            randomState().randomSeed,
-            randomState().savedRandomSeed};
-}
-
-TEST(Random, PairBlocksMakeTheTriesOfSingleDraws) {
-    const std::pair<int32_t, int32_t> ranges[] = {
-        {0, 0}, {5, 6}, {7, 4}, {1, 1 << 24}, {100, 3}, {-1, 5}, {(1 << 24) + 1, 2}};
-    const PairAccept accepts[] = {
-        [](int32_t, int32_t) { return true; },
-        [](int32_t, int32_t) { return false; },
-        [](int32_t a, int32_t b) { return a == 0 && b > 1; },
-        [](int32_t a, int32_t b) { return (a + b) % 5 == 4; },
-    };
-    const std::pair<int32_t, int32_t> starts[] = {{1234, -1}, {1234, 99}, {0, 0}, {-7, INT32_MIN}};
-    for (const bool observed : {false, true})
-        for (const auto& [hiA, hiB] : ranges)
-            for (size_t i = 0; i < std::size(accepts); ++i)
-                for (const auto& [start, saved] : starts)
-                    for (int32_t seed = start; seed < start + 30; ++seed)
-                        EXPECT_EQ(pairTries(seed, saved, hiA, hiB, accepts[i], observed, true),
-                                  pairTries(seed, saved, hiA, hiB, accepts[i], observed, false))
-                            << "[0, " << hiA << "] [0, " << hiB << "] test " << i << " seed " << seed << "/"
-                            << saved << (observed ? " observed" : "");
 }
 
 // The single-precision pass and the clamps as written out in full: what every draw must give.
