@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdlib>
+#include <functional>
 
 #include "levellib/enemies/Enemy.h"
 #include "levellib/enemies/LevelLists.h"
@@ -194,11 +197,38 @@ std::vector<Exit> levelExits() {
     return exits;
 }
 
-// The first exit at the cell (as FindExitDestination finds it) leads somewhere.
-bool leadsOut(const std::vector<Exit>& exits, const Point& cell) {
-    for (const Exit& exit : exits)
-        if (exit.position.x == cell.x && exit.position.y == cell.y) return exit.destination.x != -4;
-    return false;
+// The cells whose first exit (as FindExitDestination finds it) leads somewhere.
+std::vector<Point> cellsLeadingOut(const std::vector<Exit>& exits) {
+    std::vector<Point> cells;
+    for (size_t i = 0; i < exits.size(); ++i) {
+        const Point& at = exits[i].position;
+        const auto firstAt = [&at](const Exit& e) { return e.position.x == at.x && e.position.y == at.y; };
+        if (exits[i].destination.x != -4 &&
+            std::find_if(exits.begin(), exits.end(), firstAt) == exits.begin() + i)
+            cells.push_back(at);
+    }
+    return cells;
+}
+
+bool isAmong(const std::vector<Point>& cells, const Point& cell) {
+    return std::any_of(cells.begin(), cells.end(),
+                       [&cell](const Point& c) { return c.x == cell.x && c.y == cell.y; });
+}
+
+// A cell waiting in the walk, by its distance to the nearest cell leading out.
+struct Waiting {
+    int32_t distance;
+    Point cell;
+    bool operator>(const Waiting& o) const { return distance > o.distance; }
+};
+
+int32_t distanceToNearest(const std::vector<Point>& cells, const Point& from) {
+    int32_t nearest = INT32_MAX;
+    for (const Point& c : cells) {
+        const int64_t d = std::abs(int64_t{c.x} - from.x) + std::abs(int64_t{c.y} - from.y);
+        nearest = static_cast<int32_t>(std::min<int64_t>(nearest, d));
+    }
+    return nearest;
 }
 
 // The cells a trap or a shrine stands on: the walk does not pass them.
@@ -245,22 +275,30 @@ void CreateMap(const LevelObject* levelObject) {
 void CreateMapDefault() { CreateMap(nullptr); }
 
 bool IsLayoutPassable() {
+    // Passable when a cell leading out lies beside a cell reached from the start over open tiles
+    // free of traps and shrines. The answer does not depend on the order the cells are reached
+    // in: the walk takes the waiting cell nearest to a way out first, and so meets one after a
+    // small part of most floors.
+    const std::vector<Point> ways = cellsLeadingOut(levelExits());
+    if (ways.empty()) return false;
     const TileMap& map = levelState().tileMap;
-    std::vector<Point> queue{Point(0, 0)};
-    MarkedCells visited;
     const MarkedCells blocked = blockedCells();
-    const std::vector<Exit> exits = levelExits();
+    MarkedCells visited;
+    std::vector<Waiting> waiting{{0, Point(0, 0)}};
     visited.Mark(0, 0);
     static constexpr int32_t kSteps[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-    for (size_t head = 0; head < queue.size(); ++head) {
-        const Point p = queue[head];
+    while (!waiting.empty()) {
+        std::pop_heap(waiting.begin(), waiting.end(), std::greater<>());
+        const Point p = waiting.back().cell;
+        waiting.pop_back();
         for (const auto& step : kSteps) {
             const Point n(p.x + step[0], p.y + step[1]);
             if (visited.IsMarked(n.x, n.y)) continue;
-            if (leadsOut(exits, n)) return true;
+            if (isAmong(ways, n)) return true;
             if (!isOpenTile(map.Get(n.x, n.y)) || blocked.IsMarked(n.x, n.y)) continue;
-            queue.push_back(n);
             visited.Mark(n.x, n.y);
+            waiting.push_back({distanceToNearest(ways, n), n});
+            std::push_heap(waiting.begin(), waiting.end(), std::greater<>());
         }
     }
     return false;

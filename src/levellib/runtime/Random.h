@@ -132,7 +132,8 @@ public:
     DrawRun(const DrawRun&) = delete;
     DrawRun& operator=(const DrawRun&) = delete;
 
-    int32_t IntInRange(int32_t lo, int32_t hi) {
+    // Inline: a run's state then stays in a register through the caller's loop.
+    [[gnu::always_inline]] int32_t IntInRange(int32_t lo, int32_t hi) {
         step();
         const int32_t result = rangeFromDraw(seed_ >> 8, lo, hi);
         if (randomState().observer) [[unlikely]]

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <random>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "levellib/enemies/Entity.h"
 #include "levellib/enemies/LevelLists.h"
@@ -14,6 +19,7 @@
 #include "levellib/support/DrawRecorder.h"
 #include "levellib/support/FloorPicture.h"
 #include "levellib/tiles/SpikeTrap.h"
+#include "levellib/tiles/Trap.h"
 #include "levellib/tiles/TrapDoor.h"
 
 namespace ossar {
@@ -120,6 +126,63 @@ TEST_F(MapCreationTest, AnExitLeadingToMinusFourIsNoWayOut) {
     EXPECT_FALSE(IsLayoutPassable());
     Level::AddExit(3, 0, -5, 2);
     EXPECT_TRUE(IsLayoutPassable());
+}
+
+bool isOpenForTheWalk(int32_t x, int32_t y) {
+    const Tile* tile = Level::GetTileAt(x, y);
+    if (!tile) return false;
+    const int32_t t = tile->type;
+    return (t >= 0 && t <= 24) || t == kTileDirtWall || t == kTileCorridorDirt || t == kTileDoor ||
+           t == kTileLockedDoor || t == kTileMetalDoor || t == kTileWiredDoor;
+}
+
+// Every cell reached from the start in breadth-first order, each neighbour asked about its exit
+// before its tile.
+bool passableByBreadthFirstWalk() {
+    std::set<std::pair<int32_t, int32_t>> blocked;
+    levelLists().traps.ForEachReadOnly([&blocked](const Trap& trap) { blocked.emplace(trap.x, trap.y); });
+    std::set<std::pair<int32_t, int32_t>> visited{{0, 0}};
+    std::deque<std::pair<int32_t, int32_t>> queue{{0, 0}};
+    for (; !queue.empty(); queue.pop_front()) {
+        const auto [x, y] = queue.front();
+        for (const auto& [nx, ny] : {std::pair{x + 1, y}, {x, y + 1}, {x - 1, y}, {x, y - 1}}) {
+            if (visited.count({nx, ny}) != 0) continue;
+            if (GetExitDestination(nx, ny)->x != -4) return true;
+            if (!isOpenForTheWalk(nx, ny) || blocked.count({nx, ny}) != 0) continue;
+            visited.emplace(nx, ny);
+            queue.emplace_back(nx, ny);
+        }
+    }
+    return false;
+}
+
+// Floors of open, closed and missing cells around the start with exits (some leading nowhere,
+// some sharing a cell) and traps scattered over them.
+TEST_F(MapCreationTest, PassabilityAsABreadthFirstWalkFindsIt) {
+    std::mt19937 random(20261217);
+    const auto below = [&random](int32_t n) {
+        return static_cast<int32_t>(random() % static_cast<uint32_t>(n));
+    };
+    const std::string cells = ".....,~#+MBS   ";
+    std::set<bool> answers;
+    for (int32_t floor = 0; floor < 400; ++floor) {
+        DeletePreviousMap();
+        std::vector<std::string> rows(7, std::string(11, ' '));
+        for (std::string& row : rows)
+            for (char& cell : row)
+                cell = cells[static_cast<size_t>(below(static_cast<int32_t>(cells.size())))];
+        DrawFloor(rows, -5, -3);
+        for (int32_t i = below(4); i > 0; --i) {
+            const int32_t x = below(13) - 6, y = below(9) - 4;
+            Level::AddExit(x, y, below(3) == 0 ? -4 : -3, 0);
+            if (below(4) == 0) Level::AddExit(x, y, below(2) == 0 ? -4 : -3, 1);
+        }
+        for (int32_t i = below(4); i > 0; --i) New<SpikeTrap>()->New(below(11) - 5, below(7) - 3);
+        const bool expected = passableByBreadthFirstWalk();
+        answers.insert(expected);
+        ASSERT_EQ(IsLayoutPassable(), expected) << "floor " << floor;
+    }
+    EXPECT_EQ(answers.size(), 2u) << "the floors give both answers";
 }
 
 TEST_F(MapCreationTest, SpecialRoomsAreDrawnOnceARun) {
