@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -24,6 +25,9 @@ struct EditorDungeon {
     std::map<int32_t, Ref<LevelObject>> levels;
 };
 
+// Items handed out in the run, by name; ordered by name and looked up by view without a copy.
+using ItemRunCounts = std::map<String, int32_t, std::less<>>;
+
 struct RunState {
     String runSeedText;
     int32_t runSeed = -1;
@@ -42,7 +46,7 @@ struct RunState {
     StackEx<int32_t> carriedEnemies;
     std::set<int32_t> bossesFought;
     std::set<int32_t> shrinesSeen;
-    std::map<String, int32_t> itemRunCounts;
+    ItemRunCounts itemRunCounts;
     // A locked shop has appeared in the run (parameter byte 76, handed back in the view).
     bool altShopPlaced = false;
     // The run's one rock secret room has been chosen.

@@ -42,13 +42,18 @@ String GetRandomItemByPredicate(const IItemPredicate& predicate) {
 
 bool Item::HasRunCountAtLeast(std::u16string_view name, int32_t n) {
     const auto& counts = runState().itemRunCounts;
-    const auto it = counts.find(String(name));
+    const auto it = counts.find(name);
     return it != counts.end() && it->second >= n;
 }
 
 void Item::IncrementRunCount(std::u16string_view name) {
-    auto [it, inserted] = runState().itemRunCounts.try_emplace(String(name), 1);
-    if (!inserted) it->second = static_cast<int32_t>(static_cast<uint32_t>(it->second) + 1u);
+    auto& counts = runState().itemRunCounts;
+    const auto it = counts.lower_bound(name);
+    if (it == counts.end() || it->first != name) {
+        counts.emplace_hint(it, String(name), 1);
+        return;
+    }
+    it->second = static_cast<int32_t>(static_cast<uint32_t>(it->second) + 1u);
 }
 
 String Item::GetRandomItem(std::u16string_view requiredFlag, int32_t level, std::u16string_view chanceType,

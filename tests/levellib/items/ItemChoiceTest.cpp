@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "levellib/items/Item.h"
 #include "levellib/items/ItemChoice.h"
 #include "levellib/items/ItemPools.h"
@@ -49,7 +52,7 @@ TEST_F(ItemChoiceTest, NineHandedOutIsUsedUp) {
     run().itemRunCounts = {{u"a", 9}, {u"b", 8}};
     EXPECT_EQ(choose(0), u"b");
     EXPECT_EQ(choose(0), u"resource_hoard_gold");
-    EXPECT_EQ(run().itemRunCounts, (std::map<String, int32_t>{{u"a", 9}, {u"b", 9}}));
+    EXPECT_EQ(run().itemRunCounts, (ItemRunCounts{{u"a", 9}, {u"b", 9}}));
     itemPools().AllLevels(0).clear();
     EXPECT_EQ(choose(0), u"resource_hoard_gold");
 }
@@ -108,7 +111,7 @@ TEST_F(ItemChoiceTest, LevelAndChanceTypeSelectThePool) {
 TEST_F(ItemChoiceTest, FilterSkipsWithoutCounting) {
     setPool(itemPools().PerLevel(kChestPool, 0, 0), {u"a", u"b", u"spell_a", u"c"});
     EXPECT_EQ(Item::GetRandomItemInClass(u"isSpell", 1, u"chestChance", true, u"", false), u"spell_a");
-    EXPECT_EQ(run().itemRunCounts, (std::map<String, int32_t>{{u"spell_a", 1}}));
+    EXPECT_EQ(run().itemRunCounts, (ItemRunCounts{{u"spell_a", 1}}));
     EXPECT_EQ(Item::GetRandomItem(u"", 1, u"chestChance", 2, true, u"", false), u"resource_hoard_gold");
     EXPECT_EQ(Item::GetRandomItem(u"", 1, u"chestChance", 1, true, u"", false), u"a");
 }
@@ -122,6 +125,35 @@ TEST_F(ItemChoiceTest, RunCounts) {
     run().itemRunCounts[u"b"] = INT32_MAX;
     Item::IncrementRunCount(u"b");
     EXPECT_EQ(run().itemRunCounts[u"b"], INT32_MIN) << "wraps as a 32-bit count";
+}
+
+// Counting by view keeps the counts, and their order, that counting by a copied name gives: names
+// that share a prefix, differ in case, hold a zero or a unit above the ASCII range, or are long.
+TEST_F(ItemChoiceTest, RunCountsByViewMatchCountsByName) {
+    const String names[] = {u"b",
+                            u"a",
+                            u"ab",
+                            u"weapon_dagger_long",
+                            u"A",
+                            u"",
+                            String(u"a\0b", 3),
+                            u"\xFFE9",
+                            u"weapon_dagger",
+                            u"ab",
+                            u"a",
+                            u"\xFFE9"};
+    std::map<String, int32_t> expected;
+    for (int round = 1; round <= 3; ++round) {
+        for (const String& name : names) {
+            EXPECT_EQ(Item::HasRunCountAtLeast(name, round), expected[name] >= round) << toUtf8(name);
+            if (expected[name] == 0) expected.erase(name);
+            Item::IncrementRunCount(name);
+            ++expected[name];
+        }
+        EXPECT_TRUE(std::equal(run().itemRunCounts.begin(), run().itemRunCounts.end(), expected.begin(),
+                               expected.end()))
+            << "round " << round;
+    }
 }
 
 TEST_F(ItemChoiceTest, ShrinePicks) {

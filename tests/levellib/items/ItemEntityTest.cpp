@@ -83,7 +83,7 @@ TEST_F(ItemEntityTest, UnknownNamesBecomeFoodAndEveryItemCounts) {
     EXPECT_EQ(levelItemNames(),
               (std::vector<String>{u"food_1", u"resource_coin1", u"weapon_dagger", u"weapon_dagger"}));
     EXPECT_EQ(run().itemRunCounts,
-              (std::map<String, int32_t>{{u"food_1", 1}, {u"resource_coin1", 1}, {u"weapon_dagger", 2}}));
+              (ItemRunCounts{{u"food_1", 1}, {u"resource_coin1", 1}, {u"weapon_dagger", 2}}));
 }
 
 TEST_F(ItemEntityTest, CoinPilesAbsorbThoseOnTheirTile) {

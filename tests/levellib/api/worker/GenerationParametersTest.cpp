@@ -116,7 +116,7 @@ TEST(ApplyGenerationParameters, Table) {
     EXPECT_EQ(stackValues(run.carriedEnemies), (std::vector<int32_t>{-5, 300, 1}));
     EXPECT_EQ(run.bossesFought, (std::set<int32_t>{4, -112}));
     EXPECT_EQ(run.shrinesSeen, (std::set<int32_t>{5, -2}));
-    EXPECT_EQ(run.itemRunCounts, (std::map<String, int32_t>{{u"a", 3}, {String{u'b', 0xFFE9}, -2}}));
+    EXPECT_EQ(run.itemRunCounts, (ItemRunCounts{{u"a", 3}, {String{u'b', 0xFFE9}, -2}}));
     EXPECT_TRUE(run.altShopPlaced);
 
     record.forcedBoss = -3;
