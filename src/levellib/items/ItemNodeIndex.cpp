@@ -3,7 +3,8 @@
 namespace ossar {
 
 ItemNodeIndex::Entry& ItemNodeIndex::entry(const Ref<XMLDoc>& document, std::u16string_view name) {
-    if (document_.lock() != document) {
+    // Same owner as the held document: no reference taken, and an expired one never matches a live one.
+    if (document_.owner_before(document) || document.owner_before(document_) || document_.expired()) {
         entries_.clear();
         document_ = document;
     }

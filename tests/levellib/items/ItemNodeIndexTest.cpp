@@ -101,6 +101,16 @@ TEST_F(ItemNodeIndexTest, ANewDocumentIsLookedUpAgain) {
     EXPECT_EQ(Item::GetItemNode(u"a"), gameDataDocument()->NullNode());
 }
 
+// A document dropped and replaced (perhaps at the same address) is never taken for its successor.
+TEST_F(ItemNodeIndexTest, AReplacedDocumentIsLookedUpAgain) {
+    for (const char16_t* slot : {u"ring", u"head", u"feet", u"ring"}) {
+        gameDataDocument().reset();
+        useItems(String(u"<a slot=\"") + slot + u"\"/>");
+        EXPECT_EQ(Item::GetItemNode(u"a"), byPath(u"a")) << toUtf8(slot);
+        EXPECT_EQ(Item::GetSlotOfItem(u"a"), slot);
+    }
+}
+
 TEST_F(ItemNodeIndexTest, ForgetReadsAnEditedDocumentAgain) {
     useItems(u"<a/>");
     EXPECT_EQ(Item::GetItemNode(u"b"), gameDataDocument()->NullNode());
