@@ -23,12 +23,12 @@ Carried carriedFrom(const Tile* old) {
 Tile* replace(int32_t x, int32_t y, int32_t type, int32_t tileset, Tile* old) {
     const Carried carried = carriedFrom(old);
     if (old) old->Die();
-    Ref<Tile> made = New<Tile>()->New(x, y, type, tileset);
+    Tile* made = New<Tile>()->New(x, y, type, tileset);
     made->revealed = carried.revealed;
     made->lightMemoFrame = carried.lightMemoFrame;
     made->lightValue = carried.lightValue;
     if (made->image) made->image->alpha = carried.alpha;
-    return made.get();
+    return made;
 }
 
 void replaceByFloor(int32_t x, int32_t y, const Tile& old) {
@@ -86,7 +86,7 @@ void Level::RetypeAllWater(int32_t type) {
 // A missing tile is no longer dereferenced: the die step is skipped.
 void Level::PlaceLockedExitStairs(int32_t x, int32_t y) {
     if (Tile* old = GetTileAt(x, y)) old->Die();
-    Ref<Tile> stairs = New<Tile>()->New(x, y, kTileMinibossStairs, -1);
+    Tile* stairs = New<Tile>()->New(x, y, kTileMinibossStairs, -1);
     stairs->labelText = u"|198|DEFEAT THE MINIBOSS!|";
     AddExit(x, y, -6, -6);
 }

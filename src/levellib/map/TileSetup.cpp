@@ -166,10 +166,9 @@ int32_t Tile::DefaultTileset(int32_t tileType, int32_t px, int32_t py) {
 
 int32_t Tile::RunDefaultTileset(int32_t tileType) { return runDefaultTileset(tileType); }
 
-Ref<Tile> Tile::New(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue) {
+Tile* Tile::New(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue) {
     LevelState& state = levelState();
-    Ref<Tile> me = self<Tile>();
-    levelLists().render.Add(me);
+    levelLists().render.Add(shared_from_this());
     state.tileChangeCount = static_cast<int32_t>(static_cast<uint32_t>(state.tileChangeCount) + 1u);
     lastX = x;
     lastY = y;
@@ -199,11 +198,11 @@ Ref<Tile> Tile::New(int32_t px, int32_t py, int32_t tileType, int32_t tilesetVal
     } else if (IsWall(false, false) && image) {
         image->depthOffset = 8.0f;
     }
-    // The floor mark replaces any overlay.
-    overlayImage.reset();
+    // The floor mark replaces any overlay (a new tile has none: nothing to release).
+    if (overlayImage) overlayImage.reset();
     floorMarkDue = true;
-    state.tileMap.Set(px, py, me);
-    return me;
+    state.tileMap.Set(px, py, Ref<Tile>(shared_from_this(), this));
+    return this;
 }
 
 void Tile::NewPending(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue) {

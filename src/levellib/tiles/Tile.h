@@ -78,8 +78,8 @@ class Tile final : public RenderableObject {
 public:
     // Sets up a freshly constructed tile at (x, y): registers it, kills the tile it replaces,
     // picks its images (with their draws) and stores it in the tile map. Tileset -1 takes the
-    // zone's default.
-    Ref<Tile> New(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue);
+    // zone's default. The tile map and the render list hold the tile; the answer only observes it.
+    Tile* New(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue);
     // A pending tile at (x, y): no tile object, only a record in the level's pending tiles, with
     // the counter steps and exactly the draws that a new tile of the type makes on an empty cell.
     // Room placement digs many pending tiles and keeps few; those it keeps become tiles.

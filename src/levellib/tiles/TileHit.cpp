@@ -135,7 +135,7 @@ int32_t Tile::floorTypeAfterHit(const Player* player, int32_t strength) const {
 }
 
 void Tile::replaceByFloor(const Player* player, int32_t strength) {
-    Ref<Tile> floor = ossar::New<Tile>()->New(x, y, floorTypeAfterHit(player, strength), tileset);
+    Tile* floor = ossar::New<Tile>()->New(x, y, floorTypeAfterHit(player, strength), tileset);
     if (floor->image) floor->image->alpha = Clamp(GetImageAlpha(), 0.0f, 1.0f);
     floor->carriedFlag = carriedFlag;
     floor->sideFlags = sideFlags;

@@ -142,6 +142,30 @@ TEST_F(TileSetupTest, SetTileAtWithTheSameTypeKeepsTheTile) {
     EXPECT_EQ(fresh->image->alpha, 0.0f);
 }
 
+// A new tile is held by its cell and the render list alone: once replaced it is freed, whatever
+// lists its type joined, and the tile that replaced it stays.
+TEST_F(TileSetupTest, NewTileLivesInItsCellUntilReplaced) {
+    for (int32_t type :
+         {kTileFloor, kTileDirtWall, kTileDoor, kTileWireFloor, kTileRising, kTileReceded, kTileTar}) {
+        for (bool overAnother : {false, true}) {
+            if (overAnother) PutTile(3, 4, kTileStoneWall, 0);
+            WeakRef<Tile> made;
+            {
+                Tile* tile = New<Tile>()->New(3, 4, type, 0);
+                made = tile->self<Tile>();
+                EXPECT_EQ(Level::GetTileAt(3, 4), tile) << type;
+                EXPECT_TRUE(levelLists().render.Contains(tile)) << type;
+            }
+            EXPECT_FALSE(made.expired()) << type;
+            Tile* next = Level::SetTileAt(3, 4, kTileCorridor, 0);
+            EXPECT_TRUE(made.expired()) << type << " over another " << overAnother;
+            EXPECT_EQ(Level::GetTileAt(3, 4), next) << type;
+            EXPECT_EQ(next->type, kTileCorridor);
+            Level::GetTileAt(3, 4)->Die();
+        }
+    }
+}
+
 TEST_F(TileSetupTest, PendingTileLeavesTheOldTileAliveAndVisible) {
     const Ref<Tile> old = PutTile(2, 2, kTileDirtWall, 0)->self<Tile>();
     const int32_t changes = levelState().tileChangeCount;

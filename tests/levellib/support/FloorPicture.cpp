@@ -55,7 +55,7 @@ std::vector<Rect> findRooms(const std::vector<std::string>& rows, int32_t origin
 }  // namespace
 
 Tile* PutTile(int32_t x, int32_t y, int32_t type, int32_t tileset) {
-    return New<Tile>()->New(x, y, type, tileset).get();
+    return New<Tile>()->New(x, y, type, tileset);
 }
 
 Floor DrawFloor(const std::vector<std::string>& rows, int32_t originX, int32_t originY) {
