@@ -84,12 +84,6 @@ constexpr ImageDrawPlan floorPlan(int32_t type, int32_t tileset) {
     return planOfDraws(steps);
 }
 
-// lcgJump's doubling, kept as the map itself: jump(s) = s * mul + add.
-constexpr LcgSteps lcgStepsOf(uint32_t steps) {
-    const uint32_t add = lcgJump(0u, steps);
-    return {lcgJump(1u, steps) - add, add};
-}
-
 constexpr ImageDrawPlan planOf(int32_t type, int32_t tileset) {
     ImageDrawPlan plan =
         static_cast<uint32_t>(type) > 24u ? wallPlan(type, tileset) : floorPlan(type, tileset);

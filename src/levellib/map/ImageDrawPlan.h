@@ -16,13 +16,6 @@ namespace ossar {
 // The generator states whose draw in [0, 10] is 7 or under: those below this one.
 constexpr uint32_t kStatesOfLowRolls = (((uint32_t{8} << 24) + 10) / 11) << 8;
 
-// The generator's map of a number of steps: state * mul + add.
-struct LcgSteps {
-    uint32_t mul = 1;
-    uint32_t add = 0;
-    constexpr uint32_t operator()(uint32_t state) const { return state * mul + add; }
-};
-
 struct ImageDrawPlan {
     // Draws made whatever their values.
     uint8_t steps = 0;

@@ -45,31 +45,11 @@ auto& searchTiles(const Columns& columns, int32_t type, bool refuseCracked) {
         [&](int32_t c, int32_t r) { return accepted(columns.TileAt(c, r), type, refuseCracked); });
 }
 
-// x -> x * mul + add on 32 bits, as the generator's step is.
-struct Affine {
-    uint32_t mul;
-    uint32_t add;
-    constexpr uint32_t operator()(uint32_t x) const { return x * mul + add; }
-    // This map, then g.
-    constexpr Affine then(const Affine& g) const { return {g.mul * mul, g.mul * add + g.add}; }
-};
-
-constexpr Affine kStep = {1664525u, 1013904223u};
-// Two generator steps at once: from one try's column step to the next try's.
-constexpr Affine kTwoSteps = kStep.then(kStep);
-static_assert(kTwoSteps(12345u) == lcgNext(lcgNext(12345u)));
-
+// From one try's column step to the next try's, and to the try a round of four on.
 constexpr std::size_t kLanes = 4;
-constexpr Affine repeated(const Affine& f, std::size_t times) {
-    return times == 1 ? f : f.then(repeated(f, times - 1));
-}
-// From one try's column step to that of the try a round on.
-constexpr Affine kRoundOfTries = repeated(kTwoSteps, kLanes);
-static_assert(kRoundOfTries(12345u) == [] {
-    uint32_t x = 12345u;
-    for (std::size_t j = 0; j < kLanes; ++j) x = kTwoSteps(x);
-    return x;
-}());
+constexpr LcgSteps kTwoSteps = lcgStepsOf(2);
+constexpr LcgSteps kRoundOfTries = lcgStepsOf(2 * kLanes);
+static_assert(kTwoSteps(12345u) == lcgNext(lcgNext(12345u)));
 
 // The integer a 24-bit draw gives for [0, count - 1] when count is at most 2^24 + 1 (exact).
 std::size_t belowCount(uint32_t draw, uint64_t count) { return (draw * count) >> 24; }

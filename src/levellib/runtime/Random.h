@@ -48,6 +48,20 @@ constexpr uint32_t lcgJump(uint32_t state, uint64_t steps) {
     return state;
 }
 
+// The map of a number of generator steps, state * mul + add: applied to several states, none waits
+// on another's multiplication.
+struct LcgSteps {
+    uint32_t mul = 1;
+    uint32_t add = 0;
+    constexpr uint32_t operator()(uint32_t state) const { return state * mul + add; }
+};
+
+// The map of `steps` steps, read off lcgJump.
+constexpr LcgSteps lcgStepsOf(uint64_t steps) {
+    const uint32_t add = lcgJump(0u, steps);
+    return {lcgJump(1u, steps) - add, add};
+}
+
 // The integer a 24-bit draw v gives for [lo, hi], clamped as the game does (lo > hi gives lo, or hi when v is
 // 0).
 inline int32_t rangeFromDraw(uint32_t v, int32_t lo, int32_t hi) {
