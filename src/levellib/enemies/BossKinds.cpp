@@ -24,6 +24,7 @@
 #include "levellib/enemies/Tentacle.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/SearchBound.h"
+#include "levellib/runtime/InternedText.h"
 #include "levellib/runtime/Random.h"
 
 namespace ossar {
@@ -214,7 +215,7 @@ Ref<Bell> Bell::New(int32_t px, int32_t py, int32_t number) {
     notOrdinary = true;
     crateLike = true;
     InitEnemyFromXML(*this, px, py, endsFight ? 2 : 1, u"bell");
-    deathSound = u"deadRingerBell" + fromInt(number);
+    deathSound = InternText(u"deadRingerBell" + fromInt(number));
     levelLists().bells.Add(self<Bell>());
     return self<Bell>();
 }

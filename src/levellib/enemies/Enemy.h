@@ -119,14 +119,14 @@ public:
     int32_t storedZOffset = 0;
     bool autoFlip = true;
     bool flipX = false;
-    String shadowImageName;
+    std::u16string_view shadowImageName;  // interned, as the definition's
     bool bounceOnMovementFail = true;
     int32_t beatsPerMove = 1;
     int32_t priority = 0;
     int32_t health = 1;
     bool miniboss = false;
     bool boss = false;
-    String hitParticleName;
+    std::u16string_view hitParticleName;  // interned, as the definition's
     std::array<AnimationTable, kAnimationKinds> animations{};
     int32_t hitTween = 5;
     int32_t hitShadowTween = 6;
@@ -134,8 +134,8 @@ public:
     Ref<Sprite> swipeImage;
     Ref<Sprite> jumpDustImage;
     int32_t lastHitBeat = 0;
-    String hitSound;
-    String deathSound;
+    std::u16string_view hitSound;  // sound names are literals or interned text
+    std::u16string_view deathSound;
     int32_t extraHealth = 0;
     bool alwaysActive = false;
     bool sealedStartEnemy = false;
@@ -150,8 +150,8 @@ public:
     int32_t blinkMaximum = 120;
     int32_t blinkLength = 20;
     bool notOrdinary = false;
-    String chaseSound;
-    String crySound;
+    std::u16string_view chaseSound;
+    std::u16string_view crySound;
     bool secretRoomEnemy = false;
     bool uncounted = false;
     int32_t activationDistance = 3;

@@ -1,5 +1,7 @@
 #include "levellib/enemies/EnemyDefinition.h"
 
+#include "levellib/runtime/InternedText.h"
+
 namespace ossar {
 
 namespace {
@@ -33,7 +35,7 @@ void readLook(EnemyDefinition& definition, XMLNode* element) {
     definition.autoFlip = sheet->GetAttributeBool(u"autoFlip", true);
     definition.flipX = sheet->GetAttributeBool(u"flipX", false);
     XMLNode* shadow = element->GetChild(u"shadow");
-    definition.shadowImageName = shadow->GetValue();
+    definition.shadowImageName = InternText(shadow->GetValue());
     definition.shadowXOffset = shadow->GetAttributeInt(u"xOff", 0);
     definition.shadowYOffset = shadow->GetAttributeInt(u"yOff", 0);
     Ref<Sprite> sprite = Sprite::New(sheet->GetValue());
@@ -99,7 +101,7 @@ EnemyDefinition ReadEnemyDefinition(XMLNode* element, const String& name) {
     definition.displayName = element->GetAttribute(u"displayName", definition.friendlyName);
     readLook(definition, element);
     readStats(definition, element);
-    definition.hitParticleName = element->GetChild(u"particle")->GetAttribute(u"hit", String());
+    definition.hitParticleName = InternText(element->GetChild(u"particle")->GetAttribute(u"hit", String()));
     readFrames(definition, element);
     readBouncerAndTweens(definition, element);
     return definition;

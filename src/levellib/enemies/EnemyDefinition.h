@@ -37,7 +37,7 @@ struct EnemyDefinition {
     int32_t storedZOffset = 0;
     bool autoFlip = true;
     bool flipX = false;
-    String shadowImageName;
+    std::u16string_view shadowImageName;  // interned
     int32_t shadowXOffset = 0;
     int32_t shadowYOffset = 0;
 
@@ -57,7 +57,7 @@ struct EnemyDefinition {
     bool isMonkeyLike = false;
     bool bounceOnMovementFail = true;
 
-    String hitParticleName;
+    std::u16string_view hitParticleName;  // interned
     std::array<Enemy::AnimationTable, kAnimationKinds> animations{};
     std::optional<BouncerSettings> bouncer;
     // Which of move, move shadow, hit and hit shadow slide; the others keep the kind's own tween.

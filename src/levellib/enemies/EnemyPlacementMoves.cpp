@@ -51,11 +51,6 @@ void pushOutward(Enemy& enemy, int64_t limit) {
         enemy.y += dy;
     }
     if (from.Equals(Point(enemy.x, enemy.y))) return;
-    const String line =
-        u"Moved " +
-        GetEnemyXMLNode(enemy.name, enemy.level)->GetAttribute(u"displayName", enemy.friendlyName) +
-        u" from " + from.ToString() + u" to " + Point(enemy.x, enemy.y).ToString();
-    (void)line;
 }
 }  // namespace
 

@@ -85,7 +85,7 @@ void Enemy::chooseAnimationFrame() {
         if (third) data = find(animations[kAnimNormal3], slot);
         if (tellSet) data = find(animations[kAnimTell], slot);
         if (!data) {
-            const String line = u"animData is Null.";
+            constexpr std::u16string_view line = u"animData is Null.";
             (void)line;
             return;
         }

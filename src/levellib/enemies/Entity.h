@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "levellib/enemies/Link.h"
 #include "levellib/enemies/RenderableObject.h"
@@ -85,7 +86,7 @@ public:
     bool mysteryImage = false;
     int32_t damagePerHit = 1;
     bool ignoreWalls = false;
-    String attackSound;
+    std::u16string_view attackSound;  // sound names are literals or interned text
     bool doesNotAttack = false;
     bool hidden = false;
     bool passesThroughOccupants = false;

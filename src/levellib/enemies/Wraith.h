@@ -16,7 +16,7 @@ public:
     Ref<Wraith> New(int32_t x, int32_t y, int32_t level);
     void Die() override;
 
-    String wraithCrySound;
+    std::u16string_view wraithCrySound;
     bool cryPlayed = false;
 };
 

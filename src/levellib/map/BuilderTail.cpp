@@ -32,13 +32,9 @@ void FinishFloor(const String& prefix, FloorEnd end) {
     const PopulationSteps& steps = populationSteps();
     steps.placeLockedChests();
     steps.placeZoneShrine();
-    const String cleaning = prefix + u"Cleaning up pending tiles";
-    (void)cleaning;
     CleanUpPendingTiles();
     if (end.checkConsistency) CheckMapConsistency();
     if (end.vudivireArea) Level::PlaceVudivireArea();
-    const String finished = prefix + u"Finished!";
-    (void)finished;
 }
 
 }  // namespace ossar

@@ -96,8 +96,6 @@ void assignSpecialRooms() {
         if (point.x != -1 || point.y != -1 || !room.wanted(run)) continue;
         point = drawSpecialRoomPoint(room.point);
         if (room.point == kArenaPoint) run.arenaKind = RandomIntInRange(0, 2);
-        const String diagnostic = room.label + fromInt(point.y) + u"-" + fromInt(point.x);
-        (void)diagnostic;
     }
 }
 
@@ -167,7 +165,7 @@ bool attempt(const LevelObject* levelObject) {
     if (!runZoneBuilder()) return false;
     if (runState().currentZone == 4) replaceTrapdoors();
     if (!IsLayoutPassable()) {
-        const String diagnostic = u"CREATEMAP: Rejected impassable layout";
+        constexpr std::u16string_view diagnostic = u"CREATEMAP: Rejected impassable layout";
         (void)diagnostic;
         return false;
     }

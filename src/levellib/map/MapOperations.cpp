@@ -97,10 +97,10 @@ void PlaceHarderBossFloorMinibosses(int32_t a, int32_t b, int32_t c, int32_t d) 
 }
 
 void PlaceResourceWall() {
-    const String diagnostic = u"PLACERESOURCEWALL: Placing diamond or gold in wall";
+    constexpr std::u16string_view diagnostic = u"PLACERESOURCEWALL: Placing diamond or gold in wall";
     (void)diagnostic;
     if (runState().allZonesMode && (runState().runFlags & (0x20 | 0x80)) != 0) {
-        const String skipped = u"Skipping wall gold for Monk/Coda";
+        constexpr std::u16string_view skipped = u"Skipping wall gold for Monk/Coda";
         (void)skipped;
         return;
     }

@@ -44,7 +44,7 @@ void initNewMap(bool save) {
     resetView(levelState());
     forEachPlayer([](Player& player) { player.ResetForNewLevel(); });
     Level::ResetMapState();
-    const String diagnostic = u"INITNEWMAP: Deleting previous map";
+    constexpr std::u16string_view diagnostic = u"INITNEWMAP: Deleting previous map";
     (void)diagnostic;
     DeletePreviousMap();
     LevelState& state = levelState();

@@ -145,7 +145,7 @@ LiquidDraws drawLiquid(int32_t recordedKind) {
 // False when placing the liquid failed.
 bool addLiquid(TilePlan& plan, const LiquidDraws& draws) {
     if (spreadLiquid(plan, draws.amount, draws.liquid)) return true;
-    const String diagnostic = u"CREATEROOM abort: failed to place liquid";
+    constexpr std::u16string_view diagnostic = u"CREATEROOM abort: failed to place liquid";
     (void)diagnostic;
     return false;
 }
@@ -321,7 +321,7 @@ Ref<RoomData> AddRoomData(int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 Ref<RoomData> CreateFirstRoom() {
-    const String diagnostic = u"Creating first room";
+    constexpr std::u16string_view diagnostic = u"Creating first room";
     (void)diagnostic;
     CreateRoomAt(-3, -3, 6, 6, 4, kTileDirtWall, 0, true);
     levelState().firstRoom = New<RoomData>(-3, -3, 6, 6, 4, false);
@@ -334,14 +334,15 @@ void CreateSarcophagusMap() {
     CreateRoomAt(-9, -5, 18, 10, 4, kTileDirtWall, 0, true);
     for (int32_t i = 0; i < 8; ++i) {
         New<SwarmSarcophagus>()->New();
-        const String traceName = u"SwarmSarcophagus.New(Int, Int)";
+        constexpr std::u16string_view traceName = u"SwarmSarcophagus.New(Int, Int)";
         (void)traceName;
     }
     CreateIndestructibleBorder();
 }
 
 void CreateIndestructibleBorder() {
-    const String creating = u"CREATEINDESTRUCTIBLEBORDER: Creating indestructible outer wall";
+    constexpr std::u16string_view creating =
+        u"CREATEINDESTRUCTIBLEBORDER: Creating indestructible outer wall";
     (void)creating;
     // A cell beside several tiles is listed once for each, and each listing makes a border tile
     // that replaces the one before: only the last tile of a cell is made as a tile. A listed cell
@@ -356,7 +357,7 @@ void CreateIndestructibleBorder() {
             New<Tile>()->New(entry.x, entry.y, kTileBorder, -1);
         }
     }
-    const String replacing = u"CREATEINDESTRUCTIBLEBORDER: Replacing indestructible orphans";
+    constexpr std::u16string_view replacing = u"CREATEINDESTRUCTIBLEBORDER: Replacing indestructible orphans";
     (void)replacing;
     // Turning a border tile into dirt wall changes no cell's occupancy, so no other border tile's
     // test changes: one pass in map order converts the tiles the repeated search would.

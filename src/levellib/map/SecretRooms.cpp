@@ -97,13 +97,9 @@ void CreateSecretRooms(int32_t count) {
         rock.Reread(room->x, room->y, int64_t{room->x} + room->w, int64_t{room->y} + room->h);
         if (!carved) continue;
         levelState().rooms.push_back(New<RoomData>(room->x, room->y, room->w, room->h, kind, false));
-        const String diagnostic = u"Created secret room at " + Point(room->x, room->y).ToString() +
-                                  u" of size " + Point(room->w, room->h).ToString() + u" rock = " +
-                                  (kind == 7 ? u"1" : u"0");
-        (void)diagnostic;
         if (--count < 1) return;
     }
-    const String warning = u"WARN: Failed to place secret rooms.";
+    constexpr std::u16string_view warning = u"WARN: Failed to place secret rooms.";
     (void)warning;
 }
 

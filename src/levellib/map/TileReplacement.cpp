@@ -38,7 +38,7 @@ void replaceByFloor(int32_t x, int32_t y, const Tile& old) {
 }
 
 void liquidPlaceholders(int32_t x, int32_t y, const char16_t* sound) {
-    const String soundName = sound;
+    const std::u16string_view soundName = sound;
     (void)soundName;
     New<ParticleSystem>()->New(x, y, nullptr, 0, String());
 }

@@ -111,7 +111,7 @@ void offerTorch(RandomTilePicker& walls, LitCells& lit, Tile& tile) {
 }  // namespace
 
 void PadWalls() {
-    const String diagnostic = u"PADWALLS: Padding walls";
+    constexpr std::u16string_view diagnostic = u"PADWALLS: Padding walls";
     (void)diagnostic;
     std::vector<Point>& padding = levelState().paddingPoints;
     levelState().tileMap.FindFirst([&](const Tile& tile) {
@@ -145,7 +145,7 @@ void RemoveSomeWallsAwayFromCorridors(float fraction, bool include101, int32_t m
     const auto n =
         static_cast<int32_t>(static_cast<double>(candidates.size()) * static_cast<double>(fraction));
     if (!convertRandomCandidates(std::move(candidates), n, kTileFloor)) {
-        const String diagnostic =
+        constexpr std::u16string_view diagnostic =
             u"****************** RemoveSomeWallsAwayFromCorridors: Unable to remove the desired number of "
             u"walls! "
             u"******************";
@@ -167,7 +167,7 @@ void AddSomePillarsInOpenSpace() {
         if (isPillarCandidate(*tile)) candidates.emplace_back(tile->x, tile->y);
     });
     if (!convertRandomCandidates(std::move(candidates), 6, kTileDirtWall)) {
-        const String diagnostic =
+        constexpr std::u16string_view diagnostic =
             u"****************** AddSomePillarsInOpenSpace: Unable to add the desired number of pillars! "
             u"******************";
         (void)diagnostic;
@@ -183,7 +183,7 @@ float DistanceToNearestNPC(int32_t x, int32_t y) {
 }
 
 void PlaceTorchesAnywhere() {
-    const String diagnostic = u"PLACETORCHESANYWHERE: Placing torches";
+    constexpr std::u16string_view diagnostic = u"PLACETORCHESANYWHERE: Placing torches";
     (void)diagnostic;
     RandomTilePicker walls(levelState());
     LitCells lit;

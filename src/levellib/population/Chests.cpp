@@ -121,7 +121,7 @@ void PlaceCrateOrTrapChestAt(int32_t x, int32_t y) {
 
 // With no rooms there is nothing to draw over: no draw is made and nothing is placed.
 void PlaceCrateOrBarrel() {
-    const String line = u"CREATEMAP: Placing crate or barrel";
+    constexpr std::u16string_view line = u"CREATEMAP: Placing crate or barrel";
     (void)line;
     const std::vector<Ref<RoomData>>& rooms = levelState().rooms;
     if (rooms.empty()) return;
@@ -136,7 +136,7 @@ void PlaceCrateOrBarrel() {
             return;
         }
     }
-    const String failure = u"CREATEMAP: ********* Failed to place a crate or barrel";
+    constexpr std::u16string_view failure = u"CREATEMAP: ********* Failed to place a crate or barrel";
     (void)failure;
 }
 
@@ -148,8 +148,6 @@ void PlaceChests(bool weaponChest) {
     const bool holdsBroadsword = currentPlayerHas(u"weapon_broadsword");
     weaponChest = weaponChest && !run.allZonesMode && (run.runFlags & 0x800) == 0 && !holdsBroadsword;
     int32_t& remaining = levelState().chestsRemaining;
-    const String line = u"PLACECHESTS: Placing chests: " + fromInt(remaining);
-    (void)line;
     bool diamondsPlaced = false;
     RoomDraws draws(rooms);
     while ((remaining > 0 || AddChestUnlockedForLevel(run)) && draws.Left()) {
@@ -173,18 +171,15 @@ void PlaceChests(bool weaponChest) {
         weaponChest = false;
     }
     if (remaining > 0) {
-        const String failure =
-            u"PLACECHESTS: ********* Failed to place all the chests!: " + fromInt(remaining);
-        (void)failure;
     }
 }
 
 void PlaceLockedChests() {
-    const String line = u"PLACELOCKEDCHESTS: Deciding on locked chests";
+    constexpr std::u16string_view line = u"PLACELOCKEDCHESTS: Deciding on locked chests";
     (void)line;
     if (RandomIntInRange(0, 99) > 15) return;
     if (Chest::CountUnfilledChests() <= 0 || Chest::CountUnfilledChestsB() <= 0) return;
-    const String placing = u"PLACELOCKEDCHESTS: Placing locked chest and key";
+    constexpr std::u16string_view placing = u"PLACELOCKEDCHESTS: Placing locked chest and key";
     (void)placing;
     const Ref<Chest> key = Chest::FindUnfilledChest();
     New<Item>()->New(key->x, key->y, u"misc_key", false, -1, false);

@@ -116,9 +116,6 @@ void furnishOrdinaryShop(const Slots& at, const Rect& doors, bool keyGood) {
     if (middleGoodSold())
         offer(chestSlot == 2 ? saleChest(at.middle(), at.row(), colour) : shopGood(at.middle(), at.row()));
     offer(chestSlot == 3 ? saleChest(at.right(), at.row(), colour) : shopGood(at.right(), at.row()));
-    const String line = u"PlaceShopItemsAt ZONE " + fromInt(run.currentZone) + u": Placing shop at " +
-                        fromInt(at.x) + u", " + fromInt(at.y);
-    (void)line;
 }
 
 void furnishLockedShop(const Slots& at, const Rect& doors, bool keyGood) {
@@ -134,11 +131,9 @@ void furnishLockedShop(const Slots& at, const Rect& doors, bool keyGood) {
         }
         if (middleGoodSold()) halfPriceGood(at.middle(), at.row());
         halfPriceGood(at.right(), at.row());
-        const String line = u"PlaceShopItemsAt ZONE " + fromInt(run.currentZone) +
-                            u": Placing LOCKED shop at " + fromInt(at.x) + u", " + fromInt(at.y);
-        (void)line;
         if (run.shopkeeperDead) {
-            const String removing = u"PlaceShopItemsAt: REMOVING items since shopkeeper is dead.";
+            constexpr std::u16string_view removing =
+                u"PlaceShopItemsAt: REMOVING items since shopkeeper is dead.";
             (void)removing;
             for (int32_t slotX : {at.left(), at.middle(), at.right()})
                 if (const Ref<Item> item = Item::GetItemAt(slotX, at.row(), nullptr)) item->Die();
@@ -191,7 +186,7 @@ void PlaceShopItemsAt(int32_t x, int32_t y, const Rect* doors) {
 }
 
 void PlaceSecondarySpecialShop(bool free, bool wide) {
-    const String line = u"Placing Secondary Special Shop";
+    constexpr std::u16string_view line = u"Placing Secondary Special Shop";
     (void)line;
     CreateRoomAt(-200, -207, wide ? 8 : 6, 8, 10, kTileDirtWall, 0, true);
     if (Tile* torch = Level::GetTileAt(-197, -207)) torch->AddTorch();
@@ -200,7 +195,7 @@ void PlaceSecondarySpecialShop(bool free, bool wide) {
         Item::GetRandomItemInClass(u"", runState().currentLevel + 3, u"shopChance", true, u"", false);
     const int32_t cost = Item::GetCoinCost(name);
     New<SaleItem>()->New(-197, -203, name, free, free ? 0.0f : static_cast<float>(cost / 10), medic);
-    const String done = u"Done Placing Secondary Special Shop";
+    constexpr std::u16string_view done = u"Done Placing Secondary Special Shop";
     (void)done;
 }
 

@@ -43,7 +43,7 @@ void convertWalls(float fraction, Convert&& convert) {
         cells.erase(cells.begin() + i);
     }
     if (count >= kMaxWallConversions) {
-        const String line =
+        constexpr std::u16string_view line =
             u"****************** ADDSTONE: Unable to place the desired amount of stone! ******************";
         (void)line;
     }
@@ -90,13 +90,13 @@ float HarderStoneWallFraction() {
 }
 
 void AddStoneWalls() {
-    const String line = u"Adding stone";
+    constexpr std::u16string_view line = u"Adding stone";
     (void)line;
     convertWalls(StoneWallFraction(), [](Tile& tile) { tile.SetStoneWallImage(); });
 }
 
 void AddHarderStoneWalls() {
-    const String line = u"Adding harder stone";
+    constexpr std::u16string_view line = u"Adding harder stone";
     (void)line;
     convertWalls(HarderStoneWallFraction(), [](Tile& tile) { tile.SetCatacombWallImage(); });
 }

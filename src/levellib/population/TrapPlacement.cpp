@@ -93,12 +93,6 @@ Ref<Trap> tryCell(const Point& c, int32_t kind, int32_t direction) {
     return makeTrap(kind, c.x, c.y, direction);
 }
 
-void logFailure(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind) {
-    const String line = u"FAILED TO PLACE TRAP AT ROOM: " + fromInt(x) + u", " + fromInt(y) + u", " +
-                        fromInt(w) + u", " + fromInt(h) + u" type: " + fromInt(kind);
-    (void)line;
-}
-
 // Bounce traps with direction -1 everywhere; zone 2 varies the n traps of floors 3 and above.
 using BounceTail = std::function<void(const RoomData&)>;
 
@@ -241,7 +235,7 @@ Ref<Trap> tryFireTrapAt(const Point& p) {
 }  // namespace
 
 void PlaceTraps() {
-    const String line = u"PLACETRAPS";
+    constexpr std::u16string_view line = u"PLACETRAPS";
     (void)line;
     switch (runState().currentZone) {
         case 2:
@@ -306,7 +300,6 @@ Ref<Trap> PlaceTrapInRoom(int32_t x, int32_t y, int32_t w, int32_t h, int32_t ki
         if (!c) continue;
         if (Ref<Trap> trap = tryCell(*c, kind, direction)) return trap;
     }
-    logFailure(x, y, w, h, kind);
     return nullptr;
 }
 

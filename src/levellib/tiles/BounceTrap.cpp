@@ -40,7 +40,7 @@ Ref<BounceTrap> BounceTrap::New(int32_t px, int32_t py, int32_t requested) {
     } else {
         direction = requested;
     }
-    finish(requested == kBounceSpin ? kBounceSpin : direction);
+    finish();
     return self<BounceTrap>();
 }
 
@@ -57,11 +57,11 @@ Ref<BounceTrap> BounceTrap::NewOmni(int32_t px, int32_t py) {
     spriteXOffset = 12.0f;
     spriteYOffset = 18.0f;
     direction = kBounceOmni;
-    finish(kBounceOmni);
+    finish();
     return self<BounceTrap>();
 }
 
-void BounceTrap::finish(int32_t logged) {
+void BounceTrap::finish() {
     const char16_t* image = u"traps/bouncetrap.png";
     if (direction == kBounceOmni) {
         image = u"traps/bouncetrap_omni.png";
@@ -71,8 +71,6 @@ void BounceTrap::finish(int32_t logged) {
     sprite = Sprite::New(image);
     sprite->SetDepth(-995.0f);
     shownDirection = direction;
-    const String line = u"    Direction: " + BounceTrapDirectionToString(logged);
-    (void)line;
 }
 
 namespace {

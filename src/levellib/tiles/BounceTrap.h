@@ -42,7 +42,7 @@ public:
 
 private:
     void drawFreeDirection();
-    void finish(int32_t logged);
+    void finish();
 };
 
 }  // namespace ossar

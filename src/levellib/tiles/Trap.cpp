@@ -11,12 +11,6 @@ void Trap::New(int32_t px, int32_t py, int32_t trapKind) {
     y = py;
     kind = trapKind;
     levelLists().traps.Add(self<Trap>());
-    LogPlaced();
-}
-
-void Trap::LogPlaced() const {
-    const String line = u"Placed " + TrapTypeToString(kind) + u" at " + Point(x, y).ToString();
-    (void)line;
 }
 
 void Trap::SetUpImage(float xOffset, float yOffset, const String& imageName, Depth depth, float value) {

@@ -57,8 +57,6 @@ protected:
     // The image of the kind: a fixed depth (depth flag and depth) or a depth offset.
     enum class Depth { Fixed, Offset };
     void SetUpImage(float xOffset, float yOffset, const String& imageName, Depth depth, float value);
-    // The "Placed <kind> at (x, y)" line, composed and discarded.
-    void LogPlaced() const;
     // Counts the countdown down; true when it reached 0 now.
     static bool CountDown(int32_t& countdown);
 };
