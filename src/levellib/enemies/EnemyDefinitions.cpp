@@ -1,5 +1,7 @@
 #include "levellib/enemies/EnemyDefinitions.h"
 
+#include <cstddef>
+
 #include "levellib/enemies/Enemy.h"
 #include "levellib/enemies/EnemyNames.h"
 #include "levellib/game/GameData.h"
@@ -54,7 +56,9 @@ void applyBouncerAndTweens(Enemy& enemy, const EnemyDefinition& definition) {
     if (definition.slides[3]) enemy.hitShadowTween = 3;
 }
 
-Ref<Sprite> spriteAtDepth(const char16_t* name, float depth) {
+// A literal's sprite keeps the literal itself as its name (no look-up of the stored names).
+template <std::size_t N>
+Ref<Sprite> spriteAtDepth(const char16_t (&name)[N], float depth) {
     Ref<Sprite> sprite = Sprite::New(name);
     sprite->SetDepth(depth);
     return sprite;
@@ -111,8 +115,8 @@ void InitEnemyFromXML(Enemy& enemy, int32_t x, int32_t y, int32_t level, const S
     enemy.friendlyName = definition.friendlyName;
     LoadSpriteData(enemy, definition);
     applyStats(enemy, definition);
-    enemy.frozenFeetImage =
-        Sprite::New(enemy.massive ? u"entities/frozen_feet_large.png" : u"entities/frozen_feet_medium.png");
+    enemy.frozenFeetImage = enemy.massive ? Sprite::New(u"entities/frozen_feet_large.png")
+                                          : Sprite::New(u"entities/frozen_feet_medium.png");
     enemy.hitParticleName = definition.hitParticleName;
     enemy.animations = definition.animations;
     applyBouncerAndTweens(enemy, definition);

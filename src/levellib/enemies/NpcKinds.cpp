@@ -44,7 +44,8 @@ void NPC::New(int32_t px, int32_t py, int32_t requested, const String& definitio
     wasCaged = isCaged;
     glassCage = isGlassCage;
     if (caged) {
-        cageFront = Sprite::New(glassCage ? u"level/cage_glass_front.png" : u"level/cage_front.png");
+        cageFront =
+            glassCage ? Sprite::New(u"level/cage_glass_front.png") : Sprite::New(u"level/cage_front.png");
         cageBack = Sprite::New(u"level/cage_back.png");
     }
     InitEnemyFromXML(*this, px, py, requested, definition);
