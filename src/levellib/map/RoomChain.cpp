@@ -7,6 +7,7 @@
 #include "levellib/map/LitCells.h"
 #include "levellib/map/PopulationSteps.h"
 #include "levellib/map/RoomCarving.h"
+#include "levellib/map/RoomPlacement.h"
 #include "levellib/map/ZoneOneBuilder.h"
 #include "levellib/runtime/Random.h"
 #include "levellib/tiles/SlowDownTrap.h"
@@ -28,6 +29,11 @@ struct ChainBuild {
 
     // Attaches a room to the parent, every attempt taking one unit; null when the budget ran out.
     Ref<RoomData> attachCounted(const Ref<RoomData>& parent) const {
+        // A parent that refuses every attempt spends the rest of the budget at once.
+        if (SkipRefusedAttachments(place, parent.get(), budget.Rest())) {
+            budget.TakeRest();
+            return nullptr;
+        }
         for (;;) {
             Ref<RoomData> room = place(parent.get());
             const bool spent = budget.Take();

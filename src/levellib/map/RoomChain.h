@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "levellib/map/RoomData.h"
+#include "levellib/map/RoomPlacement.h"
 #include "levellib/runtime/Text.h"
 
 namespace ossar {
@@ -16,15 +17,15 @@ public:
     bool Empty() const { return units_ <= 0; }
     // Takes one unit; true when that used up the budget.
     bool Take() { return --units_ <= 0; }
+    // The units Take() takes until it answers true, and taking them.
+    int32_t Rest() const { return units_ > 1 ? units_ : 1; }
+    void TakeRest() { units_ -= Rest(); }
     int32_t Units() const { return units_; }
     void SetUnits(int32_t units) { units_ = units; }
 
 private:
     int32_t units_ = 4999;
 };
-
-// A room attached to the parent (a new record on the room list), or null.
-using RoomDataPlacer = Ref<RoomData> (*)(const RoomData* parent);
 
 struct RoomChain {
     Ref<RoomData> r1, r2, r3, r4, r5, r6, r7;

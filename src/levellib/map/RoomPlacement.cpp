@@ -78,6 +78,10 @@ constexpr Variant kZone4{4,    WideRule::Never, kNone, false, Leg::Cell, 0, 5, 7
 
 bool isSpecialKind(int32_t kind) { return kind == 3 || kind == 5 || kind == 7; }
 
+int32_t wideRollDraws(const Variant& v) {
+    return v.wide == WideRule::Roll || v.wide == WideRule::RollUnlessSpecial ? 1 : 0;
+}
+
 bool drawWide(const Variant& v, int32_t kind) {
     switch (v.wide) {
         case WideRule::Never:
@@ -101,11 +105,13 @@ bool onParentWall(const RoomData& p, int32_t px, int32_t py, bool rightOrBottom)
     return px == p.x || px == p.x + p.w || py == p.y || py == p.y + p.h;
 }
 
+bool touchesAxis(const RoomData& p) { return p.x == 0 || p.x + p.w == 0 || p.y == 0 || p.y + p.h == 0; }
+
 Point attachmentPoint(const RoomData* parent, bool rightOrBottom) {
     if (!parent) return *GetRandomTileOfType(kTileAnyWallButCorridorDirt);
     // A copy, which the draws below cannot touch.
     const RoomData p = *parent;
-    if (p.x == 0 || p.x + p.w == 0 || p.y == 0 || p.y + p.h == 0) return Point(0, 0);
+    if (touchesAxis(p)) return Point(0, 0);
     SearchBound bound(u"room attachment point", roomPlacementSearchLimit());
     // Most attempts of a floor end soon after this search: its draws are made on a copy of the
     // random state.
@@ -264,7 +270,37 @@ Ref<RoomData> attachRoom(const Variant& v, int32_t kind, const RoomData* parent,
     }
     return AddRoomData(r.x, r.y, r.w, r.h);
 }
+const Variant* dataVariantOf(RoomDataPlacer placer) {
+    if (placer == PlaceRoomDataZone1) return &kDataZone1;
+    if (placer == PlaceRoomDataZone2) return &kDataZone2;
+    if (placer == PlaceRoomDataZone3) return &kDataZone3;
+    return nullptr;
+}
+
+bool refusedAtOrigin(const RoomData* parent) {
+    if (!parent || !touchesAxis(*parent)) return false;
+    LevelState& state = levelState();
+    Point step;
+    return !state.wallExits.StepAway(Point(0, 0), MapChangeCount(state), step);
+}
+
+// The consuming draws without forming them: the random source jumps as far.
+void skipConsumingDraws(uint64_t count) {
+    if (count == 0) return;
+    consumingStep();
+    randomState().randomSeed =
+        static_cast<int32_t>(lcgJump(static_cast<uint32_t>(randomState().randomSeed), count - 1));
+}
 }  // namespace
+
+bool SkipRefusedAttachments(RoomDataPlacer placer, const RoomData* parent, int32_t attempts) {
+    const Variant* v = dataVariantOf(placer);
+    if (!v || attempts < 1 || randomState().observer || !refusedAtOrigin(parent)) return false;
+    // The first attempt ends the pending tiles of the one before; the others find none.
+    CleanUpPendingTiles();
+    skipConsumingDraws(static_cast<uint64_t>(attempts) * static_cast<uint64_t>(wideRollDraws(*v)));
+    return true;
+}
 
 int64_t& roomPlacementSearchLimit() {
     static int64_t limit = kRoomPlacementSearchLimit;

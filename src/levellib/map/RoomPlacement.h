@@ -15,6 +15,13 @@ namespace ossar {
 Ref<RoomData> PlaceRoomDataZone1(const RoomData* parent);
 Ref<RoomData> PlaceRoomDataZone2(const RoomData* parent);
 Ref<RoomData> PlaceRoomDataZone3(const RoomData* parent);
+// One of the three above.
+using RoomDataPlacer = Ref<RoomData> (*)(const RoomData* parent);
+// A parent touching an axis attaches at (0, 0) without a search; when that cell is no wall exit,
+// every attempt on the parent is refused after the same draws while the map stands. Then makes
+// the draws and changes of `attempts` such attempts and answers true; otherwise false, with
+// nothing done. Not while a draw observer watches.
+bool SkipRefusedAttachments(RoomDataPlacer placer, const RoomData* parent, int32_t attempts);
 // A room of the kind (3 shop, 5 and 7 secret rooms, others ordinary).
 Ref<RoomData> PlaceRoomZone1(int32_t kind, const RoomData* parent);
 Ref<RoomData> PlaceRoomZone2(int32_t kind, const RoomData* parent);

@@ -82,6 +82,68 @@ TEST_F(RoomPlacementTest, ParentTouchingTheOriginUsesItWithoutADraw) {
     EXPECT_EQ(draws.ranges(), (Ranges{{0, 100}}));    // the wide roll only
 }
 
+// What refused attempts leave: the random state, the pending tiles and the tile changes counted.
+struct RefusalTrace {
+    int32_t seed, saved, pending, changes;
+    bool operator==(const RefusalTrace&) const = default;
+};
+
+// Attempts on a parent touching an axis, with (0, 0) inside the first room, after a pending tile
+// left by an earlier attempt: skipped at once, or made one by one.
+RefusalTrace refusedAttempts(RoomDataPlacer placer, int32_t zone, int32_t attempts, bool skip) {
+    SetFloor(zone, 2);
+    DeletePreviousMap();
+    levelState().pendingTiles.Clear();
+    CreateFirstRoom();
+    const RoomData parent(0, -5, 6, 6, 0, false);
+    Tile::NewPending(9, 9, kTileCorridor, -1);
+    const int32_t changesBefore = levelState().tileChangeCount;
+    RandomStateGuard guard(77, 1234);  // a saved seed pending
+    if (skip) {
+        EXPECT_TRUE(SkipRefusedAttachments(placer, &parent, attempts));
+    } else {
+        for (int32_t i = 0; i < attempts; ++i) EXPECT_EQ(placer(&parent), nullptr);
+    }
+    return {randomState().randomSeed, randomState().savedRandomSeed, levelState().pendingTiles.Count(),
+            levelState().tileChangeCount - changesBefore};
+}
+
+TEST_F(RoomPlacementTest, SkippedRefusalsLeaveWhatTheAttemptsWould) {
+    const std::pair<RoomDataPlacer, int32_t> placers[] = {
+        {PlaceRoomDataZone1, 1}, {PlaceRoomDataZone2, 2}, {PlaceRoomDataZone3, 3}};
+    for (const auto& [placer, zone] : placers)
+        for (const int32_t attempts : {1, 2, 4999})
+            EXPECT_TRUE(refusedAttempts(placer, zone, attempts, true) ==
+                        refusedAttempts(placer, zone, attempts, false))
+                << "zone " << zone << ", " << attempts << " attempts";
+}
+
+// Declining, nothing is done: no draw, no pending tile ended.
+bool declinesToSkip(RoomDataPlacer placer, const RoomData* parent) {
+    levelState().pendingTiles.Add(9, 9, kTileCorridor);
+    const int32_t seed = randomState().randomSeed, pending = levelState().pendingTiles.Count();
+    const bool skipped = SkipRefusedAttachments(placer, parent, 9);
+    return !skipped && randomState().randomSeed == seed && levelState().pendingTiles.Count() == pending;
+}
+
+TEST_F(RoomPlacementTest, NoSkipUnlessEveryAttemptIsRefusedAlike) {
+    SetFloor(1, 2);
+    CreateFirstRoom();
+    const RoomData onAxis(0, -5, 6, 6, 0, false), offAxes(5, 5, 6, 6, 0, false);
+    const RoomDataPlacer ownKind = [](const RoomData* p) { return PlaceRoomZone1(0, p); };
+    EXPECT_TRUE(declinesToSkip(PlaceRoomDataZone1, &offAxes));  // its walls are searched
+    EXPECT_TRUE(declinesToSkip(PlaceRoomDataZone1, nullptr));   // a random wall tile
+    EXPECT_TRUE(declinesToSkip(ownKind, &onAxis));              // not a room-data placer
+    {
+        DrawRecorder draws;  // every draw is told
+        EXPECT_TRUE(declinesToSkip(PlaceRoomDataZone1, &onAxis));
+    }
+    EXPECT_FALSE(declinesToSkip(PlaceRoomDataZone1, &onAxis));
+    DeletePreviousMap();
+    DrawFloor({"#."});  // (0, 0) leads away from its one floor neighbour
+    EXPECT_TRUE(declinesToSkip(PlaceRoomDataZone1, &onAxis));
+}
+
 TEST_F(RoomPlacementTest, ZoneTwoRoomAtTheEndOfAnEastwardCorridor) {
     SetFloor(2, 1);
     DrawFloor({".#"});
