@@ -270,6 +270,7 @@ Ref<RoomData> attachRoom(const Variant& v, int32_t kind, const RoomData* parent,
     }
     return AddRoomData(r.x, r.y, r.w, r.h);
 }
+
 const Variant* dataVariantOf(RoomDataPlacer placer) {
     if (placer == PlaceRoomDataZone1) return &kDataZone1;
     if (placer == PlaceRoomDataZone2) return &kDataZone2;

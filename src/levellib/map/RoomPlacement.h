@@ -15,7 +15,8 @@ namespace ossar {
 Ref<RoomData> PlaceRoomDataZone1(const RoomData* parent);
 Ref<RoomData> PlaceRoomDataZone2(const RoomData* parent);
 Ref<RoomData> PlaceRoomDataZone3(const RoomData* parent);
-// One of the three above.
+// A room attached to the parent (a new record on the room list), or null: in the room chains,
+// one of the three above.
 using RoomDataPlacer = Ref<RoomData> (*)(const RoomData* parent);
 // A parent touching an axis attaches at (0, 0) without a search; when that cell is no wall exit,
 // every attempt on the parent is refused after the same draws while the map stands. Then makes
