@@ -285,13 +285,6 @@ bool refusedAtOrigin(const RoomData* parent) {
     return !state.wallExits.StepAway(Point(0, 0), MapChangeCount(state), step);
 }
 
-// The consuming draws without forming them: the random source jumps as far.
-void skipConsumingDraws(uint64_t count) {
-    if (count == 0) return;
-    consumingStep();
-    randomState().randomSeed =
-        static_cast<int32_t>(lcgJump(static_cast<uint32_t>(randomState().randomSeed), count - 1));
-}
 }  // namespace
 
 bool SkipRefusedAttachments(RoomDataPlacer placer, const RoomData* parent, int32_t attempts) {

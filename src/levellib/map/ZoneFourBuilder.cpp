@@ -100,23 +100,14 @@ private:
     StubNearPositions near_;
 };
 
-// The consuming draws of a search whose every draw is refused, without forming them: the random
-// source jumps as far. No observer may watch.
-void skipRefusedDraws(uint64_t count) {
-    RandomState& s = randomState();
-    if (count == 0) return;
-    if (s.savedRandomSeed != -1) s.randomSeed = s.savedRandomSeed;
-    s.savedRandomSeed = -1;
-    s.randomSeed = static_cast<int32_t>(lcgJump(static_cast<uint32_t>(s.randomSeed), count));
-}
-
 template <class Stubs>
 bool placeStubs(const ZoneFourQuadrant& q, Stubs& stubs) {
     int32_t budget = 500;
     for (int32_t stub = 0; stub < 6; ++stub) {
-        // With no free position each pair of draws is refused until the budget is spent.
+        // With no free position each pair of draws is refused until the budget is spent: the draws
+        // are skipped (no observer may watch).
         if (stubs.LeavesNoPosition(q)) {
-            skipRefusedDraws(2 * static_cast<uint64_t>(budget));
+            skipConsumingDraws(2 * static_cast<uint64_t>(budget));
             return false;
         }
         int32_t x = 0, y = 0;

@@ -93,6 +93,15 @@ inline uint32_t consumingStep() {
     return currentStep();
 }
 
+// `count` consuming draws without forming them: the generator jumps as far.
+inline void skipConsumingDraws(uint64_t count) {
+    if (count == 0) return;
+    RandomState& s = randomState();
+    if (s.savedRandomSeed != -1) s.randomSeed = s.savedRandomSeed;
+    s.savedRandomSeed = -1;
+    s.randomSeed = static_cast<int32_t>(lcgJump(static_cast<uint32_t>(s.randomSeed), count));
+}
+
 // Saves the current seed, then steps from it; returns the 24-bit draw.
 inline uint32_t savingStep() {
     RandomState& s = randomState();
