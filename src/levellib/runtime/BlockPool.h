@@ -16,7 +16,6 @@ class BlockPool {
 public:
     static constexpr std::size_t kGranule = 16;
     static constexpr std::size_t kLargest = 2048;
-    static constexpr std::size_t kLine = 64;
 
     // Inline, with the size class worked out where the size is known: a step on the thread's list
     // of free blocks costs no call. Only a list's first blocks and the pool's first keeping are calls.
@@ -26,7 +25,8 @@ public:
         FreeBlock*& head = blocks_.heads[sizeClass];
         if (FreeBlock* block = head) [[likely]] {
             head = block->next;
-            prefetchBlock(head, size);
+            // The next take of the class reads that block: its line is on the way meanwhile.
+            __builtin_prefetch(head, 1);
             return block;
         }
         return fresh(sizeClass);
@@ -45,17 +45,6 @@ private:
 #else
     static constexpr bool kPooled = true;
 #endif
-    // The next take of a class reads its block and the new object fills it: the block is fetched
-    // meanwhile (up to a tile's size; larger objects are rare).
-    static void prefetchBlock(const void* block, std::size_t size) {
-        if (!block) return;
-        const auto* bytes = static_cast<const char*>(block);
-        const std::size_t fetched = size < kPrefetchedBytes ? size : kPrefetchedBytes;
-        for (std::size_t at = 0; at < fetched; at += kLine) __builtin_prefetch(bytes + at, 1);
-        __builtin_prefetch(bytes + fetched - 1, 1);
-    }
-    static constexpr std::size_t kPrefetchedBytes = 512;
-
     static constexpr bool pooled(std::size_t size) { return kPooled && size > 0 && size <= kLargest; }
     static constexpr std::size_t classOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
     static constexpr std::size_t kClasses = kLargest / kGranule;
