@@ -79,8 +79,8 @@ public:
     // Written out so that a new tile takes only its members' values, without a zero fill first.
     Tile() noexcept {}
 
-    // Sets up a freshly constructed tile at (x, y): registers it, kills the tile it replaces,
-    // picks its images (with their draws) and stores it in the tile map. Tileset -1 takes the
+    // Sets up a freshly constructed tile at (x, y): kills the tile it replaces, picks its images
+    // (with their draws), then registers it and stores it in the tile map. Tileset -1 takes the
     // zone's default. The tile map and the render list hold the tile; the answer only observes it.
     Tile* New(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue);
     // A pending tile at (x, y): no tile object, only a record in the level's pending tiles, with
