@@ -29,6 +29,9 @@ public:
         if (!first_.Insert(key, position)) extra_.emplace(key, position);
     }
 
+    // Starts fetching what an Add of the object reads, for a caller with other work before it.
+    void PrefetchAdd(const T* object) const { first_.Prefetch(object); }
+
     // Removes every entry holding the object; an object that is not listed is not found.
     void RemoveAll(const T* object) {
         // Most calls ask about objects not listed (a tile on the light list): that answer stays

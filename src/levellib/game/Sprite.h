@@ -14,6 +14,9 @@ namespace ossar {
 
 class Sprite {
 public:
+    // Written out so that a new sprite takes only its members' values, without a zero fill first.
+    Sprite() noexcept {}
+
     // A new sprite with alpha 1, no fixed depth, flip off and auto-flip on. Draws nothing.
     static Ref<Sprite> New(std::u16string_view imageName);
     // The same for a name written in the code: the literal lives as long as the program, so the

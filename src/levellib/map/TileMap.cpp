@@ -34,12 +34,14 @@ void TileMap::setOutsideWindow(int32_t x, int32_t y, Ref<Tile> tile) {
 uint32_t TileMap::addCell(int32_t x, int32_t y, Ref<Tile> tile) {
     const auto cell = static_cast<uint32_t>(tiles_.size());
     std::vector<Row>& rows = columnAt(x).rows;
-    if (rows.empty() || rows.back().y < y) {
-        rows.push_back(Row{y, cell});
-    } else {
-        rows.insert(std::partition_point(rows.begin(), rows.end(), [y](const Row& r) { return r.y < y; }),
-                    Row{y, cell});
-    }
+    // The row is written in place, field by field: a whole row built aside and copied in is read
+    // back at once from its two halves, which stalls the copy.
+    Row& row = rows.empty() || rows.back().y < y
+                   ? rows.emplace_back()
+                   : *rows.emplace(std::partition_point(rows.begin(), rows.end(),
+                                                        [y](const Row& r) { return r.y < y; }));
+    row.y = y;
+    row.cell = cell;
     tiles_.push_back(std::move(tile));
     ++layout_;
     return cell;
@@ -58,9 +60,27 @@ void TileMap::Clear() {
     }
     columns_.clear();
     windowColumns_.fill(0);
-    tiles_.clear();
+    releaseTiles();
     index_.Clear();
     ++layout_;
+}
+
+namespace {
+// The distances ahead at which a release fetches a tile, then the count of its image.
+constexpr size_t kTileAhead = 16;
+constexpr size_t kImageAhead = 8;
+}  // namespace
+
+void TileMap::releaseTiles() {
+    // Tiles lie far apart in memory and most releases are the last reference: each tile, and then
+    // the count of its image, is fetched some releases ahead.
+    const size_t count = tiles_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (const Tile* ahead = tileAt(i + kTileAhead)) ahead->PrefetchForRelease();
+        if (const Tile* ahead = tileAt(i + kImageAhead)) ahead->PrefetchImageCount();
+        tiles_[i].reset();
+    }
+    tiles_.clear();
 }
 
 size_t TileMap::columnsBefore(int32_t x) const {

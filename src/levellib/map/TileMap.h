@@ -155,6 +155,10 @@ private:
     uint32_t addCell(int32_t x, int32_t y, Ref<Tile> tile);
     void setOutsideWindow(int32_t x, int32_t y, Ref<Tile> tile);
     std::vector<Row> spareRows();
+    // Releases the tiles in cell order.
+    void releaseTiles();
+    // The tile of a cell number, or null (no such cell, or a cell that holds none).
+    const Tile* tileAt(size_t cell) const { return cell < tiles_.size() ? tiles_[cell].get() : nullptr; }
 
     // Cell keys to tiles and cell numbers by open addressing with linear probing, for the cells
     // outside the window; cells are only added, or all cleared together, so no entry is ever

@@ -168,7 +168,9 @@ int32_t Tile::RunDefaultTileset(int32_t tileType) { return runDefaultTileset(til
 
 Tile* Tile::New(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue) {
     LevelState& state = levelState();
-    levelLists().render.Add(shared_from_this());
+    // The tile joins the render list once its images are set: the list's index slot is on the way.
+    ObjectList<RenderableObject>& render = levelLists().render;
+    render.PrefetchAdd(this);
     state.tileChangeCount = static_cast<int32_t>(static_cast<uint32_t>(state.tileChangeCount) + 1u);
     lastX = x;
     lastY = y;
@@ -201,6 +203,7 @@ Tile* Tile::New(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue) 
     // The floor mark replaces any overlay (a new tile has none: nothing to release).
     if (overlayImage) overlayImage.reset();
     floorMarkDue = true;
+    render.Add(shared_from_this());
     state.tileMap.Set(px, py, Ref<Tile>(shared_from_this(), this));
     return this;
 }

@@ -25,6 +25,8 @@ public:
         FreeBlock*& head = blocks_.heads[sizeClass];
         if (FreeBlock* block = head) [[likely]] {
             head = block->next;
+            // The next take of the class reads that block: its line is on the way meanwhile.
+            __builtin_prefetch(head, 1);
             return block;
         }
         return fresh(sizeClass);

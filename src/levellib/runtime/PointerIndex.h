@@ -20,6 +20,12 @@ public:
     }
     bool Contains(const T* key) const { return position(key) != kAbsent; }
 
+    // Starts fetching the slot where the key's search begins, for an insert or look-up a little
+    // later: slots of far-apart keys are far apart.
+    void Prefetch(const T* key) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[home(key)], 1);
+    }
+
     // Adds the key with the value; false (and no change) when the key is present.
     bool Insert(const T* key, uint32_t value) {
         if ((size_ + 1) * 4 > slots_.size() * 3) grow();

@@ -76,8 +76,11 @@ class Player;
 
 class Tile final : public RenderableObject {
 public:
-    // Sets up a freshly constructed tile at (x, y): registers it, kills the tile it replaces,
-    // picks its images (with their draws) and stores it in the tile map. Tileset -1 takes the
+    // Written out so that a new tile takes only its members' values, without a zero fill first.
+    Tile() noexcept {}
+
+    // Sets up a freshly constructed tile at (x, y): kills the tile it replaces, picks its images
+    // (with their draws), then registers it and stores it in the tile map. Tileset -1 takes the
     // zone's default. The tile map and the render list hold the tile; the answer only observes it.
     Tile* New(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue);
     // A pending tile at (x, y): no tile object, only a record in the level's pending tiles, with
@@ -170,6 +173,18 @@ public:
     void AddTorch();
     void AddLargeTorch();
     void DiscardImages();
+    // Starts fetching the memory that the tile's death and release touch: its count and flags, and
+    // its members with destructors. A pass over many tiles, which lie far apart, asks some ahead.
+    void PrefetchForRelease() const {
+        prefetchCount(this);
+        const auto* line = reinterpret_cast<const char*>(&image);
+        for (const auto* end = reinterpret_cast<const char*>(this + 1); line < end; line += 64)
+            __builtin_prefetch(line, 1);
+    }
+    // Starts fetching the count of the tile's image, which its release decrements.
+    void PrefetchImageCount() const {
+        if (image) prefetchCount(image.get());
+    }
 
     // Front-end members that do nothing or answer their zero value.
     void AddTextLabel(const String&, int32_t, int32_t, float, bool, bool) {}
@@ -241,6 +256,11 @@ public:
     String labelText;
 
 private:
+    // An object made by New<T>() has its count just before it in its block.
+    static void prefetchCount(const void* object) {
+        __builtin_prefetch(static_cast<const char*>(object) - 8, 1);
+    }
+
     Ref<Sprite> overlayImage;
     // The floor mark is owed: OverlayImage() makes it.
     bool floorMarkDue = false;

@@ -158,6 +158,35 @@ TEST(TileMapTest, ReplacedTilesAreReleasedAndTheWalkSeesTheNewOnes) {
     }
 }
 
+// Clearing releases every tile that the map alone holds, with the images they alone hold, and
+// leaves a tile or an image held elsewhere alive; cells without a tile among them change nothing.
+TEST(TileMapTest, ClearReleasesWhatOnlyTheMapHolds) {
+    TileMap map;
+    std::vector<WeakRef<Tile>> tiles;
+    std::vector<WeakRef<Sprite>> images;
+    const Ref<Tile> heldTile = New<Tile>();
+    const Ref<Sprite> heldImage = Sprite::New(u"held.png");
+    for (int32_t i = 0; i < 60; ++i) {
+        const int32_t x = i % 7 - 3;
+        const int32_t y = i / 7 + (i % 2 == 0 ? 0 : 100);  // inside and outside the dense window
+        if (i % 11 == 5) {
+            map.Set(x, y, nullptr);
+            continue;
+        }
+        Ref<Tile> tile = i == 30 ? heldTile : New<Tile>();
+        if (i % 3 != 0) tile->image = i == 20 ? heldImage : Sprite::New(u"image.png");
+        tiles.push_back(tile);
+        if (tile->image) images.push_back(tile->image);
+        map.Set(x, y, std::move(tile));
+    }
+    map.Clear();
+    EXPECT_TRUE(map.IsEmpty());
+    for (const WeakRef<Tile>& tile : tiles) EXPECT_EQ(tile.expired(), tile.lock() != heldTile);
+    for (const WeakRef<Sprite>& image : images) EXPECT_EQ(image.expired(), image.lock() != heldImage);
+    EXPECT_EQ(heldTile.use_count(), 1);
+    EXPECT_EQ(heldImage.use_count(), 1);
+}
+
 // Cells added while a walk runs: those after the walk's place in map order are visited, those
 // before are not, as an ordered map's walk does; the walk goes on from the cell it was on even
 // when the storage moved.

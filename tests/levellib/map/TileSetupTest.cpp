@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/enemies/LevelPasses.h"
@@ -164,6 +166,23 @@ TEST_F(TileSetupTest, NewTileLivesInItsCellUntilReplaced) {
             Level::GetTileAt(3, 4)->Die();
         }
     }
+}
+
+// The render list holds the tiles in the order they were made, each replaced tile off it, also
+// when many replacements leave holes behind.
+TEST_F(TileSetupTest, RenderListHoldsTilesInTheOrderMade) {
+    std::vector<const RenderableObject*> expected;
+    for (int32_t x = 0; x < 100; ++x) expected.push_back(PutTile(x, 0, kTileDirtWall, 0));
+    const auto replace = [&expected](int32_t x) {
+        expected.erase(std::find(expected.begin(), expected.end(), Level::GetTileAt(x, 0)));
+        expected.push_back(PutTile(x, 0, kTileFloor, 0));
+    };
+    for (int32_t x = 99; x >= 0; x -= 2) replace(x);
+    for (int32_t x = 0; x < 100; x += 3) replace(x);
+    std::vector<const RenderableObject*> listed;
+    levelLists().render.ForEachReadOnly(
+        [&listed](const RenderableObject& object) { listed.push_back(&object); });
+    EXPECT_EQ(listed, expected);
 }
 
 TEST_F(TileSetupTest, PendingTileLeavesTheOldTileAliveAndVisible) {

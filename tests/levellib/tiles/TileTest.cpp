@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/map/Level.h"
 #include "levellib/support/DrawRecorder.h"
@@ -22,6 +25,63 @@ protected:
         return made;
     }
 };
+
+// A T made in storage first filled with the byte.
+template <class T>
+class MadeOver {
+public:
+    explicit MadeOver(unsigned char fill) {
+        std::memset(storage_, fill, sizeof storage_);
+        object_ = std::construct_at(reinterpret_cast<T*>(storage_));
+    }
+    ~MadeOver() { std::destroy_at(object_); }
+    MadeOver(const MadeOver&) = delete;
+    MadeOver& operator=(const MadeOver&) = delete;
+    const T& operator*() const { return *object_; }
+
+private:
+    alignas(T) unsigned char storage_[sizeof(T)];
+    T* object_;
+};
+
+template <class Object, class Member>
+void expectSameMember(const Object& a, const Object& b, Member member, int32_t number) {
+    EXPECT_EQ(a.*member, b.*member) << "member " << number;
+}
+
+// Each member is the same in a T made over zeroes and one made over other bytes: no plain member
+// takes what its memory held before (a reused pool block).
+template <class T, class... Members>
+void expectMadeAlikeOverAnyBytes(Members... members) {
+    const MadeOver<T> overZeroes(0x00);
+    const MadeOver<T> overOthers(0xA5);
+    int32_t number = 0;
+    (expectSameMember(*overZeroes, *overOthers, members, number++), ...);
+}
+
+TEST_F(TileTest, NewTilesAndSpritesTakeOnlyTheirOwnValues) {
+    using R = RenderableObject;
+    expectMadeAlikeOverAnyBytes<Tile>(
+        &R::markedToDie, &R::deleted, &R::leavingLists, &R::x, &R::y, &R::lightInner, &R::lightOuter,
+        &R::lastX, &R::lastY, &R::blocks, &R::persistent, &R::isPlayer, &R::lightFalloff, &R::isLightSource,
+        &R::collides, &R::enemyMark, &R::brightness, &R::width, &R::height, &R::crateLike, &R::isNPC);
+    expectMadeAlikeOverAnyBytes<Tile>(
+        &Tile::type, &Tile::tileset, &Tile::doorOpenBeat, &Tile::torchLevel, &Tile::digResistance,
+        &Tile::contents, &Tile::revealed, &Tile::indestructible, &Tile::isStone, &Tile::hasFloorImage,
+        &Tile::cracked, &Tile::tileValue, &Tile::stepTrigger, &Tile::lightMemoFrame, &Tile::lightValue,
+        &Tile::animPhaseA, &Tile::animPhaseB, &Tile::flashFrames, &Tile::flashCountdown,
+        &Tile::torchInnerRadius, &Tile::torchOuterRadius, &Tile::torchOffsetX, &Tile::torchOffsetY,
+        &Tile::isWallTorch, &Tile::hitTrigger, &Tile::carriedFlag, &Tile::destroyTrigger, &Tile::sideFlags,
+        &Tile::pickaxeHits, &Tile::wasVisible, &Tile::visibleMemo, &Tile::visibleMemoFrame,
+        &Tile::inLineOfSight, &Tile::lineOfSightFrame, &Tile::lightLevel, &Tile::geyserNextBeat,
+        &Tile::stoodOnBeat, &Tile::stoodOn, &Tile::flickerNextFrame, &Tile::fadeLight, &Tile::lightValueAlt,
+        &Tile::riseArmed, &Tile::riseCountdown);
+    expectMadeAlikeOverAnyBytes<Sprite>(
+        &Sprite::imageName, &Sprite::alpha, &Sprite::targetAlpha, &Sprite::depthFlag, &Sprite::depth,
+        &Sprite::depthOffset, &Sprite::flip, &Sprite::autoFlip, &Sprite::flipOffset, &Sprite::scale,
+        &Sprite::tweenXFrom, &Sprite::tweenXTo, &Sprite::tweenYFrom, &Sprite::tweenYTo, &Sprite::fadeFrames,
+        &Sprite::fadeCounter, &Sprite::fadeStartAlpha, &Sprite::fadeTargetAlpha, &Sprite::flags);
+}
 
 TEST_F(TileTest, OrdinaryWallTable) {
     for (int32_t type : {102, 103, 104, 106, 110, 111, 118}) {
