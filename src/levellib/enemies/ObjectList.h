@@ -92,6 +92,8 @@ public:
     void ForEach(Visit&& visit) {
         PassGuard guard(*this);
         for (size_t i = 0; i < slots_.size(); ++i) {
+            // A long list's objects lie apart in memory: fetch a few ahead of the visit.
+            if (i + kFetchAhead < slots_.size()) __builtin_prefetch(slots_[i + kFetchAhead].get());
             Ref<T> object = slots_[i];
             if (object) visit(object);
         }
@@ -139,6 +141,7 @@ public:
     }
 
 private:
+    static constexpr size_t kFetchAhead = 8;
     class PassGuard {
     public:
         explicit PassGuard(ObjectList& list) : list_(list) { ++list_.passes_; }
