@@ -72,9 +72,11 @@ XMLNode* GetEnemyXMLNode(const String& name, int32_t level) {
     return gameDataRoot()->GetChildAtPathMatching(u"enemies/" + name, typeQuery(level));
 }
 
-const EnemyDefinition& GetEnemyDefinition(const String& name, int32_t level) {
+const EnemyDefinition& GetEnemyDefinition(std::u16string_view name, int32_t level) {
+    // Captured by reference: small enough for the reader to need no heap block.
     return enemyDataStatics().definitions.Get(definitionSource(), name, level, [&name, level] {
-        return ReadEnemyDefinition(GetEnemyXMLNode(name, level), name);
+        const String named(name);
+        return ReadEnemyDefinition(GetEnemyXMLNode(named, level), named);
     });
 }
 
@@ -100,8 +102,8 @@ void LoadSpriteData(Enemy& enemy, const EnemyDefinition& definition) {
     enemy.bounceOnMovementFail = definition.bounceOnMovementFail;
 }
 
-void InitEnemyFromXML(Enemy& enemy, int32_t x, int32_t y, int32_t level, const String& name, const String&,
-                      int32_t, int32_t) {
+void InitEnemyFromXML(Enemy& enemy, int32_t x, int32_t y, int32_t level, std::u16string_view name,
+                      std::u16string_view, int32_t, int32_t) {
     enemy.x = x;
     enemy.y = y;
     enemy.initialX = x;

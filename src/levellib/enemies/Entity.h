@@ -80,7 +80,7 @@ public:
     bool outOfPlay = false;
     int32_t level = 0;
     String name;
-    String friendlyName;
+    std::u16string_view friendlyName;  // interned, as the definition's
     int32_t shadowXOffset = 0;
     int32_t shadowYOffset = 0;
     bool mysteryImage = false;
