@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "levellib/enemies/EnemyDefinitionCache.h"
+#include "levellib/game/Sprite.h"
 #include "levellib/runtime/Object.h"
 #include "levellib/runtime/Text.h"
 #include "levellib/xml/XMLDoc.h"
@@ -13,6 +14,15 @@
 namespace ossar {
 
 class Enemy;
+
+// The images every enemy shows alike, made once and shared.
+struct SharedEnemyImages {
+    SharedEnemyImages();
+    Ref<const Sprite> frozenFeetLarge;
+    Ref<const Sprite> frozenFeetMedium;
+    Ref<const Sprite> swipe;
+    Ref<const Sprite> jumpDust;
+};
 
 struct EnemyDataStatics {
     // The randomised copy of the section, read while randomizerMode is set.
@@ -22,6 +32,7 @@ struct EnemyDataStatics {
     bool heartImagesMade = false;
     // The definitions read so far from the document in use.
     EnemyDefinitionCache definitions;
+    SharedEnemyImages images;
 };
 
 EnemyDataStatics& enemyDataStatics();

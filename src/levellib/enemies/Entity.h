@@ -75,7 +75,7 @@ public:
     bool inNightmareRadius = false;
     bool beatMoved = false;
 
-    Ref<Sprite> frozenFeetImage;
+    Ref<const Sprite> frozenFeetImage;  // shared, as the enemies' swipe image
     int32_t coinsToDrop = 1;
     bool outOfPlay = false;
     int32_t level = 0;
