@@ -73,7 +73,7 @@ void Slime::MoveFail() {
             const auto c4 = static_cast<size_t>(static_cast<uint32_t>(phase) % 4u);
             const int32_t direction = level == 4 ? kLevel4Directions[c4] : kLevel5Directions[c4];
             Ref<Tile> held = tile->self<Tile>();
-            held->Hit(friendlyName, 2, direction, nullptr, false, 0);
+            held->Hit(String(friendlyName), 2, direction, nullptr, false, 0);
         }
     }
     Enemy::MoveFail();

@@ -131,8 +131,9 @@ public:
     int32_t hitTween = 5;
     int32_t hitShadowTween = 6;
     int32_t movementType = kMoveCustom;
-    Ref<Sprite> swipeImage;
-    Ref<Sprite> jumpDustImage;
+    // Shared by the enemies that show the same image, so never changed.
+    Ref<const Sprite> swipeImage;
+    Ref<const Sprite> jumpDustImage;
     int32_t lastHitBeat = 0;
     std::u16string_view hitSound;  // sound names are literals or interned text
     std::u16string_view deathSound;

@@ -97,8 +97,8 @@ void readBouncerAndTweens(EnemyDefinition& definition, XMLNode* element) {
 EnemyDefinition ReadEnemyDefinition(XMLNode* element, const String& name) {
     EnemyDefinition definition;
     definition.typeId = element->GetAttributeInt(u"id", 0);
-    definition.friendlyName = element->GetAttribute(u"friendlyName", name);
-    definition.displayName = element->GetAttribute(u"displayName", definition.friendlyName);
+    definition.friendlyName = InternText(element->GetAttribute(u"friendlyName", name));
+    definition.displayName = element->GetAttribute(u"displayName", String(definition.friendlyName));
     readLook(definition, element);
     readStats(definition, element);
     definition.hitParticleName = InternText(element->GetChild(u"particle")->GetAttribute(u"hit", String()));

@@ -22,7 +22,7 @@ struct BouncerSettings {
 
 struct EnemyDefinition {
     int32_t typeId = 0;
-    String friendlyName;
+    std::u16string_view friendlyName;  // interned
     String displayName;
 
     // spritesheet and shadow. The sprites are made once, with the flip offset and the stored depth

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 
 #include "levellib/enemies/EnemyDefinition.h"
+#include "levellib/runtime/TextHash.h"
 #include "levellib/xml/XMLDoc.h"
 
 namespace ossar {
@@ -18,14 +20,14 @@ public:
     using Reader = std::function<EnemyDefinition()>;
 
     // The definition of the name at the level in the source; read calls once per name and level.
-    const EnemyDefinition& Get(const Ref<XMLDoc>& source, const String& name, int32_t level,
+    const EnemyDefinition& Get(const Ref<XMLDoc>& source, std::u16string_view name, int32_t level,
                                const Reader& read);
 
 private:
     Ref<XMLDoc> source_;
     // Hashed by name: a set-up asks once per enemy. Nodes keep their place, so a definition handed out
     // stays where it is while others are added.
-    std::unordered_map<String, std::map<int32_t, EnemyDefinition>> byName_;
+    std::unordered_map<String, std::map<int32_t, EnemyDefinition>, TextHash, std::equal_to<>> byName_;
 };
 
 }  // namespace ossar

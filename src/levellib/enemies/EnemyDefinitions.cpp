@@ -65,6 +65,12 @@ Ref<Sprite> spriteAtDepth(const char16_t (&name)[N], float depth) {
 }
 }  // namespace
 
+SharedEnemyImages::SharedEnemyImages()
+    : frozenFeetLarge(Sprite::New(u"entities/frozen_feet_large.png")),
+      frozenFeetMedium(Sprite::New(u"entities/frozen_feet_medium.png")),
+      swipe(spriteAtDepth(u"swipes/swipe_enemy.png", 1000.0f)),
+      jumpDust(spriteAtDepth(u"particles/jump_dirt.png", -940.0f)) {}
+
 XMLNode* GetEnemyXMLNode(const String& name, int32_t level) {
     const EnemyDataStatics& statics = enemyDataStatics();
     if (statics.randomizerMode && statics.randomizedEnemies)
@@ -72,9 +78,11 @@ XMLNode* GetEnemyXMLNode(const String& name, int32_t level) {
     return gameDataRoot()->GetChildAtPathMatching(u"enemies/" + name, typeQuery(level));
 }
 
-const EnemyDefinition& GetEnemyDefinition(const String& name, int32_t level) {
+const EnemyDefinition& GetEnemyDefinition(std::u16string_view name, int32_t level) {
+    // Captured by reference: small enough for the reader to need no heap block.
     return enemyDataStatics().definitions.Get(definitionSource(), name, level, [&name, level] {
-        return ReadEnemyDefinition(GetEnemyXMLNode(name, level), name);
+        const String named(name);
+        return ReadEnemyDefinition(GetEnemyXMLNode(named, level), named);
     });
 }
 
@@ -100,8 +108,8 @@ void LoadSpriteData(Enemy& enemy, const EnemyDefinition& definition) {
     enemy.bounceOnMovementFail = definition.bounceOnMovementFail;
 }
 
-void InitEnemyFromXML(Enemy& enemy, int32_t x, int32_t y, int32_t level, const String& name, const String&,
-                      int32_t, int32_t) {
+void InitEnemyFromXML(Enemy& enemy, int32_t x, int32_t y, int32_t level, std::u16string_view name,
+                      std::u16string_view, int32_t, int32_t) {
     enemy.x = x;
     enemy.y = y;
     enemy.initialX = x;
@@ -115,16 +123,15 @@ void InitEnemyFromXML(Enemy& enemy, int32_t x, int32_t y, int32_t level, const S
     enemy.friendlyName = definition.friendlyName;
     LoadSpriteData(enemy, definition);
     applyStats(enemy, definition);
-    enemy.frozenFeetImage = enemy.massive ? Sprite::New(u"entities/frozen_feet_large.png")
-                                          : Sprite::New(u"entities/frozen_feet_medium.png");
+    EnemyDataStatics& statics = enemyDataStatics();
+    enemy.frozenFeetImage = enemy.massive ? statics.images.frozenFeetLarge : statics.images.frozenFeetMedium;
     enemy.hitParticleName = definition.hitParticleName;
     enemy.animations = definition.animations;
     applyBouncerAndTweens(enemy, definition);
     enemy.movementType = definition.movementType;
-    enemy.swipeImage = spriteAtDepth(u"swipes/swipe_enemy.png", 1000.0f);
-    enemy.jumpDustImage = spriteAtDepth(u"particles/jump_dirt.png", -940.0f);
+    enemy.swipeImage = statics.images.swipe;
+    enemy.jumpDustImage = statics.images.jumpDust;
     enemy.lastHitBeat = -1;
-    EnemyDataStatics& statics = enemyDataStatics();
     if (!statics.heartImagesMade) {
         Sprite::New(u"gui/TEMP_heart_small.png");
         Sprite::New(u"gui/TEMP_heart_empty_small.png");

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "levellib/enemies/EnemyDefinitionCache.h"
+#include "levellib/game/Sprite.h"
 #include "levellib/runtime/Object.h"
 #include "levellib/runtime/Text.h"
 #include "levellib/xml/XMLDoc.h"
@@ -12,6 +14,15 @@
 namespace ossar {
 
 class Enemy;
+
+// The images every enemy shows alike, made once and shared.
+struct SharedEnemyImages {
+    SharedEnemyImages();
+    Ref<const Sprite> frozenFeetLarge;
+    Ref<const Sprite> frozenFeetMedium;
+    Ref<const Sprite> swipe;
+    Ref<const Sprite> jumpDust;
+};
 
 struct EnemyDataStatics {
     // The randomised copy of the section, read while randomizerMode is set.
@@ -21,6 +32,7 @@ struct EnemyDataStatics {
     bool heartImagesMade = false;
     // The definitions read so far from the document in use.
     EnemyDefinitionCache definitions;
+    SharedEnemyImages images;
 };
 
 EnemyDataStatics& enemyDataStatics();
@@ -28,11 +40,11 @@ EnemyDataStatics& enemyDataStatics();
 // The variant of the enemy name at the level, or a null node.
 XMLNode* GetEnemyXMLNode(const String& name, int32_t level);
 // The definition of that variant, read once from the document in use.
-const EnemyDefinition& GetEnemyDefinition(const String& name, int32_t level);
+const EnemyDefinition& GetEnemyDefinition(std::u16string_view name, int32_t level);
 // Fills a newly registered enemy from its definition. The image and frames are accepted and
 // unused. The only draws are those of the bouncer.
-void InitEnemyFromXML(Enemy& enemy, int32_t x, int32_t y, int32_t level, const String& name,
-                      const String& image = String(), int32_t frameA = -1, int32_t frameB = -1);
+void InitEnemyFromXML(Enemy& enemy, int32_t x, int32_t y, int32_t level, std::u16string_view name,
+                      std::u16string_view image = {}, int32_t frameA = -1, int32_t frameB = -1);
 // Whether a player holds the monkey's paw, which marks the monkey-like enemies.
 bool HoldsMonkeyPaw();
 // The image part of the fill.

@@ -55,11 +55,12 @@ int32_t Entity::PerformMovement(int32_t nx, int32_t ny) {
     for (Player* player : players) {
         if (exitCell || doesNotAttack) continue;
         Ref<Player> held = player->self<Player>();
-        held->Hit(friendlyName, damagePerHit, direction, this, false, 0);
+        held->Hit(String(friendlyName), damagePerHit, direction, this, false, 0);
         AfterHitPlayer(held.get());
     }
     if (follower) follower->Die();
-    if (familiar && players.empty()) familiar->Hit(friendlyName, damagePerHit, direction, this, false, 0);
+    if (familiar && players.empty())
+        familiar->Hit(String(friendlyName), damagePerHit, direction, this, false, 0);
     return 2;
 }
 

@@ -75,12 +75,12 @@ public:
     bool inNightmareRadius = false;
     bool beatMoved = false;
 
-    Ref<Sprite> frozenFeetImage;
+    Ref<const Sprite> frozenFeetImage;  // shared, as the enemies' swipe image
     int32_t coinsToDrop = 1;
     bool outOfPlay = false;
     int32_t level = 0;
     String name;
-    String friendlyName;
+    std::u16string_view friendlyName;  // interned, as the definition's
     int32_t shadowXOffset = 0;
     int32_t shadowYOffset = 0;
     bool mysteryImage = false;

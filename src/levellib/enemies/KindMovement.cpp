@@ -84,9 +84,10 @@ void Blademaster::MoveSucceed(bool attacked, bool stayed) {
         const int32_t ly = 2 * y - lastY;
         const int32_t direction = DirectionFromDelta(lx - x, ly - y);
         const std::vector<Player*> players = GetPlayersAt(lx, ly);
-        for (Player* player : players) player->Hit(friendlyName, damagePerHit * 2, direction, this, false, 0);
+        for (Player* player : players)
+            player->Hit(String(friendlyName), damagePerHit * 2, direction, this, false, 0);
         if (const Ref<FamiliarFixed> familiar = FamiliarFixed::GetFamiliarAt(lx, ly))
-            familiar->Hit(friendlyName, damagePerHit * 2, direction, this, false, 0);
+            familiar->Hit(String(friendlyName), damagePerHit * 2, direction, this, false, 0);
         if (!Level::IsSolidEntityAt(lx, ly, false) && players.empty()) {
             x = lx;
             y = ly;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "levellib/enemies/Enemy.h"
 
@@ -12,7 +13,8 @@ public:
     void Update() override;
     // The shared set-up of every NPC kind, after Enemy::New and the NPC mark: cage images, the
     // definition, then the NPC list.
-    void New(int32_t x, int32_t y, int32_t level, const String& definition, bool isCaged, bool isGlassCage);
+    void New(int32_t x, int32_t y, int32_t level, std::u16string_view definition, bool isCaged,
+             bool isGlassCage);
     // Off the NPC list, then the enemy's death.
     void Die() override;
     void Delete() override;

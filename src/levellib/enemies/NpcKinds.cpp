@@ -38,7 +38,7 @@ void beginNpc(Kind& npc, int32_t x, int32_t y, int32_t level, const char16_t* de
 }
 }  // namespace
 
-void NPC::New(int32_t px, int32_t py, int32_t requested, const String& definition, bool isCaged,
+void NPC::New(int32_t px, int32_t py, int32_t requested, std::u16string_view definition, bool isCaged,
               bool isGlassCage) {
     caged = isCaged;
     wasCaged = isCaged;

@@ -58,8 +58,8 @@ void Item::IncrementRunCount(std::u16string_view name) {
 
 String Item::GetRandomItem(std::u16string_view requiredFlag, int32_t level, std::u16string_view chanceType,
                            int32_t category, bool /*spawnFlag*/, std::u16string_view slot, bool variant) {
-    const auto predicate = StandardItemPredicate::New(requiredFlag, category, slot);
-    return GetRandomItemInClassByPredicate(*predicate, level, chanceType, variant);
+    const StandardItemPredicate predicate(requiredFlag, category, slot);
+    return GetRandomItemInClassByPredicate(predicate, level, chanceType, variant);
 }
 
 String Item::GetRandomItemInClass(std::u16string_view requiredFlag, int32_t level,

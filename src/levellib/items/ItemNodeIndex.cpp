@@ -5,13 +5,22 @@ namespace ossar {
 ItemNodeIndex::Entry& ItemNodeIndex::entry(const Ref<XMLDoc>& document, std::u16string_view name) {
     // Same owner as the held document: no reference taken, and an expired one never matches a live one.
     if (document_.owner_before(document) || document.owner_before(document_) || document_.expired()) {
-        entries_.clear();
+        Forget();
         document_ = document;
     }
-    const auto found = entries_.find(name);
-    if (found != entries_.end()) return found->second;
-    XMLNode* node = document->GetChildAtPath(u"items/" + String(name));
-    return entries_.emplace(String(name), Entry{node, std::nullopt}).first->second;
+    if (last_ && name == lastName_) return *last_;
+    return lookUp(*document, name);
+}
+
+ItemNodeIndex::Entry& ItemNodeIndex::lookUp(XMLDoc& document, std::u16string_view name) {
+    auto found = entries_.find(name);
+    if (found == entries_.end()) {
+        XMLNode* node = document.GetChildAtPath(u"items/" + String(name));
+        found = entries_.emplace(String(name), Entry{node, std::nullopt}).first;
+    }
+    lastName_ = found->first;
+    last_ = &found->second;
+    return found->second;
 }
 
 XMLNode* ItemNodeIndex::Find(const Ref<XMLDoc>& document, std::u16string_view name) {
@@ -31,6 +40,8 @@ const ItemRecord& ItemNodeIndex::Record(const Ref<XMLDoc>& document, std::u16str
 void ItemNodeIndex::Forget() {
     entries_.clear();
     document_.reset();
+    last_ = nullptr;
+    lastName_ = {};
 }
 
 ItemNodeIndex& itemNodeIndex() {

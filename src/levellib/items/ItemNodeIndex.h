@@ -14,6 +14,7 @@
 
 #include "levellib/items/ItemRecord.h"
 #include "levellib/runtime/Text.h"
+#include "levellib/runtime/TextHash.h"
 #include "levellib/xml/XMLDoc.h"
 
 namespace ossar {
@@ -27,19 +28,19 @@ public:
     void Forget();
 
 private:
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>()(name); }
-    };
     struct Entry {
         XMLNode* node;
         std::optional<ItemRecord> record;
         uint64_t recordEdits = 0;  // the element's attribute edits when the record was read
     };
     Entry& entry(const Ref<XMLDoc>& document, std::u16string_view name);
+    Entry& lookUp(XMLDoc& document, std::u16string_view name);
 
     WeakRef<XMLDoc> document_;
-    std::unordered_map<String, Entry, NameHash, std::equal_to<>> entries_;
+    std::unordered_map<String, Entry, TextHash, std::equal_to<>> entries_;
+    // The entry asked for last and its key: item code asks about one name several times in a row.
+    std::u16string_view lastName_;
+    Entry* last_ = nullptr;
 };
 
 // The index of the game-data document, for every item look-up by name.

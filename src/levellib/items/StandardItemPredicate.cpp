@@ -19,11 +19,7 @@ bool equalUpperCased(std::u16string_view a, std::u16string_view b) {
 
 Ref<StandardItemPredicate> StandardItemPredicate::New(std::u16string_view requiredFlag, int32_t category,
                                                       std::u16string_view slot) {
-    auto predicate = ossar::New<StandardItemPredicate>();
-    predicate->requiredFlag = String(requiredFlag);
-    predicate->category = category;
-    predicate->slot = String(slot);
-    return predicate;
+    return ossar::New<StandardItemPredicate>(requiredFlag, category, slot);
 }
 
 bool StandardItemPredicate::Test(const XMLNode& item) const {

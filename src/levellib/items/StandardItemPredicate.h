@@ -11,6 +11,9 @@ namespace ossar {
 
 class StandardItemPredicate final : public IItemPredicate {
 public:
+    StandardItemPredicate() = default;
+    StandardItemPredicate(std::u16string_view flag, int32_t categoryNumber, std::u16string_view slotName)
+        : requiredFlag(flag), category(categoryNumber), slot(slotName) {}
     static Ref<StandardItemPredicate> New(std::u16string_view requiredFlag, int32_t category,
                                           std::u16string_view slot);
     bool Test(const XMLNode& item) const override;

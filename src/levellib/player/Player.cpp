@@ -82,8 +82,8 @@ void Player::ApplyCharacterEquipment(bool resetHealth) {
     XMLNode* node =
         gameDataRoot()->GetChildAtPathMatching(u"characters/character", u"id=" + fromInt(character));
     if (node->IsValid()) {
-        Ref<XMLNode::NodeList> elements = node->GetChild(u"initial_equipment")->GetChildElements();
-        for (XMLNode* element : *elements) {
+        for (const XMLNode* element : node->GetChild(u"initial_equipment")->Children()) {
+            if (element->IsText()) continue;
             if (element->GetName() == u"item") {
                 const String name = element->GetAttribute(u"type");
                 if (itemImages().count(name) != 0) GiveItem(name, true);

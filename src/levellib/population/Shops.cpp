@@ -144,10 +144,10 @@ void furnishLockedShop(const Slots& at, const Rect& doors, bool keyGood) {
 
 // Every shop wall of the floor gets its destroy trigger, and the dark images in a monstrous shop.
 void markShopWalls(bool monstrous) {
-    levelState().tileMap.ForEach([monstrous](const Ref<Tile>& tile) {
-        if (tile->type != kTileCrackedShopWall && tile->type != kTileShopWall) return;
-        tile->destroyTrigger = kDoorTrigger;
-        if (monstrous) tile->SetShopWallImage();
+    levelState().tileMap.ForEachInPlace([monstrous](Tile& tile) {
+        if (tile.type != kTileCrackedShopWall && tile.type != kTileShopWall) return;
+        tile.destroyTrigger = kDoorTrigger;
+        if (monstrous) tile.SetShopWallImage();
     });
 }
 
@@ -156,9 +156,8 @@ void placeWallMimic(bool monstrous) {
     if (runState().currentDepth < 3 || monstrous) return;
     if (RandomIntInRange(1, 5) > 2) return;
     std::vector<Point> walls;
-    levelState().tileMap.ForEach([&walls](const Ref<Tile>& tile) {
-        if (tile->type == kTileShopWall && !IsNextToDoor(tile->x, tile->y))
-            walls.emplace_back(tile->x, tile->y);
+    levelState().tileMap.ForEachInPlace([&walls](const Tile& tile) {
+        if (tile.type == kTileShopWall && !IsNextToDoor(tile.x, tile.y)) walls.emplace_back(tile.x, tile.y);
     });
     const int32_t i = RandomIntInRange(0, static_cast<int32_t>(walls.size()) - 1);
     if (i < 0) return;

@@ -347,6 +347,22 @@ TEST_F(EnemyDefinitionsTest, NewGameDataReplacesTheDefinitions) {
     EXPECT_EQ(filled(u"bat", 1)->health, 1);
 }
 
+// The names an enemy keeps outlive the text it was asked by and the definitions it was filled from.
+TEST_F(EnemyDefinitionsTest, NamesOutliveTheRequestAndTheDefinitions) {
+    useEnemies(uR"(<green_slime type="1" friendlyName="Green Slime of the Deep"/>)");
+    Ref<Bat> enemy = New<Bat>();
+    enemy->Enemy::New();
+    {
+        String asked = u"green_slime";
+        InitEnemyFromXML(*enemy, 0, 0, 1, asked);
+        asked.assign(asked.size(), u'x');
+    }
+    useEnemies(uR"(<bat type="1"/>)");
+    filled(u"bat", 1);
+    EXPECT_EQ(enemy->name, u"green_slime");
+    EXPECT_EQ(enemy->friendlyName, u"Green Slime of the Deep");
+}
+
 TEST_F(EnemyDefinitionsTest, EachRandomisedCopyIsReadAfresh) {
     useEnemies(uR"(<bat type="1"><stats health="3"/></bat>)");
     enemyDataStatics().randomizerMode = true;

@@ -53,6 +53,16 @@ TEST_F(ItemNodeIndexTest, AnswersAsThePathLookUp) {
     EXPECT_EQ(Item::GetItemNode(u"missing"), gameDataDocument()->NullNode());
 }
 
+// One buffer rewritten between look-ups is asked about each name it holds in turn.
+TEST_F(ItemNodeIndexTest, OneReusedBufferAnswersEachName) {
+    useItems(u"<ring_a/><ring_b/>");
+    String name = u"ring_a";
+    for (const char16_t last : {u'a', u'b', u'b', u'c', u'a'}) {
+        name.back() = last;
+        EXPECT_EQ(Item::GetItemNode(name), byPath(name)) << toUtf8(name);
+    }
+}
+
 // Records answer as the element does now, through edits of its attributes after a first reading.
 TEST_F(ItemNodeIndexTest, RecordsReadAsTheElementIsNow) {
     useItems(
