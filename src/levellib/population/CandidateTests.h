@@ -63,10 +63,13 @@ private:
     bool objectsAllowDirect(int32_t x, int32_t y) const;
     void markTakenCells();
     // Whether any cell of the object's footprint lies in the window (most objects stand elsewhere).
+    // The position is tested before the size: they lie on different cache lines, and most objects
+    // stand beyond the window's right or bottom side.
     template <class Object>
     bool meetsWindow(const Object& object) const {
-        return object.x <= window_.x1 && int64_t{object.x} + object.width - 1 >= window_.x0 &&
-               object.y <= window_.y1 && int64_t{object.y} + object.height - 1 >= window_.y0;
+        return object.x <= window_.x1 && object.y <= window_.y1 &&
+               int64_t{object.x} + object.width - 1 >= window_.x0 &&
+               int64_t{object.y} + object.height - 1 >= window_.y0;
     }
     void markFootprint(const RenderableObject& object);
     void markCell(int64_t x, int64_t y);

@@ -95,6 +95,8 @@ TEST_F(FreePointSearchTest, EachTestRefusesItsCellAndOnlyWhenSwitchedOn) {
          kAll, true},
         {"enemy out of play, colliding", [] { batAt(1, 1)->outOfPlay = true; }, kAll, false},
         {"wide enemy from the left", [] { batAt(0, 1, 2); }, kAll, false},
+        {"tall enemy from above", [] { batAt(1, 0)->height = 2; }, kAll, false},
+        {"enemy up and to the left, reaching no further", [] { batAt(0, 0); }, kAll, true},
         {"colliding object", [] { blockerAt(1, 1); }, kAll, false},
         {"object that does not collide", [] { blockerAt(1, 1)->collides = false; }, kAll, true},
         {"exit", [] { Level::AddExit(1, 1, -3, -3); }, kAll, false},
