@@ -1,7 +1,9 @@
 #include "levellib/map/ZoneFiveBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +32,74 @@ namespace ossar {
 namespace {
 // The builder's progress lines: nothing reads them, so none is formatted.
 void note(std::u16string_view line) { (void)line; }
+
+// The first of the start room's wall runs (in their order) that meets one of the hallway's, clipped
+// to it; null when none meets.
+Ref<PortalSeg> entryRun(const RoomData& start, const StackEx3& hallwaySegs) {
+    const RectRoom startRoom(Rect(start.x, start.y, start.w, start.h));
+    for (const Ref<PortalSeg>& a : startRoom.GetPortalSegs())
+        for (const Ref<PortalSeg>& b : hallwaySegs)
+            if (Ref<PortalSeg> c = a->ClipTo(*b)) return c;
+    return nullptr;
+}
+
+// The three-cell door at a drawn place along the run, with a wired door in the middle.
+void placeEntryDoorOn(const Ref<PortalSeg>& c) {
+    GameAssert(c != nullptr, u"");
+    GameAssert(c->length > 1, u"");
+    const int32_t p = RandomIntInRangeReplay(0, c->length - 2, -1);
+    const Ref<Point> s = c->GetRunVector();
+    const Point from = *c->start.Add(*s->Scale(p));
+    const Point to = *from.Add(*s->Scale(2));
+    const Rect door(std::min(from.x, to.x), std::min(from.y, to.y), std::abs(to.x - from.x),
+                    std::abs(to.y - from.y));
+    Level::SetTilesInRect(door, kTileDoor, -1);
+    PlaceWiredDoor(*door.Center());
+    note(u"CREATEMAP ZONE5: Placed entry door");
+}
+
+// The start room and the hallway's four shape draws (m, r, t, q), in draw order.
+using HallwayKey = std::array<int32_t, 8>;
+
+struct Hallway {
+    Ref<BlobRoom> room;
+    // The wall runs and the entry run follow from the shape alone, and no one changes a run: the
+    // door, the side rooms and the shop each take their own copy of the list, which they shuffle.
+    StackEx3 segs;
+    Ref<PortalSeg> entry;
+};
+
+Hallway layOutHallway(const HallwayKey& key) {
+    const auto [x, y, w, h, m, r, t, q] = key;
+    auto hallway = New<BlobRoom>();
+    hallway->AddRect(x, y - 10, 4, 10);
+    hallway->AddRect(x, y - 14, 14, 4);
+    if (m == 0) hallway->MirrorX(x + 2);
+    const Point pivot(x + 2, y - 2);
+    for (int32_t i = 0; i < (r == 2 ? 3 : r); ++i) hallway->RotateAbout(pivot);
+    hallway->Translate(Point(t, 0));
+    for (int32_t i = 0; i < q; ++i) hallway->RotateAbout(Point(0, 0));
+    hallway->GetInteriorCells();  // lays the shape out, to be copied with it
+    StackEx3 segs = hallway->GetPortalSegs();
+    Ref<PortalSeg> entry = entryRun(RoomData(x, y, w, h, 0, false), segs);
+    return {hallway, segs, entry};
+}
+
+// The hallway beside the start room after the four shape draws. The first room never moves, so
+// the few shapes the draws allow come back floor after floor: each is laid out once per thread,
+// and each floor takes a copy of the room.
+Hallway drawHallway(const RoomData& start) {
+    HallwayKey key{start.x, start.y, start.w, start.h, 0, 0, 0, 0};
+    key[4] = RandomIntInRange(0, 1);
+    key[5] = RandomIntInRange(0, 2);
+    key[6] = RandomIntInRange(0, 2);
+    key[7] = RandomIntInRange(0, 3);
+    thread_local std::map<HallwayKey, Hallway> shapes;
+    auto known = shapes.find(key);
+    if (known == shapes.end()) known = shapes.emplace(key, layOutHallway(key)).first;
+    const Hallway& shape = known->second;
+    return {New<BlobRoom>(*shape.room), shape.segs, shape.entry};
+}
 
 enum class Outcome { Built, GaveUp, StartOver };
 
@@ -166,12 +236,9 @@ void populate(const Ref<BlobRoom>& hallway) {
 Outcome layOut(bool restart) {
     InitNewMapForZone(!restart);
     const Ref<RoomData> start = CreateFirstRoom();
-    const Ref<BlobRoom> hallway = DrawHallwayShape(*start);
+    const auto [hallway, hallwaySegs, entry] = drawHallway(*start);
     writeHallway(*hallway);
-    // The wall runs follow from the hallway's shape alone: the door, the side rooms and the shop
-    // each take their own copy, which they shuffle.
-    const StackEx3 hallwaySegs = hallway->GetPortalSegs();
-    PlaceEntryDoor(*start, hallwaySegs);
+    placeEntryDoorOn(entry);
     SideRooms rooms;
     if (!placeSideRooms(hallwaySegs, rooms)) return Outcome::StartOver;
     placeExitAndWire(*rooms.m);
@@ -195,43 +262,10 @@ Outcome layOut(bool restart) {
 }
 }  // namespace
 
-Ref<BlobRoom> DrawHallwayShape(const RoomData& start) {
-    auto hallway = New<BlobRoom>();
-    hallway->AddRect(start.x, start.y - 10, 4, 10);
-    hallway->AddRect(start.x, start.y - 14, 14, 4);
-    if (RandomIntInRange(0, 1) == 0) hallway->MirrorX(start.x + 2);
-    const Point pivot(start.x + 2, start.y - 2);
-    const int32_t r = RandomIntInRange(0, 2);
-    for (int32_t i = 0; i < (r == 2 ? 3 : r); ++i) hallway->RotateAbout(pivot);
-    hallway->Translate(Point(RandomIntInRange(0, 2), 0));
-    const int32_t q = RandomIntInRange(0, 3);
-    for (int32_t i = 0; i < q; ++i) hallway->RotateAbout(Point(0, 0));
-    return hallway;
-}
+Ref<BlobRoom> DrawHallwayShape(const RoomData& start) { return drawHallway(start).room; }
 
 void PlaceEntryDoor(const RoomData& start, const StackEx3& hallwaySegs) {
-    const RectRoom startRoom(Rect(start.x, start.y, start.w, start.h));
-    bool made = false;
-    for (const Ref<PortalSeg>& a : startRoom.GetPortalSegs()) {
-        for (const Ref<PortalSeg>& b : hallwaySegs) {
-            const Ref<PortalSeg> c = a->ClipTo(*b);
-            if (!c) continue;
-            GameAssert(c->length > 1, u"");
-            const int32_t p = RandomIntInRangeReplay(0, c->length - 2, -1);
-            const Ref<Point> s = c->GetRunVector();
-            const Point from = *c->start.Add(*s->Scale(p));
-            const Point to = *from.Add(*s->Scale(2));
-            const Rect door(std::min(from.x, to.x), std::min(from.y, to.y), std::abs(to.x - from.x),
-                            std::abs(to.y - from.y));
-            Level::SetTilesInRect(door, kTileDoor, -1);
-            PlaceWiredDoor(*door.Center());
-            note(u"CREATEMAP ZONE5: Placed entry door");
-            made = true;
-            break;
-        }
-        if (made) break;
-    }
-    GameAssert(made, u"");
+    placeEntryDoorOn(entryRun(start, hallwaySegs));
 }
 
 bool CreateMapZone5(bool restart) {

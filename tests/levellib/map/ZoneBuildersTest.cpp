@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <set>
 
@@ -477,6 +478,38 @@ TEST_F(ZoneBuildersTest, HallwayTurnsThreeTimesForTheThirdRotation) {
     expected.AddRect(-3, -17, 14, 4);
     for (int i = 0; i < 3; ++i) expected.RotateAbout(Point(-1, -5));
     EXPECT_EQ(turned->GetCells(), expected.GetCells());
+}
+
+std::vector<std::array<int32_t, 5>> runsOf(const StackEx3& segs) {
+    std::vector<std::array<int32_t, 5>> runs;
+    for (const Ref<PortalSeg>& seg : segs)
+        runs.push_back({seg->start.x, seg->start.y, seg->length, seg->runDirection, seg->facing});
+    return runs;
+}
+
+// A shape drawn again comes from the shapes laid out before: the same cells, walls and wall runs
+// as one turned step by step, in a room of the floor's own.
+TEST_F(ZoneBuildersTest, AHallwayDrawnAgainIsAFreshCopyOfTheSameShape) {
+    const int32_t seed = FindSeed(4, [](const std::vector<uint32_t>& v) {
+        return rangeFromDraw(v[0], 0, 1) == 0 && rangeFromDraw(v[1], 0, 2) == 1 &&
+               rangeFromDraw(v[2], 0, 2) == 2 && rangeFromDraw(v[3], 0, 3) == 3;
+    });
+    BlobRoom expected;
+    expected.AddRect(-3, -13, 4, 10);
+    expected.AddRect(-3, -17, 14, 4);
+    expected.MirrorX(-1);
+    expected.RotateAbout(Point(-1, -5));
+    expected.Translate(Point(2, 0));
+    for (int i = 0; i < 3; ++i) expected.RotateAbout(Point(0, 0));
+    for (int round = 0; round < 2; ++round) {
+        RandomStateGuard guard(seed, -1);
+        const Ref<BlobRoom> hallway = DrawHallwayShape(RoomData(-3, -3, 6, 6, 4, false));
+        EXPECT_EQ(hallway->GetCells(), expected.GetCells());
+        EXPECT_EQ(hallway->ToTilePlan(), expected.ToTilePlan());
+        EXPECT_EQ(hallway->GetInteriorCells().size(), expected.GetInteriorCells().size());
+        EXPECT_EQ(runsOf(hallway->GetPortalSegs()), runsOf(expected.GetPortalSegs()));
+        hallway->RemoveCell(hallway->GetCells()[0].first, hallway->GetCells()[0].second);
+    }
 }
 
 TEST_F(ZoneBuildersTest, TheExitTakesTheFarthestCandidateTheFirstOfEquals) {
