@@ -48,7 +48,7 @@ public:
     // False when the map is empty, a cell lies on the coordinate range's edge, a tile does not
     // stand on its own cell or too many words.
     bool LayOut(const TileMap& map) {
-        if (map.IsEmpty()) return false;
+        if (map.IsEmpty() || !map.EveryTileOnItsCell()) return false;
         int32_t top = INT32_MAX, bottom = INT32_MIN;
         std::vector<int32_t> columnOf;
         for (int32_t c = 0; c < map.ColumnCount(); ++c) {
@@ -65,12 +65,13 @@ public:
         words_ = static_cast<size_t>(words);
         taken_.assign(words_ * static_cast<size_t>(ColumnCount() + 1), 0);
         border_.assign(taken_.size(), 0);
+        // The map's kept types: the tiles themselves, which lie far apart, are not read.
         for (int32_t c = 0; c < map.ColumnCount(); ++c)
             for (int32_t r = 0; r < map.RowCount(c); ++r) {
-                const Tile& tile = map.TileAt(c, r);
-                if (tile.x != map.ColumnX(c) || tile.y != map.RowY(c, r)) return false;
-                setBit(taken_, columnOf[static_cast<size_t>(c)], tile.y);
-                if (tile.type == kTileBorder) setBit(border_, columnOf[static_cast<size_t>(c)], tile.y);
+                const int32_t y = map.RowY(c, r);
+                setBit(taken_, columnOf[static_cast<size_t>(c)], y);
+                if (map.TypeAt(map.ColumnX(c), y) == kTileBorder)
+                    setBit(border_, columnOf[static_cast<size_t>(c)], y);
             }
         return true;
     }

@@ -26,6 +26,7 @@ void finishStoneLike(Tile& tile, int32_t newType, int32_t resistance) {
     tile.digResistance = resistance;
     tile.isStone = true;
     tile.type = newType;
+    levelState().tileMap.TypeChanged(tile);
     if (tile.IsWall(false, false)) tile.image->depthOffset = 8.0f;
 }
 

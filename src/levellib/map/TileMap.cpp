@@ -8,12 +8,18 @@
 
 namespace ossar {
 
-TileMap::TileMap() : windowTiles_(size_t{kWindowSide} * kWindowSide), windowCells_(windowTiles_.size()) {}
+static_assert(TileMap::kNoType == kTileNone);
+
+TileMap::TileMap()
+    : windowTiles_(size_t{kWindowSide} * kWindowSide),
+      windowCells_(windowTiles_.size()),
+      windowKept_(windowTiles_.size()) {}
 
 void TileMap::Set(int32_t x, int32_t y, Ref<Tile> tile) {
     const size_t at = windowPlace(x, y);
     if (at == kOutside) return setOutsideWindow(x, y, std::move(tile));
     windowTiles_[at] = tile.get();
+    keep(windowKept_[at], tile.get(), x, y);
     if (const uint32_t cell = windowCells_[at]) {
         tiles_[cell - 1] = std::move(tile);
         return;
@@ -24,11 +30,28 @@ void TileMap::Set(int32_t x, int32_t y, Ref<Tile> tile) {
 void TileMap::setOutsideWindow(int32_t x, int32_t y, Ref<Tile> tile) {
     if (CellIndex::Slot* slot = index_.SlotOf(key(x, y))) {
         slot->tile = tile.get();
+        keep(slot->kept, slot->tile, x, y);
         tiles_[slot->cell] = std::move(tile);
         return;
     }
     Tile* const stored = tile.get();
-    index_.Add(key(x, y), stored, addCell(x, y, std::move(tile)));
+    keep(index_.Add(key(x, y), stored, addCell(x, y, std::move(tile))).kept, stored, x, y);
+}
+
+void TileMap::keep(Kept& kept, const Tile* tile, int32_t x, int32_t y) {
+    const bool offCell = !tile || tile->x != x || tile->y != y;
+    offCellCount_ = offCellCount_ - (kept.offCell ? 1 : 0) + (offCell ? 1 : 0);
+    kept = Kept{tile ? tile->type : kNoType, offCell};
+}
+
+void TileMap::TypeChanged(const Tile& tile) {
+    const size_t at = windowPlace(tile.x, tile.y);
+    if (at != kOutside) {
+        if (windowTiles_[at] == &tile) windowKept_[at].type = tile.type;
+        return;
+    }
+    CellIndex::Slot* slot = index_.SlotOf(key(tile.x, tile.y));
+    if (slot && slot->tile == &tile) slot->kept.type = tile.type;
 }
 
 uint32_t TileMap::addCell(int32_t x, int32_t y, Ref<Tile> tile) {
@@ -54,6 +77,7 @@ void TileMap::Clear() {
             if (at == kOutside) continue;
             windowTiles_[at] = nullptr;
             windowCells_[at] = 0;
+            windowKept_[at] = Kept{};
         }
         column.rows.clear();
         spare_.push_back(std::move(column.rows));
@@ -62,6 +86,7 @@ void TileMap::Clear() {
     windowColumns_.fill(0);
     releaseTiles();
     index_.Clear();
+    offCellCount_ = 0;
     ++layout_;
 }
 
@@ -125,13 +150,14 @@ TileMap::Place TileMap::placeAfter(int32_t x, int32_t y) const {
     return Place{c, static_cast<size_t>(row - rows.begin())};
 }
 
-void TileMap::CellIndex::Add(uint64_t key, Tile* tile, uint32_t cell) {
+TileMap::CellIndex::Slot& TileMap::CellIndex::Add(uint64_t key, Tile* tile, uint32_t cell) {
     if ((size_ + 1) * 4 > slots_.size() * 3) grow();
     size_t i = home(key);
     while (slots_[i].used) i = (i + 1) & mask_;
     slots_[i] = Slot{key, tile, cell, true};
     used_.push_back(static_cast<uint32_t>(i));
     ++size_;
+    return slots_[i];
 }
 
 void TileMap::CellIndex::Clear() {
@@ -153,7 +179,7 @@ void TileMap::CellIndex::grow() {
     size_ = 0;
     used_.clear();
     for (const Slot& slot : old)
-        if (slot.used) Add(slot.key, slot.tile, slot.cell);
+        if (slot.used) Add(slot.key, slot.tile, slot.cell).kept = slot.kept;
 }
 
 }  // namespace ossar

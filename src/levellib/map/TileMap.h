@@ -6,6 +6,9 @@
 // and keeps the storage for the next floor.
 // Replacing the tile of an existing cell during a walk does not disturb the walk; a cell added
 // during a walk is visited when it lies after the walk's position in map order.
+// The map keeps each cell's tile type beside its tile, so that a walk that needs only types reads
+// a small array instead of every tile: a tile's type is read when it is stored, and a change of
+// type in place must be told (TypeChanged).
 #pragma once
 
 #include <array>
@@ -22,12 +25,27 @@ class Tile;
 
 class TileMap {
 public:
+    // The type answered for a cell without a tile.
+    static constexpr int32_t kNoType = -1;
+
     TileMap();
 
     Tile* Get(int32_t x, int32_t y) const {
         const size_t at = windowPlace(x, y);
         return at != kOutside ? windowTiles_[at] : index_.Find(key(x, y));
     }
+    // The kept type of the tile at (x, y), or kNoType where the map holds none.
+    int32_t TypeAt(int32_t x, int32_t y) const {
+        const size_t at = windowPlace(x, y);
+        if (at != kOutside) return windowKept_[at].type;
+        const CellIndex::Slot* slot = index_.SlotOf(key(x, y));
+        return slot ? slot->kept.type : kNoType;
+    }
+    // Whether every tile was stored at its own position (its x and y).
+    bool EveryTileOnItsCell() const { return offCellCount_ == 0; }
+    // Keeps the new type of a tile changed in place. Only a tile stored at its own position (its x
+    // and y) is found: another is left as it was stored.
+    void TypeChanged(const Tile& tile);
     // Stores the tile at (x, y), replacing a previous entry.
     void Set(int32_t x, int32_t y, Ref<Tile> tile);
     void Clear();
@@ -91,6 +109,11 @@ private:
         int32_t x;
         std::vector<Row> rows;
     };
+    // What the map keeps of a cell's tile.
+    struct Kept {
+        int32_t type = kNoType;
+        bool offCell = false;
+    };
     // A walk's position: the row of a column, by index.
     struct Place {
         size_t column;
@@ -145,6 +168,8 @@ private:
 
     // The place of the first cell after (x, y) in map order.
     Place placeAfter(int32_t x, int32_t y) const;
+    // Keeps the type of the tile now stored in a cell and whether it stands off the cell.
+    void keep(Kept& kept, const Tile* tile, int32_t x, int32_t y);
     // The number of columns left of x.
     size_t columnsBefore(int32_t x) const;
     // The column of x, added when missing.
@@ -170,6 +195,7 @@ private:
             Tile* tile = nullptr;
             uint32_t cell = 0;
             bool used = false;
+            Kept kept = {};
         };
 
         Tile* Find(uint64_t key) const {
@@ -186,8 +212,8 @@ private:
             }
         }
         Slot* SlotOf(uint64_t key) { return const_cast<Slot*>(std::as_const(*this).SlotOf(key)); }
-        // Adds a key that is not present.
-        void Add(uint64_t key, Tile* tile, uint32_t cell);
+        // Adds a key that is not present; answers its slot.
+        Slot& Add(uint64_t key, Tile* tile, uint32_t cell);
         void Clear();
         size_t Size() const { return size_; }
 
@@ -211,6 +237,9 @@ private:
     // The window's cells: the tile, and the cell number plus one (0: no cell).
     std::vector<Tile*> windowTiles_;
     std::vector<uint32_t> windowCells_;
+    std::vector<Kept> windowKept_;
+    // The cells whose tile stands off them.
+    size_t offCellCount_ = 0;
     CellIndex index_;
     // The column of each x of the window: its index in columns_ plus one (0: no column).
     std::array<uint32_t, kWindowSide> windowColumns_{};

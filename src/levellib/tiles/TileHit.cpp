@@ -74,6 +74,7 @@ bool Tile::Hit(const String& source, int32_t strength, int32_t direction, Entity
     if (type == kTileLockedDoor && player) {
         if (!player->UseKey()) return false;
         type = kTileDoor;
+        levelState().tileMap.TypeChanged(*this);
         digResistance = 1;
         strength = 1;
     } else if (refusesHit(strength)) {

@@ -123,18 +123,16 @@ TEST(BorderCellsTest, ListingsAndReplacementsAreThoseOfLookingEveryNeighbourUp) 
     for (const auto& [name, floor] : floors) {
         TileMap map;
         std::vector<Ref<Tile>> kept;
-        const auto store = [&map, &kept](Cell at, Cell stands) {
+        const auto store = [&map, &kept](Cell at, Cell stands, int32_t type = 0) {
             kept.push_back(New<Tile>());
             kept.back()->x = stands.first;
             kept.back()->y = stands.second;
+            kept.back()->type = type;
             map.Set(at.first, at.second, kept.back());
         };
         for (const Cell& cell : floor.cells) store(cell, cell);
         for (const auto& [at, stands] : floor.misplaced) store(at, stands);
-        for (const Cell& cell : floor.borders) {
-            store(cell, cell);
-            kept.back()->type = kTileBorder;
-        }
+        for (const Cell& cell : floor.borders) store(cell, cell, kTileBorder);
         BorderCells expected = listedOneByOne(map);
         const BorderCells listed = ListBorderCells(map);
         EXPECT_EQ(listed.listed, expected.listed) << name;
@@ -144,8 +142,7 @@ TEST(BorderCellsTest, ListingsAndReplacementsAreThoseOfLookingEveryNeighbourUp) 
         }
         for (const TileData& cell : listed.listed) {
             if (map.Get(cell.x, cell.y)) continue;
-            store({cell.x, cell.y}, {cell.x, cell.y});
-            kept.back()->type = kTileBorder;
+            store({cell.x, cell.y}, {cell.x, cell.y}, kTileBorder);
         }
         const std::vector<Point> enclosed = enclosedOneByOne(map);
         EXPECT_TRUE(std::equal(listed.enclosed->begin(), listed.enclosed->end(), enclosed.begin(),

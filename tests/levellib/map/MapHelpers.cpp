@@ -51,4 +51,17 @@ void ExpectEnclosedFloor() {
     });
 }
 
+void ExpectTypesKept() {
+    const TileMap& map = levelState().tileMap;
+    EXPECT_TRUE(map.EveryTileOnItsCell());
+    for (int32_t c = 0; c < map.ColumnCount(); ++c)
+        for (int32_t r = 0; r < map.RowCount(c); ++r) {
+            const Tile& tile = map.TileAt(c, r);
+            EXPECT_EQ(tile.x, map.ColumnX(c));
+            EXPECT_EQ(tile.y, map.RowY(c, r));
+            EXPECT_EQ(map.TypeAt(map.ColumnX(c), map.RowY(c, r)), tile.type)
+                << "at " << tile.x << ", " << tile.y;
+        }
+}
+
 }  // namespace ossar::test

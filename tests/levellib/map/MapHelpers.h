@@ -14,5 +14,7 @@ int32_t FindSeed(int32_t count, const std::function<bool(const std::vector<uint3
 void SetFloor(int32_t zone, int32_t level);
 // Every floor cell's eight neighbours hold tiles.
 void ExpectEnclosedFloor();
+// Every tile of the level's map stands on its cell, and the map keeps its type.
+void ExpectTypesKept();
 
 }  // namespace ossar::test

@@ -9,7 +9,9 @@
 #include "levellib/api/RunStart.h"
 #include "levellib/game/ControllerGame.h"
 #include "levellib/game/RunState.h"
+#include "levellib/map/Level.h"
 #include "levellib/map/MapCreation.h"
+#include "levellib/map/MapHelpers.h"
 #include "levellib/support/DrawRecorder.h"
 
 namespace ossar {
@@ -27,6 +29,15 @@ protected:
         test::GenerationTest::TearDown();
     }
 
+    // The default request for the floor of the zone, with the seed text.
+    static OssarLevel_GenerationParameters requestFor(const char* seedText, int8_t zone, int8_t floor) {
+        OssarLevel_GenerationParameters params{};
+        MakeDefaultParameters(params);
+        params.seedText = seedText;
+        params.zone = zone;
+        params.floor = floor;
+        return params;
+    }
     static std::vector<String> floorOf(const OssarLevel_GenerationParameters& params) {
         StartRunAtFloor(params);
         return DumpMap();
@@ -60,15 +71,22 @@ TEST_F(RunStartFloorsTest, AnEarlierRequestDoesNotChangeTheFloor) {
 TEST_F(RunStartFloorsTest, LaterZonesAreBuiltByTheirOwnBuilders) {
     for (int8_t zone : {2, 3, 4, 5}) {
         SCOPED_TRACE(int(zone));
-        OssarLevel_GenerationParameters params{};
-        MakeDefaultParameters(params);
-        params.seedText = "77";
-        params.zone = zone;
-        params.floor = 2;
-        StartRunAtFloor(params);
+        StartRunAtFloor(requestFor("77", zone, 2));
         EXPECT_EQ(runState().currentZone, zone);
         EXPECT_EQ(runState().currentLevel, 2);
         EXPECT_TRUE(IsLayoutPassable());
+    }
+}
+
+// The map's kept types are those of its tiles after whole floors of every zone.
+TEST_F(RunStartFloorsTest, TheMapKeepsTheTypeOfEveryTile) {
+    for (int8_t zone : {1, 2, 3, 4, 5}) {
+        for (int8_t floor : {1, 2, 3, 4}) {
+            SCOPED_TRACE(testing::Message() << "zone " << int(zone) << " floor " << int(floor));
+            StartRunAtFloor(requestFor("4242", zone, floor));
+            ASSERT_FALSE(levelState().tileMap.IsEmpty());
+            test::ExpectTypesKept();
+        }
     }
 }
 
@@ -79,11 +97,7 @@ TEST_F(RunStartFloorsTest, AnObservedRequestBuildsTheSameFloor) {
     for (int8_t zone : {1, 2, 3, 4}) {
         for (int8_t floor : {1, 3}) {
             SCOPED_TRACE(testing::Message() << "zone " << int(zone) << " floor " << int(floor));
-            OssarLevel_GenerationParameters params{};
-            MakeDefaultParameters(params);
-            params.seedText = "980";
-            params.zone = zone;
-            params.floor = floor;
+            const OssarLevel_GenerationParameters params = requestFor("980", zone, floor);
             const std::vector<String> stepped = floorOf(params);
             const RandomState afterStepped = randomState();
             test::DrawRecorder recorder;

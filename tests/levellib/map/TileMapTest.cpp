@@ -21,12 +21,14 @@ constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
 // The map against a plain ordered map of the same cells: lookups (of every stored cell and of
-// cells beside them), the walk, the first match, the column layout and the counts.
+// cells beside them, tiles and types), the walk, the first match, the column layout and the counts.
 void expectAsReference(const TileMap& map, const Reference& expected) {
     ASSERT_EQ(map.TileCount(), static_cast<int32_t>(expected.size()));
     ASSERT_EQ(map.IsEmpty(), expected.empty());
+    ASSERT_TRUE(map.EveryTileOnItsCell());
     for (const auto& [cell, tile] : expected) {
         ASSERT_EQ(map.Get(cell.first, cell.second), tile) << cell.first << "," << cell.second;
+        ASSERT_EQ(map.TypeAt(cell.first, cell.second), tile->type) << cell.first << "," << cell.second;
         for (const auto& [dx, dy] : {Cell{1, 0}, Cell{0, 1}, Cell{-1, 0}, Cell{0, -1}}) {
             const Cell beside{
                 static_cast<int32_t>(static_cast<uint32_t>(cell.first) + static_cast<uint32_t>(dx)),
@@ -34,6 +36,8 @@ void expectAsReference(const TileMap& map, const Reference& expected) {
             const auto found = expected.find(beside);
             ASSERT_EQ(map.Get(beside.first, beside.second), found == expected.end() ? nullptr : found->second)
                 << beside.first << "," << beside.second;
+            ASSERT_EQ(map.TypeAt(beside.first, beside.second),
+                      found == expected.end() ? TileMap::kNoType : found->second->type);
         }
     }
     std::vector<Tile*> walked;
@@ -73,10 +77,19 @@ void expectAsReference(const TileMap& map, const Reference& expected) {
     EXPECT_EQ(map.FindFirst([](const Tile&) { return false; }), nullptr);
 }
 
-// Sets every cell to a new tile; each cell's latest tile stays.
+// A new tile standing at (x, y), of the type.
+Ref<Tile> tileAt(int32_t x, int32_t y, int32_t type) {
+    Ref<Tile> tile = New<Tile>();
+    tile->x = x;
+    tile->y = y;
+    tile->type = type;
+    return tile;
+}
+
+// Sets every cell to a new tile, each of another type; each cell's latest tile stays.
 void setAll(TileMap& map, Reference& expected, std::vector<Ref<Tile>>& kept, const Cells& cells) {
     for (const auto& [x, y] : cells) {
-        kept.push_back(New<Tile>());
+        kept.push_back(tileAt(x, y, static_cast<int32_t>(kept.size() % 130)));
         map.Set(x, y, kept.back());
         expected[{x, y}] = kept.back().get();
     }
@@ -234,6 +247,41 @@ TEST(TileMapTest, CellsAddedDuringAWalkAreVisitedWhenTheyLieAhead) {
         }
         EXPECT_EQ(visited, expected) << c.name;
         EXPECT_EQ(map.TileCount(), static_cast<int32_t>(reference.size())) << c.name;
+    }
+}
+
+TEST(TileMapTest, KeptTypesFollowStoresAndChangesInPlaceOfTheStoredTile) {
+    // Inside the dense window and outside it.
+    for (const Cell& at : {Cell{3, -5}, Cell{1000, -1000}}) {
+        SCOPED_TRACE(testing::Message() << at.first << "," << at.second);
+        const auto [x, y] = at;
+        TileMap map;
+        const Ref<Tile> first = tileAt(x, y, kTileDirtWall);
+        map.Set(x, y, first);
+        first->type = kTileStoneWall;
+        EXPECT_EQ(map.TypeAt(x, y), kTileDirtWall);  // not told yet
+        map.TypeChanged(*first);
+        EXPECT_EQ(map.TypeAt(x, y), kTileStoneWall);
+
+        // A tile off its cell, then replaced by one on it.
+        map.Set(x, y + 1, tileAt(x, y + 7, kTileFloor));
+        EXPECT_FALSE(map.EveryTileOnItsCell());
+        EXPECT_EQ(map.TypeAt(x, y + 1), kTileFloor);
+        map.Set(x, y + 1, tileAt(x, y + 1, kTileBorder));
+        EXPECT_TRUE(map.EveryTileOnItsCell());
+        EXPECT_EQ(map.TypeAt(x, y + 1), kTileBorder);
+
+        // A replaced tile's change is not the cell's.
+        map.Set(x, y, tileAt(x, y, kTileDoor));
+        first->type = kTileCatacombWall;
+        map.TypeChanged(*first);
+        EXPECT_EQ(map.TypeAt(x, y), kTileDoor);
+
+        map.Set(x + 1, y, tileAt(x, y, kTileFloor));
+        map.Clear();
+        EXPECT_TRUE(map.EveryTileOnItsCell());
+        EXPECT_EQ(map.TypeAt(x, y), TileMap::kNoType);
+        EXPECT_EQ(map.TypeAt(x, y + 1), TileMap::kNoType);
     }
 }
 

@@ -122,6 +122,25 @@ TEST_F(TileSetupTest, CorridorDirtOverStoneBecomesStone) {
     EXPECT_TRUE(catacomb->deleted);
 }
 
+TEST_F(TileSetupTest, WallsTurnedToStoneInPlaceChangeTheTypeTheMapKeeps) {
+    struct Case {
+        int32_t x, y;
+        void (Tile::*turn)();
+        int32_t type;
+    };
+    // Inside the map's dense window and far outside it.
+    const Case cases[] = {{0, 0, &Tile::SetStoneWallImage, kTileStoneWall},
+                          {1, 0, &Tile::SetCatacombWallImage, kTileCatacombWall},
+                          {900, -900, &Tile::SetStoneWallImage, kTileStoneWall},
+                          {901, -900, &Tile::SetCatacombWallImage, kTileCatacombWall}};
+    for (const Case& c : cases) {
+        test::RandomStateGuard guard(7, -1);
+        Tile* wall = PutTile(c.x, c.y, kTileDirtWall, 0);
+        (wall->*c.turn)();
+        EXPECT_EQ(levelState().tileMap.TypeAt(c.x, c.y), c.type) << c.x << "," << c.y;
+    }
+}
+
 TEST_F(TileSetupTest, SetTileAtWithTheSameTypeKeepsTheTile) {
     const Ref<Tile> wall = PutTile(0, 0, kTileDirtWall, 0)->self<Tile>();
     wall->revealed = true;
