@@ -216,16 +216,6 @@ function(gm_tests_run_serial name)
   gm_tests_set_property(${name} RUN_SERIAL TRUE)
 endfunction()
 
-# gm_tests_with_gl(<program>)
-# Every test case of a program that opens OpenGL contexts. The GL and X driver libraries keep
-# some allocations until the process ends, and may unload the driver before it does: the leak
-# check skips what they hold, with a full unwind at each allocation so that the driver's frames
-# are seen even where its code lacks frame pointers.
-set(GM_GL_LEAK_OPTIONS "suppressions=${CMAKE_SOURCE_DIR}/tools/gl-x-leaks.supp:fast_unwind_on_malloc=0")
-function(gm_tests_with_gl program)
-  gm_tests_set_property(${program} ENVIRONMENT "LSAN_OPTIONS=${GM_GL_LEAK_OPTIONS}")
-endfunction()
-
 # gm_bench(<name> <sources...> DEPS <targets...>)
 function(gm_bench name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})

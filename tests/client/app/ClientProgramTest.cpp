@@ -98,7 +98,8 @@ protected:
         settings.environment.emplace_back("GLASSMEADOW_BIN", GLASSMEADOW_BIN);
         settings.environment.emplace_back("OSSARLEVEL_LIB", OSSARLEVEL_LIB);
         settings.environment.emplace_back("ALSOFT_DRIVERS", "null");
-        settings.environment.emplace_back("LSAN_OPTIONS", GM_GL_LEAK_OPTIONS);
+        settings.environment.emplace_back("LSAN_OPTIONS",
+                                          "suppressions=" + std::string(GM_LEAK_SUPPRESSIONS));
         if (!preload.empty()) {
             const char* asan = std::getenv("ASAN_OPTIONS");
             settings.environment.emplace_back("LD_PRELOAD", preload);
