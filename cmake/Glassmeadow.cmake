@@ -216,6 +216,13 @@ function(gm_tests_run_serial name)
   gm_tests_set_property(${name} RUN_SERIAL TRUE)
 endfunction()
 
+# gm_tests_with_gl(<program>)
+# A test program that opens OpenGL contexts keeps the GL driver loaded from before its first test
+# to its end: the driver holds some allocations in its globals, which the leak check must see.
+function(gm_tests_with_gl program)
+  target_sources(${program} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/HoldGlDrivers.cpp)
+endfunction()
+
 # gm_bench(<name> <sources...> DEPS <targets...>)
 function(gm_bench name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})

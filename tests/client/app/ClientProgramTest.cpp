@@ -28,6 +28,7 @@
 #include "WindowFinder.h"
 #include "gui3/core/GuiTestSupport.h"
 #include "support/ChildProcess.h"
+#include "support/GlDrivers.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -48,16 +49,7 @@ unsigned short freeUdpPort() {
 // held from an unknown module. Preloaded, it stays until the end and its leaks are named.
 std::string glDriverPreload() {
     sf::Context context;
-    std::string list;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            auto& found = *static_cast<std::string*>(data);
-            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "/dri/") != nullptr)
-                found += (found.empty() ? "" : ":") + std::string(info->dlpi_name);
-            return 0;
-        },
-        &list);
-    return list;
+    return testsupport::LoadedGlDrivers();
 }
 
 // Error lines other than the window layer's note that Xvfb's GL cannot switch vertical sync.
