@@ -124,6 +124,7 @@ private:
     static constexpr int32_t kWindowLow = -64;
     static constexpr uint32_t kWindowSide = 128;
     static constexpr size_t kOutside = ~size_t{0};
+    static constexpr ptrdiff_t kWalkFetchAhead = 8;
     static_assert((kWindowSide & (kWindowSide - 1)) == 0);
 
     // The offset of a coordinate from the window's low edge; kWindowSide or more outside it.
@@ -158,6 +159,8 @@ private:
             int32_t y = 0;
             for (; row < end; ++row) {
                 y = row->y;
+                // Tiles lie apart in memory: fetch the one a few cells on.
+                if (row + kWalkFetchAhead < end) __builtin_prefetch(tiles[row[kWalkFetchAhead].cell].get());
                 if (stop(tiles[row->cell])) return;
                 if (layout != layout_) break;
             }
