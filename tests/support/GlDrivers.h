@@ -4,11 +4,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
-// The driver modules (under a "dri" folder) loaded in this process, as an LD_PRELOAD list.
-std::string LoadedGlDrivers();
+// The driver modules (under a "dri" folder) loaded in this process.
+std::vector<std::string> LoadedGlDrivers();
 
 // Loads the driver with a context and keeps every driver module loaded until the process ends.
 // Does nothing without a display.

@@ -43,14 +43,12 @@ void pushOutward(Enemy& enemy, int64_t limit) {
         dx = enemy.x >= 0 ? 1 : -1;
     else
         dy = enemy.y >= 0 ? 1 : -1;
-    const Point from(enemy.x, enemy.y);
     SearchBound bound(u"PushFlaggedEnemiesOutward", limit);
     while (!stopsWalk(enemy.x + dx, enemy.y + dy)) {
         bound.Try();
         enemy.x += dx;
         enemy.y += dy;
     }
-    if (from.Equals(Point(enemy.x, enemy.y))) return;
 }
 }  // namespace
 

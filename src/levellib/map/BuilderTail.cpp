@@ -28,7 +28,7 @@ void PlaceContainers() {
     PlaceResourceWall();
 }
 
-void FinishFloor(const String& prefix, FloorEnd end) {
+void FinishFloor(FloorEnd end) {
     const PopulationSteps& steps = populationSteps();
     steps.placeLockedChests();
     steps.placeZoneShrine();

@@ -17,6 +17,6 @@ struct FloorEnd {
     bool vudivireArea = true;
 };
 // Locked chests, the zone shrine, the pending tiles ended, then the end's optional steps.
-void FinishFloor(const String& prefix, FloorEnd end);
+void FinishFloor(FloorEnd end);
 
 }  // namespace ossar

@@ -230,7 +230,7 @@ void populate(const Ref<BlobRoom>& hallway) {
     steps.placeEnemies();
     PlaceTorchesAnywhere();
     PlaceContainers();
-    FinishFloor(u"CREATEMAP ZONE5: ", {false, false});
+    FinishFloor({false, false});
 }
 
 Outcome layOut(bool restart) {

@@ -310,7 +310,7 @@ void populate() {
     ReplaceOneBounceTrap(kPrefix, u"/");
     PlaceTorchesAnywhere();
     PlaceContainers();
-    FinishFloor(kPrefix, {true, true});
+    FinishFloor({true, true});
 }
 
 Outcome layOut(bool restart) {

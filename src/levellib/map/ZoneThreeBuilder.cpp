@@ -104,7 +104,7 @@ bool CreateMapZone3() {
     ReplaceOneBounceTrap(kPrefix, u"/");
     PlaceRoomTorchesInRange(kPrefix, torchRange(runState().currentLevel), true);
     PlaceContainers();
-    FinishFloor(kPrefix, {});
+    FinishFloor({});
     return true;
 }
 

@@ -180,7 +180,7 @@ bool CreateMapZone2() {
     PlaceContainers();
     AddFakeWalls();
     AddTarMonster();
-    FinishFloor(kPrefix, {});
+    FinishFloor({});
     return true;
 }
 

@@ -170,8 +170,6 @@ void PlaceChests(bool weaponChest) {
         --remaining;
         weaponChest = false;
     }
-    if (remaining > 0) {
-    }
 }
 
 void PlaceLockedChests() {

@@ -96,10 +96,9 @@ inline uint32_t consumingStep() {
 // `count` consuming draws without forming them: the generator jumps as far.
 inline void skipConsumingDraws(uint64_t count) {
     if (count == 0) return;
+    consumingStep();
     RandomState& s = randomState();
-    if (s.savedRandomSeed != -1) s.randomSeed = s.savedRandomSeed;
-    s.savedRandomSeed = -1;
-    s.randomSeed = static_cast<int32_t>(lcgJump(static_cast<uint32_t>(s.randomSeed), count));
+    s.randomSeed = static_cast<int32_t>(lcgJump(static_cast<uint32_t>(s.randomSeed), count - 1));
 }
 
 // Saves the current seed, then steps from it; returns the 24-bit draw.

@@ -49,7 +49,10 @@ unsigned short freeUdpPort() {
 // held from an unknown module. Preloaded, it stays until the end and its leaks are named.
 std::string glDriverPreload() {
     sf::Context context;
-    return testsupport::LoadedGlDrivers();
+    std::string list;
+    for (const std::string& driver : testsupport::LoadedGlDrivers())
+        list += (list.empty() ? "" : ":") + driver;
+    return list;
 }
 
 // Error lines other than the window layer's note that Xvfb's GL cannot switch vertical sync.
