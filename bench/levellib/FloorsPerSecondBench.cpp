@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "levellib/api/LevelGenerator.h"
+#include "levellib/api/FloorRequest.h"
 #include "levellib/api/OssarLevel.h"
 #include "levellib/runtime/Print.h"
 #include "levellib/support/GameDataFixture.h"
@@ -22,15 +22,7 @@ public:
 const char* const kSeeds[] = {"1", "22", "333", "4444", "55555", "666666", "7777777", "88888888"};
 
 void RunRequest(int zone, int floor, const char* seed) {
-    OssarLevel_GenerationParameters record;
-    OssarLevel_makeDefaultParameters(&record);
-    record.zone = static_cast<int8_t>(zone);
-    record.floor = static_cast<int8_t>(floor);
-    record.seedText = seed;
-    const int slot = OssarLevel_generateLevel(&record);
-    ossar::LevelGenerator::instance().waitForLevel(slot);
-    if (!OssarLevel_getLevelData(slot)) std::abort();
-    OssarLevel_freeLevel(slot);
+    if (!ossar::GenerateAndFreeFloor(zone, floor, seed)) std::abort();
 }
 
 void StartGame() {

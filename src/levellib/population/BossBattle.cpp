@@ -1,6 +1,6 @@
 #include "levellib/population/BossBattle.h"
 
-#include <vector>
+#include <array>
 
 #include "levellib/game/GameStatics.h"
 #include "levellib/game/RunState.h"
@@ -28,13 +28,16 @@ int32_t fixedBoss(const RunState& run) {
 }
 
 int32_t drawnBoss(const RunState& run) {
-    std::vector<int32_t> candidates{1, 2, 3, 4};
-    if (run.allZonesMode || run.currentZone > 4) candidates.push_back(9);
-    std::vector<int32_t> eligible;
-    for (int32_t boss : candidates)
-        if (run.bossesFought.count(boss) == 0) eligible.push_back(boss);
-    if (eligible.empty()) return 1;
-    return eligible[static_cast<size_t>(RandomIntInRange(0, static_cast<int32_t>(eligible.size()) - 1))];
+    // Boss 9 is a candidate only in the last zone or in an all-zones run.
+    constexpr std::array<int32_t, 5> kCandidates{1, 2, 3, 4, 9};
+    const size_t candidates = run.allZonesMode || run.currentZone > 4 ? 5 : 4;
+    std::array<int32_t, 5> eligible{};
+    int32_t count = 0;
+    for (size_t i = 0; i < candidates; ++i)
+        if (run.bossesFought.count(kCandidates[i]) == 0)
+            eligible[static_cast<size_t>(count++)] = kCandidates[i];
+    if (count == 0) return 1;
+    return eligible[static_cast<size_t>(RandomIntInRange(0, count - 1))];
 }
 
 // Numbers without a builder in this library (8, 10 and any other) build nothing.
