@@ -38,6 +38,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
+add_library(levellib_link_optimised INTERFACE)
 if(GM_LEVELLIB_TRAINING)
   target_compile_options(levellib_options INTERFACE -fprofile-generate -fprofile-update=single)
   target_link_options(levellib_options INTERFACE -fprofile-generate)
@@ -64,7 +65,11 @@ elseif(GM_LEVELLIB_PGO AND CMAKE_BUILD_TYPE STREQUAL "Release" AND CMAKE_CXX_COM
       -DFROM=${training_dir} -DTO=${CMAKE_BINARY_DIR}
       -P ${CMAKE_SOURCE_DIR}/cmake/LevellibProfile.cmake
     BUILD_ALWAYS ON)
-  # Functions the training never reaches keep the usual optimisation.
+  # Functions the training never reaches keep the usual optimisation. The objects also carry their
+  # intermediate code, so that the shared library and the floor benchmark, which link through
+  # levellib_link_optimised, are optimised across folders at link time (with the GNU linker:
+  # the LLVM linker reads no GCC intermediate code); other programs link the objects' machine code.
   target_compile_options(levellib_options INTERFACE
-    -fprofile-use -fprofile-partial-training -Wno-missing-profile)
+    -fprofile-use -fprofile-partial-training -Wno-missing-profile -flto=auto -ffat-lto-objects)
+  target_link_options(levellib_link_optimised INTERFACE -flto=auto -fuse-ld=bfd)
 endif()
