@@ -30,6 +30,14 @@ bool isExitCell(int32_t x, int32_t y) {
     });
     return exit;
 }
+
+// A solid entity, or a listed enemy still in play (an enemy need not collide to take its cells).
+// Only enemies carry enemyMark; the cast is the rare path, for an entity in the window.
+bool takesCells(const Entity& entity, const EnemyList& enemies) {
+    if (Level::Occupies(entity)) return true;
+    if (!entity.enemyMark || entity.outOfPlay) return false;
+    return enemies.Contains(dynamic_cast<const Enemy*>(&entity));
+}
 }  // namespace
 
 CandidateTests::CandidateTests(const CandidateChecks& checks, const CandidateWindow& window)
@@ -89,11 +97,10 @@ void CandidateTests::markTakenCells() {
     marked_ = true;
     const LevelLists& lists = levelLists();
     if (checks_.occupied) {
-        lists.entities.ForEachReadOnly([this](const Entity& entity) {
-            if (meetsWindow(entity) && Level::Occupies(entity)) markFootprint(entity);
-        });
-        lists.enemies.ForEachReadOnly([this](const Enemy& enemy) {
-            if (meetsWindow(enemy) && !enemy.outOfPlay) markFootprint(enemy);
+        // One walk sees the enemies too: an enemy joins the entity list before the enemy list, and
+        // leaves the entity list only after the enemy list.
+        lists.entities.ForEachReadOnly([this, &lists](const Entity& entity) {
+            if (meetsWindow(entity) && takesCells(entity, lists.enemies)) markFootprint(entity);
         });
     }
     if (checks_.trap) lists.traps.ForEachReadOnly([this](const Trap& trap) { markCell(trap.x, trap.y); });

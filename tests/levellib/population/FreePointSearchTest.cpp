@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <utility>
 
 #include "levellib/enemies/Bat.h"
+#include "levellib/enemies/LevelLists.h"
 #include "levellib/enemies/LevelPasses.h"
 #include "levellib/enemies/Thing.h"
 #include "levellib/map/BlobRoom.h"
@@ -94,11 +97,14 @@ TEST_F(FreePointSearchTest, EachTestRefusesItsCellAndOnlyWhenSwitchedOn) {
          },
          kAll, true},
         {"enemy out of play, colliding", [] { batAt(1, 1)->outOfPlay = true; }, kAll, false},
+        {"enemy marked deleted, still listed", [] { batAt(1, 1)->RenderableObject::Delete(); }, kAll, false},
+        {"dead enemy", [] { batAt(1, 1)->Die(); }, kAll, true},
         {"wide enemy from the left", [] { batAt(0, 1, 2); }, kAll, false},
         {"tall enemy from above", [] { batAt(1, 0)->height = 2; }, kAll, false},
         {"enemy up and to the left, reaching no further", [] { batAt(0, 0); }, kAll, true},
         {"colliding object", [] { blockerAt(1, 1); }, kAll, false},
         {"object that does not collide", [] { blockerAt(1, 1)->collides = false; }, kAll, true},
+        {"colliding object marked deleted", [] { blockerAt(1, 1)->Delete(); }, kAll, true},
         {"exit", [] { Level::AddExit(1, 1, -3, -3); }, kAll, false},
         {"exit, exit test off",
          [] { Level::AddExit(1, 1, -3, -3); },
@@ -158,6 +164,28 @@ TEST_F(FreePointSearchTest, EachTestRefusesItsCellAndOnlyWhenSwitchedOn) {
             EXPECT_EQ(p, nullptr);
             EXPECT_EQ(draws.ranges(), repeated({0, 0}, 1998));
         }
+    }
+}
+
+// The occupant test walks the entity list alone and finds the enemies there: an enemy stays on
+// the entity list for as long as it is on the enemy list, however it ends.
+TEST_F(FreePointSearchTest, AListedEnemyIsAlwaysAListedEntity) {
+    const std::pair<const char*, std::function<void(Bat&)>> endings[] = {
+        {"placed", [](Bat&) {}},
+        {"died", [](Bat& bat) { bat.Die(); }},
+        {"deleted", [](Bat& bat) { bat.Delete(); }},
+        {"marked deleted", [](Bat& bat) { bat.RenderableObject::Delete(); }},
+        {"died after being marked deleted",
+         [](Bat& bat) {
+             bat.RenderableObject::Delete();
+             bat.Die();
+         }},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        const Ref<Bat> bat = batAt(1, 1);
+        end(*bat);
+        EXPECT_EQ(levelLists().enemies.Contains(bat.get()), levelLists().entities.Contains(bat.get()));
     }
 }
 
