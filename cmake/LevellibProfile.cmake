@@ -71,5 +71,5 @@ elseif(GM_LEVELLIB_PGO AND CMAKE_BUILD_TYPE STREQUAL "Release" AND CMAKE_CXX_COM
   # the LLVM linker reads no GCC intermediate code); other programs link the objects' machine code.
   target_compile_options(levellib_options INTERFACE
     -fprofile-use -fprofile-partial-training -Wno-missing-profile -flto=auto -ffat-lto-objects)
-  target_link_options(levellib_link_optimised INTERFACE -flto=auto -fuse-ld=bfd)
+  target_link_options(levellib_link_optimised INTERFACE -flto=auto -flto-partition=one -fuse-ld=bfd)
 endif()
