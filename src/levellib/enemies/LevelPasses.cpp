@@ -77,7 +77,7 @@ Tile* asMappedTile(const RenderableObject& object) {
 // dead before.
 bool dieStayingOnRenderList(Tile& tile) {
     if (!tile.DieStayingListed()) return false;
-    levelLists().lights.RemoveAll(&tile);
+    if (tile.isLightSource) levelLists().lights.RemoveAll(&tile);
     tile.deleted = true;
     tile.leavingLists = true;
     return true;
@@ -101,7 +101,11 @@ void DieAllNonPersistentEntities() {
     });
     if (!leaving.empty()) {
         lists.render.RemoveIf([](const RenderableObject& object) { return object.leavingLists; });
-        for (const Ref<RenderableObject>& object : leaving) object->leavingLists = false;
+        // One pass over the tiles: each is released as soon as its flag is cleared.
+        for (Ref<RenderableObject>& object : leaving) {
+            object->leavingLists = false;
+            object.reset();
+        }
         leaving.clear();
     }
     kept = std::move(leaving);

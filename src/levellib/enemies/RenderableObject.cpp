@@ -6,7 +6,7 @@ namespace ossar {
 
 void RenderableObject::Delete() {
     levelLists().render.RemoveAll(this);
-    levelLists().lights.RemoveAll(this);
+    if (isLightSource) levelLists().lights.RemoveAll(this);
     deleted = true;
 }
 

@@ -59,6 +59,7 @@ public:
     bool persistent = false;
     bool isPlayer = false;
     float lightFalloff = 0.0f;
+    // Set by every join of the light list and never cleared: an object without it is not listed.
     bool isLightSource = false;
     bool collides = false;
     bool enemyMark = false;

@@ -27,7 +27,7 @@ void TileMap::Set(int32_t x, int32_t y, Ref<Tile> tile) {
     windowCells_[at] = addCell(x, y, std::move(tile)) + 1;
 }
 
-void TileMap::setOutsideWindow(int32_t x, int32_t y, Ref<Tile> tile) {
+void TileMap::setOutsideWindow(int32_t x, int32_t y, Ref<Tile>&& tile) {
     if (CellIndex::Slot* slot = index_.SlotOf(key(x, y))) {
         slot->tile = tile.get();
         keep(slot->kept, slot->tile, x, y);
@@ -54,7 +54,7 @@ void TileMap::TypeChanged(const Tile& tile) {
     if (slot && slot->tile == &tile) slot->kept.type = tile.type;
 }
 
-uint32_t TileMap::addCell(int32_t x, int32_t y, Ref<Tile> tile) {
+uint32_t TileMap::addCell(int32_t x, int32_t y, Ref<Tile>&& tile) {
     const auto cell = static_cast<uint32_t>(tiles_.size());
     std::vector<Row>& rows = columnAt(x).rows;
     // The row is written in place, field by field: a whole row built aside and copied in is read

@@ -180,8 +180,8 @@ private:
     // Adds the column of x as the at-th column.
     Column& insertColumn(int32_t x, size_t at);
     // Adds the cell to its column and the tile to tiles_; answers the cell's number.
-    uint32_t addCell(int32_t x, int32_t y, Ref<Tile> tile);
-    void setOutsideWindow(int32_t x, int32_t y, Ref<Tile> tile);
+    uint32_t addCell(int32_t x, int32_t y, Ref<Tile>&& tile);
+    void setOutsideWindow(int32_t x, int32_t y, Ref<Tile>&& tile);
     std::vector<Row> spareRows();
     // Releases the tiles in cell order.
     void releaseTiles();

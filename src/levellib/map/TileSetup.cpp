@@ -203,8 +203,10 @@ Tile* Tile::New(int32_t px, int32_t py, int32_t tileType, int32_t tilesetValue) 
     // The floor mark replaces any overlay (a new tile has none: nothing to release).
     if (overlayImage) overlayImage.reset();
     floorMarkDue = true;
-    render.Add(shared_from_this());
-    state.tileMap.Set(px, py, Ref<Tile>(shared_from_this(), this));
+    // One reference taken: the render list copies it, the map keeps it.
+    Ref<Tile> held(shared_from_this(), this);
+    render.Add(held);
+    state.tileMap.Set(px, py, std::move(held));
     return this;
 }
 

@@ -204,6 +204,13 @@ public:
     bool isStone = false;
     bool hasFloorImage = false;
     bool cracked = false;
+
+private:
+    // The floor mark is owed: OverlayImage() makes it. Among the flags, so that a death that
+    // clears it touches no other line for it.
+    bool floorMarkDue = false;
+
+public:
     // The tile value that the unused rectangle marker writes.
     int32_t tileValue = 0;
     int32_t stepTrigger = 0;
@@ -247,23 +254,24 @@ public:
     Ref<Sprite> wireImage;
     Ref<Sprite> flashImage;
     Ref<Sprite> torchImage;
-    String hintText;
     Link<Entity> lastTriggerEntity;
     // The object bound to the tile (a miniboss wall keeps its tile while one is set).
     Link<RenderableObject> attachment;
-    // Next to the overlay image: a death discards the three together.
+    // With the overlay image below, the three that a death discards fill one cache line.
     Ref<TextSprite> labelSprite;
     String labelText;
+
+private:
+    Ref<Sprite> overlayImage;
+
+public:
+    String hintText;
 
 private:
     // An object made by New<T>() has its count just before it in its block.
     static void prefetchCount(const void* object) {
         __builtin_prefetch(static_cast<const char*>(object) - 8, 1);
     }
-
-    Ref<Sprite> overlayImage;
-    // The floor mark is owed: OverlayImage() makes it.
-    bool floorMarkDue = false;
 
     // A torch, a door or a trap on the tile: no wall to a strict test.
     bool isPassableWhenStrict() const;

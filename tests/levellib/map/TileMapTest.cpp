@@ -129,6 +129,31 @@ TEST(TileMapTest, CellsAreStoredAndWalkedAsAnOrderedMapHoldsThem) {
     expectAsReference(map, expected);
 }
 
+// Cells of one tall column, inside the window and outside it, added in an order that puts each new
+// cell first, last, between the others or alternately at both ends.
+TEST(TileMapTest, ATallColumnKeepsItsCellsInOrderWhereverEachIsAdded) {
+    constexpr int32_t kHeight = 70;
+    const std::vector<std::pair<const char*, int32_t (*)(int32_t)>> orders = {
+        {"descending", [](int32_t i) { return kHeight - 1 - i; }},
+        {"ascending", [](int32_t i) { return i; }},
+        {"outside in", [](int32_t i) { return i % 2 == 0 ? i / 2 : kHeight - 1 - i / 2; }},
+        {"inside out", [](int32_t i) { return i % 2 == 0 ? kHeight / 2 + i / 2 : kHeight / 2 - 1 - i / 2; }},
+        {"strided", [](int32_t i) { return (i * 29) % kHeight; }},
+    };
+    for (const auto& [name, yOf] : orders) {
+        for (const int32_t x : {5, 300}) {
+            SCOPED_TRACE(testing::Message() << name << " at x " << x);
+            TileMap map;
+            Reference expected;
+            std::vector<Ref<Tile>> kept;
+            Cells cells;
+            for (int32_t i = 0; i < kHeight; ++i) cells.emplace_back(x, yOf(i) - 30);
+            setAll(map, expected, kept, cells);
+            expectAsReference(map, expected);
+        }
+    }
+}
+
 TEST(TileMapTest, ClearedMapsForgetEveryCellAndFillAgain) {
     TileMap map;
     std::vector<Ref<Tile>> kept;
