@@ -120,6 +120,24 @@ TEST_F(MapCreationTest, TrapsAndShrinesOffTheRouteBlockNothing) {
     EXPECT_FALSE(IsLayoutPassable());
 }
 
+TEST_F(MapCreationTest, TrapsBlockALongRouteAnywhereButOnTheExit) {
+    // A straight route from the start to an exit far off, and one trap on it.
+    struct Case {
+        int32_t trapX;
+        bool passable;
+    };
+    constexpr int32_t kExitX = 80;
+    const Case cases[] = {{1, false}, {63, false}, {64, false}, {79, false}, {kExitX, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trapX);
+        DeletePreviousMap();
+        DrawFloor({std::string(kExitX + 1, '.')});
+        Level::AddExit(kExitX, 0, -3, 0);
+        New<SpikeTrap>()->New(c.trapX, 0);
+        EXPECT_EQ(IsLayoutPassable(), c.passable);
+    }
+}
+
 TEST_F(MapCreationTest, AnExitLeadingToMinusFourIsNoWayOut) {
     DrawFloor({"..."});
     Level::AddExit(3, 0, -4, 2);
