@@ -44,6 +44,12 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build -j "$JOBS"
 ctest --test-dir build -j "$JOBS" --output-on-failure --timeout 300
 
+# Release: the level library as it ships (optimised with its floor profile, the shared object
+# link-time optimised) must make the same floors as the sanitizer build.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGM_BUILD_BENCH=OFF >/dev/null
+cmake --build build-release -j "$JOBS" --target gm_levellib_tests
+ctest --test-dir build-release -L levellib -j "$JOBS" --output-on-failure --timeout 300
+
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DGM_TSAN=ON -DGM_WERROR=ON -DGM_BUILD_BENCH=OFF >/dev/null
 cmake --build build-tsan -j "$JOBS" --target gm_threaded_tests
