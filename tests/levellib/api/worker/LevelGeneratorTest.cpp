@@ -21,6 +21,10 @@ namespace {
 thread_local bool allocationsFail = false;
 }  // namespace
 
+// Optimised builds inline these forms into the callers and then take the malloc and free inside
+// them for a mismatched pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     if (allocationsFail) throw std::bad_alloc();
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
@@ -34,6 +38,7 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     return allocationsFail ? nullptr : std::malloc(size == 0 ? 1 : size);
 }
 void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+#pragma GCC diagnostic pop
 
 namespace ossar {
 namespace {
