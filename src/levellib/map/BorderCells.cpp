@@ -50,13 +50,14 @@ public:
     bool LayOut(const TileMap& map) {
         if (map.IsEmpty() || !map.EveryTileOnItsCell()) return false;
         int32_t top = INT32_MAX, bottom = INT32_MIN;
-        std::vector<int32_t> columnOf;
+        xs_.clear();
+        columnOf_.clear();
         for (int32_t c = 0; c < map.ColumnCount(); ++c) {
             const int32_t x = map.ColumnX(c), first = map.RowY(c, 0), last = map.RowY(c, map.RowCount(c) - 1);
             if (x == INT32_MIN || x == INT32_MAX || first == INT32_MIN || last == INT32_MAX) return false;
             top = std::min(top, first);
             bottom = std::max(bottom, last);
-            columnOf.push_back(addColumnsAround(x));
+            columnOf_.push_back(addColumnsAround(x));
         }
         // Two free rows above, one below, and a spare word so that a window may read two words.
         const int64_t words = (int64_t{bottom} - top + 3) / 64 + 2;
@@ -69,9 +70,9 @@ public:
         for (int32_t c = 0; c < map.ColumnCount(); ++c)
             for (int32_t r = 0; r < map.RowCount(c); ++r) {
                 const int32_t y = map.RowY(c, r);
-                setBit(taken_, columnOf[static_cast<size_t>(c)], y);
+                setBit(taken_, columnOf_[static_cast<size_t>(c)], y);
                 if (map.TypeAt(map.ColumnX(c), y) == kTileBorder)
-                    setBit(border_, columnOf[static_cast<size_t>(c)], y);
+                    setBit(border_, columnOf_[static_cast<size_t>(c)], y);
             }
         return true;
     }
@@ -112,21 +113,21 @@ public:
     // holds a border tile. The cells taken then are those with a tile of the map among their own
     // and their eight neighbours.
     void MarkEnclosedListings() {
-        std::vector<uint64_t> after(taken_.size(), 0);
+        after_.assign(taken_.size(), 0);
         for (int32_t c = 0; c < ColumnCount(); ++c) {
             const int32_t left = Left(c), right = Right(c);
             for (size_t w = 0; w < words_; ++w)
-                after[static_cast<size_t>(c) * words_ + w] = anyOfThreeRows(taken_, left, w) |
-                                                             anyOfThreeRows(taken_, c, w) |
-                                                             anyOfThreeRows(taken_, right, w);
+                after_[static_cast<size_t>(c) * words_ + w] = anyOfThreeRows(taken_, left, w) |
+                                                              anyOfThreeRows(taken_, c, w) |
+                                                              anyOfThreeRows(taken_, right, w);
         }
         enclosedListed_.assign(taken_.size(), 0);
         for (int32_t c = 0; c < ColumnCount(); ++c) {
             const int32_t left = Left(c), right = Right(c);
             for (size_t w = 0; w < words_; ++w)
                 enclosedListed_[static_cast<size_t>(c) * words_ + w] =
-                    word(after, c, w) & ~word(taken_, c, w) & threeRows(after, left, w) &
-                    threeRows(after, c, w) & threeRows(after, right, w);
+                    word(after_, c, w) & ~word(taken_, c, w) & threeRows(after_, left, w) &
+                    threeRows(after_, c, w) & threeRows(after_, right, w);
         }
     }
     // Whether the cell at row y of column c is a marked listed cell.
@@ -185,9 +186,13 @@ private:
     int64_t top_ = 0;
     size_t words_ = 0;
     std::vector<int32_t> xs_;
+    // Each map column's index among the columns.
+    std::vector<int32_t> columnOf_;
     std::vector<uint64_t> taken_;
     std::vector<uint64_t> border_;
     std::vector<uint64_t> enclosedListed_;
+    // The cells taken once every listed cell holds a border tile.
+    std::vector<uint64_t> after_;
 };
 
 // The eight neighbours in listing order: the row above, the two beside, the row below.
@@ -244,11 +249,10 @@ void listByColumns(const ColumnBits& bits, BorderCells& border) {
     }
 }
 
-std::vector<Point> enclosedByColumns(const ColumnBits& bits) {
-    std::vector<Point> enclosed;
+void enclosedByColumns(const ColumnBits& bits, std::vector<Point>& enclosed) {
+    enclosed.clear();
     for (int32_t c = 0; c < bits.ColumnCount(); ++c)
         bits.ForEachEnclosedBorderRow(c, [&](int32_t y) { enclosed.emplace_back(bits.X(c), y); });
-    return enclosed;
 }
 
 // For each listing, whether a later one has its cell: the listings read from the last, each cell's
@@ -289,16 +293,25 @@ TilePlan listByLookUp(const TileMap& map) {
 
 BorderCells ListBorderCells(const TileMap& map) {
     BorderCells border;
-    ColumnBits bits;
+    ListBorderCells(map, border);
+    return border;
+}
+
+void ListBorderCells(const TileMap& map, BorderCells& border) {
+    // The bits of the last map, kept for their storage: the next map needs about as many.
+    thread_local ColumnBits bits;
     if (bits.LayOut(map)) {
         bits.MarkEnclosedListings();
+        border.listed.clear();
+        border.replacedLater.clear();
         listByColumns(bits, border);
-        border.enclosed = enclosedByColumns(bits);
+        if (!border.enclosed) border.enclosed.emplace();
+        enclosedByColumns(bits, *border.enclosed);
     } else {
         border.listed = listByLookUp(map);
         border.replacedLater = replacedLater(border.listed);
+        border.enclosed.reset();
     }
-    return border;
 }
 
 }  // namespace ossar

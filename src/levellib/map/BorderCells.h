@@ -26,5 +26,7 @@ struct BorderCells {
 };
 
 BorderCells ListBorderCells(const TileMap& map);
+// The same listing into `border`, in the storage it already has.
+void ListBorderCells(const TileMap& map, BorderCells& border);
 
 }  // namespace ossar

@@ -22,7 +22,9 @@ RockCells::RockCells(int64_t left, int64_t top, int64_t right, int64_t bottom, i
 
 RockCells::RockCells(const TileMap& map, int64_t limit) {
     int64_t top = kHighest, bottom = kLowest;
-    std::vector<uint8_t> cracks;
+    // Kept between maps for its storage: each map has about as many solid cells.
+    thread_local std::vector<uint8_t> cracks;
+    cracks.clear();
     firstSolid_.reserve(static_cast<size_t>(map.TileCount()));
     cracks.reserve(firstSolid_.capacity());
     map.FindFirst([&](const Tile& tile) {

@@ -348,7 +348,9 @@ void CreateIndestructibleBorder() {
     // that replaces the one before: only the last tile of a cell is made as a tile. A listed cell
     // known to be enclosed is turned into dirt wall below: its border tile is not made either,
     // and the dirt wall then takes the empty cell (the same tileset, images and change count).
-    BorderCells border = ListBorderCells(levelState().tileMap);
+    // Kept between floors for its storage; refilled by each listing.
+    thread_local BorderCells border;
+    ListBorderCells(levelState().tileMap, border);
     for (size_t i = 0; i < border.listed.size(); ++i) {
         const TileData& entry = border.listed[i];
         if (border.replacedLater[i]) {

@@ -143,7 +143,9 @@ bool BuildRoomChain(PlacementBudget& budget, RoomChain& chain, RoomDataPlacer pl
 }
 
 void FillWallsAroundFloor(bool rightToLeft) {
-    std::vector<Point> floors;
+    // Kept between calls: the floor list of every map is about as long.
+    thread_local std::vector<Point> floors;
+    floors.clear();
     levelState().tileMap.ForEachInPlace([&](const Tile& tile) {
         if ((tile.type >= 0 && tile.type <= 24) || (tile.type == kTileMetalDoor && tile.HasLink()))
             floors.emplace_back(tile.x, tile.y);

@@ -46,7 +46,7 @@ public:
           first_(first) {
         const auto isStep = [](const Point& p) { return std::abs(p.x) + std::abs(p.y) == 1; };
         byLines_ = isStep(run) && isStep(out) && run.x * out.x + run.y * out.y == 0;
-        if (byLines_) lines_.resize(static_cast<size_t>(last - first + 1));
+        if (byLines_) lines_.assign(static_cast<size_t>(last - first + 1), Line{});
     }
 
     // The area over the run positions a to b (either order), which is the rectangle given.
@@ -84,7 +84,12 @@ private:
     Point start_, run_, out_;
     int32_t near_, far_, first_;
     bool byLines_;
-    std::vector<Line> lines_;
+    // Kept between searches, which run one at a time, for its storage.
+    static std::vector<Line>& keptLines() {
+        thread_local std::vector<Line> lines;
+        return lines;
+    }
+    std::vector<Line>& lines_ = keptLines();
 };
 }  // namespace
 
@@ -97,8 +102,10 @@ Ref<RoomWithDoor> FindRoomAtPortal(const PortalSeg& seg, int32_t w, int32_t h, i
     const int32_t d = horizontal ? h : w;
     const int32_t e = horizontal ? w : h;
     if (n + e <= 5) return nullptr;
-    // The room and door of each candidate; only the one drawn becomes a room.
-    std::vector<std::pair<Rect, Rect>> candidates;
+    // The room and door of each candidate, kept between calls for its storage; only the one drawn
+    // becomes a room.
+    thread_local std::vector<std::pair<Rect, Rect>> candidates;
+    candidates.clear();
     RunAreas areas(p0, *run, *out, d, std::min(3 - e, 3), std::max(n - 3, n + e - 3));
     for (int32_t i = 3; i <= n + e - 3; ++i) {
         const Point far = along(along(p0, *run, i - e), *out, d);

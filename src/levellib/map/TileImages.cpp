@@ -143,7 +143,7 @@ void Tile::SetCatacombWallImage() {
     finishStoneLike(*this, kTileCatacombWall, 3);
 }
 
-void Tile::MakeWireSprites(const String& imageName, int32_t kind) {
+void Tile::MakeWireSprites(std::u16string_view imageName, int32_t kind) {
     if (kind == 0) {
         wireSilhouette = Sprite::New(u"level/wire_silhouette.png");
         wireSilhouette->SetDepth(-1000.0f);

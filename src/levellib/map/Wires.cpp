@@ -85,7 +85,9 @@ std::vector<uint8_t> searchRoutes(const Point& source, const std::vector<Point>&
             --unreached;
         }
     };
-    std::vector<Point> queue;
+    // Kept between searches, which run one at a time: a search of a large room need not grow it.
+    thread_local std::vector<Point> queue;
+    queue.clear();
     marks.At(source.x, source.y) = kSource;
     reach(source, kSource);
     queue.push_back(source);

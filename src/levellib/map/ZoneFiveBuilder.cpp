@@ -178,7 +178,9 @@ int32_t FarthestFromStart(const IntPointStack& points) {
 
 void WireRoom(const RoomBase& room) {
     std::vector<Point> nodes;
-    std::vector<Point> open;
+    // Kept between rooms: only read here, and one room is wired at a time.
+    thread_local std::vector<Point> open;
+    open.clear();
     const Ref<Point> exit = Level::GetNextLevelExit();
     const bool holdsExit = exit && room.IsInterior(exit->x, exit->y);
     if (holdsExit) nodes.push_back(*exit);

@@ -1,6 +1,7 @@
 #include "levellib/population/CandidateTests.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "levellib/enemies/Enemy.h"
 #include "levellib/enemies/LevelLists.h"
@@ -13,6 +14,10 @@ namespace ossar {
 namespace {
 // Windows larger than this keep no cell record (searches over them fall back to the slow path).
 constexpr int64_t kMaxWindowCells = int64_t{1} << 20;
+
+// The cell record of the last search, kept for the next one: searches make a few hundred records
+// per floor, mostly of the same rooms. A search running while another holds it makes its own.
+thread_local std::vector<uint8_t> spareCells;
 
 uint64_t cellKey(int32_t x, int32_t y) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
@@ -46,7 +51,14 @@ CandidateTests::CandidateTests(const CandidateChecks& checks, const CandidateWin
     const int64_t height = window.y1 - window.y0 + 1;
     windowed_ = width_ > 0 && height > 0 && width_ <= kMaxWindowCells && height <= kMaxWindowCells &&
                 width_ * height <= kMaxWindowCells;
-    if (windowed_) cells_.assign(static_cast<size_t>(width_ * height), 0);
+    if (windowed_) {
+        cells_ = std::exchange(spareCells, {});
+        cells_.assign(static_cast<size_t>(width_ * height), 0);
+    }
+}
+
+CandidateTests::~CandidateTests() {
+    if (cells_.capacity() > spareCells.capacity()) spareCells = std::move(cells_);
 }
 
 bool CandidateTests::firstVisitOutside(int32_t x, int32_t y) {

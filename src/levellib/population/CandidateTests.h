@@ -36,6 +36,9 @@ struct CandidateWindow {
 class CandidateTests {
 public:
     CandidateTests(const CandidateChecks& checks, const CandidateWindow& window);
+    ~CandidateTests();
+    CandidateTests(const CandidateTests&) = delete;
+    CandidateTests& operator=(const CandidateTests&) = delete;
 
     // True the first time the search meets the cell. Searches try a cell per draw: inline.
     bool FirstVisit(int32_t x, int32_t y) {

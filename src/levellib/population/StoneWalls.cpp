@@ -15,14 +15,13 @@ bool isCandidate(const Tile& tile) {
     return tile.IsOrdinaryWall(true, false, false) && tile.digResistance <= 1 && !tile.cracked;
 }
 
-std::vector<Point> collectCandidates() {
-    std::vector<Point> cells;
+void collectCandidates(std::vector<Point>& cells) {
+    cells.clear();
     // A read-only walk: FindFirst with a test that never holds visits every tile without holding it.
     levelState().tileMap.FindFirst([&cells](const Tile& tile) {
         if (isCandidate(tile)) cells.emplace_back(tile.x, tile.y);
         return false;
     });
-    return cells;
 }
 
 // trunc(n x f), the product taken in double.
@@ -32,7 +31,9 @@ int32_t countFor(size_t n, float fraction) {
 
 template <class Convert>
 void convertWalls(float fraction, Convert&& convert) {
-    std::vector<Point> cells = collectCandidates();
+    // Kept between calls for its storage: every floor lists about as many walls.
+    thread_local std::vector<Point> cells;
+    collectCandidates(cells);
     const int32_t count = countFor(cells.size(), fraction);
     if (count <= 0) return;
     const int32_t rounds = std::min(count, kMaxWallConversions);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <utility>
 
 #include "levellib/enemies/Link.h"
@@ -166,7 +167,7 @@ public:
     void SetFloorImage();
     void SetStoneWallImage();
     void SetCatacombWallImage();
-    void MakeWireSprites(const String& imageName, int32_t kind);
+    void MakeWireSprites(std::u16string_view imageName, int32_t kind);
     void MakeCracked();
     Ref<Sprite> MakeResourceWallImage();
     void SetResourceSprite();

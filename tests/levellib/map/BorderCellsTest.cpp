@@ -50,6 +50,11 @@ std::vector<Point> enclosedOneByOne(const TileMap& map) {
     return enclosed;
 }
 
+bool samePoints(const std::vector<Point>& a, const std::vector<Point>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Point& p, const Point& q) { return p.Equals(q); });
+}
+
 // A map of tiles standing on their cells, plus tiles stored at another cell than their own, plus
 // border tiles.
 struct Floor {
@@ -120,6 +125,7 @@ TEST(BorderCellsTest, ListingsAndReplacementsAreThoseOfLookingEveryNeighbourUp) 
         // A tile whose cell is not its own position.
         {"a tile stored at another cell", {{{0, 0}, {1, 0}}, {{{4, 4}, {0, 1}}}}},
     };
+    BorderCells refilled;
     for (const auto& [name, floor] : floors) {
         TileMap map;
         std::vector<Ref<Tile>> kept;
@@ -136,6 +142,13 @@ TEST(BorderCellsTest, ListingsAndReplacementsAreThoseOfLookingEveryNeighbourUp) 
         BorderCells expected = listedOneByOne(map);
         const BorderCells listed = ListBorderCells(map);
         EXPECT_EQ(listed.listed, expected.listed) << name;
+        // A listing refilled over the previous floor's is the same.
+        ListBorderCells(map, refilled);
+        EXPECT_EQ(refilled.listed, listed.listed) << name;
+        EXPECT_EQ(refilled.replacedLater, listed.replacedLater) << name;
+        EXPECT_EQ(refilled.enclosed.has_value(), listed.enclosed.has_value()) << name;
+        if (refilled.enclosed && listed.enclosed)
+            EXPECT_TRUE(samePoints(*refilled.enclosed, *listed.enclosed)) << name;
         if (!listed.enclosed) {
             EXPECT_EQ(listed.replacedLater, expected.replacedLater) << name;
             continue;
@@ -145,9 +158,7 @@ TEST(BorderCellsTest, ListingsAndReplacementsAreThoseOfLookingEveryNeighbourUp) 
             store({cell.x, cell.y}, {cell.x, cell.y}, kTileBorder);
         }
         const std::vector<Point> enclosed = enclosedOneByOne(map);
-        EXPECT_TRUE(std::equal(listed.enclosed->begin(), listed.enclosed->end(), enclosed.begin(),
-                               enclosed.end(), [](const Point& a, const Point& b) { return a.Equals(b); }))
-            << name;
+        EXPECT_TRUE(samePoints(*listed.enclosed, enclosed)) << name;
         // A listed cell found enclosed is replaced within the pass too.
         for (size_t i = 0; i < expected.listed.size(); ++i) {
             const TileData& cell = expected.listed[i];
