@@ -147,8 +147,9 @@ TEST(BorderCellsTest, ListingsAndReplacementsAreThoseOfLookingEveryNeighbourUp) 
         EXPECT_EQ(refilled.listed, listed.listed) << name;
         EXPECT_EQ(refilled.replacedLater, listed.replacedLater) << name;
         EXPECT_EQ(refilled.enclosed.has_value(), listed.enclosed.has_value()) << name;
-        if (refilled.enclosed && listed.enclosed)
+        if (refilled.enclosed && listed.enclosed) {
             EXPECT_TRUE(samePoints(*refilled.enclosed, *listed.enclosed)) << name;
+        }
         if (!listed.enclosed) {
             EXPECT_EQ(listed.replacedLater, expected.replacedLater) << name;
             continue;
