@@ -348,8 +348,10 @@ void CreateIndestructibleBorder() {
     // that replaces the one before: only the last tile of a cell is made as a tile. A listed cell
     // known to be enclosed is turned into dirt wall below: its border tile is not made either,
     // and the dirt wall then takes the empty cell (the same tileset, images and change count).
-    // Kept between floors for its storage; refilled by each listing.
-    thread_local BorderCells border;
+    // Kept between floors for its storage; refilled by each listing. Reached once through the
+    // thread's storage, not at every step of the loops below.
+    thread_local BorderCells kept;
+    BorderCells& border = kept;
     ListBorderCells(levelState().tileMap, border);
     for (size_t i = 0; i < border.listed.size(); ++i) {
         const TileData& entry = border.listed[i];
