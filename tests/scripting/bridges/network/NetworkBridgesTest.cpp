@@ -10,8 +10,8 @@ using bridgetest::NetworkBridgeTest;
 TEST_F(NetworkBridgeTest, ConnectEventsOnBothSidesWithExactlyTheirKeys) {
     auto [s, port] = hostServer();
     run("c = client.connectUDP('127.0.0.1', " + std::to_string(port) + ", 'hero')");
-    EXPECT_TRUE(eval<bool>("return client.isConnecting(c)"));
-    EXPECT_TRUE(eval<bool>("return client.poll(c) == nil"));
+    // The handshake runs on the socket threads and may already be over here.
+    EXPECT_TRUE(eval<bool>("return client.isConnecting(c) or client.isConnected(c)"));
 
     lua::Ref serverEvent = tickUntil("return server.poll(" + std::to_string(s) + ")");
     EXPECT_EQ(luatest::eval<std::string>(L(),
