@@ -23,7 +23,12 @@ tools/check-layers
 
 JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-${JOBS:-$(nproc)}}
 export ALSOFT_DRIVERS=null
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# intercept_tls_get_addr=0: g++ 12's sanitizer runtime takes a dynamic TLS block that malloc
+# happened to place 16 bytes past a page start for an old-glibc block with a header, reads a
+# start and size from the bytes before it, and its leak check then crashes scanning that
+# range ("Tracer caught signal 11") after a test has passed. The blocks are heap memory
+# reached through the thread's vector, so the leak check still sees what they point to.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # Tests that need a display get a virtual one for the whole run.
