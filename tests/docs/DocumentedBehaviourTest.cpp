@@ -1,0 +1,269 @@
+// What docs/scripting.md states about the engine, run on the built program: the errors a script
+// sees from the C interface, the clean-up event, the trace level, text drawn into a vertex
+// buffer, a failing init script, iterating entities, and the storage folder's own paths.
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "docs/DocumentGame.h"
+
+namespace {
+
+using reftest::DocumentGame;
+using reftest::fsys::path;
+
+// An init script: the body, then an event function that ends the game on the first tick.
+std::string probe(const std::string& body) {
+    return "local ffi = require('ffi')\n"
+           "ffi.cdef(bridge.script.getFFIHeader())\n"
+           "local C = ffi.C\n"
+           "local function report(text) bridge.core.log(2, 'Probe', tostring(text)) end\n" +
+           body +
+           "\nbridge.script.setEventFunction(function(kind) if kind == 1 then bridge.core.exit() end end)\n"
+           "return true\n";
+}
+
+// The texts of the lines logged as 'Probe', in order.
+std::vector<std::string> reports(const std::string& output) {
+    std::vector<std::string> found;
+    const std::string marker = "[Probe] [info] ";
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t at = line.find(marker);
+        if (at != std::string::npos) found.push_back(line.substr(at + marker.size()));
+    }
+    return found;
+}
+
+bool hasDisplay() { return std::getenv("DISPLAY") != nullptr; }
+
+TEST(DocumentedBehaviour, FailingCInterfaceCallGivesOnlyCppException) {
+    DocumentGame game;
+    game.writeScript("probe", probe(R"(
+local handle = bridge.ecs.getID()
+for _, call in ipairs({
+    function() return C.qorC_array_new(12345, 16) end,
+    function() return C.qorC_serial_newBuffer(0) end,
+    function() return C.qorC_ecs_spawnEntity(handle, 12345) end,
+}) do
+    local ok, message = pcall(call)
+    report(tostring(ok) .. "|" .. tostring(message))
+end
+)"));
+    const DocumentGame::Result result = game.run(DocumentGame::Server, "probe");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(reports(result.output),
+              std::vector<std::string>(3, "false|C++ exception")) << result.output;
+    // The engine's own text reaches neither the script nor the log.
+    EXPECT_EQ(result.output.find("Attempt to access invalid"), std::string::npos) << result.output;
+}
+
+TEST(DocumentedBehaviour, CleanUpEventArrivesTwiceOnlyWhenTheWindowedClientExits) {
+    struct Case {
+        DocumentGame::Mode mode;
+        std::size_t cleanUps;
+    };
+    for (const Case& c : {Case{DocumentGame::Server, 1}, Case{DocumentGame::Window, 2}}) {
+        if (c.mode == DocumentGame::Window && !hasDisplay()) {
+            ADD_FAILURE() << "needs a display (run the tests under Xvfb)";
+            continue;
+        }
+        DocumentGame game;
+        game.writeScript("probe", R"(
+bridge.script.setEventFunction(function(kind)
+    if kind == 2 then bridge.core.log(2, "Probe", "clean-up") end
+    if kind == 1 then bridge.core.exit() end
+end)
+return true
+)");
+        const DocumentGame::Result result = game.run(c.mode, "probe");
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(reports(result.output), std::vector<std::string>(c.cleanUps, "clean-up")) << result.output;
+    }
+}
+
+TEST(DocumentedBehaviour, TraceLevelNeverPrints) {
+    DocumentGame game;
+    game.writeScript("probe", probe(R"(
+for level = 0, 5 do bridge.core.log(level, "Levels", "line at level " .. level) end
+)"));
+    const DocumentGame::Result result =
+        game.run(DocumentGame::Server, "probe", {"-cqor.game.debug.logging.console.verbosity=6"});
+    EXPECT_EQ(result.output.find("line at level 0"), std::string::npos) << result.output;
+    for (const char* level : {"debug] line at level 1", "info] line at level 2", "warning] line at level 3",
+                              "error] line at level 4", "critical] line at level 5"})
+        EXPECT_NE(result.output.find(level), std::string::npos) << level << "\n" << result.output;
+}
+
+// White pixels in the part of the picture between the fractions of its width.
+int whitePixels(const sf::Image& picture, double from, double to) {
+    int count = 0;
+    const sf::Vector2u size = picture.getSize();
+    for (unsigned y = 0; y < size.y; ++y)
+        for (auto x = static_cast<unsigned>(from * size.x); x < static_cast<unsigned>(to * size.x); ++x)
+            if (picture.getPixel(x, y) == sf::Color::White) ++count;
+    return count;
+}
+
+TEST(DocumentedBehaviour, DrawTextAttachesDrawCallsToTheVertexBuffer) {
+    if (!hasDisplay()) GTEST_SKIP() << "needs a display";
+    DocumentGame game;
+    // A font sheet of white blocks: 7 x 9 cells between grey lines.
+    sf::Image sheet;
+    sheet.create(16 * 8, 8 * 10, sf::Color::White);
+    for (unsigned y = 0; y < sheet.getSize().y; ++y)
+        for (unsigned x = 0; x < sheet.getSize().x; ++x)
+            if (x % 8 == 7 || y % 10 == 9) sheet.setPixel(x, y, sf::Color(128, 128, 128));
+    std::vector<std::uint8_t> png;
+    ASSERT_TRUE(sheet.saveToMemory(png, "png"));
+    game.writeFile("fonts/blocks.png", std::string(png.begin(), png.end()));
+    game.writeScript("probe", R"(
+local ffi = require("ffi")
+ffi.cdef(bridge.script.getFFIHeader())
+local C = ffi.C
+local gfx = bridge.gfx.getID()
+local text = C.qorC_gfx_newVertexBuffer(gfx)
+local shot = C.qorC_gfx_newVertexBuffer(gfx)
+C.qorC_gfx_drawVertexBuffer(gfx, text)
+C.qorC_gfx_drawVertexBuffer(gfx, shot)
+local function draw(x, buffer, noDraw)
+    return bridge.gfx.drawText({text = "AAAA", font = "fonts/blocks.png", x = x, y = 100, size = 27,
+                                fillColor = 0xFFFFFFFF, vertexBuffer = buffer, noDraw = noDraw})
+end
+draw(20, text)
+draw(300, text)
+bridge.core.log(2, "Probe", "vertices " .. C.qorC_gfx_getVertexBufferSize(gfx, text))
+bridge.core.log(2, "Probe", "measured " .. draw(20, -1, true).width)
+bridge.core.log(2, "Probe", "unqueued " .. draw(20, -1).width)
+bridge.gfx.takeScreenshot(shot, "with-text.png")
+local ticks = 0
+bridge.script.setEventFunction(function(kind)
+    if kind ~= 1 then return end
+    ticks = ticks + 1
+    if ticks == 3 then
+        C.qorC_gfx_clearVertexBuffer(gfx, shot)
+        C.qorC_gfx_clearVertexBuffer(gfx, text)
+        bridge.gfx.takeScreenshot(shot, "cleared.png")
+    elseif ticks == 6 then
+        bridge.core.exit()
+    end
+end)
+return true
+)");
+    const DocumentGame::Result result = game.run(DocumentGame::Window, "probe");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    const std::vector<std::string> lines = reports(result.output);
+    ASSERT_EQ(lines.size(), 3u) << result.output;
+    EXPECT_EQ(lines[0], "vertices 0");
+    EXPECT_NE(lines[1], "measured 0");
+    EXPECT_NE(lines[2], "unqueued 0");
+    // Only the call without noDraw and without a buffer warns.
+    EXPECT_EQ(reftest::countOf(result.output, "invalid vertex buffer with ID '-1'"), 1u) << result.output;
+
+    sf::Image withText, cleared;
+    ASSERT_TRUE(withText.loadFromFile((game.game / "with-text.png").string())) << result.output;
+    ASSERT_TRUE(cleared.loadFromFile((game.game / "cleared.png").string())) << result.output;
+    // Both calls drew (they pile up on the buffer) at x 20 and 300 of the 480 wide game ...
+    EXPECT_GT(whitePixels(withText, 0.0, 0.3), 100);
+    EXPECT_GT(whitePixels(withText, 0.6, 1.0), 100);
+    // ... and clearing the buffer removed them.
+    EXPECT_EQ(whitePixels(cleared, 0.0, 1.0), 0);
+}
+
+TEST(DocumentedBehaviour, InitScriptNotReturningTrueIsLoggedAsAnError) {
+    struct Case {
+        const char* script;
+        const char* shown;  // a part of the logged error, when the script gives one
+    };
+    const std::vector<Case> cases = {
+        {"return false", ""},
+        {"local nothing = 1", ""},
+        {"error('the init script broke')", "the init script broke"},
+    };
+    for (const Case& c : cases) {
+        DocumentGame game;
+        game.writeScript("probe", c.script);
+        game.start(DocumentGame::Server, "probe");
+        std::vector<std::string> errors;
+        for (int wait = 0; wait < 600 && errors.empty(); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            errors = reftest::errorLines(game.outputSoFar());
+        }
+        const std::string output = game.outputSoFar();
+        EXPECT_FALSE(errors.empty()) << c.script << "\n" << output;
+        EXPECT_NE(output.find(c.shown), std::string::npos) << c.script << "\n" << output;
+    }
+}
+
+TEST(DocumentedBehaviour, EntityLoopVisitsEachLiveEntityOnce) {
+    for (int despawned : {1, 2, 3}) {
+        DocumentGame game;
+        game.writeScript("probe", probe(R"(
+bridge.ecs.schema.loadString("things", '{"components": [{"name": "Thing", "fields": [{"name": "n", "type": "Int32"}]}], "entities": [{"name": "Thing", "components": ["Thing"]}]}')
+bridge.ecs.schema.registerComponents("things")
+bridge.ecs.schema.registerEntities("things")
+local h = bridge.ecs.getID()
+local t = C.qorC_ecs_lookUpEntityType(h, "Thing")
+local ids = {}
+for i = 1, 3 do ids[i] = C.qorC_ecs_spawnEntity(h, t) end
+C.qorC_ecs_despawnEntity(h, ids[)" + std::to_string(despawned) + R"(])
+local visited = {}
+local row, last = C.qorC_ecs_getFirstEntity(h, t), C.qorC_ecs_getLastEntity(h, t)
+while row < last do
+    if C.qorC_ecs_isEntityReadable(h, t, row) then
+        visited[#visited + 1] = tostring(C.qorC_ecs_getEntityID(h, t, row))
+    end
+    row = C.qorC_ecs_getNextEntity(h, t, row)
+end
+table.sort(visited)
+report(table.concat(visited, ","))
+local live = {}
+for i = 1, 3 do
+    if C.qorC_ecs_entityExists(h, ids[i]) then live[#live + 1] = tostring(ids[i]) end
+end
+report(table.concat(live, ","))
+)"));
+        const DocumentGame::Result result = game.run(DocumentGame::Server, "probe");
+        const std::vector<std::string> lines = reports(result.output);
+        ASSERT_EQ(lines.size(), 2u) << result.output;
+        EXPECT_EQ(lines[0], lines[1]) << "despawned entity " << despawned;
+        EXPECT_EQ(std::count(lines[0].begin(), lines[0].end(), ','), 1) << lines[0];
+        EXPECT_TRUE(reftest::errorLines(result.output).empty()) << result.output;
+    }
+}
+
+TEST(DocumentedBehaviour, EmptyRootAndParentPathsMeanTheStorageFolderItself) {
+    DocumentGame game;
+    game.writeScript("probe", probe(R"(
+local storage = bridge.res.storage
+storage.createDirectory("saves", true)
+local file = io.open(storage.resolve("saves/slot1.sav"), "wb")
+file:write("progress")
+file:close()
+for _, name in ipairs({"", "/", "..", "../..", "saves/.."}) do
+    report("resolve " .. name .. "|" .. storage.resolve(name))
+end
+report("delete " .. tostring(storage.delete("", true)))
+report("after " .. tostring(storage.getInfo("saves/slot1.sav")))
+)"));
+    const DocumentGame::Result result = game.run(DocumentGame::Server, "probe");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    const std::string root = (game.home / "Pulsevane").string();
+    std::vector<std::string> expected;
+    for (const char* name : {"", "/", "..", "../.."}) expected.push_back(std::string("resolve ") + name + "|" + root);
+    expected.push_back("resolve saves/..|" + root + "/saves");
+    expected.push_back("delete true");
+    expected.push_back("after nil");
+    EXPECT_EQ(reports(result.output), expected) << result.output;
+    EXPECT_FALSE(reftest::fsys::exists(game.home / "Pulsevane/saves"));
+}
+
+}  // namespace
