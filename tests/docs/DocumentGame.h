@@ -3,6 +3,7 @@
 // A game folder for running what the documents show: the built program started on a fresh
 // folder with the example's configuration, the C interface headers, the level library's header
 // and game data, and the scripts a test writes. The run's console output is kept for the test.
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Window/Context.hpp>
 #include <chrono>
 #include <csignal>
@@ -101,6 +102,7 @@ public:
 
     DocumentGame() {
         fsys::create_directories(home);
+        fsys::create_directories(game);
         fsys::copy_file(sourceRoot / "examples/echo/config.json", game / "config.json");
         for (const char* header : {"GraphicsBinding.h", "ArrayBinding.h", "ECSBinding.h", "VisionBinding.h",
                                    "NoiseBinding.h", "SystemBinding.h", "SerializationBinding.h"})
@@ -113,6 +115,19 @@ public:
         const fsys::path path = game / name;
         fsys::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << content;
+    }
+    // A bitmap font sheet as documented: 16 x 8 cells of 7 x 9 pixels between one-pixel grey
+    // lines, each glyph a white block as wide as its cell, so that text is easy to find in a picture.
+    bool writeBlockFont(const std::string& name) const {
+        constexpr unsigned cellWidth = 7, cellHeight = 9, columns = 16, rows = 8;
+        sf::Image sheet;
+        sheet.create(columns * (cellWidth + 1), rows * (cellHeight + 1), sf::Color::White);
+        for (unsigned y = 0; y < sheet.getSize().y; ++y)
+            for (unsigned x = 0; x < sheet.getSize().x; ++x)
+                if (x % (cellWidth + 1) == cellWidth || y % (cellHeight + 1) == cellHeight)
+                    sheet.setPixel(x, y, sf::Color(128, 128, 128));
+        fsys::create_directories((game / name).parent_path());
+        return sheet.saveToFile((game / name).string());
     }
     // "a.b" is scripts/a/b.lua.
     void writeScript(std::string name, const std::string& code) const {
@@ -127,18 +142,20 @@ public:
         if (mode == Server) command.push_back("-s");
         command.push_back("-cqor.game.assets.scripts.init=" + initScript);
         command.insert(command.end(), arguments.begin(), arguments.end());
-        testsupport::ChildSettings settings{std::move(command), game.string(), output.string(), home.string(), {}};
+        testsupport::ChildSettings settings{
+            std::move(command), game.string(), output.string(), home.string(), {}};
         settings.environment.emplace_back("ALSOFT_DRIVERS", "null");
-        settings.environment.emplace_back(
-            "LD_LIBRARY_PATH", fsys::path(OSSARLEVEL_LIB).parent_path().string());
+        settings.environment.emplace_back("LD_LIBRARY_PATH",
+                                          fsys::path(OSSARLEVEL_LIB).parent_path().string());
         if (mode == Window) {
-            settings.environment.emplace_back("LSAN_OPTIONS", "suppressions=" + std::string(GM_LEAK_SUPPRESSIONS));
+            settings.environment.emplace_back("LSAN_OPTIONS",
+                                              "suppressions=" + std::string(GM_LEAK_SUPPRESSIONS));
             const std::string preload = glDriverPreloadList();
             if (!preload.empty()) {
                 const char* asan = std::getenv("ASAN_OPTIONS");
                 settings.environment.emplace_back("LD_PRELOAD", preload);
-                settings.environment.emplace_back("ASAN_OPTIONS",
-                                                  std::string(asan ? asan : "") + ":verify_asan_link_order=0");
+                settings.environment.emplace_back(
+                    "ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0");
             }
         }
         pid = testsupport::spawnChild(std::move(settings));
