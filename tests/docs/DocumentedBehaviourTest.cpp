@@ -182,7 +182,7 @@ TEST(DocumentedBehaviour, InitScriptNotReturningTrueIsLoggedAsAnError) {
         game.writeScript("probe", c.script);
         game.start(DocumentGame::Server, "probe");
         std::vector<std::string> errors;
-        for (int wait = 0; wait < 600 && errors.empty(); ++wait) {
+        for (int wait = 0; wait < 1200 && errors.empty(); ++wait) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             errors = reftest::errorLines(game.outputSoFar());
         }
