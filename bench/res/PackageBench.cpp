@@ -264,6 +264,28 @@ void BM_ReadAllThroughDirectorySource(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAllThroughDirectorySource)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Mounting a package: argument 1 is 0 for opening the file and its header alone, 1 for the
+// mount's opening, which also walks every record header to find entries the file cuts off.
+void BM_MountPackage(benchmark::State& state) {
+    const Corpus& files = corpus(state);
+    const std::string path = files.root + "/all.gmp";
+    const bool mount = state.range(1) == 1;
+    for (auto _ : state) {
+        std::unique_ptr<res::Package> package;
+        if (mount) {
+            package = res::PackageSource::openPackage(path);
+        } else {
+            package = std::make_unique<res::Package>();
+            package->openFile(path);
+        }
+        if (!package->isOpen()) state.SkipWithError("package does not open");
+        benchmark::DoNotOptimize(package.get());
+    }
+    state.SetLabel(std::string(state.range(0) == 0 ? "large files" : "small files") +
+                   (mount ? ", mount" : ", open only"));
+}
+BENCHMARK(BM_MountPackage)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 double clockSeconds(clockid_t clock) {
     timespec now{};
     clock_gettime(clock, &now);
