@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/Utilities.h"
+#include "platform/TooDeepFolder.h"
 #include "support/ChildProcess.h"
 
 namespace {
@@ -240,29 +241,14 @@ TEST_F(FileHelpers, ListingDoesNotEnterLinkedFolders) {
     EXPECT_EQ(files, (Strings{"real/f"}));
 }
 
-// Nests folders through relative calls until the path of the deepest ones is longer than
-// the system opens: folders that even root cannot list. Returns the chain's top folder.
-std::string makeTooDeepChain(const std::string& parent, int levels) {
-    const std::string name(255, 'n');
-    int folder = ::open(parent.c_str(), O_DIRECTORY | O_RDONLY);
-    for (int i = 0; i < levels && folder >= 0; ++i) {
-        ::mkdirat(folder, name.c_str(), 0755);
-        const int inner = ::openat(folder, name.c_str(), O_DIRECTORY | O_RDONLY);
-        ::close(folder);
-        folder = inner;
-    }
-    if (folder >= 0) ::close(folder);
-    return parent + "/" + name;
-}
-
 TEST_F(FileHelpers, ListingWithAnUnreadableListSkipsWhatItCannotRead) {
     ASSERT_TRUE(createDirectory(at("a/sub"), true));
     ASSERT_TRUE(writeStringToFile(at("a/1.txt"), ""));
     ASSERT_TRUE(writeStringToFile(at("a/sub/2.txt"), ""));
     std::filesystem::create_symlink("loop", at("a/loop"));
     std::filesystem::create_symlink("nowhere", at("a/sub/dangling"));
-    const std::string deep = makeTooDeepChain(at("a"), 17);
-    const std::string deepPrefix = deep + "/" + std::string(255, 'n');
+    const TooDeepFolder deep(at("a"));
+    const std::string deepPrefix = deep.top() + "/" + TooDeepFolder::name();
 
     Strings files, folders, unreadable;
     ASSERT_TRUE(listFiles(at("a"), files, true, true, &unreadable));
@@ -275,13 +261,11 @@ TEST_F(FileHelpers, ListingWithAnUnreadableListSkipsWhatItCannotRead) {
 
     unreadable.clear();
     ASSERT_TRUE(listDirectories(at("a"), folders, false, true, &unreadable));
-    EXPECT_EQ(folders, (Strings{std::string(255, 'n'), "sub"}));
+    EXPECT_EQ(folders, (Strings{TooDeepFolder::name(), "sub"}));
     EXPECT_EQ(unreadable, (Strings{at("a/loop") + " (Too many levels of symbolic links)"}));
 
     Strings out;
     EXPECT_THROW(listFiles(at("a"), out, true), std::filesystem::filesystem_error) << "without the list";
-    // Cut the chain in two so that the usual removal reaches every folder.
-    std::filesystem::rename(deep + "/" + std::string(255, 'n') + "/" + std::string(255, 'n'), at("cut"));
 }
 
 TEST_F(FileHelpers, ListingLetsFileSystemErrorsThrough) {
