@@ -9,6 +9,7 @@
 #include <functional>
 #include <iomanip>
 #include <sstream>
+#include <system_error>
 
 #include "foundation/Logger.h"
 #include "foundation/TemporaryFile.h"
@@ -29,7 +30,8 @@ T orOnFailure(T failure, F&& operation) {
     }
 }
 
-// Decides by an entry's type (links followed) whether the walk collects it.
+// Decides by an entry's type (regular, directory or unknown; links followed) whether the
+// walk collects it.
 using Collector = bool (*)(stdfs::file_type);
 
 struct Walk {
@@ -46,16 +48,20 @@ struct Walk {
     }
 };
 
-// The entry's type with links followed; none when it cannot be read. A dangling link reads
-// as not found, which is no error: it is simply not collected.
+bool isMissing(std::error_code error) {
+    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+}
+
+// Regular, directory, unknown for any other kind, or none when the type cannot be read. The
+// type the folder listing gave is used as it is: only links cost a look at their target. A
+// dangling link is no error: it is simply not collected.
 stdfs::file_type readType(const stdfs::directory_entry& entry, const Walk& walk) {
     std::error_code error;
-    const stdfs::file_type type = entry.status(error).type();
-    if (error && type != stdfs::file_type::not_found) {
-        walk.fail("status", entry.path(), error);
-        return stdfs::file_type::none;
-    }
-    return type;
+    if (entry.is_regular_file(error)) return stdfs::file_type::regular;
+    if (!error && entry.is_directory(error)) return stdfs::file_type::directory;
+    if (!error || isMissing(error)) return stdfs::file_type::unknown;
+    walk.fail("status", entry.path(), error);
+    return stdfs::file_type::none;
 }
 
 void traverseDirectory(const Walk& walk, const std::string& prefix) {
