@@ -264,6 +264,40 @@ void BM_ReadAllThroughDirectorySource(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAllThroughDirectorySource)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Lists every file and folder below the set's folder tree through a directory source.
+void BM_ListDirectorySource(benchmark::State& state) {
+    const Corpus& files = corpus(state);
+    res::DirectorySource source(files.root + "/src");
+    const auto everything = static_cast<fs::ListFlags>(1 | 2 | 4);
+    std::size_t listed = 0;
+    for (auto _ : state) listed = source.getResourceList("", everything).size();
+    if (listed != files.names.size() + 10) state.SkipWithError("listing incomplete");
+    setLabel(state);
+}
+BENCHMARK(BM_ListDirectorySource)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Mounting a package: argument 1 is 0 for opening the file and its header alone, 1 for the
+// mount's opening, which also walks every record header to find entries the file cuts off.
+void BM_MountPackage(benchmark::State& state) {
+    const Corpus& files = corpus(state);
+    const std::string path = files.root + "/all.gmp";
+    const bool mount = state.range(1) == 1;
+    for (auto _ : state) {
+        std::unique_ptr<res::Package> package;
+        if (mount) {
+            package = res::PackageSource::openPackage(path);
+        } else {
+            package = std::make_unique<res::Package>();
+            package->openFile(path);
+        }
+        if (!package->isOpen()) state.SkipWithError("package does not open");
+        benchmark::DoNotOptimize(package.get());
+    }
+    state.SetLabel(std::string(state.range(0) == 0 ? "large files" : "small files") +
+                   (mount ? ", mount" : ", open only"));
+}
+BENCHMARK(BM_MountPackage)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 double clockSeconds(clockid_t clock) {
     timespec now{};
     clock_gettime(clock, &now);

@@ -1,4 +1,5 @@
-// Opens arbitrary bytes as a package, then looks names up, walks every entry and reads it.
+// Opens arbitrary bytes as a package, counts the entries it cuts off, then looks names up,
+// walks every entry and reads it.
 #include <unistd.h>
 
 #include <cstddef>
@@ -28,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     res::Package package;
     if (package.openFile(scratchFile())) {
+        package.countCutOffEntries();
         for (const char* name : {"a.txt", "a", "dir/b.png", "sprite", "x.", ""}) {
             if (package.select(name)) package.getContentData();
         }

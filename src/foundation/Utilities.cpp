@@ -9,6 +9,7 @@
 #include <functional>
 #include <iomanip>
 #include <sstream>
+#include <system_error>
 
 #include "foundation/Logger.h"
 #include "foundation/TemporaryFile.h"
@@ -29,25 +30,65 @@ T orOnFailure(T failure, F&& operation) {
     }
 }
 
-using Collector = std::function<bool(const stdfs::directory_entry&)>;
+// Decides by an entry's type (regular, directory or unknown; links followed) whether the
+// walk collects it.
+using Collector = bool (*)(stdfs::file_type);
 
-void traverseDirectory(const std::string& base, const std::string& prefix, bool recursive,
-                       const Collector& collect, std::vector<std::string>& out) {
-    for (const auto& entry : stdfs::directory_iterator(prefix.empty() ? base : base + "/" + prefix)) {
+struct Walk {
+    std::string base;
+    bool recursive;
+    Collector collect;
+    std::vector<std::string>& out;
+    // Null: the first error of the file-system layer is thrown, as the layer would throw it.
+    std::vector<std::string>* unreadable;
+
+    void fail(const char* what, const stdfs::path& path, std::error_code error) const {
+        if (!unreadable) throw stdfs::filesystem_error(what, path, error);
+        unreadable->push_back(path.generic_string() + " (" + error.message() + ")");
+    }
+};
+
+bool isMissing(std::error_code error) {
+    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+}
+
+// Regular, directory, unknown for any other kind, or none when the type cannot be read. The
+// type the folder listing gave is used as it is: only links cost a look at their target. A
+// dangling link is no error: it is simply not collected.
+stdfs::file_type readType(const stdfs::directory_entry& entry, const Walk& walk) {
+    std::error_code error;
+    if (entry.is_regular_file(error)) return stdfs::file_type::regular;
+    if (!error && entry.is_directory(error)) return stdfs::file_type::directory;
+    if (!error || isMissing(error)) return stdfs::file_type::unknown;
+    walk.fail("status", entry.path(), error);
+    return stdfs::file_type::none;
+}
+
+void traverseDirectory(const Walk& walk, const std::string& prefix) {
+    const stdfs::path folder = prefix.empty() ? walk.base : walk.base + "/" + prefix;
+    std::error_code error;
+    stdfs::directory_iterator it(folder, error);
+    if (error) return walk.fail("directory iterator cannot open directory", folder, error);
+    for (const stdfs::directory_iterator end; it != end; it.increment(error)) {
+        const stdfs::directory_entry& entry = *it;
+        const stdfs::file_type type = readType(entry, walk);
+        if (type == stdfs::file_type::none) continue;
         const std::string name = entry.path().filename().string();
         const std::string relative = prefix.empty() ? name : prefix + "/" + name;
-        if (collect(entry)) out.push_back(relative);
-        if (recursive && entry.is_directory() && !entry.is_symlink()) {
-            traverseDirectory(base, relative, recursive, collect, out);
+        if (walk.collect(type)) walk.out.push_back(relative);
+        std::error_code linkError;
+        if (walk.recursive && type == stdfs::file_type::directory && !entry.is_symlink(linkError)) {
+            traverseDirectory(walk, relative);
         }
     }
+    if (error) walk.fail("directory iterator cannot advance", folder, error);
 }
 
 bool listEntries(const std::string& path, std::vector<std::string>& out, bool recursive, bool sorted,
-                 const Collector& collect) {
+                 Collector collect, std::vector<std::string>* unreadable) {
     if (!isDirectory(path)) return false;
     const auto firstNew = static_cast<std::ptrdiff_t>(out.size());
-    traverseDirectory(path, "", recursive, collect, out);
+    traverseDirectory(Walk{path, recursive, collect, out, unreadable}, "");
     if (sorted) std::sort(out.begin() + firstNew, out.end());
     return true;
 }
@@ -177,14 +218,18 @@ std::string readFileToString(const std::string& path, std::size_t maxSize) {
     });
 }
 
-bool listFiles(const std::string& path, std::vector<std::string>& out, bool recursive, bool sorted) {
-    return listEntries(path, out, recursive, sorted,
-                       [](const stdfs::directory_entry& entry) { return entry.is_regular_file(); });
+bool listFiles(const std::string& path, std::vector<std::string>& out, bool recursive, bool sorted,
+               std::vector<std::string>* unreadable) {
+    return listEntries(
+        path, out, recursive, sorted, [](stdfs::file_type type) { return type == stdfs::file_type::regular; },
+        unreadable);
 }
 
-bool listDirectories(const std::string& path, std::vector<std::string>& out, bool recursive, bool sorted) {
-    return listEntries(path, out, recursive, sorted,
-                       [](const stdfs::directory_entry& entry) { return entry.is_directory(); });
+bool listDirectories(const std::string& path, std::vector<std::string>& out, bool recursive, bool sorted,
+                     std::vector<std::string>* unreadable) {
+    return listEntries(
+        path, out, recursive, sorted,
+        [](stdfs::file_type type) { return type == stdfs::file_type::directory; }, unreadable);
 }
 
 // ---- text ----

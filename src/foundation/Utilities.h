@@ -16,7 +16,9 @@ std::string removeFileName(const std::string& path);
 std::string joinPaths(const std::string& first, const std::string& second);
 
 // File system. None of these throws for a missing or unreadable path, except the
-// two listings, which pass the file-system layer's errors on to the caller.
+// two listings, which pass the file-system layer's errors on to the caller unless they are
+// given an `unreadable` list: then folders that cannot be opened and entries whose type
+// cannot be read are left out, each added to that list as "<path> (<reason>)".
 bool fileExists(const std::string& path);
 bool isRegularFile(const std::string& path);
 bool isDirectory(const std::string& path);
@@ -28,9 +30,9 @@ bool writeStringToFile(const std::string& path, const std::string& content);
 std::string readFileToString(const std::string& path,
                              std::size_t maxSize = std::numeric_limits<std::size_t>::max());
 bool listFiles(const std::string& path, std::vector<std::string>& out, bool recursive = false,
-               bool sorted = false);
+               bool sorted = false, std::vector<std::string>* unreadable = nullptr);
 bool listDirectories(const std::string& path, std::vector<std::string>& out, bool recursive = false,
-                     bool sorted = false);
+                     bool sorted = false, std::vector<std::string>* unreadable = nullptr);
 
 // Text.
 std::string toUppercase(std::string text);

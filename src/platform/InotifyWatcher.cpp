@@ -25,7 +25,11 @@ int kindOf(uint32_t mask) {
     return 0;
 }
 
-bool isMissingFolder(int error) { return error == ENOENT || error == ENOTDIR || error == EACCES; }
+// A folder that cannot be watched by its path (gone, no folder, no access, a looping link, a
+// path too long) is left out; running out of watches or memory fails the whole watch.
+bool isUnwatchableFolder(int error) {
+    return error == ENOENT || error == ENOTDIR || error == EACCES || error == ELOOP || error == ENAMETOOLONG;
+}
 
 }  // namespace
 
@@ -64,7 +68,7 @@ void InotifyWatcher::addWatch(const std::string& relative) {
     const std::string path = joinWatchPath(root, relative);
     int wd = inotify_add_watch(fd.get(), path.c_str(), kernelMask());
     if (wd < 0) {
-        if (isMissingFolder(errno)) return;
+        if (isUnwatchableFolder(errno)) return;
         throw systemError("inotify_add_watch");
     }
     folders[wd] = relative;
@@ -72,18 +76,21 @@ void InotifyWatcher::addWatch(const std::string& relative) {
 
 void InotifyWatcher::addTree(const std::string& relative, const Handler* announce) {
     addWatch(relative);
-    if (!recursive) return;
+    if (recursive) addFolderContent(relative, announce);
+}
+
+// A folder that cannot be read is skipped; the walk goes on with the rest of the tree.
+void InotifyWatcher::addFolderContent(const std::string& relative, const Handler* announce) {
     namespace stdfs = std::filesystem;
-    const stdfs::path base = joinWatchPath(root, relative);
-    std::error_code ec;
-    stdfs::recursive_directory_iterator it(base, stdfs::directory_options::skip_permission_denied, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        const std::string child =
-            joinWatchPath(relative, it->path().lexically_relative(base).generic_string());
+    std::error_code error;
+    stdfs::directory_iterator it(joinWatchPath(root, relative), error);
+    for (const stdfs::directory_iterator end; !error && it != end; it.increment(error)) {
+        const std::string child = joinWatchPath(relative, it->path().filename().string());
         std::error_code typeError;
         const bool isFolder = it->is_directory(typeError) && !it->is_symlink(typeError);
         if (isFolder) addWatch(child);
         if (announce) deliver(*announce, child, KindCreated, isFolder);
+        if (isFolder) addFolderContent(child, announce);
     }
 }
 

@@ -27,6 +27,7 @@ private:
     uint32_t kernelMask() const;
     void addWatch(const std::string& relative);
     void addTree(const std::string& relative, const Handler* announce);
+    void addFolderContent(const std::string& relative, const Handler* announce);
     void removeTree(const std::string& relative);
     void handle(const RawEvent& event, const Handler& handler);
     void deliver(const Handler& handler, const std::string& relative, int kind, bool directory) const;

@@ -1,6 +1,7 @@
 #include "res/DirectorySource.h"
 
 #include <SFML/System/FileInputStream.hpp>
+#include <algorithm>
 #include <fstream>
 
 #include "foundation/Utilities.h"
@@ -115,8 +116,11 @@ std::vector<std::string> DirectorySource::getResourceList(std::string path, fs::
     const bool recursive = hasListFlag(flags, fs::ListFlags::Recursive);
     const bool sorted = hasListFlag(flags, fs::ListFlags::Sorted);
     std::vector<std::string> names;
-    if (hasListFlag(flags, fs::ListFlags::Files)) listFiles(folder, names, recursive, sorted);
-    if (hasListFlag(flags, fs::ListFlags::Directories)) listDirectories(folder, names, recursive, sorted);
+    std::vector<std::string> unreadable;
+    if (hasListFlag(flags, fs::ListFlags::Files)) listFiles(folder, names, recursive, sorted, &unreadable);
+    if (hasListFlag(flags, fs::ListFlags::Directories))
+        listDirectories(folder, names, recursive, sorted, &unreadable);
+    warnUnreadable(unreadable);
     const bool fullPath = hasListFlag(flags, fs::ListFlags::FullPath);
     for (auto& name : names) name = normalizeResourceName(fullPath ? joinPaths(path, name) : name);
     return names;
@@ -163,9 +167,25 @@ void DirectorySource::updateDirectoryCache(const std::string& folder) {
     const std::string path = joinPaths(directory, folder);
     if (!isDirectory(path)) return;
     std::vector<std::string> below;
-    listDirectories(path, below, true, true);
+    std::vector<std::string> unreadable;
+    listDirectories(path, below, true, true, &unreadable);
+    warnUnreadable(unreadable);
     knownFolders.insert(folder);
     for (const auto& name : below) knownFolders.insert(joinPaths(folder, name));
+}
+
+void DirectorySource::warnUnreadable(const std::vector<std::string>& entries) const {
+    if (entries.empty()) return;
+    // A whole unreadable tree (say /proc for an unprivileged user) must not flood the line.
+    constexpr std::size_t named = 10;
+    std::vector<std::string> shown = entries;
+    std::sort(shown.begin(), shown.end());
+    shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+    const std::size_t total = shown.size();
+    shown.resize(std::min(shown.size(), named));
+    std::string list = joinString(shown, ", ");
+    if (total > named) list += " and " + std::to_string(total - named) + " more";
+    log.warn("Skipped unreadable entries in resource directory '{}': {}", directory, list);
 }
 
 bool DirectorySource::forgetFolders(const std::string& folder) {

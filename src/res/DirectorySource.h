@@ -46,6 +46,8 @@ private:
     void updateDirectoryObserver();
     void clearDirectoryObserver();
     void updateDirectoryCache(const std::string& folder);
+    // One warning naming the entries a listing had to leave out.
+    void warnUnreadable(const std::vector<std::string>& entries) const;
     // Removes the folder and every known folder below it; true when anything went.
     bool forgetFolders(const std::string& folder);
     void handleEvent(const fs::DirectoryObserver::Event& event);

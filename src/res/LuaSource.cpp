@@ -1,6 +1,7 @@
 #include "res/LuaSource.h"
 
 #include <exception>
+#include <string_view>
 #include <utility>
 
 #include "lua/TableConversion.h"
@@ -9,6 +10,33 @@
 namespace res {
 
 namespace {
+
+// The error the engine raises when calls from Lua into it nest too deeply.
+constexpr std::string_view nestedCallOverflow =
+    "stack overflow: calls from Lua into the engine nested deeper than ";
+
+// Requests of every source running on this thread, and whether the nesting error of the
+// outermost one has been reported: a chain of sources reading each other reports it once.
+thread_local int runningRequests = 0;
+thread_local bool nestingReported = false;
+
+class RunningRequest {
+public:
+    RunningRequest() { ++runningRequests; }
+    ~RunningRequest() {
+        if (--runningRequests == 0) nestingReported = false;
+    }
+    RunningRequest(const RunningRequest&) = delete;
+    RunningRequest& operator=(const RunningRequest&) = delete;
+};
+
+// The first line of the error, when the call failed on the nesting limit; else empty.
+std::string nestingError(const lua::CallResult& result) {
+    if (result.ok()) return {};
+    std::string text = result.getErrorText();
+    if (!text.starts_with(nestedCallOverflow)) return {};
+    return text.substr(0, text.find('\n'));
+}
 
 template <typename Key, typename Value, typename... Rest>
 void setFields(const lua::Table& table, const Key& key, const Value& value, const Rest&... rest) {
@@ -37,18 +65,32 @@ void LuaSource::setFunction(lua::ProtectedFunction newFunction) {
 
 void LuaSource::unsetFunction() { function.reset(); }
 
+void LuaSource::logFailure(bool listing, const std::string& subject, const std::string& text) const {
+    if (listing)
+        log.error("Error while listing virtual Lua resources in '{}': {}", subject, text);
+    else
+        log.error("Error while loading virtual Lua resource '{}': {}", subject, text);
+}
+
 template <typename... Fields>
-lua::Table LuaSource::request(const char* event, const Fields&... fields) const {
+lua::Table LuaSource::request(const std::string& subject, const char* event, const Fields&... fields) const {
+    RunningRequest running;
     lua::Table table = lua::Table::create(function->getFunction().state());
     setFields(table, "event", event, fields...);
-    function->call(table);
+    // The function's own errors are its business, but a read that hit the nesting limit
+    // answers only "not there": without this line nobody would learn why.
+    const std::string overflow = nestingError(function->call(table));
+    if (!overflow.empty() && !nestingReported) {
+        nestingReported = true;
+        logFailure(std::string_view(event) == "list", subject, overflow);
+    }
     return table;
 }
 
 bool LuaSource::loadResource(const std::string& name, std::vector<char>& data) {
     if (!function) return false;
     try {
-        lua::Ref answer = request("load", "name", name).get("data");
+        lua::Ref answer = request(name, "load", "name", name).get("data");
         switch (answer.type()) {
             case LUA_TNIL:
                 return false;
@@ -65,7 +107,7 @@ bool LuaSource::loadResource(const std::string& name, std::vector<char>& data) {
                 return false;
         }
     } catch (const std::exception& exception) {
-        log.error("Error while loading virtual Lua resource '{}': {}", name, exception.what());
+        logFailure(false, name, exception.what());
         return false;
     }
 }
@@ -88,10 +130,10 @@ bool LuaSource::copyArray(const std::string& name, const lua::Ref& arrayID, std:
 bool LuaSource::resourceExists(const std::string& name) const {
     if (!function) return false;
     try {
-        lua::Ref answer = request("check", "name", name).get("exists");
+        lua::Ref answer = request(name, "check", "name", name).get("exists");
         return answer.type() == LUA_TBOOLEAN && answer.as<bool>();
     } catch (const std::exception& exception) {
-        log.error("Error while loading virtual Lua resource '{}': {}", name, exception.what());
+        logFailure(false, name, exception.what());
         return false;
     }
 }
@@ -99,11 +141,12 @@ bool LuaSource::resourceExists(const std::string& name) const {
 std::vector<std::string> LuaSource::getResourceList(std::string path, fs::ListFlags flags) const {
     if (!function) return {};
     try {
-        lua::Ref answer = request("list", "path", path, "flags", static_cast<int>(flags)).get("resources");
+        lua::Ref answer =
+            request(path, "list", "path", path, "flags", static_cast<int>(flags)).get("resources");
         if (answer.type() != LUA_TTABLE) return {};
         return lua::tableToVector<std::string>(answer, std::string());
     } catch (const std::exception& exception) {
-        log.error("Error while listing virtual Lua resources in '{}': {}", path, exception.what());
+        logFailure(true, path, exception.what());
         return {};
     }
 }

@@ -190,6 +190,25 @@ std::uint32_t Package::locate(const std::string& name, RecordHeader& header) con
     }
 }
 
+std::uint32_t Package::countCutOffEntries() const {
+    if (!isOpen()) return 0;
+    const std::uint64_t size = file.getSize();
+    // A bucket that would start at or after the end lost its records.
+    bool cut = std::any_of(hintIndex.begin(), hintIndex.end(),
+                           [size](std::uint32_t offset) { return offset != 0 && offset >= size; });
+    std::uint64_t whole = 0;
+    RecordHeader header;
+    for (std::uint64_t position = PackageFormat::headerSize; position < size; ++whole) {
+        if (!readRecordHeader(position, header) || header.storedSize > size - header.dataOffset) {
+            cut = true;
+            break;
+        }
+        position = header.dataOffset + header.storedSize;
+    }
+    if (!cut) return 0;
+    return entryCount > whole ? static_cast<std::uint32_t>(entryCount - whole) : 1;
+}
+
 bool Package::firstContent() { return selectAt(PackageFormat::headerSize); }
 
 bool Package::nextContent() {

@@ -47,6 +47,10 @@ public:
     // False (and empty content) for a damaged entry, also when memory runs out.
     bool readData() const;
 
+    // How many entries the file cuts off when it ends before its records do: the header's
+    // count less the whole records, at least 1; 0 for a whole file. Walks every record header.
+    std::uint32_t countCutOffEntries() const;
+
     // The 32-byte BLAKE2s digest of the whole file; empty when closed or unreadable.
     const std::vector<char>& getHash() const;
     bool updateHash() const;

@@ -18,10 +18,13 @@ PackageSource::PackageSource(std::unique_ptr<Package> package) { setPackage(std:
 PackageSource::~PackageSource() = default;
 
 std::unique_ptr<Package> PackageSource::openPackage(const std::string& path) {
+    static Logger log("PackageSource");
     auto package = std::make_unique<Package>();
     if (!package->openFile(path)) {
-        static Logger log("PackageSource");
         log.warn("Package '{}' cannot be opened: {}", path, package->getOpenFailure());
+    } else if (const std::uint32_t cutOff = package->countCutOffEntries(); cutOff > 0) {
+        // Mounted all the same: its whole entries stay readable.
+        log.warn("Package '{}' is cut short: {} of its entries run past its end", path, cutOff);
     }
     return package;
 }

@@ -21,7 +21,9 @@ public:
     ~PackageSource() override;
 
     // Opens a package file for a source. One that does not open comes back closed, and the
-    // warning "Package '<path>' cannot be opened: <reason>" is logged.
+    // warning "Package '<path>' cannot be opened: <reason>" is logged. One that ends before
+    // its records do comes back open, with the warning
+    // "Package '<path>' is cut short: <n> of its entries run past its end".
     static std::unique_ptr<Package> openPackage(const std::string& path);
 
     // Replaces the package and announces that the whole source may have changed.

@@ -1,7 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "foundation/Utilities.h"
+#include "platform/TooDeepFolder.h"
 #include "support/ChildProcess.h"
 
 namespace {
@@ -235,6 +239,33 @@ TEST_F(FileHelpers, ListingDoesNotEnterLinkedFolders) {
     EXPECT_EQ(folders, (Strings{"link", "real"}));
     ASSERT_TRUE(listFiles(at("a"), files, true, true));
     EXPECT_EQ(files, (Strings{"real/f"}));
+}
+
+TEST_F(FileHelpers, ListingWithAnUnreadableListSkipsWhatItCannotRead) {
+    ASSERT_TRUE(createDirectory(at("a/sub"), true));
+    ASSERT_TRUE(writeStringToFile(at("a/1.txt"), ""));
+    ASSERT_TRUE(writeStringToFile(at("a/sub/2.txt"), ""));
+    std::filesystem::create_symlink("loop", at("a/loop"));
+    std::filesystem::create_symlink("nowhere", at("a/sub/dangling"));
+    const TooDeepFolder deep(at("a"));
+    const std::string deepPrefix = deep.top() + "/" + TooDeepFolder::name();
+
+    Strings files, folders, unreadable;
+    ASSERT_TRUE(listFiles(at("a"), files, true, true, &unreadable));
+    EXPECT_EQ(files, (Strings{"1.txt", "sub/2.txt"}));
+    ASSERT_EQ(unreadable.size(), 2u);
+    std::sort(unreadable.begin(), unreadable.end());
+    EXPECT_EQ(unreadable[0], at("a/loop") + " (Too many levels of symbolic links)");
+    EXPECT_EQ(unreadable[1].rfind(deepPrefix, 0), 0u) << unreadable[1];
+    EXPECT_NE(unreadable[1].find(" (File name too long)"), std::string::npos) << unreadable[1];
+
+    unreadable.clear();
+    ASSERT_TRUE(listDirectories(at("a"), folders, false, true, &unreadable));
+    EXPECT_EQ(folders, (Strings{TooDeepFolder::name(), "sub"}));
+    EXPECT_EQ(unreadable, (Strings{at("a/loop") + " (Too many levels of symbolic links)"}));
+
+    Strings out;
+    EXPECT_THROW(listFiles(at("a"), out, true), std::filesystem::filesystem_error) << "without the list";
 }
 
 TEST_F(FileHelpers, ListingLetsFileSystemErrorsThrough) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/InotifyWatcher.h"
+#include "platform/TooDeepFolder.h"
 #include "platform/WatchTestHelpers.h"
 #include "support/TempFolder.h"
 
@@ -165,4 +166,24 @@ TEST(InotifyWatcher, JoinWatchPath) {
     const std::vector<std::pair<std::pair<std::string, std::string>, std::string>> cases = {
         {{"a", "b"}, "a/b"}, {{"a/", "b"}, "a/b"}, {{"", "b"}, "b"}, {{"a", ""}, "a"}, {{"/", "x"}, "/x"}};
     for (const auto& [in, out] : cases) EXPECT_EQ(platform::joinWatchPath(in.first, in.second), out);
+}
+
+TEST(InotifyWatcher, FoldersThatCannotBeWatchedAreSkipped) {
+    WatchDir dir;
+    std::vector<std::string> siblings;
+    for (int i = 0; i < 8; ++i) {
+        siblings.push_back("s" + std::to_string(i));
+        dir.makeFolder(siblings.back() + "/inner");
+    }
+    std::filesystem::create_symlink("loop", dir.path("loop"));
+    const TooDeepFolder deep(dir.path());
+    platform::InotifyWatcher watcher;
+    ASSERT_NO_THROW(watcher.watch(dir.path(), allKinds, true));
+
+    for (const auto& sibling : siblings) dir.write(sibling + "/inner/new.txt", "x");
+    dir.write(TooDeepFolder::name() + "/new.txt", "x");
+    Collected got = drain(watcher);
+    for (const auto& sibling : siblings)
+        EXPECT_TRUE(got.has(dir.path(sibling + "/inner/new.txt"), platform::KindCreated)) << sibling;
+    EXPECT_TRUE(got.has(deep.top() + "/new.txt", platform::KindCreated)) << "the chain's readable part";
 }

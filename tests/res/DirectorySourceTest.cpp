@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -8,6 +9,7 @@
 #include "res/DirectorySource.h"
 #include "res/MemorySource.h"
 #include "res/SourcePrefixer.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 namespace res {
@@ -17,6 +19,7 @@ using testing::EventLog;
 using testing::Events;
 using namespace testing;
 using testing::load;
+using testsupport::LogCapture;
 using testsupport::TempFolder;
 using Strings = std::vector<std::string>;
 
@@ -260,6 +263,32 @@ TEST_F(DirectorySourceTest, PollingRecognisesFolders) {
     ASSERT_TRUE(deleteDirectory(folder / "img", true));
     events = pollFor(source, log, 1);
     EXPECT_TRUE(contains(events, {ResourceEvent::FolderModified, "img"})) << "a folder known from the start";
+}
+
+TEST_F(DirectorySourceTest, LoopingLinksAreSkippedWithOneWarningPerListing) {
+    std::filesystem::create_symlink("loop", folder / "loop");
+    std::filesystem::create_symlink("loop", folder / "img/loop");
+    LogCapture warnings{{"DirectorySource"}, LogCapture::LoggersLevel};
+    const std::string skipped = "warning|Skipped unreadable entries in resource directory '" + folder.path +
+                                "': " + folder.path + "/img/loop (Too many levels of symbolic links), " +
+                                folder.path + "/loop (Too many levels of symbolic links)\n";
+    DirectorySource source;
+    source.setPollingEnabled(true);
+    source.setDirectory(folder.path);
+    EXPECT_EQ(warnings.take(), skipped) << "the folder cache at start";
+
+    EventLog log(source);
+    ASSERT_TRUE(createDirectory(folder / "maps"));
+    EXPECT_TRUE(contains(pollFor(source, log, 1), {ResourceEvent::FolderModified, "maps"}));
+
+    const auto recursive = static_cast<fs::ListFlags>(1 | 2 | 4 | 8);
+    EXPECT_EQ(
+        source.getResourceList("", recursive),
+        (Strings{"a.txt", "img/b.png", "img/deep/c.png", "sub/x.png", "img", "img/deep", "maps", "sub"}));
+    EXPECT_EQ(warnings.take(), skipped) << "one warning for the files and the folders";
+    std::vector<char> data;
+    EXPECT_FALSE(source.resourceExists("loop"));
+    EXPECT_FALSE(source.loadResource("loop", data));
 }
 
 TEST_F(DirectorySourceTest, DisablingPollingStopsEvents) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "lua/Function.h"
 #include "lua/LuaTestHelpers.h"
 #include "res/LuaSource.h"
 #include "scripting/data/ArrayContext.h"
@@ -135,6 +138,50 @@ TEST_F(LuaSourceTest, FailuresReadingTheAnswerAreLogged) {
               "error|Error while loading virtual Lua resource 'a': no answer\n"
               "error|Error while loading virtual Lua resource 'b': no answer\n"
               "error|Error while listing virtual Lua resources in 'p': no length\n");
+}
+
+// Scripts read resources through a bound function, as the resource bridge offers them.
+void publishRead(lua_State* L, res::LuaSource*& source) {
+    lua::pushFunction(L, std::function<std::optional<std::string>(std::string)>(
+                             [&source](std::string name) -> std::optional<std::string> {
+                                 std::vector<char> data;
+                                 if (!source->loadResource(name, data)) return std::nullopt;
+                                 return std::string(data.begin(), data.end());
+                             }));
+    lua_setglobal(L, "read");
+}
+
+TEST_F(LuaSourceTest, ReadingItselfPastTheNestingLimitLogsOneError) {
+    res::LuaSource* self = nullptr;
+    publishRead(L, self);
+    const std::string overflow =
+        "error|Error while loading virtual Lua resource 'x': "
+        "stack overflow: calls from Lua into the engine nested deeper than 200\n";
+    struct Case {
+        const char* body;
+        bool tracebackHandler;
+    };
+    const Case cases[] = {
+        {"r.data = read(r.name)", false},
+        {"r.data = read(r.name)", true},
+        // Every level hands the error on: still one line.
+        {"local ok, e = pcall(read, r.name) if not ok then error(e, 0) end r.data = e", false},
+    };
+    for (const Case& c : cases) {
+        luatest::run(L, "calls = 0");
+        lua::Ref function = luatest::eval<lua::Ref>(
+            L, std::string("return function(r) calls = calls + 1 ") + c.body + " end");
+        lua::Ref handler =
+            c.tracebackHandler ? luatest::eval<lua::Ref>(L, "return debug.traceback") : lua::Ref();
+        res::LuaSource source(nullptr, lua::ProtectedFunction(function, handler));
+        self = &source;
+        EXPECT_EQ(load(source, "x"), "<false:kept>") << c.body;
+        EXPECT_EQ(logLines.take(), overflow) << c.body;
+        // The first call comes from here, the others through 200 nested reads.
+        EXPECT_EQ(luatest::eval<int>(L, "return calls"), 201) << c.body;
+        EXPECT_EQ(load(source, "x"), "<false:kept>") << "a second read reports again";
+        EXPECT_EQ(logLines.take(), overflow) << c.body;
+    }
 }
 
 TEST_F(LuaSourceTest, RequestsAndReplacedFunctionsLeaveNoRegistryReferences) {

@@ -7,6 +7,7 @@
 #include "res/PackageHelpers.h"
 #include "res/PackageSource.h"
 #include "res/SourcePrefixer.h"
+#include "support/LogCapture.h"
 
 namespace res {
 namespace {
@@ -175,6 +176,61 @@ TEST(PackageSourceEdges, ZeroCountIsNeverListed) {
     PackageSource source(openPackage(builder.folder / "zero.gmp"));
     EXPECT_TRUE(source.getResourceList("", flags(Files | Recursive)).empty());
     EXPECT_EQ(load(source, "a.txt"), "x") << "lookups go through the index";
+}
+
+// Copies of one package cut at different lengths, mounted as the game mounts them.
+TEST(PackageSourceEdges, CutShortPackageMountsWithOneWarning) {
+    std::mt19937 random(76);
+    PackageBuilder::Files files;
+    for (int i = 0; i < 8; ++i) {
+        std::string content(600 + 50 * i, '\0');
+        for (char& byte : content) byte = static_cast<char>(random());
+        files["e" + std::to_string(i) + ".bin"] = content;
+    }
+    PackageBuilder builder;
+    builder.files = files;
+    const std::string good = readFileToString(builder.build());
+    const std::vector<RawRecord> records = parseRecords(good);
+    ASSERT_EQ(records.size(), 8u);
+    auto recordEnd = [](const RawRecord& r) { return r.offset + 8 + r.name.size() + r.storedSize; };
+    struct Case {
+        std::size_t length;
+        bool zeroCount;  // as a compiler leaves a file whose writing stopped early
+        const char* label;
+    };
+    const Case cases[] = {
+        {good.size(), false, "whole"},
+        {good.size() - 1, false, "one byte short"},
+        {good.size() / 2, false, "half"},
+        {records[3].offset, false, "at a record boundary"},
+        {good.size() - 1, true, "one byte short, no count"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string bytes = good.substr(0, c.length);
+        if (c.zeroCount) writeU32(bytes, 4, 0);
+        const std::string path = builder.folder / "cut.gmp";
+        ASSERT_TRUE(writeStringToFile(path, bytes));
+        std::size_t whole = 0;
+        for (const RawRecord& record : records) whole += recordEnd(record) <= c.length ? 1 : 0;
+        const std::size_t cutOff = c.zeroCount ? 1 : records.size() - whole;
+
+        testsupport::LogCapture log{{"PackageSource"}, testsupport::LogCapture::LoggersLevel};
+        PackageSource source(PackageSource::openPackage(path));
+        EXPECT_EQ(log.take(), cutOff == 0
+                                  ? std::string()
+                                  : "warning|Package '" + path + "' is cut short: " + std::to_string(cutOff) +
+                                        " of its entries run past its end\n");
+        ASSERT_TRUE(source.getPackage()->isOpen());
+        for (const RawRecord& record : records) {
+            std::vector<char> data;
+            const bool isWhole = recordEnd(record) <= c.length;
+            EXPECT_EQ(source.loadResource(record.name, data), isWhole) << record.name;
+            if (isWhole) {
+                EXPECT_EQ(std::string(data.begin(), data.end()), files[record.name]) << record.name;
+            }
+        }
+    }
 }
 
 }  // namespace
