@@ -67,12 +67,20 @@ std::optional<JSONParseError> parseJSON(rapidjson::Document& document, const cha
     DepthLimiter limiter(document);
     auto parse = [&](rapidjson::Document&) { return !reader.Parse<PARSE_FLAGS>(input, limiter).IsError(); };
     document.Populate(parse);
-    if (!reader.HasParseError()) return std::nullopt;
-
-    document = rapidjson::Document();
-    return JSONParseError{limiter.tooDeep() ? "The document is nested too deeply."
-                                            : rapidjson::GetParseError_En(reader.GetParseErrorCode()),
-                          reader.GetErrorOffset()};
+    if (reader.HasParseError()) {
+        document = rapidjson::Document();
+        return JSONParseError{limiter.tooDeep() ? "The document is nested too deeply."
+                                                : rapidjson::GetParseError_En(reader.GetParseErrorCode()),
+                              reader.GetErrorOffset()};
+    }
+    // The reader takes a NUL byte for the end of the text: whatever stands from there on
+    // follows the root value as much as any other byte would.
+    if (memory.Tell() < size) {
+        document = rapidjson::Document();
+        return JSONParseError{rapidjson::GetParseError_En(rapidjson::kParseErrorDocumentRootNotSingular),
+                              memory.Tell()};
+    }
+    return std::nullopt;
 }
 
 }  // namespace cfg

@@ -18,7 +18,9 @@ public:
     QORServer(const QORServer&) = delete;
     QORServer& operator=(const QORServer&) = delete;
 
-    // The arguments without the server switch. Returns 0 once the game asked to exit.
+    // The arguments without the server switch. Returns 0 once the game asked to exit, 1 (with
+    // one error line) when it cannot start: no usable "config.json", no init script, or an init
+    // script that fails or does not return true.
     int run(const std::vector<std::string>& arguments);
     // Applies the frame time and the asset reload coalescence.
     void updateConfig();
@@ -28,6 +30,7 @@ public:
 
 private:
     void runFrame();
+    bool hasGameSettings() const;
 
     std::unique_ptr<QORApplication> application;
     std::unique_ptr<qor::ServerGame> game;

@@ -4,6 +4,7 @@
 
 #include "foundation/Error.h"
 #include "foundation/StringUtils.h"
+#include "host/StartFailureLog.h"
 #include "lua/State.h"
 #include "res/AbstractSource.h"
 
@@ -15,7 +16,8 @@ using StringKey = cfg::PrimitiveType<cfg::detail::StringKey, false>;
 
 const StringKey scriptsPathKey("qor.game.assets.scripts.path");
 const StringKey scriptsExtensionKey("qor.game.assets.scripts.extension");
-const StringKey initScriptKey("qor.game.assets.scripts.init");
+const std::string initScriptName = "qor.game.assets.scripts.init";
+const StringKey initScriptKey(initScriptName);
 const StringKey ffiApiPathKey("qor.game.assets.scripts.ffiApiPath");
 
 // Files from the resource root, recursive, byte-wise sorted.
@@ -57,18 +59,29 @@ void ScriptManager::initErrorHandler() {
 }
 
 void ScriptManager::loadInitScript() {
+    initSucceeded = false;
     try {
-        lua::CallResult result = loadScript(config().getCachedValue(initScriptKey)).call();
+        const std::string name = config().getCachedValue(initScriptKey);
+        if (name.empty())
+            return reportInitFailure("No init script configured: \"" + initScriptName + "\" is empty");
+        lua::CallResult result = loadScript(name).call();
         lua::Ref first = result.getValue(0);
-        if (!result.ok())
-            logger.error("Error during initialization:\n\n{}", result.getErrorText());
-        else if (first.valid() && first.as<bool>())
-            logger.debug("Initialization script executed successfully.");
-        else
-            logger.error("Error during initialization:\n\n{}", error);
+        if (!result.ok()) return reportInitFailure(result.getErrorText());
+        if (!first.valid() || !first.as<bool>())
+            return reportInitFailure(error.empty() ? "Init script '" + name + "' did not return true"
+                                                   : error);
+        initSucceeded = true;
+        logger.debug("Initialization script executed successfully.");
+    } catch (const Error& exception) {
+        reportInitFailure(exception.getErrorText());
     } catch (const std::exception& exception) {
-        logger.error("Error during initialization:\n\n{}", exception.what());
+        reportInitFailure(exception.what());
     }
+}
+
+// The reason is shown whatever the verbosity: the game stands still until it is mended.
+void ScriptManager::reportInitFailure(const std::string& reason) {
+    logStartFailure(logger, "Error during initialization:\n\n" + reason);
 }
 
 void ScriptManager::resetState() {

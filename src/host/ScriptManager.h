@@ -38,6 +38,8 @@ public:
     void initErrorHandler();
     // Logs every failure of the init script instead of throwing.
     void loadInitScript();
+    // Whether the last init script ran and returned a true value; a game cannot start without.
+    bool hasInitSucceeded() const { return initSucceeded; }
     // Drops the event function and replaces the state by an empty one.
     void resetState();
 
@@ -71,10 +73,12 @@ public:
 
 private:
     void logEventError(const std::string& text);
+    void reportInitFailure(const std::string& reason);
 
     AbstractGame& game;
     lua::LuaManager luaManager;
     bool errorFlag = false;
+    bool initSucceeded = false;
     std::string error;
     std::optional<lua::ProtectedFunction> eventFunction;
     // The text of the event function's last failure, while the calls keep failing with it.

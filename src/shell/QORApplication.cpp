@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <exception>
 
+#include "cfg/ConfigFile.h"
 #include "cfg/DataTypes.h"
 #include "foundation/CrashHandler.h"
-#include "foundation/DataStream.h"
 #include "foundation/Error.h"
 #include "foundation/LocalStorage.h"
 #include "foundation/NumberConversion.h"
@@ -123,13 +123,13 @@ void QORApplication::loadCommandLineConfig() {
 }
 
 void QORApplication::loadMainConfig() {
+    mainConfigLoaded = false;
     try {
-        DataStream stream;
-        if (!stream.openInFile(mainConfigFile)) throw Error("Failed to open " + mainConfigFile);
-        const char* data = stream.getData();
-        mainConfig->loadFromMemory(data, static_cast<std::size_t>(stream.getDataSize()));
+        if (!isRegularFile(mainConfigFile)) throw Error("Failed to open " + mainConfigFile);
+        mainConfig->loadFromString(cfg::readConfigFile(mainConfigFile, cfg::MaxConfigFileSize));
+        mainConfigLoaded = true;
     } catch (const std::exception& error) {
-        logger.error("Error loading config file '{}': {}", mainConfigFile, error.what());
+        logger.error("Error loading config file '{}': {}", mainConfigFile, describe(error));
     }
 }
 
@@ -139,11 +139,9 @@ void QORApplication::loadUserConfig() {
     userFileUnreadable = false;
     const std::string userFile = getUserConfigFilename();
     for (const std::string& candidate : {userFile, legacyUserConfigFile}) {
-        DataStream stream;
-        if (candidate.empty() || !stream.openInFile(candidate)) continue;
+        if (candidate.empty() || !isRegularFile(candidate)) continue;
         try {
-            const char* data = stream.getData();
-            userConfig->loadFromMemory(data, static_cast<std::size_t>(stream.getDataSize()));
+            userConfig->loadFromString(cfg::readConfigFile(candidate, cfg::MaxConfigFileSize));
         } catch (const std::exception& error) {
             if (candidate == userFile) {
                 userFileUnreadable = true;
@@ -229,6 +227,10 @@ void QORApplication::saveConfig() {
         !writeStringToFile(userFile, userConfig->saveToString(cfg::JSONConfig::Indented))) {
         logger.error("Failed to save user configuration to '{}'", userFile);
     }
+}
+
+bool QORApplication::hasProgramSettings() const {
+    return mainConfig->readValue("qor[type]").value == std::to_string(cfg::Value::Object);
 }
 
 std::string QORApplication::getUserConfigFilename() const { return userStorage().resolve(userConfigName); }

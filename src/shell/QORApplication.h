@@ -41,6 +41,10 @@ public:
     CallbackManager<>::Handle addConfigCallback(std::function<void()> callback);
     void saveConfig();
     std::string getUserConfigFilename() const;
+    // Whether the last read of "config.json" succeeded; when it did not, an error line said why.
+    bool isMainConfigLoaded() const { return mainConfigLoaded; }
+    // Whether "config.json" holds the "qor" object, where the program's own settings live.
+    bool hasProgramSettings() const;
 
     // Asset mounting.
     void loadAssets();
@@ -73,5 +77,6 @@ private:
     std::vector<std::string> arguments;
     // Set while the user file exists but could not be read: saving would destroy it.
     bool userFileUnreadable = false;
+    bool mainConfigLoaded = false;
     Logger logger;
 };

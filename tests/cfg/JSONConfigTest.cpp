@@ -286,6 +286,11 @@ TEST(JSONConfigLoad, ParseErrorsCarryTextAndByteOffset) {
          "Error parsing JSON: Missing a colon after a name of object member. "
          "[Error location: character 8]"},
         {"[1,,]", "Error parsing JSON: Invalid value. [Error location: character 3]"},
+        // A NUL byte ends no document: what follows the root value is more than white space.
+        {std::string("{} \0", 4),
+         "Error parsing JSON: The document root must not be followed by other values. "
+         "[Error location: character 3]"},
+        {std::string("{\"a\": \0}", 8), "Error parsing JSON: Invalid value. [Error location: character 6]"},
     };
     for (const auto& c : cases) {
         JSONConfig config;

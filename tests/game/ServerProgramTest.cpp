@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -142,6 +143,61 @@ TEST_F(ServerProgramTest, StartUpErrorsEndWithACriticalLineAndCodeOne) {
         EXPECT_EQ(run({"-s", argument}), 1) << argument;
         EXPECT_NE(output().find("[critical] Fatal error: "), std::string::npos) << output();
         EXPECT_FALSE(anyFileNamed("ApplicationCrash.log")) << argument;
+    }
+}
+
+// Each case would leave the server idling for ever. Where "config.json" holds settings, they
+// switch the console off: the reason must show all the same.
+TEST_F(ServerProgramTest, AServerThatCannotStartItsGameEndsWithCodeOneAndOneErrorLine) {
+    const std::string quiet = "-cqor.game.debug.logging.console.verbosity=0";
+    const std::string echoConfig = output("game/config.json");
+    const struct Case {
+        std::optional<std::string> config;  // nothing: the echo example's
+        std::string argument;
+        std::string reason;
+    } cases[] = {
+        {"", "", "Error loading config file 'config.json': Error parsing JSON: The document is empty."},
+        {echoConfig.substr(0, echoConfig.size() / 2), "",
+         "Error loading config file 'config.json': Error parsing JSON: "},
+        {"[1, 2]", quiet, "Error loading config file 'config.json': it holds no \"qor\" object"},
+        {std::string("{\"qor\": \0{}}", 12), "",
+         "Error loading config file 'config.json': Error parsing JSON: "},
+        {echoConfig + std::string(4096, '\0'), "",
+         "Error loading config file 'config.json': Error parsing JSON: The document root must not be "
+         "followed by "
+         "other values. [Error location: character " +
+             std::to_string(echoConfig.size()) + "]\r\n"},
+        {std::string(100000, '[') + std::string(100000, ']'), "",
+         "Error loading config file 'config.json': Error parsing JSON: The document is nested too deeply."},
+        {R"({"other": {"qor": {}}})", quiet,
+         "Error loading config file 'config.json': it holds no \"qor\" object"},
+        {std::nullopt, "-cqor.game.assets.scripts.init=",
+         "Error during initialization:\n\nNo init script configured: \"qor.game.assets.scripts.init\" is "
+         "empty"},
+        {std::nullopt, "-cqor.game.assets.scripts.init=mian",
+         "Error during initialization:\n\nFailed to load script 'mian'\r\n"},
+        {std::nullopt, "-cqor.game.assets.scripts.init=broken",
+         "Error during initialization:\n\nbroken.lua:1: "},
+        {std::nullopt, "-cqor.game.assets.scripts.init=failing",
+         "Error during initialization:\n\nfailing.lua:1: no luck"},
+        {std::nullopt, "-cqor.game.assets.scripts.init=refusing",
+         "Error during initialization:\n\nInit script 'refusing' did not return true\r\n"},
+    };
+    std::ofstream(game / "scripts/broken.lua") << "return +";
+    std::ofstream(game / "scripts/failing.lua") << "error('no luck')";
+    std::ofstream(game / "scripts/refusing.lua")
+        << "bridge.script.setEventFunction(function() end) return false";
+    for (const Case& c : cases) {
+        std::ofstream(game / "config.json", std::ios::binary) << c.config.value_or(echoConfig);
+        std::vector<std::string> arguments = {"-s"};
+        if (!c.argument.empty()) arguments.push_back(c.argument);
+        if (c.argument != quiet) arguments.push_back(quiet);
+        start(arguments);
+        EXPECT_EQ(wait(15s), 1) << c.reason;
+        const std::string text = output();
+        EXPECT_EQ(count(text, "] [error] "), 1) << text;
+        EXPECT_EQ(count(text, "] [critical] "), 0) << text;
+        EXPECT_NE(text.find("] [error] " + c.reason), std::string::npos) << c.reason << "\n" << text;
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -85,32 +87,82 @@ TEST_F(ScriptManagerTest, BridgesSetAfterInitAppearAtTheNextInit) {
     EXPECT_NE(global("bridge.host.note"), "nil");
 }
 
+// While it lives, the console of the root logger and of "ScriptManager" writes into a string
+// instead, with console logging switched off.
+class ConsoleCopy {
+public:
+    ConsoleCopy() : level(Logger::getConsoleLoggingLevel()) {
+        sink->set_pattern("%v");
+        for (auto& logger : loggers) std::swap(Logger::consoleSink(logger), saved.emplace_back(sink));
+        Logger::setConsoleLoggingLevel(Logger::Level::off);
+        sink->set_level(spdlog::level::off);
+    }
+    ~ConsoleCopy() {
+        for (std::size_t i = 0; i < loggers.size(); ++i) std::swap(Logger::consoleSink(loggers[i]), saved[i]);
+        Logger::setConsoleLoggingLevel(level);
+    }
+    ConsoleCopy(const ConsoleCopy&) = delete;
+    ConsoleCopy& operator=(const ConsoleCopy&) = delete;
+
+    std::string take() {
+        std::string text = lines.str();
+        lines.str("");
+        return text;
+    }
+
+private:
+    Logger::Level level;
+    std::ostringstream lines;
+    std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink =
+        std::make_shared<spdlog::sinks::ostream_sink_mt>(lines);
+    std::vector<std::shared_ptr<spdlog::logger>> loggers = {Logger::getRootLogger(),
+                                                            Logger("ScriptManager").getSpdLogger()};
+    std::vector<spdlog::sink_ptr> saved;
+};
+
 struct InitCase {
     const char* script;  // nullptr: no init script
     const char* expectedStart;
 };
 
-TEST_F(ScriptManagerTest, InitScriptOutcomesAreLogged) {
+// Every failure names its reason in one error line, which shows even with the console off.
+TEST_F(ScriptManagerTest, InitScriptOutcomesAreLoggedAndFailuresNameTheirReason) {
     const InitCase cases[] = {
-        {"return 1", "debug|Initialization script executed successfully."},
-        {nullptr, "error|Error during initialization:\n\nFailed to load script 'init':\n"},
+        {"return 1", "debug|Initialization script executed successfully.\n"},
+        {nullptr, "error|Error during initialization:\n\nFailed to load script 'init'\n"},
         {"\nreturn +", "error|Error during initialization:\n\ninit.lua:2:"},
         {"local x = nil\nx.y = 1",
          "error|Error during initialization:\n\ninit.lua:2: attempt to index local 'x'"},
-        {"return nil", "error|Error during initialization:\n\n\n"},
-        {"return false", "error|Error during initialization:\n\n\n"},
-        {"", "error|Error during initialization:\n\n\n"},
+        {"return nil", "error|Error during initialization:\n\nInit script 'init' did not return true\n"},
+        {"return false", "error|Error during initialization:\n\nInit script 'init' did not return true\n"},
+        {"", "error|Error during initialization:\n\nInit script 'init' did not return true\n"},
     };
+    ConsoleCopy console;
     for (const InitCase& c : cases) {
         std::filesystem::remove(game.folder / "scripts/init.lua");
         if (c.script) game.writeScript("init", c.script);
         log.take();
         EXPECT_NO_THROW(host->init());
         std::string lines = log.take();
-        std::size_t at = lines.find(c.expectedStart);
-        EXPECT_NE(at, std::string::npos) << (c.script ? c.script : "(missing)") << "\n" << lines;
+        EXPECT_NE(lines.find(c.expectedStart), std::string::npos)
+            << (c.script ? c.script : "(missing)") << "\n"
+            << lines;
+        EXPECT_EQ(host->hasInitSucceeded(), c.expectedStart[0] == 'd');
         EXPECT_FALSE(host->hasError());
+        EXPECT_EQ(console.take().find("Error during initialization:"),
+                  c.expectedStart[0] == 'e' ? 0u : std::string::npos);
+        EXPECT_EQ(Logger::getConsoleLoggingLevel(), Logger::Level::off);
     }
+}
+
+TEST_F(ScriptManagerTest, WithoutAnInitScriptNameNothingIsLoaded) {
+    game.setMain("qor.game.assets.scripts.init", cfg::makeStringValue(""));
+    game.writeScript("", "return true");
+    host->init();
+    EXPECT_FALSE(host->hasInitSucceeded());
+    EXPECT_EQ(log.take(),
+              "error|Error during initialization:\n\nNo init script configured: "
+              "\"qor.game.assets.scripts.init\" is empty\n");
 }
 
 TEST_F(ScriptManagerTest, LuaErrorOfTheInitScriptCarriesItsTraceback) {

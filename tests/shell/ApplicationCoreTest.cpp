@@ -2,12 +2,15 @@
 
 #include <SFML/System/Err.hpp>
 #include <SFML/System/Sleep.hpp>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cfg/BytesRead.h"
 #include "cfg/DataTypes.h"
 #include "cfg/JSONConfig.h"
 #include "foundation/Error.h"
@@ -215,6 +218,48 @@ TEST_F(ApplicationCoreTest, UnreadableUserFileIsKept) {
     saved.loadFromString(readFile(home().userFile()));
     EXPECT_EQ(saved.readValue("new").value, "value");
     EXPECT_EQ(saved.readValue("kept").value, "settings");
+}
+
+// Sparse files of 2 GiB: a settings file past 16 MiB is refused unread, named with its size.
+// The main file's settings are then missing; the user file stays as it is.
+TEST_F(ApplicationCoreTest, SettingsFilesPastTheLimitAreRefusedUnread) {
+    const std::uintmax_t huge = std::uintmax_t{2} << 30;
+    for (const std::string& file : {std::string("config.json"), home().userFile()}) {
+        writeFile(file, R"({"qor": {"game": {"title": "padded"}}})");
+        std::filesystem::resize_file(file, huge);
+    }
+    LogCapture log({"QORApplication"});
+    const std::uint64_t before = cfgtest::bytesReadSoFar();
+    {
+        QORApplication app({"Glassmeadow"});
+        EXPECT_LT(cfgtest::bytesReadSoFar() - before, 1u << 20);
+        EXPECT_FALSE(app.isMainConfigLoaded());
+        EXPECT_EQ(readString(app, "qor.game.title"), "");
+    }
+    EXPECT_EQ(log.count(Level::error,
+                        "Error loading config file 'config.json': Failed to read config.json: "
+                        "larger than 16777216 bytes (2147483648 bytes)"),
+              1u);
+    EXPECT_EQ(log.count(Level::warning, "Cannot read user configuration file '" + home().userFile() +
+                                            "': Failed to read " + home().userFile() +
+                                            ": larger than 16777216 bytes (2147483648 bytes)"),
+              1u);
+    EXPECT_EQ(std::filesystem::file_size(home().userFile()), huge);
+}
+
+// The dedicated server needs the "qor" object of the main file.
+TEST_F(ApplicationCoreTest, ProgramSettingsAreTheQorObjectOfTheMainFile) {
+    const std::pair<std::string, bool> cases[] = {{R"({"qor": {}})", true},
+                                                  {R"({"qor": 1})", false},
+                                                  {"[{\"qor\": {}}]", false},
+                                                  {R"({"x": {}})", false}};
+    for (const auto& [text, expected] : cases) {
+        writeFile("config.json", text);
+        writeFile(home().userFile(), R"({"qor": {}})");
+        QORApplication app({"Glassmeadow", "-cqor.game.title=x"});
+        EXPECT_TRUE(app.isMainConfigLoaded()) << text;
+        EXPECT_EQ(app.hasProgramSettings(), expected) << text;
+    }
 }
 
 TEST_F(ApplicationCoreTest, UnreadableLegacyFileIsReplacedOnSave) {

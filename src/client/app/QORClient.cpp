@@ -1,6 +1,7 @@
 #include "client/app/QORClient.h"
 
 #include <SFML/Graphics/Transform.hpp>
+#include <memory>
 #include <stdexcept>
 
 #include "cfg/BasicVector2f.h"
@@ -9,6 +10,7 @@
 #include "gui3/core/Gradient.h"
 #include "gui3/core/Interface.h"
 #include "gui3/core/Window.h"
+#include "scripting/bridges/client/WindowSizeLimit.h"
 #include "shell/ExternalAssetPath.h"
 
 namespace {
@@ -16,6 +18,9 @@ namespace {
 using BoolKey = cfg::PrimitiveType<cfg::detail::BoolKey, false>;
 using IntKey = cfg::PrimitiveType<cfg::detail::IntKey, false>;
 using FloatKey = cfg::PrimitiveType<cfg::detail::FloatKey, false>;
+
+// The size a window of the toolkit has before anything sets one.
+const sf::Vector2u refusedSizeFallback{640, 480};
 
 }  // namespace
 
@@ -45,7 +50,17 @@ cfg::Config& QORClient::getConfig() const {
     return application ? application->getConfig() : nullConfig;
 }
 
-gui3::Interface* QORClient::makeInterface() { return new QORInterface(this); }
+// The configured window size is refused as a script's change of size is, when the display or the
+// graphics context cannot hold it: the window then opens at the size the toolkit starts from.
+gui3::Interface* QORClient::makeInterface() {
+    auto interface = std::make_unique<QORInterface>(this);
+    const sf::Vector2u size = interface->getSize();
+    if (!lua::isWindowSizeSupported(size.x, size.y)) {
+        logger.warn("Attempt to change window to invalid size {}x{}", size.x, size.y);
+        interface->resize(refusedSizeFallback, false);
+    }
+    return interface.release();
+}
 
 int QORClient::init(const std::vector<std::string>& givenArguments) {
     arguments = givenArguments;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,27 @@ TEST_F(QORClientTest, GameSizesThatAreNotTwoFiniteNumbersOfAtLeastOneStopStartUp
             1u)
             << size;
     }
+}
+
+// In a process of its own: a window of the configured size would crash it. The refused size
+// leaves the window at the toolkit's own size, where the game runs and draws its frames.
+TEST_F(QORClientTest, AConfiguredWindowSizeTheDisplayCannotHoldIsRefusedAtStartUp) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto startAndDraw = [this] {
+        setGameKey("size", "[40000, 40000]");
+        writeScript("probe", probeScript(3, R"(
+bridge.core.log(2, "Probe", "window " .. bridge.window.getWidth() .. "x" .. bridge.window.getHeight()))"));
+        LogCapture log({"QORClient", "Probe"});
+        QORClient client;
+        const bool started = client.run(probeArguments()) == 0;
+        const bool warned =
+            log.count(Logger::Level::warning, "Attempt to change window to invalid size 40000x40000") == 1;
+        const bool window = log.count(Logger::Level::info, "window 640x480") == 1;
+        const bool drawn = log.count(Logger::Level::info, "event 1") == 3;
+        std::fprintf(stderr, "started %d, warned %d, window %d, drawn %d\n", started, warned, window, drawn);
+        std::exit(started && warned && window && drawn ? 0 : 1);
+    };
+    EXPECT_EXIT(startAndDraw(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(QORClientTest, GameKeepsItsLogicalSizeScaledIntoTheLargestFrameOfItsRatio) {

@@ -6,6 +6,7 @@
 #include "gui3/core/Application.h"
 #include "gui3/core/Interface.h"
 #include "gui3/core/Widget.h"
+#include "scripting/bridges/client/WindowSizeLimit.h"
 
 namespace lua {
 
@@ -23,12 +24,6 @@ constexpr const char* noLimitQueryApplication =
     "Attempt to query framerate limit without a connected interface";
 constexpr const char* noLimitChangeApplication =
     "Attempt to change framerate limit without a connected interface";
-
-// The window system keeps a side in 16 bits: a larger value wraps, and one that wraps to 0 makes
-// the X server refuse the request, which ends the process.
-constexpr int largestSide = 65535;
-
-bool isValidSide(int side) { return side > 0 && side <= largestSide; }
 
 }  // namespace
 
@@ -91,7 +86,7 @@ std::tuple<unsigned int, unsigned int> WindowBridge::getDesktopMode() const {
 void WindowBridge::changeMode(int width, int height, bool fullscreen) const {
     gui3::Interface* interface = findInterface(noModeInterface);
     if (interface == nullptr) return;
-    if (!isValidSide(width) || !isValidSide(height)) {
+    if (!isWindowSizeSupported(width, height)) {
         log.warn("Attempt to change window to invalid size {}x{}", width, height);
         return;
     }

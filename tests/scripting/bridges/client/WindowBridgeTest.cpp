@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Window/VideoMode.hpp>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "lua/LuaTestHelpers.h"
 #include "platform/desktop/FakeWindowPlacement.h"
 #include "scripting/bridges/client/WindowBridge.h"
+#include "scripting/bridges/client/WindowSizeLimit.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -92,6 +95,41 @@ TEST_F(WindowBridgeTest, ChangeModeChecksTheSizeAndRoundsHalvesAway) {
     EXPECT_EQ(interface.getRenderTarget().getSize(), sf::Vector2u(1280, 720));
     EXPECT_EQ(eval("return bridge.window.getWidth() .. 'x' .. bridge.window.getHeight()"), "1280x720");
     EXPECT_FALSE(interface.isFullscreen());
+}
+
+// The sizes run in a process of their own: a size that gets through crashes the process in the
+// window system or at the next drawing, which the parent then reports.
+TEST_F(WindowBridgeTest, SizesTheDisplayOrTheContextCannotHoldAreRefusedAndTheWindowStaysDrawable) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto refuseAndDraw = [this] {
+        openWindow();
+        interface.getRootContainer().setRendererOverride(&app.getRenderer());
+        interface.process();
+        const sf::Vector2u largest = lua::largestWindowSize();
+        const std::string over = std::to_string(largest.x + 1);
+        const std::string calls[] = {
+            "bridge.window.changeMode(65535, 65535, false)", "bridge.window.changeMode(32768, 32768, false)",
+            "bridge.window.changeMode(40000, 40000, true)",  "bridge.window.changeMode(" + over + ", 600)",
+            "bridge.window.changeMode(800, " + over + ")",
+        };
+        bool refused = true;
+        for (const std::string& call : calls) {
+            run(call);
+            interface.process();
+            const std::string warning = log.take();
+            if (warning.rfind("warning|Attempt to change window to invalid size ", 0) != 0 ||
+                interface.getSize() != sf::Vector2u(800, 600) || interface.isFullscreen()) {
+                std::fprintf(stderr, "not refused: %s (%s)\n", call.c_str(), warning.c_str());
+                refused = false;
+            }
+        }
+        // The largest width the context draws, with a small height, still goes through.
+        run("bridge.window.changeMode(" + std::to_string(largest.x) + ", 64, false)");
+        interface.process();
+        const bool largestTaken = log.take().empty() && interface.getSize() == sf::Vector2u(largest.x, 64);
+        std::exit(refused && largestTaken && largest.x >= 1024 && largest.x <= 32767 ? 0 : 1);
+    };
+    EXPECT_EXIT(refuseAndDraw(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(WindowBridgeTest, ADetachedWidgetWarnsAndAnswersNeutralValues) {
