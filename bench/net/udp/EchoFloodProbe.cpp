@@ -10,26 +10,19 @@
 // honest client's worst and median echo latency and its lost messages. The flood stops early
 // when the server passes 4 GiB, so that a runaway server cannot take the machine.
 // Only 127.0.0.1 is ever sent to.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <variant>
 #include <vector>
 
+#include "ProbePeer.h"
 #include "net/udp/Packet.h"
 
 namespace {
@@ -42,48 +35,9 @@ constexpr auto HonestInterval = std::chrono::milliseconds(20);
 constexpr auto ConnectInterval = std::chrono::milliseconds(500);
 constexpr auto Grace = std::chrono::seconds(3);
 
-double residentMiB(int pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return -1;
-}
+using probe::Peer;
 
-// A UDP socket on 127.0.0.1 talking to one port there.
-class Peer {
-public:
-    explicit Peer(unsigned short serverPort) : handle(socket(AF_INET, SOCK_DGRAM, 0)) {
-        server.sin_family = AF_INET;
-        server.sin_port = htons(serverPort);
-        server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const int buffer = 4 * 1024 * 1024;
-        setsockopt(handle, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof(buffer));
-    }
-    Peer(const Peer&) = delete;
-    Peer& operator=(const Peer&) = delete;
-    ~Peer() { close(handle); }
-
-    void send(const std::vector<char>& bytes) const {
-        sendto(handle, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&server),
-               sizeof(server));
-    }
-    void send(const Packet& packet) const { send(qor::net::encodePacket(packet)); }
-
-    // The next packet from anywhere, or PacketInvalid when none arrives within the wait.
-    Packet receive(std::chrono::milliseconds wait) {
-        pollfd ready{handle, POLLIN, 0};
-        if (poll(&ready, 1, static_cast<int>(wait.count())) <= 0) return qor::net::PacketInvalid{};
-        const ssize_t size = recv(handle, buffer.data(), buffer.size(), 0);
-        if (size <= 0) return qor::net::PacketInvalid{};
-        return qor::net::decodePacket(buffer.data(), static_cast<std::size_t>(size));
-    }
-
-private:
-    int handle;
-    sockaddr_in server{};
-    std::vector<char> buffer = std::vector<char>(65536);
-};
+double residentMiB(int pid) { return probe::residentMiB(std::to_string(pid)); }
 
 void flood(unsigned short port, std::size_t size, const std::atomic<bool>& stop, std::atomic<long>& sent) {
     Peer peer(port);

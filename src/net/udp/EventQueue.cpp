@@ -4,19 +4,31 @@
 
 namespace qor::net {
 
-bool EventQueue::push(Event event) {
+EventQueue::Admission EventQueue::push(Event event) {
     std::lock_guard lock(mutex);
+    const Admission admission = admit(event);
+    if (admission != Admission::Queued) return admission;
     if (event.type == Event::Type::Message) {
         Held& mine = held[event.clientID];
-        if (mine.messages + 1 > MaxUndeliveredMessages ||
-            mine.bytes + event.message.size() > MaxUndeliveredBytes)
-            return false;
         ++mine.messages;
         mine.bytes += event.message.size();
+        totalBytes += event.message.size();
     }
     events.push_back(std::move(event));
     queued.store(true);
-    return true;
+    return Admission::Queued;
+}
+
+EventQueue::Admission EventQueue::admit(const Event& event) {
+    if (event.type != Event::Type::Message) return Admission::Queued;
+    const std::size_t size = event.message.size();
+    auto found = held.find(event.clientID);
+    const Held mine = found == held.end() ? Held{} : found->second;
+    if (mine.messages + 1 > MaxUndeliveredMessages || mine.bytes + size > MaxUndeliveredBytes)
+        return Admission::OverConnectionBound;
+    if (events.size() + 1 > MaxQueuedEvents || totalBytes + size > MaxQueuedBytes)
+        return Admission::OverQueueBound;
+    return Admission::Queued;
 }
 
 bool EventQueue::poll(Event& event) {
@@ -25,6 +37,7 @@ bool EventQueue::poll(Event& event) {
     const bool taken = takeOldestEvent(events, event);
     queued.store(!events.empty());
     if (taken && event.type == Event::Type::Message) {
+        totalBytes -= event.message.size();
         auto found = held.find(event.clientID);
         if (found != held.end()) {
             found->second.messages -= 1;
@@ -33,6 +46,11 @@ bool EventQueue::poll(Event& event) {
         }
     }
     return taken;
+}
+
+bool EventQueue::hasRoom() {
+    std::lock_guard lock(mutex);
+    return events.size() < MaxQueuedEvents;
 }
 
 }  // namespace qor::net

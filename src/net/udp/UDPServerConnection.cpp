@@ -13,6 +13,8 @@ UDPServerConnection::UDPServerConnection(UDPServer& owner, int id, TimeSource& s
 
 void UDPServerConnection::sendPacket(const Packet& packet) { server.sendPacket(clientID, packet); }
 
-bool UDPServerConnection::pushEvent(Event event) { return server.pushEvent(clientID, std::move(event)); }
+EventQueue::Admission UDPServerConnection::pushEvent(Event event) {
+    return server.pushEvent(clientID, std::move(event));
+}
 
 }  // namespace qor::net

@@ -18,7 +18,7 @@ public:
     int getClientID() const { return clientID; }
 
 protected:
-    bool pushEvent(Event event) override;
+    EventQueue::Admission pushEvent(Event event) override;
     std::string describePeer() const override { return "client " + std::to_string(clientID); }
     bool answerConnectPackets() const override { return true; }
 

@@ -132,6 +132,62 @@ TEST(UDPServerFloodTest, PeerFloodingAnUnpolledServerIsDisconnectedAndNothingQue
     }
 }
 
+// A peer that keeps connecting again gains no room past what the whole server holds undelivered:
+// its further messages are dropped, what was queued comes out in order, and an honest peer is
+// never disconnected and is heard again once the queue has been taken.
+TEST(UDPServerFloodTest, ReconnectingGainsNoRoomPastWhatTheWholeServerHoldsUndelivered) {
+    constexpr std::size_t Size = 60000;
+    constexpr std::size_t Sent = EventQueue::MaxQueuedBytes / Size * 2;
+    constexpr std::size_t ReconnectEvery = 100;
+    constexpr std::size_t Burst = 10;
+    test::LogCapture log{{"UDPServer"}};
+    UDPServer server(0);
+    const unsigned short port = server.getLocalPort();
+    RawPeer honest, flooder;
+    ASSERT_EQ(connectPeer(server, honest, "honest"), 0);
+    honest.send(PacketMessage{{'a'}}, port);
+    const PacketMessage large{std::vector<char>(Size, 'x')};
+    for (std::size_t sent = 0; sent < Sent; ++sent) {
+        if (sent % ReconnectEvery == 0) flooder.send(PacketConnect{"flooder"}, port);
+        flooder.send(large, port);
+        if (sent % Burst == Burst - 1) {
+            ASSERT_TRUE(syncWithServer(port, honest)) << sent;
+        }
+    }
+    honest.send(PacketMessage{{'b'}}, port);
+    ASSERT_TRUE(syncWithServer(port, honest));
+
+    std::size_t floodBytes = 0, floodConnects = 0;
+    std::vector<std::vector<char>> honestMessages;
+    Event event;
+    while (server.pollEvent(event)) {
+        if (event.clientID == 0) {
+            EXPECT_EQ(event.type, Event::Type::Message);
+            honestMessages.push_back(event.message);
+        } else if (event.type == Event::Type::Message) {
+            floodBytes += event.message.size();
+        } else if (event.type == Event::Type::Connect) {
+            ++floodConnects;
+        }
+    }
+    EXPECT_GE(floodConnects, 2u);
+    EXPECT_LE(floodBytes, EventQueue::MaxQueuedBytes);
+    EXPECT_GT(floodBytes, EventQueue::MaxQueuedBytes - Size);
+    ASSERT_FALSE(honestMessages.empty());
+    EXPECT_EQ(honestMessages.front(), std::vector<char>{'a'});
+    EXPECT_EQ(log.count(Logger::Level::warning,
+                        "Dropping messages from 127.0.0.1: the server already holds 262144 events or "
+                        "67108864 bytes that were not yet taken (logged once a minute per address)"),
+              1u);
+
+    honest.send(PacketMessage{{'c'}}, port);
+    auto after = nextEvent(server);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->clientID, 0);
+    EXPECT_EQ(after->message, std::vector<char>{'c'});
+    EXPECT_TRUE(server.isClientConnected(0));
+}
+
 // Makes the server's handling of each client datagram slow while it lives: the sink sleeps at the
 // trace line that the handling writes under the server's lock.
 class SlowHandling {
