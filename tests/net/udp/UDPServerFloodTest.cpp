@@ -137,7 +137,9 @@ TEST(UDPServerFloodTest, PeerFloodingAnUnpolledServerIsDisconnectedAndNothingQue
 // never disconnected and is heard again once the queue has been taken.
 TEST(UDPServerFloodTest, ReconnectingGainsNoRoomPastWhatTheWholeServerHoldsUndelivered) {
     constexpr std::size_t Size = 60000;
-    constexpr std::size_t Sent = EventQueue::MaxQueuedBytes / Size * 2;
+    // Enough to fill the bound even if only every other connect packet comes after the last
+    // connection was removed.
+    constexpr std::size_t Sent = EventQueue::MaxQueuedBytes / Size * 3;
     constexpr std::size_t ReconnectEvery = 100;
     constexpr std::size_t Burst = 10;
     test::LogCapture log{{"UDPServer"}};
