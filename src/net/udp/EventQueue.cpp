@@ -4,29 +4,34 @@
 
 namespace qor::net {
 
-EventQueue::Admission EventQueue::push(Event event) {
+EventQueue::Admission EventQueue::push(Event event, Sender sender) {
     std::lock_guard lock(mutex);
-    const Admission admission = admit(event);
+    const Admission admission = admit(event, sender);
+    if (admission == Admission::OverConnectionBound) {
+        auto found = held.find(sender);
+        if (found != held.end()) found->second.cutOff = true;
+    }
     if (admission != Admission::Queued) return admission;
+    Held& mine = held[sender];
+    ++mine.events;
     if (event.type == Event::Type::Message) {
-        Held& mine = held[event.clientID];
         ++mine.messages;
         mine.bytes += event.message.size();
         totalBytes += event.message.size();
     }
-    events.push_back(std::move(event));
+    queue.push_back(Queued{std::move(event), sender});
     queued.store(true);
     return Admission::Queued;
 }
 
-EventQueue::Admission EventQueue::admit(const Event& event) {
+EventQueue::Admission EventQueue::admit(const Event& event, Sender sender) {
     if (event.type != Event::Type::Message) return Admission::Queued;
     const std::size_t size = event.message.size();
-    auto found = held.find(event.clientID);
+    auto found = held.find(sender);
     const Held mine = found == held.end() ? Held{} : found->second;
     if (mine.messages + 1 > MaxUndeliveredMessages || mine.bytes + size > MaxUndeliveredBytes)
         return Admission::OverConnectionBound;
-    if (events.size() + 1 > MaxQueuedEvents || totalBytes + size > MaxQueuedBytes)
+    if (queue.size() + 1 > MaxQueuedEvents || totalBytes + size > MaxQueuedBytes)
         return Admission::OverQueueBound;
     return Admission::Queued;
 }
@@ -34,23 +39,34 @@ EventQueue::Admission EventQueue::admit(const Event& event) {
 bool EventQueue::poll(Event& event) {
     if (!queued.load()) return false;
     std::lock_guard lock(mutex);
-    const bool taken = takeOldestEvent(events, event);
-    queued.store(!events.empty());
-    if (taken && event.type == Event::Type::Message) {
-        totalBytes -= event.message.size();
-        auto found = held.find(event.clientID);
-        if (found != held.end()) {
-            found->second.messages -= 1;
-            found->second.bytes -= event.message.size();
-            if (found->second.messages == 0) held.erase(found);
-        }
-    }
-    return taken;
+    if (queue.empty()) return false;
+    Queued oldest = std::move(queue.front());
+    queue.pop_front();
+    queued.store(!queue.empty());
+    if (oldest.event.type == Event::Type::Message) totalBytes -= oldest.event.message.size();
+    release(oldest.event, oldest.sender);
+    event = std::move(oldest.event);
+    return true;
 }
 
-bool EventQueue::hasRoom() {
+void EventQueue::release(const Event& event, Sender sender) {
+    auto found = held.find(sender);
+    if (found == held.end()) return;
+    Held& mine = found->second;
+    --mine.events;
+    if (event.type == Event::Type::Message) {
+        --mine.messages;
+        mine.bytes -= event.message.size();
+        mine.cutOff = false;
+    }
+    if (mine.events == 0) held.erase(found);
+}
+
+bool EventQueue::admitsConnectionFrom(Sender sender) {
     std::lock_guard lock(mutex);
-    return events.size() < MaxQueuedEvents;
+    if (queue.size() >= MaxQueuedEvents) return false;
+    auto found = held.find(sender);
+    return found == held.end() || (!found->second.cutOff && found->second.events < MaxUndeliveredMessages);
 }
 
 }  // namespace qor::net

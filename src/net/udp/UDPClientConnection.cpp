@@ -68,7 +68,8 @@ void UDPClientConnection::sendPacket(const Packet& packet) {
     if (result != sf::Socket::Done) log.trace("Socket returned status code {}", static_cast<int>(result));
 }
 
-EventQueue::Admission UDPClientConnection::pushEvent(Event event) { return events.push(std::move(event)); }
+// Every event comes from the one server.
+EventQueue::Admission UDPClientConnection::pushEvent(Event event) { return events.push(std::move(event), 0); }
 
 std::string UDPClientConnection::describePeer() const {
     return "server " + serverAddressText + ":" + std::to_string(serverPort);

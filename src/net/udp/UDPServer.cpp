@@ -17,11 +17,17 @@ constexpr std::chrono::milliseconds MaintenanceInterval{10};
 // How often a refusal or a drop is logged for one address.
 const sf::Time RefusalLogInterval = sf::seconds(60);
 
+// A client's events are counted against its address and port, so that connecting again from
+// them gains no new room.
+EventQueue::Sender senderOf(const sf::IpAddress& address, unsigned short port) {
+    return (EventQueue::Sender{address.toInteger()} << 16) | port;
+}
+
 }  // namespace
 
 UDPServer::Client::Client(UDPServer& server, int clientID, sf::IpAddress senderAddress,
                           unsigned short senderPort, std::string connectIdentity, TimeSource& source)
-    : connection(server, clientID, source),
+    : connection(server, clientID, senderOf(senderAddress, senderPort), source),
       address(senderAddress),
       port(senderPort),
       pingTimer(DefaultPingInterval, source),
@@ -122,10 +128,10 @@ void UDPServer::sendPacket(int clientID, const Packet& packet) {
     if (datagram) socket.send(datagram->data(), datagram->size(), address, port);
 }
 
-EventQueue::Admission UDPServer::pushEvent(int clientID, Event event) {
+EventQueue::Admission UDPServer::pushEvent(int clientID, EventQueue::Sender sender, Event event) {
     auto lock = acquireLock();
     event.clientID = clientID;
-    const EventQueue::Admission admission = events.push(std::move(event));
+    const EventQueue::Admission admission = events.push(std::move(event), sender);
     if (admission == EventQueue::Admission::OverQueueBound) warnOfFullQueue(clientID);
     return admission;
 }
@@ -187,9 +193,9 @@ void UDPServer::handleDatagram(const DatagramBatch::Datagram& datagram) {
         return;
     }
     // Each client adds a connect and a disconnect event, wanted or not: none is taken on while the
-    // queue is full, so that connecting again and again cannot grow it either.
-    if (!events.hasRoom()) {
-        log.trace("Ignoring connection attempt (event queue full)");
+    // queue or the sender's share of it is full, so that connecting again and again cannot grow it.
+    if (!events.admitsConnectionFrom(senderOf(datagram.sender, datagram.senderPort))) {
+        log.trace("Ignoring connection attempt (event queue full for this sender)");
         return;
     }
     if (!admitsAnotherClient(datagram.sender)) return;
@@ -227,7 +233,7 @@ void UDPServer::acceptClient(const sf::IpAddress& address, unsigned short port, 
     Client& accepted = *client;
     clients.emplace(clientID, std::move(client));
     accepted.connection.sendPacket(PacketConnect{});
-    pushEvent(clientID, Event::connect());
+    pushEvent(clientID, senderOf(address, port), Event::connect());
 }
 
 void UDPServer::maintainClients() {

@@ -12,7 +12,8 @@ class UDPServer;
 // It is connected from the moment it is made.
 class UDPServerConnection : public AbstractUDPConnection {
 public:
-    UDPServerConnection(UDPServer& server, int clientID, TimeSource& source);
+    // Its events are counted against the sender (see EventQueue).
+    UDPServerConnection(UDPServer& server, int clientID, EventQueue::Sender sender, TimeSource& source);
 
     void sendPacket(const Packet& packet) override;
     int getClientID() const { return clientID; }
@@ -25,6 +26,7 @@ protected:
 private:
     UDPServer& server;
     int clientID;
+    EventQueue::Sender sender;
 };
 
 }  // namespace qor::net
