@@ -1,35 +1,30 @@
 // Floods a running echo server (examples/echo) and measures what an honest client of it sees.
 //
-//   bench_net_udp_echo_flood_probe PORT SERVER_PID [SECONDS [FLOODERS [SIZE]]]
+//   bench_net_udp_echo_flood_probe PORT SERVER_PID [SECONDS [FLOODERS [SIZE [RECONNECT]]]]
 //
 // FLOODERS peers (default 3) connect and send messages of SIZE bytes (default 60000) as fast as
 // they can for SECONDS (default 15), resending their connect packet every 500 ms as a client
-// does (so one that was dropped is back at once). One honest peer connects, answers pings and
+// does (so one that was dropped is back at once), or every RECONNECT datagrams when that is given
+// and not 0. SIZE "cut" sends the 7 bytes 99 90 09 00 05 ff ff instead: a message declaring 65535
+// bytes and holding none. One honest peer connects, answers pings and
 // sends a small numbered message every 20 ms, timing each echo. Every second the server's
 // resident memory (read from /proc/SERVER_PID/status) is printed; at the end the peak, the
 // honest client's worst and median echo latency and its lost messages. The flood stops early
 // when the server passes 4 GiB, so that a runaway server cannot take the machine.
 // Only 127.0.0.1 is ever sent to.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <variant>
 #include <vector>
 
+#include "ProbePeer.h"
 #include "net/udp/Packet.h"
 
 namespace {
@@ -42,61 +37,23 @@ constexpr auto HonestInterval = std::chrono::milliseconds(20);
 constexpr auto ConnectInterval = std::chrono::milliseconds(500);
 constexpr auto Grace = std::chrono::seconds(3);
 
-double residentMiB(int pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return -1;
-}
+using probe::Peer;
 
-// A UDP socket on 127.0.0.1 talking to one port there.
-class Peer {
-public:
-    explicit Peer(unsigned short serverPort) : handle(socket(AF_INET, SOCK_DGRAM, 0)) {
-        server.sin_family = AF_INET;
-        server.sin_port = htons(serverPort);
-        server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const int buffer = 4 * 1024 * 1024;
-        setsockopt(handle, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof(buffer));
-    }
-    Peer(const Peer&) = delete;
-    Peer& operator=(const Peer&) = delete;
-    ~Peer() { close(handle); }
+double residentMiB(int pid) { return probe::residentMiB(std::to_string(pid)); }
 
-    void send(const std::vector<char>& bytes) const {
-        sendto(handle, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&server),
-               sizeof(server));
-    }
-    void send(const Packet& packet) const { send(qor::net::encodePacket(packet)); }
-
-    // The next packet from anywhere, or PacketInvalid when none arrives within the wait.
-    Packet receive(std::chrono::milliseconds wait) {
-        pollfd ready{handle, POLLIN, 0};
-        if (poll(&ready, 1, static_cast<int>(wait.count())) <= 0) return qor::net::PacketInvalid{};
-        const ssize_t size = recv(handle, buffer.data(), buffer.size(), 0);
-        if (size <= 0) return qor::net::PacketInvalid{};
-        return qor::net::decodePacket(buffer.data(), static_cast<std::size_t>(size));
-    }
-
-private:
-    int handle;
-    sockaddr_in server{};
-    std::vector<char> buffer = std::vector<char>(65536);
-};
-
-void flood(unsigned short port, std::size_t size, const std::atomic<bool>& stop, std::atomic<long>& sent) {
+void flood(unsigned short port, const std::vector<char>& datagram, long reconnectEvery,
+           const std::atomic<bool>& stop, std::atomic<long>& sent) {
     Peer peer(port);
-    const std::vector<char> message =
-        qor::net::encodePacket(qor::net::PacketMessage{std::vector<char>(size, 'x')});
     const std::vector<char> connect = qor::net::encodePacket(qor::net::PacketConnect{"flood"});
     auto nextConnect = Clock::now();
-    while (!stop) {
-        if (Clock::now() >= nextConnect) {
+    for (long count = 0; !stop; ++count) {
+        const bool connectDue =
+            reconnectEvery > 0 ? count % reconnectEvery == 0 : Clock::now() >= nextConnect;
+        if (connectDue) {
             peer.send(connect);
             nextConnect += ConnectInterval;
         }
-        peer.send(message);
+        peer.send(datagram);
         ++sent;
     }
 }
@@ -149,14 +106,20 @@ void honest(unsigned short port, const std::atomic<bool>& stop, HonestResult& re
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s PORT SERVER_PID [SECONDS [FLOODERS [SIZE]]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PORT SERVER_PID [SECONDS [FLOODERS [SIZE [RECONNECT]]]]\n", argv[0]);
         return 2;
     }
     const auto port = static_cast<unsigned short>(std::stoi(argv[1]));
     const int pid = std::stoi(argv[2]);
     const int seconds = argc > 3 ? std::stoi(argv[3]) : 15;
     const int flooders = argc > 4 ? std::stoi(argv[4]) : 3;
-    const std::size_t size = argc > 5 ? std::stoul(argv[5]) : 60000;
+    const std::string sizeArgument = argc > 5 ? argv[5] : "60000";
+    const std::vector<char> datagram =
+        sizeArgument == "cut" ? std::vector<char>{'\x99', '\x90', '\x09', '\x00', '\x05', '\xff', '\xff'}
+                              : qor::net::encodePacket(qor::net::PacketMessage{
+                                    std::vector<char>(std::stoul(sizeArgument), 'x')});
+    const std::size_t size = datagram.size();
+    const long reconnectEvery = argc > 6 ? std::stol(argv[6]) : 0;
 
     std::atomic<bool> stopFlood{false}, stopHonest{false};
     std::atomic<long> floodSent{0};
@@ -166,7 +129,8 @@ int main(int argc, char** argv) {
     const double start = residentMiB(pid);
     std::vector<std::thread> floodThreads;
     for (int i = 0; i < flooders; ++i)
-        floodThreads.emplace_back(flood, port, size, std::cref(stopFlood), std::ref(floodSent));
+        floodThreads.emplace_back(flood, port, std::cref(datagram), reconnectEvery, std::cref(stopFlood),
+                                  std::ref(floodSent));
 
     std::printf("RSS before flood: %.1f MiB\n", start);
     double peak = start;

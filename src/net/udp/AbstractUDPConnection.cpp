@@ -3,7 +3,6 @@
 #include <utility>
 #include <variant>
 
-#include "net/udp/EventQueue.h"
 #include "net/udp/NetworkConstants.h"
 
 namespace qor::net {
@@ -90,7 +89,12 @@ void AbstractUDPConnection::handle(const PacketPingResponse& packet) {
 
 void AbstractUDPConnection::handle(PacketMessage&& packet) {
     log.trace("Message packet received (size = {})", packet.message.size());
-    if (pushEvent(Event::messageOf(std::move(packet.message))) || getStatus() == Status::Disconnected) return;
+    // A message refused for the bound of the whole queue is only dropped (the owner says so):
+    // the sender may hold little of what fills the queue.
+    if (pushEvent(Event::messageOf(std::move(packet.message))) !=
+            EventQueue::Admission::OverConnectionBound ||
+        getStatus() == Status::Disconnected)
+        return;
     log.warn("Disconnecting {}: it sent more than {} messages or {} bytes that were not yet taken",
              describePeer(), EventQueue::MaxUndeliveredMessages, EventQueue::MaxUndeliveredBytes);
     disconnect(Event::DisconnectType::Error);

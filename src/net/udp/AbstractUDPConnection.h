@@ -9,6 +9,7 @@
 #include "foundation/Logger.h"
 #include "foundation/Timer.h"
 #include "net/udp/Event.h"
+#include "net/udp/EventQueue.h"
 #include "net/udp/LatencyMeasurer.h"
 #include "net/udp/Packet.h"
 
@@ -42,8 +43,8 @@ public:
     void handlePacket(Packet packet);
 
 protected:
-    // False when the event was refused: a message past what the connection may hold undelivered.
-    virtual bool pushEvent(Event event) = 0;
+    // Whether the event was queued; a message may be refused for a bound of the event queue.
+    virtual EventQueue::Admission pushEvent(Event event) = 0;
     // Who is at the other end, for log lines.
     virtual std::string describePeer() const = 0;
     // Whether a connect packet that arrives while connected is answered with a new acceptance.

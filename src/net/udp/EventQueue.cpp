@@ -4,35 +4,69 @@
 
 namespace qor::net {
 
-bool EventQueue::push(Event event) {
+EventQueue::Admission EventQueue::push(Event event, Sender sender) {
     std::lock_guard lock(mutex);
+    const Admission admission = admit(event, sender);
+    if (admission == Admission::OverConnectionBound) {
+        auto found = held.find(sender);
+        if (found != held.end()) found->second.cutOff = true;
+    }
+    if (admission != Admission::Queued) return admission;
+    Held& mine = held[sender];
+    ++mine.events;
     if (event.type == Event::Type::Message) {
-        Held& mine = held[event.clientID];
-        if (mine.messages + 1 > MaxUndeliveredMessages ||
-            mine.bytes + event.message.size() > MaxUndeliveredBytes)
-            return false;
         ++mine.messages;
         mine.bytes += event.message.size();
+        totalBytes += event.message.size();
     }
-    events.push_back(std::move(event));
+    queue.push_back(Queued{std::move(event), sender});
     queued.store(true);
-    return true;
+    return Admission::Queued;
+}
+
+EventQueue::Admission EventQueue::admit(const Event& event, Sender sender) {
+    if (event.type != Event::Type::Message) return Admission::Queued;
+    const std::size_t size = event.message.size();
+    auto found = held.find(sender);
+    const Held mine = found == held.end() ? Held{} : found->second;
+    if (mine.messages + 1 > MaxUndeliveredMessages || mine.bytes + size > MaxUndeliveredBytes)
+        return Admission::OverConnectionBound;
+    if (queue.size() + 1 > MaxQueuedEvents || totalBytes + size > MaxQueuedBytes)
+        return Admission::OverQueueBound;
+    return Admission::Queued;
 }
 
 bool EventQueue::poll(Event& event) {
     if (!queued.load()) return false;
     std::lock_guard lock(mutex);
-    const bool taken = takeOldestEvent(events, event);
-    queued.store(!events.empty());
-    if (taken && event.type == Event::Type::Message) {
-        auto found = held.find(event.clientID);
-        if (found != held.end()) {
-            found->second.messages -= 1;
-            found->second.bytes -= event.message.size();
-            if (found->second.messages == 0) held.erase(found);
-        }
+    if (queue.empty()) return false;
+    Queued oldest = std::move(queue.front());
+    queue.pop_front();
+    queued.store(!queue.empty());
+    if (oldest.event.type == Event::Type::Message) totalBytes -= oldest.event.message.size();
+    release(oldest.event, oldest.sender);
+    event = std::move(oldest.event);
+    return true;
+}
+
+void EventQueue::release(const Event& event, Sender sender) {
+    auto found = held.find(sender);
+    if (found == held.end()) return;
+    Held& mine = found->second;
+    --mine.events;
+    if (event.type == Event::Type::Message) {
+        --mine.messages;
+        mine.bytes -= event.message.size();
+        mine.cutOff = false;
     }
-    return taken;
+    if (mine.events == 0) held.erase(found);
+}
+
+bool EventQueue::admitsConnectionFrom(Sender sender) {
+    std::lock_guard lock(mutex);
+    if (queue.size() >= MaxQueuedEvents) return false;
+    auto found = held.find(sender);
+    return found == held.end() || (!found->second.cutOff && found->second.events < MaxUndeliveredMessages);
 }
 
 }  // namespace qor::net

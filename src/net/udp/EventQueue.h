@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <unordered_map>
@@ -14,29 +15,63 @@ namespace qor::net {
 // Its own lock is held only to add or take one event, so polling never waits for the
 // socket thread's handling of a batch, and an empty queue is polled without any lock.
 //
-// What one connection (one client ID) may hold undelivered is bounded, so a peer cannot grow
-// the queue while nobody polls it: a message event past the bound is refused. Other events
-// always go in.
+// What the queue holds undelivered is bounded, so that peers cannot grow it while nobody polls
+// it. Each event is counted against its sender, the remote end it came from (for a server, the
+// client's address and port), whichever of that sender's connections it came through, ended
+// ones included: a peer that connects again from the same address and port gains no new room.
+// The whole queue, every sender together, is bounded too, against many senders. A message event
+// past either bound is refused; other events always go in. A sender whose message was refused
+// for its own bound, or that holds as many events as it may hold messages, is not to be taken on
+// as a new connection until some of what it holds has been taken.
 class EventQueue {
 public:
+    // One sender.
     static constexpr std::size_t MaxUndeliveredMessages = 65536;
     static constexpr std::size_t MaxUndeliveredBytes = 8 * 1024 * 1024;
+    // The whole queue: events of every kind, and message bytes.
+    static constexpr std::size_t MaxQueuedEvents = 262144;
+    static constexpr std::size_t MaxQueuedBytes = 64 * 1024 * 1024;
 
-    // False (nothing queued) for a message event that would take its connection past a bound.
-    bool push(Event event);
+    // Who an event is counted against.
+    using Sender = std::uint64_t;
+
+    enum class Admission {
+        Queued,
+        // Refused: the message would take its sender past a bound.
+        OverConnectionBound,
+        // Refused: the message would take the whole queue past a bound.
+        OverQueueBound,
+    };
+
+    Admission push(Event event, Sender sender);
     // Moves the oldest event into `event`; false (and `event` untouched) when none is queued.
     bool poll(Event& event);
     bool empty() const { return !queued.load(); }
+    // Whether a new connection of the sender may be taken on: the queue holds fewer events than
+    // its bound, and the sender has room (see above).
+    bool admitsConnectionFrom(Sender sender);
 
 private:
     struct Held {
+        // Events of every kind.
+        std::size_t events = 0;
         std::size_t messages = 0;
         std::size_t bytes = 0;
+        // A message was refused for the sender's bound, and none of its messages has been taken since.
+        bool cutOff = false;
+    };
+    struct Queued {
+        Event event;
+        Sender sender;
     };
 
+    Admission admit(const Event& event, Sender sender);
+    void release(const Event& event, Sender sender);
+
     std::mutex mutex;
-    std::deque<Event> events;
-    std::unordered_map<int, Held> held;
+    std::deque<Queued> queue;
+    std::unordered_map<Sender, Held> held;
+    std::size_t totalBytes = 0;
     std::atomic<bool> queued{false};
 };
 

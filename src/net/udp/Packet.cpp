@@ -160,6 +160,29 @@ int peekPacketType(const char* data, std::size_t size) {
     return type;
 }
 
+bool hasCutShortBlock(const char* data, std::size_t size) {
+    // Where the block's length prefix starts, and its size, by packet type.
+    std::size_t prefixAt = 0, prefixSize = 0;
+    switch (peekPacketType(data, size)) {
+        case 1:
+            prefixAt = PacketHeaderSize, prefixSize = IdentityIndexSize;
+            break;
+        case 5:
+            prefixAt = PacketHeaderSize, prefixSize = PayloadIndexSize;
+            break;
+        case 6:
+            prefixAt = PacketHeaderSize + 10, prefixSize = PayloadIndexSize;
+            break;
+        default:
+            return false;
+    }
+    if (size < prefixAt + prefixSize) return true;
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < prefixSize; ++i)
+        length |= static_cast<std::size_t>(static_cast<unsigned char>(data[prefixAt + i])) << (8 * i);
+    return size < prefixAt + prefixSize + length;
+}
+
 std::vector<char> encodePacket(const Packet& packet) {
     DataStream& stream = memoryStream(nullptr, 0);
     stream << packet;

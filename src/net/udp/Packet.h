@@ -73,6 +73,11 @@ static_assert(std::is_same_v<std::variant_alternative_t<PacketTypeConnect, Packe
 // result would answer to getPacketType.
 int peekPacketType(const char* data, std::size_t size);
 
+// Whether the datagram's header names a connect, message or fragment packet whose identity or
+// byte block, by its declared length, runs past the end of the datagram (or whose fields before
+// it do). No sound sender writes one; read by decodePacket it would be zero-filled.
+bool hasCutShortBlock(const char* data, std::size_t size);
+
 // Appends the encoded packet to a memory stream. Throws the stream's list-size
 // exception when a length does not fit its prefix; a PacketInvalid has no encoding.
 DataStream& operator<<(DataStream& stream, const Packet& packet);

@@ -22,7 +22,8 @@ UDPClientConnection::UDPClientConnection(sf::IpAddress address, unsigned short p
       serverPort(port),
       identity(std::move(identityText)),
       pingTimer(DefaultPingInterval, source),
-      connectTimer(DefaultConnectInterval, source) {
+      connectTimer(DefaultConnectInterval, source),
+      decoder(log, source) {
     if (identity.size() > IdentityMaxLength) {
         log.warn("Identity exceeds maximum allowed length ({} > {} bytes)", identity.size(),
                  IdentityMaxLength);
@@ -67,7 +68,8 @@ void UDPClientConnection::sendPacket(const Packet& packet) {
     if (result != sf::Socket::Done) log.trace("Socket returned status code {}", static_cast<int>(result));
 }
 
-bool UDPClientConnection::pushEvent(Event event) { return events.push(std::move(event)); }
+// Every event comes from the one server.
+EventQueue::Admission UDPClientConnection::pushEvent(Event event) { return events.push(std::move(event), 0); }
 
 std::string UDPClientConnection::describePeer() const {
     return "server " + serverAddressText + ":" + std::to_string(serverPort);
@@ -126,7 +128,7 @@ void UDPClientConnection::handleDatagram(const DatagramBatch::Datagram& datagram
         return;
     }
     log.trace("Packet arrived from server");
-    handlePacket(decodePacket(datagram.data, datagram.size));
+    handlePacket(decoder.decode(datagram));
 }
 
 }  // namespace qor::net

@@ -11,6 +11,7 @@
 #include "foundation/Timer.h"
 #include "net/udp/AbstractUDPConnection.h"
 #include "net/udp/DatagramBatch.h"
+#include "net/udp/DatagramDecoder.h"
 #include "net/udp/EventQueue.h"
 #include "net/udp/UDPSocket.h"
 
@@ -34,7 +35,7 @@ public:
     ~UDPClientConnection() override;
 
     void sendPacket(const Packet& packet) override;
-    bool pushEvent(Event event) override;
+    EventQueue::Admission pushEvent(Event event) override;
     std::string describePeer() const override;
 
     bool pollEvent(Event& event);
@@ -61,6 +62,7 @@ private:
     Timer pingTimer;
     Timer connectTimer;
     Logger log{"UDPClientConnection"};
+    DatagramDecoder decoder;
     DatagramBatch batch;
 };
 

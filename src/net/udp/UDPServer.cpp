@@ -14,13 +14,20 @@ namespace {
 
 const sf::Time SelectorWait = sf::milliseconds(100);
 constexpr std::chrono::milliseconds MaintenanceInterval{10};
+// How often a refusal or a drop is logged for one address.
 const sf::Time RefusalLogInterval = sf::seconds(60);
+
+// A client's events are counted against its address and port, so that connecting again from
+// them gains no new room.
+EventQueue::Sender senderOf(const sf::IpAddress& address, unsigned short port) {
+    return (EventQueue::Sender{address.toInteger()} << 16) | port;
+}
 
 }  // namespace
 
 UDPServer::Client::Client(UDPServer& server, int clientID, sf::IpAddress senderAddress,
                           unsigned short senderPort, std::string connectIdentity, TimeSource& source)
-    : connection(server, clientID, source),
+    : connection(server, clientID, senderOf(senderAddress, senderPort), source),
       address(senderAddress),
       port(senderPort),
       pingTimer(DefaultPingInterval, source),
@@ -29,12 +36,15 @@ UDPServer::Client::Client(UDPServer& server, int clientID, sf::IpAddress senderA
 }
 
 UDPServer::UDPServer(unsigned short port, TimeSource& source, std::size_t maxClientsPerAddress)
-    : timeSource(source), maxClientsPerAddress(maxClientsPerAddress), refusals(RefusalLogInterval, source) {
+    : timeSource(source),
+      maxClientsPerAddress(maxClientsPerAddress),
+      refusals(RefusalLogInterval, source),
+      queueFullWarnings(RefusalLogInterval, source) {
     if (socket.bind(port, sf::IpAddress::Any) != sf::Socket::Done)
         throw Error("Failed to open server on UDP port " + std::to_string(port));
     socket.requestReceiveBuffer(UDPSocket::PreferredReceiveBufferSize, log);
     selector.add(socket);
-    log.info("Hosting server on UDP port {}", port);
+    log.info("Hosting server on UDP port {}", socket.getLocalPort());
     running = true;
     serverThread = std::thread(&UDPServer::run, this);
 }
@@ -118,10 +128,21 @@ void UDPServer::sendPacket(int clientID, const Packet& packet) {
     if (datagram) socket.send(datagram->data(), datagram->size(), address, port);
 }
 
-bool UDPServer::pushEvent(int clientID, Event event) {
+EventQueue::Admission UDPServer::pushEvent(int clientID, EventQueue::Sender sender, Event event) {
     auto lock = acquireLock();
     event.clientID = clientID;
-    return events.push(std::move(event));
+    const EventQueue::Admission admission = events.push(std::move(event), sender);
+    if (admission == EventQueue::Admission::OverQueueBound) warnOfFullQueue(clientID);
+    return admission;
+}
+
+void UDPServer::warnOfFullQueue(int clientID) {
+    const Client* client = findClient(clientID);
+    if (!client || !queueFullWarnings.due(client->address)) return;
+    log.warn(
+        "Dropping messages from {}: the server already holds {} events or {} bytes that were not yet "
+        "taken (logged once a minute per address)",
+        client->address.toString(), EventQueue::MaxQueuedEvents, EventQueue::MaxQueuedBytes);
 }
 
 std::unique_lock<std::recursive_mutex> UDPServer::acquireLock() const {
@@ -153,7 +174,7 @@ void UDPServer::runPass() {
 // looked up without the lock too: only this thread adds clients or removes them.
 void UDPServer::handleDatagram(const DatagramBatch::Datagram& datagram) {
     if (Client* client = findClient(datagram.sender, datagram.senderPort)) {
-        Packet packet = decodePacket(datagram.data, datagram.size);
+        Packet packet = decoder.decode(datagram);
         auto lock = acquireLock();
         log.trace("Received packet from client {}", client->connection.getClientID());
         client->connection.resetTimeout();
@@ -163,11 +184,18 @@ void UDPServer::handleDatagram(const DatagramBatch::Datagram& datagram) {
     // From a stranger only a connect request counts; anything else is dropped undecoded,
     // so a flood of them costs little more than its reading.
     if (peekPacketType(datagram.data, datagram.size) != PacketTypeConnect) return;
-    Packet packet = decodePacket(datagram.data, datagram.size);
+    Packet packet = decoder.decode(datagram);
+    if (!std::holds_alternative<PacketConnect>(packet)) return;
     auto lock = acquireLock();
     log.trace("Packet arrived from unknown source ({}:{})", datagram.sender.toString(), datagram.senderPort);
     if (clients.size() >= MaxClients) {
         log.trace("Ignoring connection attempt (connection limit reached)");
+        return;
+    }
+    // Each client adds a connect and a disconnect event, wanted or not: none is taken on while the
+    // queue or the sender's share of it is full, so that connecting again and again cannot grow it.
+    if (!events.admitsConnectionFrom(senderOf(datagram.sender, datagram.senderPort))) {
+        log.trace("Ignoring connection attempt (event queue full for this sender)");
         return;
     }
     if (!admitsAnotherClient(datagram.sender)) return;
@@ -205,7 +233,7 @@ void UDPServer::acceptClient(const sf::IpAddress& address, unsigned short port, 
     Client& accepted = *client;
     clients.emplace(clientID, std::move(client));
     accepted.connection.sendPacket(PacketConnect{});
-    pushEvent(clientID, Event::connect());
+    pushEvent(clientID, senderOf(address, port), Event::connect());
 }
 
 void UDPServer::maintainClients() {

@@ -16,6 +16,7 @@
 #include "net/udp/AbstractServer.h"
 #include "net/udp/AddressThrottle.h"
 #include "net/udp/DatagramBatch.h"
+#include "net/udp/DatagramDecoder.h"
 #include "net/udp/EventQueue.h"
 #include "net/udp/UDPServerConnection.h"
 #include "net/udp/UDPSocket.h"
@@ -26,7 +27,11 @@ namespace qor::net {
 // the datagrams, accepts new clients, hands each packet to its client's connection, pings
 // the clients, times silent ones out and removes the ended ones. Each pass reads every
 // datagram already waiting (up to a bounded batch) and handles each under a taking of the
-// lock of its own; the clients are maintained at least every few milliseconds.
+// lock of its own; the clients are maintained at least every few milliseconds. What the clients
+// hold undelivered is counted per address and port (see EventQueue): a client that was cut off
+// for holding too much is not taken on again from the same address and port until some of it
+// has been taken, and while the whole event queue is full, messages are dropped and no new
+// client is accepted.
 class UDPServer : public AbstractServer {
 public:
     struct Client {
@@ -67,8 +72,9 @@ public:
 
     // Sends to a client that exists and is connected; to any other, nothing.
     void sendPacket(int clientID, const Packet& packet);
-    // False when the client may hold no more undelivered messages.
-    bool pushEvent(int clientID, Event event);
+    // Queues the client's event, counted against its sender. A message past what the server holds
+    // undelivered, every client together, is dropped, and logged once a minute per address.
+    EventQueue::Admission pushEvent(int clientID, EventQueue::Sender sender, Event event);
     std::unique_lock<std::recursive_mutex> acquireLock() const;
     // The port the socket is bound to (the free port chosen for port 0).
     unsigned short getLocalPort() const;
@@ -82,6 +88,8 @@ private:
     const Client* findClient(int clientID) const;
     // False, with a warning once a minute per address, when the address holds its share.
     bool admitsAnotherClient(const sf::IpAddress& address);
+    // A message of the client was dropped for the full queue: logged once a minute per address.
+    void warnOfFullQueue(int clientID);
     void acceptClient(const sf::IpAddress& address, unsigned short port, std::string identity);
     void maintainClients();
 
@@ -97,6 +105,8 @@ private:
     UDPSocket socket;
     sf::SocketSelector selector;
     Logger log{"UDPServer"};
+    DatagramDecoder decoder{log, timeSource};
+    AddressThrottle queueFullWarnings;
     DatagramBatch batch;
     std::chrono::steady_clock::time_point lastMaintenance;
 };

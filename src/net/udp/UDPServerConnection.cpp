@@ -6,13 +6,16 @@
 
 namespace qor::net {
 
-UDPServerConnection::UDPServerConnection(UDPServer& owner, int id, TimeSource& source)
-    : AbstractUDPConnection(source), server(owner), clientID(id) {
+UDPServerConnection::UDPServerConnection(UDPServer& owner, int id, EventQueue::Sender eventSender,
+                                         TimeSource& source)
+    : AbstractUDPConnection(source), server(owner), clientID(id), sender(eventSender) {
     setStatus(Status::Connected);
 }
 
 void UDPServerConnection::sendPacket(const Packet& packet) { server.sendPacket(clientID, packet); }
 
-bool UDPServerConnection::pushEvent(Event event) { return server.pushEvent(clientID, std::move(event)); }
+EventQueue::Admission UDPServerConnection::pushEvent(Event event) {
+    return server.pushEvent(clientID, sender, std::move(event));
+}
 
 }  // namespace qor::net

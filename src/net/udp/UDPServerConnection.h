@@ -12,19 +12,21 @@ class UDPServer;
 // It is connected from the moment it is made.
 class UDPServerConnection : public AbstractUDPConnection {
 public:
-    UDPServerConnection(UDPServer& server, int clientID, TimeSource& source);
+    // Its events are counted against the sender (see EventQueue).
+    UDPServerConnection(UDPServer& server, int clientID, EventQueue::Sender sender, TimeSource& source);
 
     void sendPacket(const Packet& packet) override;
     int getClientID() const { return clientID; }
 
 protected:
-    bool pushEvent(Event event) override;
+    EventQueue::Admission pushEvent(Event event) override;
     std::string describePeer() const override { return "client " + std::to_string(clientID); }
     bool answerConnectPackets() const override { return true; }
 
 private:
     UDPServer& server;
     int clientID;
+    EventQueue::Sender sender;
 };
 
 }  // namespace qor::net

@@ -1,8 +1,10 @@
 #include "scripting/bridges/NetworkServerBridge.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <cmath>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "net/udp/UDPServer.h"
@@ -18,6 +20,24 @@ namespace {
 
 const std::string MaxClientsPerAddressKey = "qor.game.network.maxClientsPerAddress";
 
+// The whole number a setting's text spells, whichever layer holds it: a JSON number arrives as
+// its digits, a command-line value as text. Nothing else may follow the digits.
+std::optional<long long> wholeNumber(const cfg::Value& value) {
+    if (value.type != cfg::Value::Integer && value.type != cfg::Value::String) return std::nullopt;
+    const std::string& text = value.value;
+    long long number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return number;
+}
+
+// The port a script names, when it is one: a number from 0 to 65535 (rounded to the nearest).
+std::optional<unsigned short> portNumber(double port) {
+    const double rounded = std::round(port);
+    if (!(rounded >= 0 && rounded <= 65535)) return std::nullopt;
+    return static_cast<unsigned short>(rounded);
+}
+
 }  // namespace
 
 NetworkServerBridge::NetworkServerBridge(qor::NetworkServerManager& manager, const qor::AbstractGame& game)
@@ -30,8 +50,8 @@ std::size_t NetworkServerBridge::readMaxClientsPerAddress() {
     const cfg::ConfigSource* source = game.getConfig().getConfigSource();
     const cfg::Value value = source ? source->readValue(MaxClientsPerAddressKey) : cfg::Value{};
     if (value.isEmpty()) return fallback;
-    const long long number = value.type == cfg::Value::Integer ? std::atoll(value.value.c_str()) : 0;
-    if (number >= 1) return static_cast<std::size_t>(number);
+    const std::optional<long long> number = wholeNumber(value);
+    if (number && *number >= 1) return static_cast<std::size_t>(*number);
     logger.warn(
         "Ignoring '{}' = '{}': a whole number of at least 1 is needed; {} connections per address "
         "apply",
@@ -53,10 +73,15 @@ void NetworkServerBridge::onLoad(BridgeLoader& loader) {
     loader.bind<&NetworkServerBridge::reserveClientID>("network.server.reserveClientID", *this);
 }
 
-int NetworkServerBridge::hostUDP(int port) {
+int NetworkServerBridge::hostUDP(double port) {
+    const std::optional<unsigned short> number = portNumber(port);
+    if (!number) {
+        logger.warn("Refusing to host on UDP port {}: a port is a whole number from 0 to 65535", port);
+        return -1;
+    }
     try {
-        return manager.hostServer(std::make_unique<qor::net::UDPServer>(
-            NetworkClientBridge::toPort(port), TimeSource::system(), readMaxClientsPerAddress()));
+        return manager.hostServer(
+            std::make_unique<qor::net::UDPServer>(*number, TimeSource::system(), readMaxClientsPerAddress()));
     } catch (const std::exception& error) {
         logger.error("{}", error.what());
         return -1;

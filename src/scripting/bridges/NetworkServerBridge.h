@@ -13,7 +13,8 @@
 namespace lua {
 
 // bridge.network.server: hosts UDP servers and drives every server of the game's manager
-// by its handle. An unknown handle answers false, nil, 0, "" or -1 without error. A server
+// by its handle. An unknown handle answers false, nil, 0, "" or -1 without error; so does hostUDP
+// for a port outside 0 to 65535, with a warning. A server
 // takes the connections one address may hold from "qor.game.network.maxClientsPerAddress"
 // (32 when absent) when it is hosted.
 class NetworkServerBridge : public AbstractBridge {
@@ -23,7 +24,7 @@ public:
     void onLoad(BridgeLoader& loader) override;
 
 private:
-    int hostUDP(int port);
+    int hostUDP(double port);
     void close(int id);
     void disconnectClient(int id, int clientID);
     bool isClientConnected(int id, int clientID) const;

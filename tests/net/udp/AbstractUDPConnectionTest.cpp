@@ -25,9 +25,9 @@ public:
     std::vector<Event> events;
 
 protected:
-    bool pushEvent(Event event) override {
+    EventQueue::Admission pushEvent(Event event) override {
         events.push_back(std::move(event));
-        return true;
+        return EventQueue::Admission::Queued;
     }
     std::string describePeer() const override { return "peer"; }
     bool answerConnectPackets() const override { return serverSide; }

@@ -138,6 +138,37 @@ TEST(PacketTest, CutShortPayloadsReadZerosInPlaceOfMissingBytes) {
     }
 }
 
+// What a receiver drops: an identity or a byte block that runs past the end of its datagram.
+// Every whole packet, and every other cut-short field, passes.
+TEST(PacketTest, FindsIdentitiesAndBlocksCutShortByTheirDatagram) {
+    const std::vector<std::pair<const char*, std::vector<char>>> cutShort = {
+        {"message of the longest length without data", concat(Magic, bytes({5, 0xFF, 0xFF}))},
+        {"message one byte short", concat(Magic, bytes({5, 2, 0, 'a'}))},
+        {"message with half a length", concat(Magic, bytes({5, 1}))},
+        {"message without length", concat(Magic, bytes({5}))},
+        {"connect identity cut short", concat(Magic, bytes({1, 200, 'a', 'b'}))},
+        {"connect without length", concat(Magic, bytes({1}))},
+        {"fragment block cut short", concat(Magic, bytes({6, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 5, 0, 'z'}))},
+        {"fragment header cut short", concat(Magic, bytes({6, 1, 2, 3}))},
+    };
+    for (const auto& [name, datagram] : cutShort) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(hasCutShortBlock(datagram.data(), datagram.size()));
+    }
+    std::vector<std::pair<std::string, std::vector<char>>> whole;
+    for (const GoldenCase& c : goldenCases()) whole.emplace_back(c.name, c.wire);
+    whole.emplace_back("longest message", encodePacket(PacketMessage{std::vector<char>(65535)}));
+    whole.emplace_back("message with trailing bytes", concat(Magic, bytes({5, 1, 0, 'a', 'b'})));
+    whole.emplace_back("ping cut short", concat(Magic, bytes({3, 1, 2, 3})));
+    whole.emplace_back("acknowledge list cut short", concat(Magic, bytes({7, 0, 0, 3, 0, 1})));
+    whole.emplace_back("wrong magic", bytes({0x99, 0x90, 0x09, 0x01, 5, 0xFF, 0xFF}));
+    whole.emplace_back("empty", std::vector<char>{});
+    for (const auto& [name, datagram] : whole) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(hasCutShortBlock(datagram.data(), datagram.size()));
+    }
+}
+
 TEST(PacketTest, ReaderIgnoresTrailingBytesAndLeavesInvalidInputUntouched) {
     EXPECT_EQ(decode(concat(Magic, bytes({3, 7, 0, 0, 0, 0xAA, 0xBB}))), Packet{PacketPing{7}});
 

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <numeric>
 #include <random>
 #include <thread>
 #include <vector>
@@ -20,8 +19,11 @@
 namespace qor::net {
 namespace {
 
+using test::expectAllInOrder;
 using test::garbage;
 using test::nextEvent;
+using test::numbered;
+using test::numberOf;
 using test::RawPeer;
 using test::syncWithServer;
 using test::waitUntil;
@@ -38,26 +40,6 @@ struct ConnectedPair {
         nextEvent(client);
     }
 };
-
-std::vector<char> numbered(std::uint32_t number) {
-    return {static_cast<char>(number), static_cast<char>(number >> 8), static_cast<char>(number >> 16),
-            static_cast<char>(number >> 24)};
-}
-
-std::uint32_t numberOf(const std::vector<char>& message) {
-    std::uint32_t number = 0;
-    for (std::size_t i = 0; i < 4 && i < message.size(); ++i)
-        number |= static_cast<std::uint32_t>(static_cast<unsigned char>(message[i])) << (8 * i);
-    return number;
-}
-
-// The numbers are 0, 1, 2, ... up to count - 1: every message arrived, in order.
-void expectAllInOrder(const std::vector<std::uint32_t>& numbers, std::uint32_t count) {
-    EXPECT_EQ(numbers.size(), count);
-    std::vector<std::uint32_t> expected(count);
-    std::iota(expected.begin(), expected.end(), 0u);
-    EXPECT_TRUE(numbers == expected) << "messages arrived out of order";
-}
 
 // Takes every message event already queued, keeping its number and passing it on.
 template <typename Transport, typename OnMessage>

@@ -142,6 +142,20 @@ TEST(UDPClientTest, ExchangesMessagesAsSingleDatagramsWhateverTheMode) {
     EXPECT_FALSE(pair.client.isMessageModeSupported(static_cast<MessageMode>(2)));
 }
 
+// A message from the server that declares more bytes than its datagram holds is dropped, not
+// delivered zero-filled to its declared length.
+TEST(UDPClientTest, AMessageCutShortByItsDatagramIsDropped) {
+    LogCapture capture{{"UDPClientConnection"}};
+    ClientAndServer pair;
+    pair.accept();
+    pair.server.sendBytes({'\x99', '\x90', '\x09', '\x00', 5, '\xff', '\xff'}, pair.clientPort);
+    pair.server.send(PacketMessage{{'o', 'k'}}, pair.clientPort);
+    auto event = nextEvent(pair.client);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->message, (std::vector<char>{'o', 'k'}));
+    EXPECT_EQ(capture.startingWith(Logger::Level::warning, "Dropping a datagram of 7 bytes").size(), 1u);
+}
+
 TEST(UDPClientTest, IgnoresDatagramsFromAnyOtherPort) {
     ClientAndServer pair;
     auto datagram = pair.server.receive();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -24,8 +25,11 @@ namespace qor::net {
 namespace {
 
 using test::connectPeer;
+using test::expectAllInOrder;
 using test::garbage;
 using test::nextEvent;
+using test::numbered;
+using test::numberOf;
 using test::RawPeer;
 using test::syncWithServer;
 using test::waitUntil;
@@ -130,6 +134,121 @@ TEST(UDPServerFloodTest, PeerFloodingAnUnpolledServerIsDisconnectedAndNothingQue
             log.contains("Disconnecting client 1: it sent more than 65536 messages or 8388608 bytes "
                          "that were not yet taken"));
     }
+}
+
+// A peer that floods tiny messages and keeps connecting again from the same address and port
+// gains no new room: it holds no more than one connection may, it is not taken on again while it
+// is cut off, and every message of an honest peer, sent all along, comes out in order once the
+// queue is taken. Afterwards the same address and port is taken on again.
+TEST(UDPServerFloodTest, ReconnectingFromTheSameAddressAndPortGainsNoNewRoom) {
+    // Fresh room on each reconnect would hold more than the whole server may.
+    constexpr std::size_t Sent = EventQueue::MaxQueuedEvents + EventQueue::MaxUndeliveredMessages;
+    constexpr std::size_t ReconnectEvery = 100;
+    constexpr std::size_t HonestEvery = 1000;
+    constexpr std::size_t Burst = 500;
+    test::LogCapture log{{"Connection"}};
+    UDPServer server(0);
+    const unsigned short port = server.getLocalPort();
+    RawPeer honest, flooder;
+    ASSERT_EQ(connectPeer(server, honest, "honest"), 0);
+    const PacketMessage tiny{std::vector<char>{}};
+    ASSERT_EQ(encodePacket(tiny).size(), 7u);
+    std::uint32_t honestSent = 0;
+    for (std::size_t sent = 0; sent < Sent; ++sent) {
+        if (sent % ReconnectEvery == 0) flooder.send(PacketConnect{"flooder"}, port);
+        flooder.send(tiny, port);
+        if (sent % HonestEvery == 0) honest.send(PacketMessage{numbered(honestSent++)}, port);
+        if (sent % Burst == Burst - 1) {
+            ASSERT_TRUE(syncWithServer(port, honest)) << sent;
+        }
+    }
+    ASSERT_TRUE(syncWithServer(port, honest));
+
+    std::vector<std::uint32_t> honestNumbers;
+    std::size_t floodMessages = 0, floodConnects = 0;
+    std::vector<Event::DisconnectType> flooderEnds;
+    Event event;
+    while (server.pollEvent(event)) {
+        if (event.clientID == 0) {
+            ASSERT_EQ(event.type, Event::Type::Message);
+            honestNumbers.push_back(numberOf(event.message));
+        } else if (event.type == Event::Type::Message) {
+            ++floodMessages;
+        } else if (event.type == Event::Type::Connect) {
+            ++floodConnects;
+        } else if (event.type == Event::Type::Disconnect) {
+            flooderEnds.push_back(event.disconnectType);
+        }
+    }
+    expectAllInOrder(honestNumbers, honestSent);
+    EXPECT_EQ(floodMessages, EventQueue::MaxUndeliveredMessages);
+    EXPECT_EQ(floodConnects, 1u);
+    EXPECT_EQ(flooderEnds, std::vector<Event::DisconnectType>{Event::DisconnectType::Error});
+    EXPECT_EQ(log.count(Logger::Level::warning,
+                        "Disconnecting client 1: it sent more than 65536 messages or 8388608 bytes that "
+                        "were not yet taken"),
+              1u);
+    EXPECT_TRUE(server.isClientConnected(0));
+
+    flooder.drain();
+    EXPECT_EQ(connectPeer(server, flooder, "flooder"), 2);
+}
+
+// Many ports together hold no more than the whole server may: past its bound their further
+// messages are dropped (logged once a minute per address), what was queued comes out in order,
+// and an honest peer is never disconnected and is heard again once the queue has been taken.
+TEST(UDPServerFloodTest, ManyPortsTogetherHoldNoMoreThanTheWholeServerMay) {
+    constexpr std::size_t Size = 60000;
+    // One past what each port may hold; together more than the whole server may.
+    constexpr std::size_t PerPort = EventQueue::MaxUndeliveredBytes / Size + 1;
+    constexpr std::size_t Ports = EventQueue::MaxQueuedBytes / EventQueue::MaxUndeliveredBytes + 2;
+    constexpr std::size_t Burst = 10;
+    test::LogCapture log{{"UDPServer"}};
+    UDPServer server(0);
+    const unsigned short port = server.getLocalPort();
+    RawPeer honest;
+    ASSERT_EQ(connectPeer(server, honest, "honest"), 0);
+    honest.send(PacketMessage{{'a'}}, port);
+    std::vector<std::unique_ptr<RawPeer>> flooders;
+    const PacketMessage large{std::vector<char>(Size, 'x')};
+    for (std::size_t p = 0; p < Ports; ++p) {
+        flooders.push_back(std::make_unique<RawPeer>());
+        flooders.back()->send(PacketConnect{"flooder"}, port);
+        ASSERT_TRUE(flooders.back()->receiveNext<PacketConnect>()) << p;
+        for (std::size_t sent = 0; sent < PerPort; ++sent) {
+            flooders.back()->send(large, port);
+            if (sent % Burst == Burst - 1) {
+                ASSERT_TRUE(syncWithServer(port, honest)) << p << " " << sent;
+            }
+        }
+    }
+    ASSERT_TRUE(syncWithServer(port, honest));
+
+    std::size_t floodBytes = 0;
+    std::vector<std::vector<char>> honestMessages;
+    Event event;
+    while (server.pollEvent(event)) {
+        if (event.clientID == 0) {
+            EXPECT_EQ(event.type, Event::Type::Message);
+            honestMessages.push_back(event.message);
+        } else if (event.type == Event::Type::Message) {
+            floodBytes += event.message.size();
+        }
+    }
+    EXPECT_LE(floodBytes, EventQueue::MaxQueuedBytes);
+    EXPECT_GT(floodBytes, EventQueue::MaxQueuedBytes - Size);
+    EXPECT_EQ(honestMessages, std::vector<std::vector<char>>{{'a'}});
+    EXPECT_EQ(log.count(Logger::Level::warning,
+                        "Dropping messages from 127.0.0.1: the server already holds 262144 events or "
+                        "67108864 bytes that were not yet taken (logged once a minute per address)"),
+              1u);
+
+    honest.send(PacketMessage{{'c'}}, port);
+    auto after = nextEvent(server);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->clientID, 0);
+    EXPECT_EQ(after->message, std::vector<char>{'c'});
+    EXPECT_TRUE(server.isClientConnected(0));
 }
 
 // Makes the server's handling of each client datagram slow while it lives: the sink sleeps at the

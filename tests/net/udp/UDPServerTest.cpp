@@ -88,15 +88,76 @@ TEST(UDPServerTest, NumbersClientsAndReservationsFromOneSequence) {
     EXPECT_EQ(server.getClientIdentity(0), "peer");
 }
 
-TEST(UDPServerTest, IdentityCutShortByItsDatagramKeepsItsLengthWithZeros) {
+std::vector<char> withMagic(std::vector<char> rest) {
+    rest.insert(rest.begin(), {'\x99', '\x90', '\x09', '\x00'});
+    return rest;
+}
+
+// Datagrams whose identity, message or fragment block is longer than what they hold.
+const std::vector<std::pair<const char*, std::vector<char>>> CutShort = {
+    {"message declaring 65535 bytes, holding none", withMagic({5, '\xff', '\xff'})},
+    {"message declaring 10 bytes, holding 4", withMagic({5, 10, 0, 1, 2, 3, 4})},
+    {"message with half a length", withMagic({5, 1})},
+    {"fragment block cut short", withMagic({6, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 5, 0, 'z'})},
+    {"fragment header cut short", withMagic({6, 1, 2, 3})},
+    {"connect identity cut short", withMagic({1, 10, 'a', 'b'})},
+};
+
+TEST(UDPServerTest, AConnectWhoseIdentityIsCutShortAcceptsNobody) {
     UDPServer server(0);
     RawPeer peer;
-    peer.sendBytes({'\x99', '\x90', '\x09', '\x00', 1, 10, 'a', 'b'}, server.getLocalPort());
-    EXPECT_TRUE(peer.receiveNext<PacketConnect>());
+    peer.sendBytes(withMagic({1, 10, 'a', 'b'}), server.getLocalPort());
+    peer.send(PacketConnect{"ab"}, server.getLocalPort());
     auto event = nextEvent(server);
     ASSERT_TRUE(event);
     EXPECT_EQ(event->type, Event::Type::Connect);
-    EXPECT_EQ(server.getClientIdentity(event->clientID), std::string("ab") + std::string(8, '\0'));
+    EXPECT_EQ(server.getClientIdentity(event->clientID), "ab");
+    syncWithServer(server, peer);
+    EXPECT_FALSE(server.pollEvent(*event));
+}
+
+// A client's datagram cut short is dropped as no packet, whatever else it sends; the drops are
+// logged once a minute per address.
+TEST(UDPServerTest, DatagramsWithABlockCutShortAreDroppedAndLoggedOnceAMinutePerAddress) {
+    LogCapture capture{{"UDPServer"}};
+    FakeTimeSource clock;
+    UDPServer server(0, clock);
+    const unsigned short port = server.getLocalPort();
+    RawPeer peer, elsewhere(sf::IpAddress(127, 0, 0, 2));
+    ASSERT_EQ(connectPeer(server, peer), 0);
+    ASSERT_EQ(connectPeer(server, elsewhere), 1);
+    const auto dropLines = [&] {
+        return capture.startingWith(Logger::Level::warning, "Dropping a datagram").size();
+    };
+
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& [name, datagram] : CutShort) peer.sendBytes(datagram, port);
+        elsewhere.sendBytes(CutShort.front().second, port);
+        peer.send(PacketMessage{{'o', 'k'}}, port);
+        syncWithServer(server, peer);
+        syncWithServer(server, elsewhere);
+        auto event = nextEvent(server);
+        ASSERT_TRUE(event);
+        EXPECT_EQ(event->clientID, 0);
+        EXPECT_EQ(event->message, (std::vector<char>{'o', 'k'}));
+        EXPECT_FALSE(server.pollEvent(*event));
+    }
+    EXPECT_EQ(dropLines(), 2u);
+    EXPECT_TRUE(
+        capture.contains("Dropping a datagram of 7 bytes from 127.0.0.1:" + std::to_string(peer.getPort()) +
+                         ": its packet type 5 declares more bytes than it holds (logged once a minute "
+                         "per address)"));
+
+    // In steps shorter than the time-out, each followed by a word from both peers.
+    for (int step = 0; step < 3; ++step) {
+        clock.advance(sf::seconds(20));
+        syncWithServer(server, peer);
+        syncWithServer(server, elsewhere);
+    }
+    peer.sendBytes(CutShort.back().second, port);
+    syncWithServer(server, peer);
+    EXPECT_EQ(dropLines(), 3u);
+    EXPECT_EQ(server.getConnectedClients(), (std::vector<int>{0, 1}));
 }
 
 TEST(UDPServerTest, RefusesTheClientBeyondTwoHundredFiftyUntilAPlaceIsFree) {
@@ -243,8 +304,8 @@ TEST(UDPServerTest, UnknownClientIDsAreIgnored) {
 TEST(UDPServerTest, AnOccupiedPortIsAnError) {
     LogCapture capture{{"UDPServer"}};
     UDPServer first(0);
-    EXPECT_TRUE(capture.contains("Hosting server on UDP port 0"));
     const unsigned short port = first.getLocalPort();
+    EXPECT_TRUE(capture.contains("Hosting server on UDP port " + std::to_string(port)));
     try {
         UDPServer second(port);
         FAIL() << "bound an occupied port";

@@ -7,6 +7,7 @@
 #include <SFML/System/Sleep.hpp>
 #include <algorithm>
 #include <atomic>
+#include <numeric>
 #include <stdexcept>
 
 #include "net/udp/UDPServer.h"
@@ -34,6 +35,25 @@ std::vector<char> withHeader(int type, std::vector<char> payload) {
 }
 
 }  // namespace
+
+std::vector<char> numbered(std::uint32_t number) {
+    return {static_cast<char>(number), static_cast<char>(number >> 8), static_cast<char>(number >> 16),
+            static_cast<char>(number >> 24)};
+}
+
+std::uint32_t numberOf(const std::vector<char>& message) {
+    std::uint32_t number = 0;
+    for (std::size_t i = 0; i < 4 && i < message.size(); ++i)
+        number |= static_cast<std::uint32_t>(static_cast<unsigned char>(message[i])) << (8 * i);
+    return number;
+}
+
+void expectAllInOrder(const std::vector<std::uint32_t>& numbers, std::uint32_t count) {
+    EXPECT_EQ(numbers.size(), count);
+    std::vector<std::uint32_t> expected(count);
+    std::iota(expected.begin(), expected.end(), 0u);
+    EXPECT_TRUE(numbers == expected) << "messages arrived out of order";
+}
 
 std::vector<char> garbage(std::mt19937& random) {
     auto randomBytes = [&](std::size_t count) {

@@ -4,6 +4,7 @@
 #include <SFML/Network/UdpSocket.hpp>
 #include <SFML/System/Time.hpp>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -28,6 +29,13 @@ inline const sf::Time PatientWait = sf::seconds(10);
 
 // Polls the condition until it holds or the wait is over; answers whether it held.
 bool waitUntil(const std::function<bool()>& condition, sf::Time wait = PatientWait);
+
+// A message that carries the number (four bytes, least significant first).
+std::vector<char> numbered(std::uint32_t number);
+// The number a message carries.
+std::uint32_t numberOf(const std::vector<char>& message);
+// The numbers are 0, 1, 2, ... up to count - 1: every message arrived, in order.
+void expectAllInOrder(const std::vector<std::uint32_t>& numbers, std::uint32_t count);
 
 // One datagram that is no connect request: random bytes, a bad header, a message cut
 // short by the end of the datagram, or a well-formed packet of another type from a stranger.

@@ -102,13 +102,39 @@ TEST_F(NetworkBridgeTest, ServerDisconnectsAClient) {
     EXPECT_EQ(tickUntil("return client.poll(c)").get<int>("disconnectType"), 2);
 }
 
-TEST_F(NetworkBridgeTest, PortsAreTheLow16Bits) {
+// A port outside 0 to 65535 hosts nothing (not the port it would be modulo 65536); a port that
+// rounds to one inside is that port.
+TEST_F(NetworkBridgeTest, PortsOutsideTheirRangeAreRefusedWithAWarning) {
+    testsupport::LogCapture lines{{"NetworkServerBridge"}, testsupport::LogCapture::LoggersLevel};
     const unsigned short port = freePort();
-    const int s = eval<int>("return server.hostUDP(65536 + " + std::to_string(port) + ")");
+    const std::pair<std::string, std::string> refused[] = {
+        {"65536 + " + std::to_string(port), std::to_string(65536 + port)},
+        {"70000", "70000"},
+        {"-1", "-1"},
+        {"2^32 + " + std::to_string(port), std::to_string(4294967296LL + port)},
+        {"65535.5", "65535.5"},
+        {"math.huge", "inf"},
+    };
+    for (const auto& [argument, shown] : refused) {
+        EXPECT_EQ(eval<int>("return server.hostUDP(" + argument + ")"), -1) << argument;
+        EXPECT_EQ(lines.take(), "warning|Refusing to host on UDP port " + shown +
+                                    ": a port is a whole number from 0 to 65535\n")
+            << argument;
+    }
+    EXPECT_FALSE(servers.hasServer(0));
+
+    const int s = eval<int>("return server.hostUDP(" + std::to_string(port) + ".4)");
     ASSERT_GE(s, 0);
     EXPECT_EQ(dynamic_cast<qor::net::UDPServer&>(*servers.getServer(s)).getLocalPort(), port);
-    run("c = client.connectUDP('127.0.0.1', 65536 + " + std::to_string(port) + ", '')");
+    run("c = client.connectUDP('127.0.0.1', " + std::to_string(port) + ", '')");
     EXPECT_EQ(tickUntil("return server.poll(" + std::to_string(s) + ")").get<int>("type"), 1);
+}
+
+TEST_F(NetworkBridgeTest, HostingOnPort0LogsThePortTheSystemChose) {
+    testsupport::LogCapture lines{{"UDPServer"}, testsupport::LogCapture::LoggersLevel};
+    auto [s, port] = hostServer();
+    EXPECT_TRUE(lines.contains("Hosting server on UDP port " + std::to_string(port)));
+    EXPECT_NE(port, 0);
 }
 
 TEST_F(NetworkBridgeTest, HostingOnABoundPortLogsOneErrorAndAnswersMinusOne) {
@@ -123,8 +149,9 @@ TEST_F(NetworkBridgeTest, HostingOnABoundPortLogsOneErrorAndAnswersMinusOne) {
     EXPECT_TRUE(servers.hasServer(s));
 }
 
-// The connections one address may hold come from the configuration when a server is hosted;
-// an absent entry means 32, an unusable one is a warning and means 32 too.
+// The connections one address may hold come from the configuration when a server is hosted, from
+// whichever layer holds them: a JSON number or text (as the command line gives every value). An
+// absent entry means 32, an unusable one is a warning and means 32 too.
 TEST_F(NetworkBridgeTest, HostedServersTakeTheirPerAddressCapFromTheConfiguration) {
     const std::string key = "qor.game.network.maxClientsPerAddress";
     const auto hostedCap = [&] {
@@ -136,15 +163,27 @@ TEST_F(NetworkBridgeTest, HostedServersTakeTheirPerAddressCapFromTheConfiguratio
     EXPECT_EQ(lines.take(), "");
     game.setMain(key, cfg::makeIntegerValue(5));
     EXPECT_EQ(hostedCap(), 5u);
+    game.userConfig->writeValue(key, cfg::makeStringValue("6"));
+    EXPECT_EQ(hostedCap(), 6u);
+    game.commandLineConfig->writeValue(key, cfg::makeStringValue("7"));
+    EXPECT_EQ(hostedCap(), 7u);
     EXPECT_EQ(lines.take(), "");
 
     const std::pair<cfg::Value, std::string> unusable[] = {
         {cfg::makeIntegerValue(0), "0"},
         {cfg::makeIntegerValue(-3), "-3"},
         {cfg::makeStringValue("many"), "many"},
+        {cfg::makeStringValue("0"), "0"},
+        {cfg::makeStringValue("-3"), "-3"},
+        {cfg::makeStringValue("5x"), "5x"},
+        {cfg::makeStringValue(" 5"), " 5"},
+        {cfg::makeStringValue("2.5"), "2.5"},
+        {cfg::makeStringValue("99999999999999999999"), "99999999999999999999"},
+        {cfg::Value{cfg::Value::Float, "5.0"}, "5.0"},
+        {cfg::Value{cfg::Value::Bool, "true"}, "true"},
     };
     for (const auto& [value, text] : unusable) {
-        game.setMain(key, value);
+        game.commandLineConfig->writeValue(key, value);
         EXPECT_EQ(hostedCap(), 32u) << text;
         EXPECT_EQ(lines.take(), "warning|Ignoring '" + key + "' = '" + text +
                                     "': a whole number of at least 1 is needed; 32 connections per "
