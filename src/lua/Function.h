@@ -144,10 +144,15 @@ inline int finish(lua_State* L, int results) {
     return results;
 }
 
-// The C function of a function pointer or a stateless callable given as a value.
+// The C function of a function pointer or a stateless callable given as a value. F is named
+// in the call itself, so the call is direct from the start and a small target is inlined.
 template <auto F>
 int callValue(lua_State* L) {
-    return finish(L, guarded(L, [L] { return invoke(L, SignatureOfCallable<decltype(F)>{}, F); }));
+    auto callF = [](auto&&... arguments) -> decltype(auto) {
+        constexpr auto function = F;
+        return function(std::forward<decltype(arguments)>(arguments)...);
+    };
+    return finish(L, guarded(L, [L, callF] { return invoke(L, SignatureOfCallable<decltype(F)>{}, callF); }));
 }
 
 // The C function of a stateless callable type.

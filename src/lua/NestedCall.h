@@ -18,11 +18,12 @@ int setNestedCallLimit(int limit);
 namespace detail {
 
 // Every bound call passes through here, so the count and the limit are reached inline: a load
-// of each, a compare and an increment. The engine libraries are linked into the programs, never
-// loaded at run time, so the count sits in the static thread block at a fixed offset from the
-// thread pointer (initial-exec: no call to find it, whatever code model the unit was built for).
+// of each, a compare and an increment. The engine libraries are linked into the programs only,
+// never into a shared object, so the count is reached at its fixed offset from the thread
+// pointer in every unit, position-independent library code included (local-exec: no call and
+// no lookup of the offset; linking it into a shared object would fail at link time).
 inline std::atomic<int> nestedCallLimit{defaultNestedCallLimit};
-[[gnu::tls_model("initial-exec")]] inline constinit thread_local int nestedCalls = 0;
+[[gnu::tls_model("local-exec")]] inline constinit thread_local int nestedCalls = 0;
 
 [[noreturn]] void throwNestedTooDeep(int limit);
 
