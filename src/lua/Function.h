@@ -162,11 +162,17 @@ int callStateless(lua_State* L) {
 }
 
 // The C function of a member function; the object's address is the light userdata upvalue.
+// F is named in the call itself, as for callValue.
 template <auto F>
 int callMember(lua_State* L) {
     using Member = SignatureOf<decltype(F)>;
     auto* object = static_cast<typename Member::Object*>(lua_touserdata(L, lua_upvalueindex(1)));
-    return finish(L, guarded(L, [L, object] { return invoke(L, typename Member::type{}, F, *object); }));
+    auto callF = [](auto& target, auto&&... arguments) -> decltype(auto) {
+        constexpr auto function = F;
+        return (target.*function)(std::forward<decltype(arguments)>(arguments)...);
+    };
+    return finish(
+        L, guarded(L, [L, object, callF] { return invoke(L, typename Member::type{}, callF, *object); }));
 }
 
 // The C function of a published std::function; the callable is its userdata upvalue.
