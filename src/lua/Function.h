@@ -144,10 +144,15 @@ inline int finish(lua_State* L, int results) {
     return results;
 }
 
-// The C function of a function pointer or a stateless callable given as a value.
+// The C function of a function pointer or a stateless callable given as a value. F is named
+// in the call itself, so the call is direct from the start and a small target is inlined.
 template <auto F>
 int callValue(lua_State* L) {
-    return finish(L, guarded(L, [L] { return invoke(L, SignatureOfCallable<decltype(F)>{}, F); }));
+    auto callF = [](auto&&... arguments) -> decltype(auto) {
+        constexpr auto function = F;
+        return function(std::forward<decltype(arguments)>(arguments)...);
+    };
+    return finish(L, guarded(L, [L, callF] { return invoke(L, SignatureOfCallable<decltype(F)>{}, callF); }));
 }
 
 // The C function of a stateless callable type.
@@ -157,11 +162,17 @@ int callStateless(lua_State* L) {
 }
 
 // The C function of a member function; the object's address is the light userdata upvalue.
+// F is named in the call itself, as for callValue.
 template <auto F>
 int callMember(lua_State* L) {
     using Member = SignatureOf<decltype(F)>;
     auto* object = static_cast<typename Member::Object*>(lua_touserdata(L, lua_upvalueindex(1)));
-    return finish(L, guarded(L, [L, object] { return invoke(L, typename Member::type{}, F, *object); }));
+    auto callF = [](auto& target, auto&&... arguments) -> decltype(auto) {
+        constexpr auto function = F;
+        return (target.*function)(std::forward<decltype(arguments)>(arguments)...);
+    };
+    return finish(
+        L, guarded(L, [L, object, callF] { return invoke(L, typename Member::type{}, callF, *object); }));
 }
 
 // The C function of a published std::function; the callable is its userdata upvalue.

@@ -1,29 +1,20 @@
 #include "lua/NestedCall.h"
 
-#include <atomic>
 #include <string>
 
 #include "lua/LuaError.h"
 
 namespace lua {
 
-namespace {
+int setNestedCallLimit(int limit) { return detail::nestedCallLimit.exchange(limit); }
 
-std::atomic<int> nestedCallLimit{defaultNestedCallLimit};
-thread_local int nestedCalls = 0;
+namespace detail {
 
-}  // namespace
-
-int setNestedCallLimit(int limit) { return nestedCallLimit.exchange(limit); }
-
-NestedCall::NestedCall() {
-    const int limit = nestedCallLimit.load(std::memory_order_relaxed);
-    if (nestedCalls >= limit)
-        throw LuaError("stack overflow: calls from Lua into the engine nested deeper than " +
-                       std::to_string(limit));
-    ++nestedCalls;
+void throwNestedTooDeep(int limit) {
+    throw LuaError("stack overflow: calls from Lua into the engine nested deeper than " +
+                   std::to_string(limit));
 }
 
-NestedCall::~NestedCall() { --nestedCalls; }
+}  // namespace detail
 
 }  // namespace lua

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 namespace lua {
 
 // A bound function that calls back into Lua (a function source reading its own resource, a
@@ -13,11 +15,30 @@ constexpr int defaultNestedCallLimit = 200;
 // Sets the limit for every thread; returns the previous one (tests lower it).
 int setNestedCallLimit(int limit);
 
+namespace detail {
+
+// Every bound call passes through here, so the count and the limit are reached inline: a load
+// of each, a compare and an increment. The engine libraries are linked into the programs only,
+// never into a shared object, so the count is reached at its fixed offset from the thread
+// pointer in every unit, position-independent library code included (local-exec: no call and
+// no lookup of the offset; linking it into a shared object would fail at link time).
+inline std::atomic<int> nestedCallLimit{defaultNestedCallLimit};
+[[gnu::tls_model("local-exec")]] inline constinit thread_local int nestedCalls = 0;
+
+[[noreturn]] void throwNestedTooDeep(int limit);
+
+}  // namespace detail
+
 // Counts one bound call for its lifetime; the constructor throws LuaError past the limit.
 class NestedCall {
 public:
-    NestedCall();
-    ~NestedCall();
+    NestedCall() {
+        const int limit = detail::nestedCallLimit.load(std::memory_order_relaxed);
+        if (detail::nestedCalls >= limit) [[unlikely]]
+            detail::throwNestedTooDeep(limit);
+        ++detail::nestedCalls;
+    }
+    ~NestedCall() { --detail::nestedCalls; }
     NestedCall(const NestedCall&) = delete;
     NestedCall& operator=(const NestedCall&) = delete;
 };

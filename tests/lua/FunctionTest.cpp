@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "foundation/Error.h"
@@ -12,6 +13,7 @@
 #include "lua/LuaError.h"
 #include "lua/LuaTestHelpers.h"
 #include "lua/NestedCall.h"
+#include "lua/State.h"
 #include "lua/TableConversion.h"
 
 namespace {
@@ -232,6 +234,27 @@ TEST_F(FunctionTest, ReentryThroughBoundFunctionsRaisesALuaErrorPastTheLimit) {
     EXPECT_EQ(luatest::eval<std::string>(L, code), expected);
     // The failed levels are unwound: the next recursion gets as deep.
     EXPECT_EQ(luatest::eval<std::string>(L, code), expected);
+    lua::setNestedCallLimit(previous);
+}
+
+TEST_F(FunctionTest, NestingIsCountedPerThread) {
+    const int previous = lua::setNestedCallLimit(1);
+    // Inside this bound call the calling thread is at the limit; another thread's own first
+    // bound call is not.
+    publish("callOnAnotherThread", std::function<std::string()>([] {
+                std::string text;
+                std::thread worker([&text] {
+                    lua::State other;
+                    luaL_openlibs(other.get());
+                    lua::pushFunction(other.get(), [] { return 7; });
+                    lua_setglobal(other.get(), "f");
+                    text =
+                        luatest::eval<std::string>(other.get(), "local ok, e = pcall(f) return tostring(e)");
+                });
+                worker.join();
+                return text;
+            }));
+    EXPECT_EQ(luatest::eval<std::string>(L, "return callOnAnotherThread()"), "7");
     lua::setNestedCallLimit(previous);
 }
 
