@@ -8,9 +8,13 @@
 #include "levellib/runtime/IntPointMap.h"
 #include "levellib/runtime/Random.h"
 #include "levellib/runtime/StackEx.h"
+#include "levellib/runtime/ThreadStorage.h"
 #include "levellib/xml/XMLParser.h"
 
 namespace {
+// The benchmarks run on the main thread with the pooled blocks and kept buffers of the library's
+// worker.
+const ossar::ThreadStorage benchThreadStorage;
 using namespace ossar;
 
 void BM_RandomIntInRange(benchmark::State& state) {

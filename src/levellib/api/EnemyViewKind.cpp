@@ -9,6 +9,7 @@
 #include "levellib/enemies/Zombie.h"
 #include "levellib/enemies/ZombieElectric.h"
 #include "levellib/enemies/ZombieSnake.h"
+#include "levellib/runtime/ThreadStorage.h"
 
 namespace ossar {
 
@@ -34,7 +35,7 @@ EnemyViewKind Classify(const Enemy& enemy) { return {FacingKind(enemy), HolderKi
 }  // namespace
 
 EnemyViewKind ViewKindOf(const Enemy& enemy) {
-    thread_local KindsByType<Enemy, EnemyViewKind> kinds;
+    auto& kinds = ThreadStorage::Kept<KindsByType<Enemy, EnemyViewKind>, struct ViewKinds>();
     return kinds.Of(enemy, Classify);
 }
 

@@ -77,12 +77,19 @@ bool RunStartupFrames(GameInstance& instance, int limit) {
     return false;
 }
 
-// A text that fails to parse keeps the previous game data rather than leaving none.
+// A text that fails to parse, or whose root element is not the game's (names compare
+// lower-cased, as everywhere in the document model), keeps the previous game data rather than
+// leaving none or taking a document the game would find nothing in.
 bool HostLevelGame::parseGameData(const String& text) {
     XMLError error;
     Ref<XMLDoc> doc = ParseXML(text, &error, kXMLTidyText);
     if (!doc) {
         PrintMessage(u"OssarLevel error - Failed to parse XML: " + error.ToString());
+        return false;
+    }
+    if (doc->GetLowerName() != kGameDataRootName) {
+        PrintMessage(String(u"OssarLevel error - Failed to parse XML: the root element is not ") +
+                     String(kGameDataRootName));
         return false;
     }
     gameDataDocument() = std::move(doc);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "levellib/api/LevelGame.h"
 #include "levellib/game/GameInstance.h"
@@ -12,6 +13,9 @@ class HostLevelGame final : public LevelGame {
 public:
     // The start-up gives up when the game controller is not current after this many frames.
     static constexpr int kStartupFrameLimit = 100;
+    // Game data is a document with this root element; any other is refused like one that does
+    // not parse.
+    static constexpr std::u16string_view kGameDataRootName = u"bonewaltzer";
 
     HostLevelGame();
     // The first successful call starts the game and runs frames until the game controller is

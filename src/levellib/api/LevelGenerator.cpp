@@ -9,6 +9,7 @@
 #include "levellib/api/HostLevelGame.h"
 #include "levellib/runtime/GameAssert.h"
 #include "levellib/runtime/Print.h"
+#include "levellib/runtime/ThreadStorage.h"
 
 #define XXH_INLINE_ALL
 #include <xxhash.h>
@@ -90,7 +91,13 @@ void LevelGenerator::init(const char* gameDataText) {
         reportError("OssarLevel_init was given a NULL text");
         return;
     }
-    const size_t length = std::strlen(gameDataText);
+    // Read no further than one byte past the limit: a longer text is refused whatever follows.
+    const size_t length = strnlen(gameDataText, OSSARLEVEL_MAX_GAME_DATA_BYTES + 1);
+    if (length > OSSARLEVEL_MAX_GAME_DATA_BYTES) {
+        reportError("the game data is longer than " + std::to_string(OSSARLEVEL_MAX_GAME_DATA_BYTES) +
+                    " bytes and is refused");
+        return;
+    }
     const uint64_t hash = XXH64(gameDataText, length, 0);
     std::lock_guard lifecycle(lifecycleMutex_);
     if (textHash_ != 0 && textHash_ == hash) return;
@@ -232,7 +239,10 @@ LevelGenerator::Reservation LevelGenerator::reserveSlot() {
     return {static_cast<int>(results_.size() - 1), ticket};
 }
 
+// The worker's kept storage is made here and freed before the thread ends, so that the thread
+// leaves nothing to its exit that would need the loader (see runtime/ThreadStorage.h).
 void LevelGenerator::runCommands() {
+    ThreadStorage storage;
     std::unique_lock lock(mutex_);
     for (;;) {
         while (!commands_.empty()) {

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "levellib/api/LevelGenerator.h"
+#include "levellib/runtime/ThreadStorage.h"
 
 // Declared as the compiler declares it for the statics of inline functions (a global variable's
 // name is the same in either linkage); a C-linkage declaration would clash with that one.
@@ -46,6 +47,9 @@ bool takeNewest(Destructor& next) {
 
 void endLibrary(void*) {
     ossar::LevelGenerator::StopLiveWorker();
+    // The statics end with storage of this thread's own, freed here, so that nothing their
+    // destructors free or keep is left to this thread's exit after the library is gone.
+    ossar::ThreadStorage storage;
     // A destructor that touches a static not made before registers it here and it runs next.
     for (Destructor next; takeNewest(next);) next.run(next.object);
 }

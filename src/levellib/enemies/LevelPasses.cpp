@@ -9,6 +9,7 @@
 #include "levellib/game/GameStatics.h"
 #include "levellib/map/Level.h"
 #include "levellib/runtime/Random.h"
+#include "levellib/runtime/ThreadStorage.h"
 #include "levellib/runtime/Util.h"
 #include "levellib/tiles/Tile.h"
 
@@ -89,7 +90,7 @@ void DieAllNonPersistentEntities() {
     lists.deleting = true;
     // Held until the sweep: a tile replaced in its cell during the pass lives on this list alone.
     // The list's storage is kept from floor to floor (a pass started by a death takes its own).
-    static thread_local std::vector<Ref<RenderableObject>> kept;
+    auto& kept = ThreadStorage::Kept<std::vector<Ref<RenderableObject>>, struct LeavingObjects>();
     std::vector<Ref<RenderableObject>> leaving = std::move(kept);
     lists.render.ForEach([&leaving](const Ref<RenderableObject>& object) {
         if (object->persistent || object->isPlayer) return;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "levellib/map/TileMap.h"
+#include "levellib/runtime/ThreadStorage.h"
 #include "levellib/tiles/Tile.h"
 
 namespace ossar {
@@ -299,7 +300,7 @@ BorderCells ListBorderCells(const TileMap& map) {
 
 void ListBorderCells(const TileMap& map, BorderCells& border) {
     // The bits of the last map, kept for their storage: the next map needs about as many.
-    thread_local ColumnBits bits;
+    auto& bits = ThreadStorage::Kept<ColumnBits, struct BorderColumnBits>();
     if (bits.LayOut(map)) {
         bits.MarkEnclosedListings();
         border.listed.clear();

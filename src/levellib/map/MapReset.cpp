@@ -11,6 +11,7 @@
 #include "levellib/map/Level.h"
 #include "levellib/map/PlacementHooks.h"
 #include "levellib/player/Player.h"
+#include "levellib/runtime/ThreadStorage.h"
 
 namespace ossar {
 
@@ -80,9 +81,9 @@ void DeletePreviousMap() {
     LevelState& state = levelState();
     // The tiles die in map order and leave the object lists together. The list of them keeps its
     // storage from floor to floor.
-    static thread_local std::vector<RenderableObject*> died;
+    auto& died = ThreadStorage::Kept<std::vector<RenderableObject*>, struct DiedTiles>();
     died.clear();
-    state.tileMap.ForEachInPlace([](Tile& tile) {
+    state.tileMap.ForEachInPlace([&died](Tile& tile) {
         if (tile.DieStayingListed()) died.push_back(&tile);
     });
     RenderableObject::DeleteAll(died);

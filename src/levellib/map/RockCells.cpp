@@ -5,6 +5,7 @@
 
 #include "levellib/map/Level.h"
 #include "levellib/map/TileMap.h"
+#include "levellib/runtime/ThreadStorage.h"
 
 namespace ossar {
 
@@ -23,7 +24,7 @@ RockCells::RockCells(int64_t left, int64_t top, int64_t right, int64_t bottom, i
 RockCells::RockCells(const TileMap& map, int64_t limit) {
     int64_t top = kHighest, bottom = kLowest;
     // Kept between maps for its storage: each map has about as many solid cells.
-    thread_local std::vector<uint8_t> cracks;
+    auto& cracks = ThreadStorage::Kept<std::vector<uint8_t>, struct RockCracks>();
     cracks.clear();
     firstSolid_.reserve(static_cast<size_t>(map.TileCount()));
     cracks.reserve(firstSolid_.capacity());

@@ -13,6 +13,7 @@
 #include "levellib/map/RoomTilePlan.h"
 #include "levellib/map/TrialMap.h"
 #include "levellib/runtime/Random.h"
+#include "levellib/runtime/ThreadStorage.h"
 
 namespace ossar {
 
@@ -350,8 +351,7 @@ void CreateIndestructibleBorder() {
     // and the dirt wall then takes the empty cell (the same tileset, images and change count).
     // Kept between floors for its storage; refilled by each listing. Reached once through the
     // thread's storage, not at every step of the loops below.
-    thread_local BorderCells kept;
-    BorderCells& border = kept;
+    BorderCells& border = ThreadStorage::Kept<BorderCells, struct KeptBorder>();
     ListBorderCells(levelState().tileMap, border);
     for (size_t i = 0; i < border.listed.size(); ++i) {
         const TileData& entry = border.listed[i];

@@ -10,6 +10,7 @@
 #include "levellib/map/RoomPlacement.h"
 #include "levellib/map/ZoneOneBuilder.h"
 #include "levellib/runtime/Random.h"
+#include "levellib/runtime/ThreadStorage.h"
 #include "levellib/tiles/SlowDownTrap.h"
 #include "levellib/tiles/SpeedUpTrap.h"
 #include "levellib/tiles/Trap.h"
@@ -144,7 +145,7 @@ bool BuildRoomChain(PlacementBudget& budget, RoomChain& chain, RoomDataPlacer pl
 
 void FillWallsAroundFloor(bool rightToLeft) {
     // Kept between calls: the floor list of every map is about as long.
-    thread_local std::vector<Point> floors;
+    auto& floors = ThreadStorage::Kept<std::vector<Point>, struct FloorsToWallIn>();
     floors.clear();
     levelState().tileMap.ForEachInPlace([&](const Tile& tile) {
         if ((tile.type >= 0 && tile.type <= 24) || (tile.type == kTileMetalDoor && tile.HasLink()))

@@ -10,6 +10,7 @@
 #include "levellib/map/RoomPlacement.h"
 #include "levellib/map/Wires.h"
 #include "levellib/runtime/Random.h"
+#include "levellib/runtime/ThreadStorage.h"
 #include "levellib/runtime/Util.h"
 
 namespace ossar {
@@ -86,8 +87,7 @@ private:
     bool byLines_;
     // Kept between searches, which run one at a time, for its storage.
     static std::vector<Line>& keptLines() {
-        thread_local std::vector<Line> lines;
-        return lines;
+        return ThreadStorage::Kept<std::vector<Line>, struct PortalLines>();
     }
     std::vector<Line>& lines_ = keptLines();
 };
@@ -104,7 +104,7 @@ Ref<RoomWithDoor> FindRoomAtPortal(const PortalSeg& seg, int32_t w, int32_t h, i
     if (n + e <= 5) return nullptr;
     // The room and door of each candidate, kept between calls for its storage; only the one drawn
     // becomes a room.
-    thread_local std::vector<std::pair<Rect, Rect>> candidates;
+    auto& candidates = ThreadStorage::Kept<std::vector<std::pair<Rect, Rect>>, struct PortalCandidates>();
     candidates.clear();
     RunAreas areas(p0, *run, *out, d, std::min(3 - e, 3), std::max(n - 3, n + e - 3));
     for (int32_t i = 3; i <= n + e - 3; ++i) {

@@ -7,6 +7,7 @@
 
 #include "levellib/map/Level.h"
 #include "levellib/population/TileHelpers.h"
+#include "levellib/runtime/ThreadStorage.h"
 #include "levellib/runtime/Util.h"
 #include "levellib/tiles/Tile.h"
 
@@ -86,7 +87,7 @@ std::vector<uint8_t> searchRoutes(const Point& source, const std::vector<Point>&
         }
     };
     // Kept between searches, which run one at a time: a search of a large room need not grow it.
-    thread_local std::vector<Point> queue;
+    auto& queue = ThreadStorage::Kept<std::vector<Point>, struct WireSearchQueue>();
     queue.clear();
     marks.At(source.x, source.y) = kSource;
     reach(source, kSource);

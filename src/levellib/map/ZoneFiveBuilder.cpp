@@ -26,6 +26,7 @@
 #include "levellib/runtime/GameAssert.h"
 #include "levellib/runtime/IntPointStack.h"
 #include "levellib/runtime/Random.h"
+#include "levellib/runtime/ThreadStorage.h"
 
 namespace ossar {
 
@@ -94,7 +95,7 @@ Hallway drawHallway(const RoomData& start) {
     key[5] = RandomIntInRange(0, 2);
     key[6] = RandomIntInRange(0, 2);
     key[7] = RandomIntInRange(0, 3);
-    thread_local std::map<HallwayKey, Hallway> shapes;
+    auto& shapes = ThreadStorage::Kept<std::map<HallwayKey, Hallway>, struct HallwayShapes>();
     auto known = shapes.find(key);
     if (known == shapes.end()) known = shapes.emplace(key, layOutHallway(key)).first;
     const Hallway& shape = known->second;
@@ -179,7 +180,7 @@ int32_t FarthestFromStart(const IntPointStack& points) {
 void WireRoom(const RoomBase& room) {
     std::vector<Point> nodes;
     // Kept between rooms: only read here, and one room is wired at a time.
-    thread_local std::vector<Point> open;
+    auto& open = ThreadStorage::Kept<std::vector<Point>, struct OpenWiringCells>();
     open.clear();
     const Ref<Point> exit = Level::GetNextLevelExit();
     const bool holdsExit = exit && room.IsInterior(exit->x, exit->y);

@@ -125,12 +125,15 @@ TorchRange torchRange(int32_t floor) {
 
 }  // namespace
 
+// A wall that already holds an enemy (a wall spider) fails the try like any other unfit wall, so
+// the floor's other draws stay where they are.
 void AddFakeWalls() {
     note(String(kPrefix) + u"Adding fake walls (if any)");
     int32_t k = RandomIntInRange(0, 3);
     for (int32_t tries = 0; k > 0 && tries < 49; ++tries) {
         const Ref<Point> p = Level::GetRandomUncrackedDirtWall();
         if (!p || !Level::GetTileAt(p->x, p->y) || (p->x <= 3 && p->y <= 3)) continue;
+        if (Enemy::GetEnemyAtEx(p->x, p->y, true)) continue;
         Level::SetTileAt(p->x, p->y, kTileFloor, -1);
         New<FakeWall>()->New(p->x, p->y, 1);
         note(String(kPrefix) + u"Added fake wall at " + fromInt(p->x) + u", " + fromInt(p->y));

@@ -7,6 +7,7 @@
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/map/Level.h"
 #include "levellib/population/TileHelpers.h"
+#include "levellib/runtime/ThreadStorage.h"
 #include "levellib/tiles/Trap.h"
 
 namespace ossar {
@@ -17,7 +18,7 @@ constexpr int64_t kMaxWindowCells = int64_t{1} << 20;
 
 // The cell record of the last search, kept for the next one: searches make a few hundred records
 // per floor, mostly of the same rooms. A search running while another holds it makes its own.
-thread_local std::vector<uint8_t> spareCells;
+std::vector<uint8_t>& spareCells() { return ThreadStorage::Kept<std::vector<uint8_t>, struct SpareCells>(); }
 
 uint64_t cellKey(int32_t x, int32_t y) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
@@ -52,13 +53,14 @@ CandidateTests::CandidateTests(const CandidateChecks& checks, const CandidateWin
     windowed_ = width_ > 0 && height > 0 && width_ <= kMaxWindowCells && height <= kMaxWindowCells &&
                 width_ * height <= kMaxWindowCells;
     if (windowed_) {
-        cells_ = std::exchange(spareCells, {});
+        cells_ = std::exchange(spareCells(), {});
         cells_.assign(static_cast<size_t>(width_ * height), 0);
     }
 }
 
 CandidateTests::~CandidateTests() {
-    if (cells_.capacity() > spareCells.capacity()) spareCells = std::move(cells_);
+    if (std::vector<uint8_t>& spare = spareCells(); cells_.capacity() > spare.capacity())
+        spare = std::move(cells_);
 }
 
 bool CandidateTests::firstVisitOutside(int32_t x, int32_t y) {

@@ -5,6 +5,7 @@
 
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
+#include "levellib/runtime/ThreadStorage.h"
 
 namespace ossar {
 
@@ -32,7 +33,7 @@ int32_t countFor(size_t n, float fraction) {
 template <class Convert>
 void convertWalls(float fraction, Convert&& convert) {
     // Kept between calls for its storage: every floor lists about as many walls.
-    thread_local std::vector<Point> cells;
+    auto& cells = ThreadStorage::Kept<std::vector<Point>, struct ConvertedWalls>();
     collectCandidates(cells);
     const int32_t count = countFor(cells.size(), fraction);
     if (count <= 0) return;

@@ -24,27 +24,21 @@ void releaseBlock(void* block, std::size_t sizeClass) noexcept {
 }
 }  // namespace
 
-// Objects released after it (by later thread-exit destructors) go to the heap directly.
-struct BlockPool::Release {
-    ~Release() {
-        for (std::size_t sizeClass = 0; sizeClass < kClasses; ++sizeClass) {
-            FreeBlock*& head = blocks_.heads[sizeClass];
-            while (FreeBlock* block = head) {
-                head = block->next;
-                releaseBlock(block, sizeClass);
-            }
+void BlockPool::CloseThread() noexcept {
+    for (std::size_t sizeClass = 0; sizeClass < kClasses; ++sizeClass) {
+        FreeBlock*& head = blocks_.heads[sizeClass];
+        while (FreeBlock* block = head) {
+            head = block->next;
+            releaseBlock(block, sizeClass);
         }
-        blocks_.state = PoolState::Closed;
     }
-};
+    blocks_.state = PoolState::Closed;
+}
 
 [[gnu::noinline]] void* BlockPool::fresh(std::size_t sizeClass) { return allocateBlock(sizeClass); }
 
-[[gnu::noinline]] void BlockPool::giveWhileNotOpen(void* block, std::size_t sizeClass) noexcept {
-    if (blocks_.state == PoolState::Closed) return releaseBlock(block, sizeClass);
-    static thread_local Release release;
-    blocks_.state = PoolState::Open;
-    push(block, sizeClass);
+[[gnu::noinline]] void BlockPool::giveWhileClosed(void* block, std::size_t sizeClass) noexcept {
+    releaseBlock(block, sizeClass);
 }
 
 }  // namespace ossar

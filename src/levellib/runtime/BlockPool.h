@@ -1,8 +1,9 @@
 // Reuse of the small blocks that game objects live in. A floor creates and drops thousands of
-// tiles, sprites and points; each thread keeps the freed blocks of every size and hands them
-// out again, so building the next floor takes no trip through the general heap. The blocks a
-// thread holds go back to the heap when the thread ends. Sanitizer builds use the heap directly
-// so that every object keeps its own guarded block.
+// tiles, sprites and points; a thread whose pool is open keeps the freed blocks of every size and
+// hands them out again, so building the next floor takes no trip through the general heap. A
+// thread's pool is open while it has a ThreadStorage (runtime/ThreadStorage.h), which gives the
+// blocks back to the heap at its end; on other threads every block goes back to the heap at once.
+// Sanitizer builds use the heap directly so that every object keeps its own guarded block.
 #pragma once
 
 #include <array>
@@ -35,9 +36,14 @@ public:
         // Unsized: clang declares the sized form only with -fsized-deallocation.
         if (!pooled(size)) return ::operator delete(block);
         if (blocks_.state != PoolState::Open) [[unlikely]]
-            return giveWhileNotOpen(block, classOf(size));
+            return giveWhileClosed(block, classOf(size));
         push(block, classOf(size));
     }
+
+    // The calling thread keeps the blocks given back from now on.
+    static void OpenThread() noexcept { blocks_.state = PoolState::Open; }
+    // Gives the calling thread's kept blocks back to the heap; later ones go there at once.
+    static void CloseThread() noexcept;
 
 private:
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -52,8 +58,7 @@ private:
     struct FreeBlock {
         FreeBlock* next;
     };
-    // The release of a thread's blocks at its end is armed by the first block the pool keeps.
-    enum class PoolState : uint8_t { Unarmed, Open, Closed };
+    enum class PoolState : uint8_t { Closed, Open };
     // One thread's free blocks by size class. It is plain data, so reaching it costs no guard or
     // wrapper call.
     struct ThreadBlocks {
@@ -69,9 +74,7 @@ private:
         head = free;
     }
     static void* fresh(std::size_t sizeClass);
-    static void giveWhileNotOpen(void* block, std::size_t sizeClass) noexcept;
-    // Returns a thread's blocks to the heap when the thread ends.
-    struct Release;
+    static void giveWhileClosed(void* block, std::size_t sizeClass) noexcept;
 };
 
 // The allocator behind New<T>: single objects (with their shared count) come from the pool.

@@ -30,7 +30,8 @@ constexpr size_t kRecent = 256;
 }  // namespace
 
 std::u16string_view InternText(std::u16string_view text) {
-    static thread_local std::array<RecentText, kRecent> recent{};
+    // Plain data: a thread that reaches it registers nothing to run at its exit.
+    static constinit thread_local std::array<RecentText, kRecent> recent{};
     const auto address = reinterpret_cast<uintptr_t>(text.data());
     RecentText& slot = recent[static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> 56) % kRecent];
     if (slot.source == text.data() && slot.stored.size() == text.size() &&

@@ -30,9 +30,12 @@ const std::list<XMLNode*>* XMLDoc::ElementsAtPath(std::u16string_view path) cons
     return entry ? &entry->elements : nullptr;
 }
 
-XMLNode* XMLDoc::allocate() {
-    arena_.push_back(std::make_unique<XMLNode>());
-    return arena_.back().get();
+XMLNode* XMLDoc::allocate() { return &arena_.emplace_back(); }
+
+Ref<const XMLNode::Names> XMLDoc::namesFor(std::u16string_view name) {
+    Ref<const Names>& cached = recentNames_[std::hash<std::u16string_view>{}(name) % kNameCacheSize];
+    if (!cached || cached->name != name) cached = New<Names>(Names{String(name), toLower(name)});
+    return cached;
 }
 
 XMLPathTable::Entry* XMLDoc::childPath(XMLPathTable::Entry* parentPath, std::u16string_view lowerName) {

@@ -1,6 +1,7 @@
 // An XML document: the root element, the arena of its nodes, the null node and the path table.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <string_view>
@@ -31,9 +32,16 @@ private:
     void registerPath(XMLNode* element);
     void unregisterPath(XMLNode* element);
 
+    // The names of an element made in this document, shared with the elements made before under
+    // the same name where a small cache still holds them: most elements repeat a few names.
+    Ref<const Names> namesFor(std::u16string_view name);
+
     XMLNode nullNode_;
-    std::deque<std::unique_ptr<XMLNode>> arena_;
+    // Nodes in place: a deque never moves what it holds as it grows.
+    std::deque<XMLNode> arena_;
     XMLPathTable pathTable_;
+    static constexpr size_t kNameCacheSize = 64;
+    std::array<Ref<const Names>, kNameCacheSize> recentNames_{};
 };
 
 }  // namespace ossar

@@ -189,7 +189,7 @@ XMLNode* XMLNode::newChildElement(std::u16string_view name) {
     XMLNode* child = document_->allocate();
     child->document_ = document_;
     child->parent_ = this;
-    child->SetName(name);
+    child->names_ = document_->namesFor(name);
     child->pathEntry_ = document_->childPath(pathEntry_, child->GetLowerName());
     document_->registerPath(child);
     return child;

@@ -112,10 +112,12 @@ protected:
     bool hasElementChild() const;
     XMLNode* findChild(std::u16string_view name, std::u16string_view query, bool useQuery, bool includeText);
 
-    XMLDoc* document_ = nullptr;
-    XMLNode* parent_ = nullptr;
+    // Declared first, so that they fill the padding after the public position fields.
     bool isText_ = false;
     bool valid_ = true;
+    bool inPathTable_ = false;
+    XMLDoc* document_ = nullptr;
+    XMLNode* parent_ = nullptr;
     // The name as written and lower-cased, shared: a text node holds its parent's names as
     // they were when it was added, without a copy of its own. Null for the null node.
     struct Names {
@@ -131,7 +133,6 @@ protected:
     std::list<XMLNode*> children_;
     std::list<XMLNode*>::iterator childLink_;
     XMLPathTable::Entry* pathEntry_ = nullptr;  // null: the empty path
-    bool inPathTable_ = false;
     std::list<XMLNode*>::iterator pathLink_;
 };
 

@@ -1,9 +1,11 @@
 // Every floor that the real shared library builds with the game-data fixture keeps the floor
-// invariant: each zone's floors 1 to 4 and every boss arena, over a set of seeds. One test case
-// per floor and seed set (50 floors) keeps each case near a minute under the sanitizers.
+// invariant: each zone's floors 1 to 4 and every boss arena, over a set of seeds, in each run mode
+// that changes what a floor holds (plain, hard, hard with the harder record options, reverse).
+// One test case per floor, run mode and seed set (50 floors) keeps each case short.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "levellib/api/LibraryFixture.h"
@@ -57,15 +59,76 @@ std::string SeedText(int i) {
     return i < 3 ? kFirst[i] : std::to_string(100 + 37 * i);
 }
 
-class FloorInvariant : public ::testing::TestWithParam<FloorSet> {
+struct RunMode {
+    const char* name;
+    int32_t runFlags;
+    bool harderOptions;  // strongest enemy variants and two minibosses per exit
+};
+
+const RunMode kModes[] = {
+    {"Plain", 0, false},
+    {"Hard", 0x2000, false},
+    {"Harder", 0x2000, true},
+    {"Reverse", 0x4, false},
+};
+
+void ApplyMode(const RunMode& mode, OssarLevel_GenerationParameters& record) {
+    record.runFlags = mode.runFlags;
+    record.upgradeEnemies = mode.harderOptions ? 1 : 0;
+    record.twoMinibossesPerExit = mode.harderOptions ? 1 : 0;
+}
+
+void LibraryStarted() {
+    static const bool started = (library().init(GameDataFixtureText().c_str()), true);
+    (void)started;
+}
+
+// Builds one floor and names each fault it has; false when no floor came.
+bool ExpectSoundFloor(const OssarLevel_GenerationParameters& record, const std::string& where) {
+    const int slot = library().generateLevel(&record);
+    const LevelDataView* view = waitForView(slot);
+    if (!view) return false;
+    EXPECT_GT(view->mapGrid.width, 0) << where;
+    for (const std::string& fault : FindFloorFaults(*view)) ADD_FAILURE() << where << ": " << fault;
+    library().freeLevel(slot);
+    return true;
+}
+
+// The requests on which a wall spider and a fake wall once shared a cell.
+TEST(FloorInvariantRequests, AWallSpiderKeepsItsWallFromTheFakeWalls) {
+    LibraryStarted();
+    struct Request {
+        const char* seed;
+        int zone;
+        int floor;
+        RunMode mode;
+    };
+    for (const Request& request :
+         {Request{"Oudfl9TcIv", 2, 2, kModes[1]}, Request{"KtOGp9wu8Y", 2, 2, kModes[1]},
+          Request{"s159380", 2, 3, kModes[1]}, Request{"Tx53gHNdtV", 2, 1, kModes[2]},
+          Request{"s72271", 2, 1, kModes[2]}, Request{"s294003", 2, 3, kModes[2]}}) {
+        OssarLevel_GenerationParameters record;
+        library().makeDefaultParameters(&record);
+        ApplyMode(request.mode, record);
+        record.seedText = request.seed;
+        record.zone = static_cast<int8_t>(request.zone);
+        record.floor = static_cast<int8_t>(request.floor);
+        EXPECT_TRUE(ExpectSoundFloor(record, std::string(request.mode.name) + " zone " +
+                                                 std::to_string(request.zone) + " floor " +
+                                                 std::to_string(request.floor) + " seed " + request.seed));
+    }
+}
+
+class FloorInvariant : public ::testing::TestWithParam<std::tuple<FloorSet, RunMode>> {
 protected:
-    static void SetUpTestSuite() { library().init(GameDataFixtureText().c_str()); }
+    static void SetUpTestSuite() { LibraryStarted(); }
 };
 
 TEST_P(FloorInvariant, HoldsOverTheSeedSet) {
-    const FloorSet& set = GetParam();
+    const auto& [set, mode] = GetParam();
     OssarLevel_GenerationParameters record;
     library().makeDefaultParameters(&record);
+    ApplyMode(mode, record);
     record.forcedBoss = static_cast<int8_t>(set.forcedBoss);
     int floorsBuilt = 0;
     for (int i = 0; i < kSeedCount; ++i) {
@@ -74,14 +137,9 @@ TEST_P(FloorInvariant, HoldsOverTheSeedSet) {
         record.zone = static_cast<int8_t>(set.zones[static_cast<size_t>(i) % set.zones.size()]);
         for (int floor : set.floors) {
             record.floor = static_cast<int8_t>(floor);
-            const int slot = library().generateLevel(&record);
-            const LevelDataView* view = waitForView(slot);
-            ASSERT_TRUE(view);
-            ASSERT_GT(view->mapGrid.width, 0);
-            for (const std::string& fault : FindFloorFaults(*view))
-                ADD_FAILURE() << "zone " << int{record.zone} << " floor " << floor << " seed \"" << seed
-                              << "\": " << fault;
-            library().freeLevel(slot);
+            ASSERT_TRUE(ExpectSoundFloor(record, std::string(mode.name) + " zone " +
+                                                     std::to_string(record.zone) + " floor " +
+                                                     std::to_string(floor) + " seed \"" + seed + "\""));
             ++floorsBuilt;
         }
     }
@@ -118,9 +176,10 @@ const FloorSet kSets[] = {
     {"FortissimoleArena", {1, 2, 3, 4}, {4}, 9},
 };
 
-INSTANTIATE_TEST_SUITE_P(Floors, FloorInvariant, ::testing::ValuesIn(kSets),
-                         [](const ::testing::TestParamInfo<FloorSet>& info) {
-                             return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(Floors, FloorInvariant,
+                         ::testing::Combine(::testing::ValuesIn(kSets), ::testing::ValuesIn(kModes)),
+                         [](const ::testing::TestParamInfo<std::tuple<FloorSet, RunMode>>& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });
 
 }  // namespace

@@ -126,8 +126,9 @@ TEST_F(ShellTest, FrameLimitEndsAStartupThatNeverReachesTheGame) {
 }
 
 constexpr const char16_t* kGameData =
-    u"<game><items><weapon_dagger slot=\"weapon\"/><bomb slot=\"bomb\"/></items></game>";
-constexpr const char16_t* kOtherGameData = u"<game><items><ring_gold slot=\"ring\"/></items></game>";
+    u"<bonewaltzer><items><weapon_dagger slot=\"weapon\"/><bomb slot=\"bomb\"/></items></bonewaltzer>";
+constexpr const char16_t* kOtherGameData =
+    u"<bonewaltzer><items><ring_gold slot=\"ring\"/></items></bonewaltzer>";
 
 TEST_F(ShellTest, InitStartsOnceAndReparsesLater) {
     test::PrintCapture print;

@@ -11,6 +11,7 @@
 #include "levellib/enemies/FakeWall.h"
 #include "levellib/enemies/LevelLists.h"
 #include "levellib/enemies/MushroomLight.h"
+#include "levellib/enemies/Spider.h"
 #include "levellib/enemies/TarMonster.h"
 #include "levellib/game/RunState.h"
 #include "levellib/map/Level.h"
@@ -229,6 +230,29 @@ TEST_F(ZoneBuildersTest, FakeWallsStayOutOfTheStartCorner) {
         EXPECT_EQ(Level::GetTileTypeAt(c.wall.x, c.wall.y), c.allowed ? kTileFloor : kTileDirtWall);
         EXPECT_EQ(levelLists().enemies.Count(), c.allowed ? 1 : 0);
     }
+}
+
+// A wall spider's wall is passed over like a wall in the start corner: the same draws, the wall
+// stays, and the spider keeps its cell to itself.
+TEST_F(ZoneBuildersTest, NoFakeWallWhereAnEnemyHoldsTheWall) {
+    const int32_t seed =
+        FindSeed(1, [](const std::vector<uint32_t>& v) { return rangeFromDraw(v[0], 0, 3) == 1; });
+    const auto drawsWithWallAt = [seed](Point wall, bool spider) {
+        ResetLevelLists();
+        ResetLevelState();
+        PutTile(wall.x, wall.y, kTileDirtWall);
+        if (spider) New<Spider>()->New(wall.x, wall.y, 1);
+        RandomStateGuard guard(seed, -1);
+        DrawRecorder draws;
+        AddFakeWalls();
+        return draws.draws();
+    };
+    const std::vector<test::Draw> inTheCorner = drawsWithWallAt({3, 3}, false);
+    const std::vector<test::Draw> heldBySpider = drawsWithWallAt({4, -20}, true);
+    EXPECT_EQ(Level::GetTileTypeAt(4, -20), kTileDirtWall);
+    ASSERT_EQ(levelLists().enemies.Count(), 1);
+    EXPECT_NE(dynamic_cast<const Spider*>(levelLists().enemies.First().get()), nullptr);
+    EXPECT_EQ(heldBySpider, inTheCorner);
 }
 
 TEST_F(ZoneBuildersTest, NoFakeWallSearchWhenNoneIsDrawn) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "levellib/runtime/Point.h"
+#include "levellib/runtime/ThreadStorage.h"
 
 namespace ossar {
 namespace {
@@ -22,20 +23,29 @@ void expectPoints(const std::vector<Ref<Point>>& points, int32_t y) {
     }
 }
 
-// Objects cross threads: a thread whose first pool step is a release keeps the blocks for its
-// own objects and returns them at its end, and an object released after that (by a later
-// thread-exit destructor) goes to the heap; none of it disturbs live objects.
+// Objects cross threads: a thread with storage of its own keeps the blocks released on it for its
+// own objects and gives them back when the storage ends; an object released after that, or on a
+// thread without storage, goes to the heap; none of it disturbs live objects.
 TEST(BlockPool, BlocksMoveBetweenThreadsAndOutliveTheirPools) {
     std::vector<Ref<Point>> made = makePoints(500, 1);
     std::vector<Ref<Point>> kept = makePoints(500, 2);
-    std::thread releaser([&] {
-        static thread_local std::vector<Ref<Point>> heldToTheEnd;
-        heldToTheEnd = makePoints(50, 3);
-        made.clear();
-        const std::vector<Ref<Point>> reused = makePoints(500, 4);
-        expectPoints(reused, 4);
+    std::vector<Ref<Point>> outliving;
+    std::thread worker([&] {
+        std::vector<Ref<Point>> heldPastTheStorage;
+        {
+            ThreadStorage storage;
+            heldPastTheStorage = makePoints(50, 3);
+            made.clear();
+            const std::vector<Ref<Point>> reused = makePoints(500, 4);
+            expectPoints(reused, 4);
+            outliving = makePoints(100, 6);
+        }
+        expectPoints(heldPastTheStorage, 3);
+        heldPastTheStorage.clear();
     });
-    releaser.join();
+    worker.join();
+    expectPoints(outliving, 6);
+    outliving.clear();
     expectPoints(kept, 2);
     expectPoints(makePoints(1000, 5), 5);
 }

@@ -279,6 +279,22 @@ TEST_F(LevelGeneratorTest, InitPostsOncePerChangedText) {
     EXPECT_NE(printed.text().find("OssarLevel error: "), std::string::npos);
 }
 
+// A text longer than the documented limit never reaches the game, and is refused again when given
+// again; one of the limit's length is taken.
+TEST_F(LevelGeneratorTest, InitRefusesATextOverTheSizeLimit) {
+    const std::string atTheLimit(OSSARLEVEL_MAX_GAME_DATA_BYTES, 'x');
+    const std::string overTheLimit = atTheLimit + "x";
+    generator.init(overTheLimit.c_str());
+    generator.init(overTheLimit.c_str());
+    generator.init(atTheLimit.c_str());
+    generator.cleanUp();
+    ASSERT_EQ(game.inits.size(), 1u);
+    EXPECT_EQ(game.inits[0].size(), atTheLimit.size());
+    const std::string refusal =
+        "OssarLevel error: the game data is longer than 4194304 bytes and is refused\n";
+    EXPECT_EQ(printed.text(), refusal + refusal);
+}
+
 TEST_F(LevelGeneratorTest, ConcurrentInitOfOneTextPostsOnce) {
     std::vector<std::thread> callers;
     for (int i = 0; i < 8; ++i) callers.emplace_back([&] { generator.init("<same/>"); });
