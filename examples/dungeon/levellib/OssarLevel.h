@@ -16,6 +16,9 @@
 extern "C" {
 #endif
 
+/* The longest game-data text that OssarLevel_init takes, in bytes: 4 MiB. */
+#define OSSARLEVEL_MAX_GAME_DATA_BYTES 4194304
+
 /* ffi-begin */
 typedef struct ItemCountPair {
     const char* name;
@@ -126,7 +129,10 @@ typedef struct LevelDataView {
 } LevelDataView;
 
 /* Takes the game's data as the text of its XML document (root element bonewaltzer), not as a
- * file name: read the file and pass its contents. The same text again changes nothing. */
+ * file name: read the file and pass its contents. The same text again changes nothing. A text
+ * longer than OSSARLEVEL_MAX_GAME_DATA_BYTES (the terminating zero not counted), one that does not
+ * parse, or one whose root element is not bonewaltzer is refused with an "OssarLevel error" line:
+ * the game data given before stays, and until some text has been taken every level is empty. */
 void OssarLevel_init(const char* gameDataXml);
 void OssarLevel_cleanUp(void);
 /* Fills the record with the defaults of a run's first floor, except the seed text: that stays
