@@ -11,8 +11,7 @@ int setNestedCallLimit(int limit) { return detail::nestedCallLimit.exchange(limi
 namespace detail {
 
 void throwNestedTooDeep(int limit) {
-    throw LuaError("stack overflow: calls from Lua into the engine nested deeper than " +
-                   std::to_string(limit));
+    throw LuaError(std::string(nestedCallOverflowMessage) + std::to_string(limit));
 }
 
 }  // namespace detail

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <string_view>
 
 namespace lua {
 
@@ -11,6 +12,10 @@ namespace lua {
 // "stack overflow: calls from Lua into the engine nested deeper than <limit>" instead of
 // running. The default leaves ample room on an 8 MB stack, sanitizers' larger frames included.
 constexpr int defaultNestedCallLimit = 200;
+
+// The error's text up to the limit, which follows it.
+inline constexpr std::string_view nestedCallOverflowMessage =
+    "stack overflow: calls from Lua into the engine nested deeper than ";
 
 // Sets the limit for every thread; returns the previous one (tests lower it).
 int setNestedCallLimit(int limit);

@@ -4,16 +4,13 @@
 #include <string_view>
 #include <utility>
 
+#include "lua/NestedCall.h"
 #include "lua/TableConversion.h"
 #include "scripting/data/ArrayContext.h"
 
 namespace res {
 
 namespace {
-
-// The error the engine raises when calls from Lua into it nest too deeply.
-constexpr std::string_view nestedCallOverflow =
-    "stack overflow: calls from Lua into the engine nested deeper than ";
 
 // Requests of every source running on this thread, and whether the nesting error of the
 // outermost one has been reported: a chain of sources reading each other reports it once.
@@ -34,7 +31,7 @@ public:
 std::string nestingError(const lua::CallResult& result) {
     if (result.ok()) return {};
     std::string text = result.getErrorText();
-    if (!text.starts_with(nestedCallOverflow)) return {};
+    if (!text.starts_with(lua::nestedCallOverflowMessage)) return {};
     return text.substr(0, text.find('\n'));
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "cfg/ConfigFile.h"
 #include "steam/SteamTypes.h"
 
 namespace qor::steam::sim {
@@ -39,7 +40,7 @@ struct SteamScenario {
     std::string installFolder;
 
     // Scenario files are read like configuration files: a regular file of at most this size.
-    static constexpr std::size_t MaxFileSize = 16 * 1024 * 1024;
+    static constexpr std::size_t MaxFileSize = cfg::MaxConfigFileSize;
 
     // Throws Error naming the fault when the text is no valid scenario.
     static SteamScenario parse(const std::string& json);
