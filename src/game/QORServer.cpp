@@ -24,8 +24,10 @@ int QORServer::run(const std::vector<std::string>& arguments) {
     // The script host has logged why the init script failed; a server has nobody to retry it.
     const bool started = game->getScriptManager().hasInitSucceeded();
     while (started && !game->isExitRequested()) runFrame();
+    // A script error that stopped the game's ticks is a failed run, however the game then ended.
+    const bool failed = !started || !game->getScriptManager().getError().empty();
     game->finalize();
-    return started ? 0 : 1;
+    return failed ? 1 : 0;
 }
 
 // A server without its settings would idle for ever: "config.json" must have been read (the

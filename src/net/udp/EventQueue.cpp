@@ -39,7 +39,8 @@ EventQueue::Admission EventQueue::admit(const Event& event, Sender sender) {
 bool EventQueue::poll(Event& event) {
     if (!queued.load()) return false;
     std::lock_guard lock(mutex);
-    if (queue.empty()) return false;
+    if (queue.empty() || pollableThisTick == 0u) return false;
+    if (pollableThisTick) --*pollableThisTick;
     Queued oldest = std::move(queue.front());
     queue.pop_front();
     queued.store(!queue.empty());
@@ -47,6 +48,12 @@ bool EventQueue::poll(Event& event) {
     release(oldest.event, oldest.sender);
     event = std::move(oldest.event);
     return true;
+}
+
+void EventQueue::beginTick() {
+    std::lock_guard lock(mutex);
+    // Events leave only through poll, oldest first: the next this many are those queued now.
+    pollableThisTick = queue.size();
 }
 
 void EventQueue::release(const Event& event, Sender sender) {
@@ -64,7 +71,7 @@ void EventQueue::release(const Event& event, Sender sender) {
 
 bool EventQueue::admitsConnectionFrom(Sender sender) {
     std::lock_guard lock(mutex);
-    if (queue.size() >= MaxQueuedEvents) return false;
+    if (queue.size() >= MaxQueuedEvents || totalBytes + LargestMessage > MaxQueuedBytes) return false;
     auto found = held.find(sender);
     return found == held.end() || (!found->second.cutOff && found->second.events < MaxUndeliveredMessages);
 }
