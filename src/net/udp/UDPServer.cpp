@@ -146,8 +146,7 @@ void UDPServer::warnOfFullQueue(int clientID) {
 void UDPServer::warnOfCutOff(int clientID, const std::string& reason) {
     const Client* client = findClient(clientID);
     if (!client) return;
-    cutOffWarnings.warn(client->address, "Disconnecting client {}: {} (logged once a minute per address)",
-                        clientID, reason);
+    cutOffWarnings.warn(client->address, "Disconnecting client {}: {}", clientID, reason);
 }
 
 std::unique_lock<std::recursive_mutex> UDPServer::acquireLock() const {
