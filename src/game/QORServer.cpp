@@ -24,8 +24,9 @@ int QORServer::run(const std::vector<std::string>& arguments) {
     // The script host has logged why the init script failed; a server has nobody to retry it.
     const bool started = game->getScriptManager().hasInitSucceeded();
     while (started && !game->isExitRequested()) runFrame();
-    // A script error that stopped the game's ticks is a failed run, however the game then ended.
-    const bool failed = !started || !game->getScriptManager().getError().empty();
+    // A game whose last tick ended in a script error (a script that asks to exit and then raises
+    // its reason, say) failed.
+    const bool failed = !started || game->getScriptManager().didLastEventFail();
     game->finalize();
     return failed ? 1 : 0;
 }
