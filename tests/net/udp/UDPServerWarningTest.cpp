@@ -23,16 +23,22 @@ using test::syncWithServer;
 // A connect request whose identity runs past its datagram: 7 bytes declaring 255.
 const std::vector<char> CutShortConnect = {'\x99', '\x90', '\x09', '\x00', 1, '\xff', 'a'};
 
+// A server on a fake clock, with one connected peer (client 0) to sync with.
+class UDPServerWarningTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(connectPeer(server, probe, "probe"), 0); }
+
+    FakeTimeSource clock;
+    UDPServer server{0, clock};
+    const unsigned short port = server.getLocalPort();
+    RawPeer probe;
+};
+
 // Cut-short datagrams from many addresses (forged ones, say) are logged a few times a minute in
 // all, not once per address; the first drop of the next minute brings one line that counts the
 // ones held back.
-TEST(UDPServerWarningTest, DropsFromManyAddressesAreLoggedAFewTimesAMinuteInAll) {
+TEST_F(UDPServerWarningTest, DropsFromManyAddressesAreLoggedAFewTimesAMinuteInAll) {
     LogCapture capture{{"UDPServer"}};
-    FakeTimeSource clock;
-    UDPServer server(0, clock);
-    const unsigned short port = server.getLocalPort();
-    RawPeer probe;
-    ASSERT_EQ(connectPeer(server, probe), 0);
     constexpr int Addresses = 40;
     std::vector<std::unique_ptr<RawPeer>> senders;
     for (int i = 0; i < Addresses; ++i) {
@@ -63,13 +69,8 @@ TEST(UDPServerWarningTest, DropsFromManyAddressesAreLoggedAFewTimesAMinuteInAll)
 
 // Peers of one address that each get disconnected for sending past their bound are logged once
 // a minute for the address, however many of them there are.
-TEST(UDPServerWarningTest, DisconnectsForSendingPastTheBoundAreLoggedOnceAMinutePerAddress) {
+TEST_F(UDPServerWarningTest, DisconnectsForSendingPastTheBoundAreLoggedOnceAMinutePerAddress) {
     LogCapture capture{{"Connection"}};
-    FakeTimeSource clock;
-    UDPServer server(0, clock);
-    const unsigned short port = server.getLocalPort();
-    RawPeer probe;
-    ASSERT_EQ(connectPeer(server, probe, "probe"), 0);
     constexpr std::size_t Size = 60000;
     constexpr std::size_t Fitting = EventQueue::MaxUndeliveredBytes / Size;
     constexpr int Flooders = 3;
@@ -96,16 +97,12 @@ TEST(UDPServerWarningTest, DisconnectsForSendingPastTheBoundAreLoggedOnceAMinute
 
 // A connected peer's acknowledgement whose index list runs past its datagram is dropped like
 // any other datagram cut short, instead of being read as a list of its declared length.
-TEST(UDPServerWarningTest, AnAcknowledgementCutShortIsDroppedAsInvalid) {
+TEST_F(UDPServerWarningTest, AnAcknowledgementCutShortIsDroppedAsInvalid) {
     LogCapture capture{{"UDPServer"}};
-    UDPServer server(0);
-    const unsigned short port = server.getLocalPort();
-    RawPeer peer;
-    ASSERT_EQ(connectPeer(server, peer), 0);
-    peer.sendBytes({'\x99', '\x90', '\x09', '\x00', 7, 0, 0, '\xff', '\xff'}, port);
-    ASSERT_TRUE(syncWithServer(port, peer));
+    probe.sendBytes({'\x99', '\x90', '\x09', '\x00', 7, 0, 0, '\xff', '\xff'}, port);
+    ASSERT_TRUE(syncWithServer(port, probe));
     EXPECT_TRUE(
-        capture.contains("Dropping a datagram of 9 bytes from 127.0.0.1:" + std::to_string(peer.getPort()) +
+        capture.contains("Dropping a datagram of 9 bytes from 127.0.0.1:" + std::to_string(probe.getPort()) +
                          ": its packet type 7 declares more bytes than it holds (logged once a minute "
                          "per address)"));
     EXPECT_TRUE(server.isClientConnected(0));
