@@ -12,7 +12,7 @@
 // honest client's worst and median echo latency and its lost messages. The flood stops early
 // when the server passes 4 GiB, so that a runaway server cannot take the machine. With TERM_AT
 // (seconds into the flood, 0 for never) the server gets SIGTERM then, and the time until it has
-// exited is printed; the flood goes on meanwhile.
+// exited is printed; the flood goes on meanwhile, until the server has exited or SECONDS are over.
 // Only 127.0.0.1 is ever sent to.
 #include <signal.h>
 
@@ -176,9 +176,9 @@ int main(int argc, char** argv) {
         runaway = now > RunawayMiB;
         if (tenth % 10 == 0 || runaway) std::printf("t=%5.1fs RSS %8.1f MiB\n", tenth / 10.0, now);
     }
-    if (terminator.joinable()) terminator.join();
     stopFlood = true;
     for (std::thread& thread : floodThreads) thread.join();
+    if (terminator.joinable()) terminator.join();
     stopHonest = true;
     honestThread.join();
     const double settled = residentMiB(pid);
@@ -188,7 +188,9 @@ int main(int argc, char** argv) {
     std::sort(latencies.begin(), latencies.end());
     const double worst = latencies.empty() ? 0 : latencies.back();
     const double median = latencies.empty() ? 0 : latencies[latencies.size() / 2];
-    std::printf("%s\n", runaway ? "flood stopped early: server past 4 GiB" : "flood ran its full time");
+    std::printf("%s\n", runaway       ? "flood stopped early: server past 4 GiB"
+                        : settled < 0 ? "flood stopped early: the server has exited"
+                                      : "flood ran its full time");
     std::printf("flood datagrams sent: %ld (%.0f MiB)\n", floodSent.load(),
                 static_cast<double>(floodSent.load()) * static_cast<double>(size) / (1024.0 * 1024.0));
     std::printf("RSS peak %.1f MiB, %.0f s after the flood %.1f MiB\n", peak,

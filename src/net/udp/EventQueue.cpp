@@ -1,5 +1,6 @@
 #include "net/udp/EventQueue.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qor::net {
@@ -52,8 +53,8 @@ bool EventQueue::poll(Event& event) {
 
 void EventQueue::beginTick() {
     std::lock_guard lock(mutex);
-    // Events leave only through poll, oldest first: the next this many are those queued now.
-    pollableThisTick = queue.size();
+    // Events leave only through poll, oldest first: the next this many are among those queued now.
+    pollableThisTick = std::min(queue.size(), MaxEventsPerTick);
 }
 
 void EventQueue::release(const Event& event, Sender sender) {

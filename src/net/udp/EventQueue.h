@@ -26,8 +26,9 @@ namespace qor::net {
 // as a new connection until some of what it holds has been taken.
 //
 // Polling can be held to ticks: once a tick has begun, poll answers only the events that were
-// queued when it began, so that a peer sending as fast as the main thread takes cannot keep one
-// tick polling for as long as it sends.
+// queued when it began, and no more than a fixed number of them, so that peers sending as fast as
+// the main thread takes cannot keep one tick polling for as long as they send, nor for as long as
+// a full queue takes to empty. The rest waits for the following ticks, in order.
 class EventQueue {
 public:
     // One sender.
@@ -38,6 +39,8 @@ public:
     static constexpr std::size_t MaxQueuedBytes = 64 * 1024 * 1024;
     // The largest message one datagram carries (its length prefix is two bytes).
     static constexpr std::size_t LargestMessage = 65535;
+    // The most events one tick takes: at 60 ticks a second, some 245,000 events a second.
+    static constexpr std::size_t MaxEventsPerTick = 4096;
 
     // Who an event is counted against.
     using Sender = std::uint64_t;
@@ -54,8 +57,9 @@ public:
     // Moves the oldest event into `event`; false (and `event` untouched) when none is queued, or
     // when every event that was queued at the start of the current tick has been taken.
     bool poll(Event& event);
-    // A new tick begins: poll answers the events queued now, those that come later wait for the
-    // next tick. Before the first tick, poll answers every event.
+    // A new tick begins: poll answers the events queued now, at most MaxEventsPerTick of them;
+    // the others, and those that come later, wait for the next ticks. Before the first tick, poll
+    // answers every event.
     void beginTick();
     bool empty() const { return !queued.load(); }
     // Whether a new connection of the sender may be taken on: the queue holds fewer events than

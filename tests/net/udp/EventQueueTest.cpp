@@ -120,6 +120,25 @@ TEST(EventQueueTest, ATickTakesOnlyWhatWasQueuedWhenItBegan) {
     EXPECT_FALSE(queue.poll(event));
 }
 
+// However many events are queued, one tick takes no more than its share; the rest follows in the
+// next ticks, in order.
+TEST(EventQueueTest, ATickTakesAtMostItsShareOfAFullQueue) {
+    EventQueue queue;
+    constexpr std::size_t Queued = EventQueue::MaxEventsPerTick * 2 + 3;
+    for (std::size_t i = 0; i < Queued; ++i) queue.push(messageFrom(static_cast<int>(i)), i);
+    std::vector<std::size_t> perTick;
+    int next = 0;
+    Event event;
+    for (int tick = 0; tick < 4; ++tick) {
+        queue.beginTick();
+        std::size_t taken = 0;
+        for (; queue.poll(event); ++taken) ASSERT_EQ(event.clientID, next++);
+        perTick.push_back(taken);
+    }
+    EXPECT_EQ(perTick,
+              (std::vector<std::size_t>{EventQueue::MaxEventsPerTick, EventQueue::MaxEventsPerTick, 3, 0}));
+}
+
 // Whichever connection (client ID) a sender's messages come through, they share one bound: a
 // connection made after a refused message finds no room, and the sender is not to be taken on
 // again until some of what it holds has been taken (one message when the bytes ran out; with its
