@@ -2,9 +2,6 @@
 
 namespace qor::net {
 
-AddressThrottle::AddressThrottle(sf::Time interval, TimeSource& source, std::size_t budget)
-    : interval(interval), source(source), budget(budget) {}
-
 AddressThrottle::Answer AddressThrottle::ask(const sf::IpAddress& address) {
     const sf::Time now = source.now();
     Answer answer;
@@ -12,7 +9,7 @@ AddressThrottle::Answer AddressThrottle::ask(const sf::IpAddress& address) {
     forgetExpired(now);
     const std::uint32_t key = address.toInteger();
     if (remembered.contains(key)) return answer;
-    if (grantedInWindow >= budget) {
+    if (grantedInWindow >= Budget) {
         ++heldBackInWindow;
         return answer;
     }

@@ -12,15 +12,15 @@
 namespace qor::net {
 
 // Says when something about an address is due again: at most once per interval for each
-// address, and at most `budget` times per interval for every address together, however many
+// address, and at most Budget times per interval for every address together, however many
 // addresses there are (source addresses can be forged). Each question costs the same whatever
 // came before, and the throttle remembers only the addresses it answered true for within the
 // last interval: never more than twice the budget.
 class AddressThrottle {
 public:
-    static constexpr std::size_t DefaultBudget = 10;
+    static constexpr std::size_t Budget = 10;
 
-    AddressThrottle(sf::Time interval, TimeSource& source, std::size_t budget = DefaultBudget);
+    AddressThrottle(sf::Time interval, TimeSource& source) : interval(interval), source(source) {}
 
     struct Answer {
         // The address had no true answer within the interval, and the budget of the running
@@ -45,7 +45,6 @@ private:
 
     sf::Time interval;
     TimeSource& source;
-    std::size_t budget;
     // The running interval of the budget.
     sf::Time windowStart;
     bool windowOpen = false;

@@ -55,7 +55,7 @@ public:
 
     Admission push(Event event, Sender sender);
     // Moves the oldest event into `event`; false (and `event` untouched) when none is queued, or
-    // when every event that was queued at the start of the current tick has been taken.
+    // when the current tick has taken all it may (see beginTick).
     bool poll(Event& event);
     // A new tick begins: poll answers the events queued now, at most MaxEventsPerTick of them;
     // the others, and those that come later, wait for the next ticks. Before the first tick, poll

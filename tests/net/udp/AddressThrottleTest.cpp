@@ -11,7 +11,7 @@ namespace qor::net {
 namespace {
 
 const sf::Time Minute = sf::seconds(60);
-constexpr std::size_t Budget = AddressThrottle::DefaultBudget;
+constexpr std::size_t Budget = AddressThrottle::Budget;
 
 sf::IpAddress nthAddress(std::uint32_t n) { return sf::IpAddress((127u << 24) | (10u << 16) | n); }
 

@@ -50,7 +50,7 @@ TEST_F(UDPServerWarningTest, DropsFromManyAddressesAreLoggedAFewTimesAMinuteInAl
     const auto dropLines = [&] {
         return capture.startingWith(Logger::Level::warning, "Dropping a datagram").size();
     };
-    EXPECT_EQ(dropLines(), AddressThrottle::DefaultBudget);
+    EXPECT_EQ(dropLines(), AddressThrottle::Budget);
     EXPECT_TRUE(capture.startingWith(Logger::Level::warning, "Held back").empty());
 
     // A word from the probe, so that it does not time out while time moves on.
@@ -62,9 +62,9 @@ TEST_F(UDPServerWarningTest, DropsFromManyAddressesAreLoggedAFewTimesAMinuteInAl
     ASSERT_TRUE(syncWithServer(port, probe));
     EXPECT_EQ(capture.startingWith(Logger::Level::warning, "Held back").size(), 1u);
     EXPECT_TRUE(
-        capture.contains("Held back " + std::to_string(Addresses - AddressThrottle::DefaultBudget) +
+        capture.contains("Held back " + std::to_string(Addresses - AddressThrottle::Budget) +
                          " more warnings about datagrams cut short (at most 10 are logged a minute)"));
-    EXPECT_EQ(dropLines(), AddressThrottle::DefaultBudget + 1);
+    EXPECT_EQ(dropLines(), AddressThrottle::Budget + 1);
 }
 
 // Peers of one address that each get disconnected for sending past their bound are logged once
