@@ -1,8 +1,9 @@
 // Any datagram decodes without fault; a datagram that decodes as a packet encodes back
 // to the very bytes it was read from (trailing bytes aside), zeros standing in for the
 // bytes of a payload cut short by the end of the datagram. The type read from the header
-// alone is always the decoded packet's. A datagram has an identity or block cut short exactly
-// when it holds a connect, message or fragment packet whose encoding is longer than itself.
+// alone is always the decoded packet's. A datagram has an identity, block or index list cut short
+// exactly when it holds a connect, message, fragment or acknowledge packet whose encoding is
+// longer than itself.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* bytes = reinterpret_cast<const char*>(data);
     const qor::net::Packet packet = qor::net::decodePacket(bytes, size);
     if (qor::net::peekPacketType(bytes, size) != qor::net::getPacketType(packet)) std::abort();
-    const bool holdsBlock = packet.index() == 1 || packet.index() == 5 || packet.index() == 6;
+    using namespace qor::net;
+    const int type = getPacketType(packet);
+    const bool holdsBlock = type == packetTypeOf<PacketConnect> || type == packetTypeOf<PacketMessage> ||
+                            type == packetTypeOf<PacketMessageFragment> ||
+                            type == packetTypeOf<PacketMessageFragmentAcknowledge>;
     if (packet.index() == 0) {
         if (qor::net::hasCutShortBlock(bytes, size)) std::abort();
         return 0;

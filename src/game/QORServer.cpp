@@ -24,8 +24,11 @@ int QORServer::run(const std::vector<std::string>& arguments) {
     // The script host has logged why the init script failed; a server has nobody to retry it.
     const bool started = game->getScriptManager().hasInitSucceeded();
     while (started && !game->isExitRequested()) runFrame();
+    // A game whose last tick ended in a script error (a script that asks to exit and then raises
+    // its reason, say) failed.
+    const bool failed = !started || game->getScriptManager().didLastEventFail();
     game->finalize();
-    return started ? 0 : 1;
+    return failed ? 1 : 0;
 }
 
 // A server without its settings would idle for ever: "config.json" must have been read (the

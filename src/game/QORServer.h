@@ -20,7 +20,8 @@ public:
 
     // The arguments without the server switch. Returns 0 once the game asked to exit, 1 (with
     // one error line) when it cannot start: no usable "config.json", no init script, or an init
-    // script that fails or does not return true.
+    // script that fails or does not return true; 1 too when the game's last tick ended in an error
+    // of the event function.
     int run(const std::vector<std::string>& arguments);
     // Applies the frame time and the asset reload coalescence.
     void updateConfig();

@@ -61,6 +61,8 @@ public:
     // Calls (a copy of) the event function; Lua errors inside it are logged, not raised.
     // Throws Error when there is no event function.
     void callEventFunction(Event event, const lua::Ref& argument);
+    // Whether the last call of the event function ended in a Lua error.
+    bool didLastEventFail() const { return lastEventError.has_value(); }
 
     void setError(std::string text);
     const std::string& getError() const { return error; }

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "net/udp/Packet.h"
 #include "net/udp/UDPClient.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
@@ -263,6 +264,29 @@ TEST_F(ServerProgramTest, EchoServerOnLoopbackEndsCleanlyOnSigterm) {
     rapidjson::Document document;
     document.ParseStream(stream);
     EXPECT_FALSE(document.HasParseError());
+}
+
+// The example client that fails (here: the server accepts it and at once disconnects it) says
+// so in its exit code, as does any game that ends while a script error stopped its ticks.
+TEST_F(ServerProgramTest, TheExampleClientExitsWithCode1WhenItFails) {
+    sf::UdpSocket server;
+    ASSERT_EQ(server.bind(sf::Socket::AnyPort, sf::IpAddress::LocalHost), sf::Socket::Done);
+    start({"-s", "-cqor.game.assets.scripts.init=client",
+           "-cecho.port=" + std::to_string(server.getLocalPort())});
+    char buffer[512];
+    std::size_t received = 0;
+    sf::IpAddress sender;
+    unsigned short clientPort = 0;
+    ASSERT_EQ(server.receive(buffer, sizeof buffer, received, sender, clientPort), sf::Socket::Done);
+    for (const qor::net::Packet& packet :
+         {qor::net::Packet{qor::net::PacketConnect{}}, qor::net::Packet{qor::net::PacketDisconnect{}}}) {
+        const std::vector<char> datagram = qor::net::encodePacket(packet);
+        server.send(datagram.data(), datagram.size(), sender, clientPort);
+    }
+    EXPECT_EQ(wait(), 1) << output();
+    const std::string text = output();
+    EXPECT_NE(text.find("Echo client: 0 of 5 messages echoed"), std::string::npos) << text;
+    EXPECT_NE(text.find("echo client failed"), std::string::npos) << text;
 }
 
 TEST_F(ServerProgramTest, RunScriptServesTheExampleToTheExampleClientUntilSigint) {

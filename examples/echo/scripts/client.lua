@@ -1,6 +1,8 @@
 -- The echo client: connects to "echo.host":"echo.port", sends messages with zero bytes in
--- them, checks that each comes back unchanged, disconnects and exits. In the windowed client
--- it also shows the example's picture.
+-- them, checks that each comes back unchanged, disconnects and exits. A run that fails (the
+-- server disconnects it, or not every message comes back within 600 ticks) asks to exit and then
+-- raises an error, so that the dedicated server program ends with exit code 1. In the windowed
+-- client it also shows the example's picture.
 local log = function(text) bridge.core.log(2, "Echo", text) end
 local host = bridge.config.getString("echo.host")
 local port = bridge.config.getInt("echo.port")

@@ -8,7 +8,8 @@
 namespace qor::net {
 
 // One connection from this process to one server. The owner calls process() once per
-// tick and drains the events with pollEvent(); every call comes from the main thread.
+// tick and drains the events with pollEvent(), which within a tick answers at most the events
+// that were queued when the tick's process() ran; every call comes from the main thread.
 class AbstractClient {
 public:
     AbstractClient() = default;

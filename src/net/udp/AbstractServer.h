@@ -9,7 +9,9 @@
 namespace qor::net {
 
 // One listening endpoint with any number of clients, each named by an integer client ID.
-// Operations naming an unknown client do nothing and answer false, empty or zero.
+// Operations naming an unknown client do nothing and answer false, empty or zero. The owner calls
+// process() once per tick; within a tick, pollEvent answers at most the events that were queued
+// when the tick's process() ran.
 class AbstractServer {
 public:
     AbstractServer() = default;

@@ -95,9 +95,13 @@ void AbstractUDPConnection::handle(PacketMessage&& packet) {
             EventQueue::Admission::OverConnectionBound ||
         getStatus() == Status::Disconnected)
         return;
-    log.warn("Disconnecting {}: it sent more than {} messages or {} bytes that were not yet taken",
-             describePeer(), EventQueue::MaxUndeliveredMessages, EventQueue::MaxUndeliveredBytes);
+    warnOfCutOff(fmt::format("it sent more than {} messages or {} bytes that were not yet taken",
+                             EventQueue::MaxUndeliveredMessages, EventQueue::MaxUndeliveredBytes));
     disconnect(Event::DisconnectType::Error);
+}
+
+void AbstractUDPConnection::warnOfCutOff(const std::string& reason) {
+    log.warn("Disconnecting {}: {}", describePeer(), reason);
 }
 
 }  // namespace qor::net

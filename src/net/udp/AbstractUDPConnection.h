@@ -47,6 +47,8 @@ protected:
     virtual EventQueue::Admission pushEvent(Event event) = 0;
     // Who is at the other end, for log lines.
     virtual std::string describePeer() const = 0;
+    // Logs that the connection ends for the reason, the peer having sent past its bound.
+    virtual void warnOfCutOff(const std::string& reason);
     // Whether a connect packet that arrives while connected is answered with a new acceptance.
     virtual bool answerConnectPackets() const { return false; }
 

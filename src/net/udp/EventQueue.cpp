@@ -1,5 +1,6 @@
 #include "net/udp/EventQueue.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qor::net {
@@ -39,7 +40,8 @@ EventQueue::Admission EventQueue::admit(const Event& event, Sender sender) {
 bool EventQueue::poll(Event& event) {
     if (!queued.load()) return false;
     std::lock_guard lock(mutex);
-    if (queue.empty()) return false;
+    if (queue.empty() || pollableThisTick == 0u) return false;
+    if (pollableThisTick) --*pollableThisTick;
     Queued oldest = std::move(queue.front());
     queue.pop_front();
     queued.store(!queue.empty());
@@ -47,6 +49,12 @@ bool EventQueue::poll(Event& event) {
     release(oldest.event, oldest.sender);
     event = std::move(oldest.event);
     return true;
+}
+
+void EventQueue::beginTick() {
+    std::lock_guard lock(mutex);
+    // Events leave only through poll, oldest first: the next this many are among those queued now.
+    pollableThisTick = std::min(queue.size(), MaxEventsPerTick);
 }
 
 void EventQueue::release(const Event& event, Sender sender) {
@@ -64,7 +72,7 @@ void EventQueue::release(const Event& event, Sender sender) {
 
 bool EventQueue::admitsConnectionFrom(Sender sender) {
     std::lock_guard lock(mutex);
-    if (queue.size() >= MaxQueuedEvents) return false;
+    if (queue.size() >= MaxQueuedEvents || totalBytes + LargestMessage > MaxQueuedBytes) return false;
     auto found = held.find(sender);
     return found == held.end() || (!found->second.cutOff && found->second.events < MaxUndeliveredMessages);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "net/udp/Event.h"
@@ -23,6 +24,11 @@ namespace qor::net {
 // past either bound is refused; other events always go in. A sender whose message was refused
 // for its own bound, or that holds as many events as it may hold messages, is not to be taken on
 // as a new connection until some of what it holds has been taken.
+//
+// Polling can be held to ticks: once a tick has begun, poll answers only the events that were
+// queued when it began, and no more than a fixed number of them, so that peers sending as fast as
+// the main thread takes cannot keep one tick polling for as long as they send, nor for as long as
+// a full queue takes to empty. The rest waits for the following ticks, in order.
 class EventQueue {
 public:
     // One sender.
@@ -31,6 +37,10 @@ public:
     // The whole queue: events of every kind, and message bytes.
     static constexpr std::size_t MaxQueuedEvents = 262144;
     static constexpr std::size_t MaxQueuedBytes = 64 * 1024 * 1024;
+    // The largest message one datagram carries (its length prefix is two bytes).
+    static constexpr std::size_t LargestMessage = 65535;
+    // The most events one tick takes: at 60 ticks a second, some 245,000 events a second.
+    static constexpr std::size_t MaxEventsPerTick = 4096;
 
     // Who an event is counted against.
     using Sender = std::uint64_t;
@@ -44,11 +54,16 @@ public:
     };
 
     Admission push(Event event, Sender sender);
-    // Moves the oldest event into `event`; false (and `event` untouched) when none is queued.
+    // Moves the oldest event into `event`; false (and `event` untouched) when none is queued, or
+    // when the current tick has taken all it may (see beginTick).
     bool poll(Event& event);
+    // A new tick begins: poll answers the events queued now, at most MaxEventsPerTick of them;
+    // the others, and those that come later, wait for the next ticks. Before the first tick, poll
+    // answers every event.
+    void beginTick();
     bool empty() const { return !queued.load(); }
     // Whether a new connection of the sender may be taken on: the queue holds fewer events than
-    // its bound, and the sender has room (see above).
+    // its bound and has room for a message of the largest size, and the sender has room (see above).
     bool admitsConnectionFrom(Sender sender);
 
 private:
@@ -72,6 +87,8 @@ private:
     std::deque<Queued> queue;
     std::unordered_map<Sender, Held> held;
     std::size_t totalBytes = 0;
+    // How many of the queued events the current tick may still take; none before the first tick.
+    std::optional<std::size_t> pollableThisTick;
     std::atomic<bool> queued{false};
 };
 

@@ -1,5 +1,6 @@
 #include "net/udp/Packet.h"
 
+#include <optional>
 #include <utility>
 
 #include "foundation/DataStream.h"
@@ -12,6 +13,37 @@ namespace {
 // Every length prefix of the format is 2 bytes, except the identity's single byte.
 constexpr unsigned char PayloadIndexSize = 2;
 constexpr unsigned char IdentityIndexSize = 1;
+
+// Where the length-prefixed block of a packet that ends in one lies: the bytes of the fixed
+// fields before it (after the header), the size of its length prefix and of each of its elements.
+struct BlockLayout {
+    std::size_t fieldsBefore;
+    unsigned char prefixSize;
+    std::size_t elementSize;
+};
+
+constexpr BlockLayout ConnectBlock{0, IdentityIndexSize, 1};
+constexpr BlockLayout MessageBlock{0, PayloadIndexSize, 1};
+// The fixed fields as the readers below take them: message ID (readUnsignedShort), fragment index
+// and fragment count (readUnsigned).
+constexpr BlockLayout FragmentBlock{sizeof(unsigned short) + 2 * sizeof(unsigned), PayloadIndexSize, 1};
+// Message ID, then the fragment indices (each read as an unsigned).
+constexpr BlockLayout AcknowledgeBlock{sizeof(unsigned short), PayloadIndexSize, sizeof(unsigned)};
+
+std::optional<BlockLayout> blockLayout(int type) {
+    switch (type) {
+        case packetTypeOf<PacketConnect>:
+            return ConnectBlock;
+        case packetTypeOf<PacketMessage>:
+            return MessageBlock;
+        case packetTypeOf<PacketMessageFragment>:
+            return FragmentBlock;
+        case packetTypeOf<PacketMessageFragmentAcknowledge>:
+            return AcknowledgeBlock;
+        default:
+            return std::nullopt;
+    }
+}
 
 void writePayload(DataStream& stream, const PacketInvalid&) {
     throw Error("An invalid packet has no encoding");
@@ -68,7 +100,7 @@ Bytes readBlock(DataStream& stream) {
 }
 
 Packet readConnect(DataStream& stream) {
-    DataStream::IndexSizeChanger identitySize(stream, IdentityIndexSize);
+    DataStream::IndexSizeChanger identitySize(stream, ConnectBlock.prefixSize);
     return PacketConnect{readBlock<std::string>(stream)};
 }
 
@@ -98,19 +130,19 @@ Packet readFragmentAcknowledge(DataStream& stream) {
 
 Packet readPayload(DataStream& stream, unsigned char type) {
     switch (type) {
-        case 1:
+        case packetTypeOf<PacketConnect>:
             return readConnect(stream);
-        case 2:
+        case packetTypeOf<PacketDisconnect>:
             return PacketDisconnect{};
-        case 3:
+        case packetTypeOf<PacketPing>:
             return PacketPing{readUnsigned(stream)};
-        case 4:
+        case packetTypeOf<PacketPingResponse>:
             return PacketPingResponse{readUnsigned(stream)};
-        case 5:
+        case packetTypeOf<PacketMessage>:
             return readMessage(stream);
-        case 6:
+        case packetTypeOf<PacketMessageFragment>:
             return readFragment(stream);
-        case 7:
+        case packetTypeOf<PacketMessageFragmentAcknowledge>:
             return readFragmentAcknowledge(stream);
         default:
             return PacketInvalid{};
@@ -161,26 +193,15 @@ int peekPacketType(const char* data, std::size_t size) {
 }
 
 bool hasCutShortBlock(const char* data, std::size_t size) {
-    // Where the block's length prefix starts, and its size, by packet type.
-    std::size_t prefixAt = 0, prefixSize = 0;
-    switch (peekPacketType(data, size)) {
-        case 1:
-            prefixAt = PacketHeaderSize, prefixSize = IdentityIndexSize;
-            break;
-        case 5:
-            prefixAt = PacketHeaderSize, prefixSize = PayloadIndexSize;
-            break;
-        case 6:
-            prefixAt = PacketHeaderSize + 10, prefixSize = PayloadIndexSize;
-            break;
-        default:
-            return false;
-    }
-    if (size < prefixAt + prefixSize) return true;
+    const std::optional<BlockLayout> layout = blockLayout(peekPacketType(data, size));
+    if (!layout) return false;
+    const std::size_t prefixAt = PacketHeaderSize + layout->fieldsBefore;
+    const std::size_t blockAt = prefixAt + layout->prefixSize;
+    if (size < blockAt) return true;
     std::size_t length = 0;
-    for (std::size_t i = 0; i < prefixSize; ++i)
+    for (std::size_t i = 0; i < layout->prefixSize; ++i)
         length |= static_cast<std::size_t>(static_cast<unsigned char>(data[prefixAt + i])) << (8 * i);
-    return size < prefixAt + prefixSize + length;
+    return size - blockAt < length * layout->elementSize;
 }
 
 std::vector<char> encodePacket(const Packet& packet) {

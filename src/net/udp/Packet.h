@@ -66,16 +66,31 @@ inline constexpr std::size_t PacketHeaderSize = 5;
 
 inline int getPacketType(const Packet& packet) { return static_cast<int>(packet.index()); }
 
-inline constexpr int PacketTypeConnect = 1;
-static_assert(std::is_same_v<std::variant_alternative_t<PacketTypeConnect, Packet>, PacketConnect>);
+namespace detail {
+template <typename T, typename... Alternatives>
+constexpr int alternativeIndex(const std::variant<Alternatives...>*) {
+    constexpr bool matches[] = {std::is_same_v<T, Alternatives>...};
+    for (int i = 0; i < static_cast<int>(sizeof...(Alternatives)); ++i)
+        if (matches[i]) return i;
+    return -1;
+}
+}  // namespace detail
+
+// The wire type of a packet struct.
+template <typename T>
+inline constexpr int packetTypeOf = detail::alternativeIndex<T>(static_cast<const Packet*>(nullptr));
+
+inline constexpr int PacketTypeConnect = packetTypeOf<PacketConnect>;
+static_assert(PacketTypeConnect == 1 && packetTypeOf<PacketMessageFragmentAcknowledge> == 7);
 
 // The type a datagram's header names, without reading the payload: what decodePacket's
 // result would answer to getPacketType.
 int peekPacketType(const char* data, std::size_t size);
 
-// Whether the datagram's header names a connect, message or fragment packet whose identity or
-// byte block, by its declared length, runs past the end of the datagram (or whose fields before
-// it do). No sound sender writes one; read by decodePacket it would be zero-filled.
+// Whether the datagram's header names a connect, message, fragment or acknowledge packet whose
+// identity, byte block or index list, by its declared length, runs past the end of the datagram
+// (or whose fields before it do). No sound sender writes one; read by decodePacket it would be
+// zero-filled.
 bool hasCutShortBlock(const char* data, std::size_t size);
 
 // Appends the encoded packet to a memory stream. Throws the stream's list-size

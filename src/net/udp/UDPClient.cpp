@@ -7,6 +7,8 @@ namespace qor::net {
 UDPClient::UDPClient(sf::IpAddress address, unsigned short port, std::string identity, TimeSource& source)
     : connection(address, port, std::move(identity), source) {}
 
+void UDPClient::process() { connection.beginTick(); }
+
 bool UDPClient::pollEvent(Event& event) { return connection.pollEvent(event); }
 
 bool UDPClient::isClosed() const { return connection.isClosed(); }

@@ -19,7 +19,8 @@ public:
               TimeSource& source = TimeSource::system());
     ~UDPClient() override = default;
 
-    void process() override {}
+    // Begins a tick: pollEvent answers the events queued now, later ones in the next tick.
+    void process() override;
     bool pollEvent(Event& event) override;
     bool isClosed() const override;
     // Sends one unreliable datagram whatever the mode.

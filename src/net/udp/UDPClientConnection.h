@@ -39,6 +39,8 @@ public:
     std::string describePeer() const override;
 
     bool pollEvent(Event& event);
+    // See EventQueue::beginTick.
+    void beginTick() { events.beginTick(); }
     bool isClosed() const;
     // The connection's lock, held until the returned object goes.
     std::unique_lock<std::recursive_mutex> acquireLock() const;

@@ -14,8 +14,6 @@ namespace {
 
 const sf::Time SelectorWait = sf::milliseconds(100);
 constexpr std::chrono::milliseconds MaintenanceInterval{10};
-// How often a refusal or a drop is logged for one address.
-const sf::Time RefusalLogInterval = sf::seconds(60);
 
 // A client's events are counted against its address and port, so that connecting again from
 // them gains no new room.
@@ -36,10 +34,7 @@ UDPServer::Client::Client(UDPServer& server, int clientID, sf::IpAddress senderA
 }
 
 UDPServer::UDPServer(unsigned short port, TimeSource& source, std::size_t maxClientsPerAddress)
-    : timeSource(source),
-      maxClientsPerAddress(maxClientsPerAddress),
-      refusals(RefusalLogInterval, source),
-      queueFullWarnings(RefusalLogInterval, source) {
+    : timeSource(source), maxClientsPerAddress(maxClientsPerAddress) {
     if (socket.bind(port, sf::IpAddress::Any) != sf::Socket::Done)
         throw Error("Failed to open server on UDP port " + std::to_string(port));
     socket.requestReceiveBuffer(UDPSocket::PreferredReceiveBufferSize, log);
@@ -63,6 +58,8 @@ UDPServer::~UDPServer() {
     serverThread.join();
     log.debug("Server shutdown complete.");
 }
+
+void UDPServer::process() { events.beginTick(); }
 
 bool UDPServer::pollEvent(Event& event) { return events.poll(event); }
 
@@ -138,11 +135,18 @@ EventQueue::Admission UDPServer::pushEvent(int clientID, EventQueue::Sender send
 
 void UDPServer::warnOfFullQueue(int clientID) {
     const Client* client = findClient(clientID);
-    if (!client || !queueFullWarnings.due(client->address)) return;
-    log.warn(
+    if (!client) return;
+    queueFullWarnings.warn(
+        client->address,
         "Dropping messages from {}: the server already holds {} events or {} bytes that were not yet "
         "taken (logged once a minute per address)",
         client->address.toString(), EventQueue::MaxQueuedEvents, EventQueue::MaxQueuedBytes);
+}
+
+void UDPServer::warnOfCutOff(int clientID, const std::string& reason) {
+    const Client* client = findClient(clientID);
+    if (!client) return;
+    cutOffWarnings.warn(client->address, "Disconnecting client {}: {}", clientID, reason);
 }
 
 std::unique_lock<std::recursive_mutex> UDPServer::acquireLock() const {
@@ -206,11 +210,10 @@ bool UDPServer::admitsAnotherClient(const sf::IpAddress& address) {
     const auto held = static_cast<std::size_t>(std::count_if(
         clients.begin(), clients.end(), [&](const auto& entry) { return entry.second->address == address; }));
     if (held < maxClientsPerAddress) return true;
-    if (refusals.due(address))
-        log.warn(
-            "Refusing a connection from {}: that address already holds {} connections (logged once "
-            "a minute per address)",
-            address.toString(), held);
+    refusals.warn(address,
+                  "Refusing a connection from {}: that address already holds {} connections (logged once "
+                  "a minute per address)",
+                  address.toString(), held);
     return false;
 }
 

@@ -14,10 +14,10 @@
 #include "foundation/Logger.h"
 #include "foundation/Timer.h"
 #include "net/udp/AbstractServer.h"
-#include "net/udp/AddressThrottle.h"
 #include "net/udp/DatagramBatch.h"
 #include "net/udp/DatagramDecoder.h"
 #include "net/udp/EventQueue.h"
+#include "net/udp/ThrottledWarning.h"
 #include "net/udp/UDPServerConnection.h"
 #include "net/udp/UDPSocket.h"
 
@@ -59,7 +59,8 @@ public:
                        std::size_t maxClientsPerAddress = DefaultMaxClientsPerAddress);
     ~UDPServer() override;
 
-    void process() override {}
+    // Begins a tick: pollEvent answers the events queued now, later ones in the next tick.
+    void process() override;
     bool pollEvent(Event& event) override;
     void sendMessage(int clientID, std::vector<char> message, MessageMode mode) override;
     std::vector<int> getConnectedClients() const override;
@@ -75,6 +76,8 @@ public:
     // Queues the client's event, counted against its sender. A message past what the server holds
     // undelivered, every client together, is dropped, and logged once a minute per address.
     EventQueue::Admission pushEvent(int clientID, EventQueue::Sender sender, Event event);
+    // The client is being disconnected for the reason: logged once a minute per address.
+    void warnOfCutOff(int clientID, const std::string& reason);
     std::unique_lock<std::recursive_mutex> acquireLock() const;
     // The port the socket is bound to (the free port chosen for port 0).
     unsigned short getLocalPort() const;
@@ -95,7 +98,6 @@ private:
 
     TimeSource& timeSource;
     std::size_t maxClientsPerAddress;
-    AddressThrottle refusals;
     std::atomic<bool> running{false};
     std::map<int, std::unique_ptr<Client>> clients;
     int nextClientID = 0;
@@ -105,8 +107,12 @@ private:
     UDPSocket socket;
     sf::SocketSelector selector;
     Logger log{"UDPServer"};
+    // The connections' own logger, for what the server logs about one of them.
+    Logger connectionLog{"Connection"};
     DatagramDecoder decoder{log, timeSource};
-    AddressThrottle queueFullWarnings;
+    ThrottledWarning refusals{log, timeSource, "refused connections"};
+    ThrottledWarning queueFullWarnings{log, timeSource, "messages dropped for the full server"};
+    ThrottledWarning cutOffWarnings{connectionLog, timeSource, "clients disconnected for what they sent"};
     DatagramBatch batch;
     std::chrono::steady_clock::time_point lastMaintenance;
 };

@@ -18,4 +18,6 @@ EventQueue::Admission UDPServerConnection::pushEvent(Event event) {
     return server.pushEvent(clientID, sender, std::move(event));
 }
 
+void UDPServerConnection::warnOfCutOff(const std::string& reason) { server.warnOfCutOff(clientID, reason); }
+
 }  // namespace qor::net

@@ -22,6 +22,8 @@ protected:
     EventQueue::Admission pushEvent(Event event) override;
     std::string describePeer() const override { return "client " + std::to_string(clientID); }
     bool answerConnectPackets() const override { return true; }
+    // Through the server, which limits how often it is logged.
+    void warnOfCutOff(const std::string& reason) override;
 
 private:
     UDPServer& server;

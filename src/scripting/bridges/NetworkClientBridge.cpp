@@ -1,5 +1,6 @@
 #include "scripting/bridges/NetworkClientBridge.h"
 
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -44,15 +45,24 @@ Ref NetworkClientBridge::eventToTable(lua_State* L, const Event& event, std::opt
     return Ref::pop(L);
 }
 
-unsigned short NetworkClientBridge::toPort(int port) { return static_cast<unsigned short>(port & 0xFFFF); }
+std::optional<unsigned short> NetworkClientBridge::portNumber(double port) {
+    const double rounded = std::round(port);
+    if (!(rounded >= 0 && rounded <= 65535)) return std::nullopt;
+    return static_cast<unsigned short>(rounded);
+}
 
-int NetworkClientBridge::connectUDP(const std::string& host, int port, const std::string& identity) {
+int NetworkClientBridge::connectUDP(const std::string& host, double port, const std::string& identity) {
+    const std::optional<unsigned short> number = portNumber(port);
+    if (!number) {
+        logger.warn("Refusing to connect to UDP port {}: a port is a whole number from 0 to 65535", port);
+        return -1;
+    }
     try {
         std::unique_ptr<qor::net::AbstractClient> client;
         if (auto address = qor::net::parseNumericAddress(host))
-            client = std::make_unique<qor::net::UDPClient>(*address, toPort(port), identity);
+            client = std::make_unique<qor::net::UDPClient>(*address, *number, identity);
         else
-            client = std::make_unique<qor::net::ResolvingUDPClient>(host, toPort(port), identity, resolver);
+            client = std::make_unique<qor::net::ResolvingUDPClient>(host, *number, identity, resolver);
         return manager.connect(std::move(client));
     } catch (const std::exception&) {
         return -1;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/Logger.h"
 #include "host/NetworkClientManager.h"
 #include "lua/AbstractBridge.h"
 #include "lua/Ref.h"
@@ -13,7 +14,8 @@
 namespace lua {
 
 // bridge.network.client: opens UDP connections and drives every client connection of the
-// game's manager by its handle. An unknown handle answers false, nil or 0 without error.
+// game's manager by its handle. An unknown handle answers false, nil or 0 without error; so does
+// connectUDP (-1) for a port outside 0 to 65535, with a warning.
 class NetworkClientBridge : public AbstractBridge {
 public:
     // Host names in connectUDP go to the resolver, on the connection's own thread.
@@ -24,11 +26,11 @@ public:
 
     // A new table {[clientID,] type, disconnectType, message} for the event.
     static Ref eventToTable(lua_State* L, const qor::net::Event& event, std::optional<int> clientID);
-    // The low 16 bits of a script's port number.
-    static unsigned short toPort(int port);
+    // The port a script names, when it is one: a number from 0 to 65535 (rounded to the nearest).
+    static std::optional<unsigned short> portNumber(double port);
 
 private:
-    int connectUDP(const std::string& host, int port, const std::string& identity);
+    int connectUDP(const std::string& host, double port, const std::string& identity);
     void disconnect(int id);
     bool isConnecting(int id) const;
     bool isConnected(int id) const;
@@ -39,6 +41,7 @@ private:
 
     qor::NetworkClientManager& manager;
     qor::net::HostResolver resolver;
+    Logger logger{"NetworkClientBridge"};
 };
 
 }  // namespace lua

@@ -1,10 +1,10 @@
 #include "scripting/bridges/NetworkServerBridge.h"
 
 #include <charconv>
-#include <cmath>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "net/udp/UDPServer.h"
@@ -31,11 +31,11 @@ std::optional<long long> wholeNumber(const cfg::Value& value) {
     return number;
 }
 
-// The port a script names, when it is one: a number from 0 to 65535 (rounded to the nearest).
-std::optional<unsigned short> portNumber(double port) {
-    const double rounded = std::round(port);
-    if (!(rounded >= 0 && rounded <= 65535)) return std::nullopt;
-    return static_cast<unsigned short>(rounded);
+// How a configuration entry that holds no single value shows in a log line, by its node type.
+std::string describeNode(const cfg::Value& type) {
+    if (type.value == std::to_string(cfg::Value::Array)) return "[...]";
+    if (type.value == std::to_string(cfg::Value::Object)) return "{...}";
+    return "null";
 }
 
 }  // namespace
@@ -48,14 +48,21 @@ NetworkServerBridge::NetworkServerBridge(qor::NetworkServerManager& manager, con
 std::size_t NetworkServerBridge::readMaxClientsPerAddress() {
     constexpr std::size_t fallback = qor::net::UDPServer::DefaultMaxClientsPerAddress;
     const cfg::ConfigSource* source = game.getConfig().getConfigSource();
-    const cfg::Value value = source ? source->readValue(MaxClientsPerAddressKey) : cfg::Value{};
-    if (value.isEmpty()) return fallback;
-    const std::optional<long long> number = wholeNumber(value);
-    if (number && *number >= 1) return static_cast<std::size_t>(*number);
+    if (!source) return fallback;
+    const cfg::Value value = source->readValue(MaxClientsPerAddressKey);
+    std::string shown = value.value;
+    if (value.isEmpty()) {
+        // Null, an array or an object reads as no value, yet the entry is there.
+        const cfg::Value type = source->readValue(MaxClientsPerAddressKey + "[type]");
+        if (type.isEmpty()) return fallback;
+        shown = describeNode(type);
+    } else if (const std::optional<long long> number = wholeNumber(value); number && *number >= 1) {
+        return static_cast<std::size_t>(*number);
+    }
     logger.warn(
         "Ignoring '{}' = '{}': a whole number of at least 1 is needed; {} connections per address "
         "apply",
-        MaxClientsPerAddressKey, value.value, fallback);
+        MaxClientsPerAddressKey, shown, fallback);
     return fallback;
 }
 
@@ -74,7 +81,7 @@ void NetworkServerBridge::onLoad(BridgeLoader& loader) {
 }
 
 int NetworkServerBridge::hostUDP(double port) {
-    const std::optional<unsigned short> number = portNumber(port);
+    const std::optional<unsigned short> number = NetworkClientBridge::portNumber(port);
     if (!number) {
         logger.warn("Refusing to host on UDP port {}: a port is a whole number from 0 to 65535", port);
         return -1;

@@ -70,7 +70,7 @@ TEST(EventQueueTest, TheWholeQueueHoldsABoundedNumberOfBytes) {
     const std::size_t fitting = EventQueue::MaxQueuedBytes / Size;
     for (std::size_t i = 0; i < fitting; ++i)
         ASSERT_EQ(queue.push(messageFrom(static_cast<int>(i), Size), i), Admission::Queued) << i;
-    EXPECT_TRUE(queue.admitsConnectionFrom(fitting));
+    EXPECT_FALSE(queue.admitsConnectionFrom(fitting));
     EXPECT_EQ(queue.push(messageFrom(-1, 1), fitting), Admission::OverQueueBound);
     EXPECT_EQ(queue.push(messageFrom(-1, 0), fitting), Admission::Queued);
     Event event;
@@ -78,6 +78,65 @@ TEST(EventQueueTest, TheWholeQueueHoldsABoundedNumberOfBytes) {
     EXPECT_EQ(event.message.size(), Size);
     EXPECT_EQ(queue.push(messageFrom(-1, Size), fitting), Admission::Queued);
     EXPECT_EQ(queue.push(messageFrom(-1, 1), fitting), Admission::OverQueueBound);
+}
+
+// New connections are not taken on once the queue has no room left for a message of the largest
+// size: each client adds events, wanted or not.
+TEST(EventQueueTest, NoConnectionIsTakenOnWhileTheBytesBoundIsFull) {
+    EventQueue queue;
+    constexpr std::size_t Fitting = EventQueue::MaxQueuedBytes / EventQueue::LargestMessage;
+    for (std::size_t i = 0; i < Fitting; ++i) {
+        EXPECT_TRUE(queue.admitsConnectionFrom(Fitting)) << i;
+        ASSERT_EQ(queue.push(messageFrom(0, EventQueue::LargestMessage), i), Admission::Queued) << i;
+    }
+    EXPECT_FALSE(queue.admitsConnectionFrom(Fitting));
+    EXPECT_EQ(queue.push(messageFrom(0, EventQueue::LargestMessage), Fitting), Admission::OverQueueBound);
+    Event event;
+    ASSERT_TRUE(queue.poll(event));
+    EXPECT_TRUE(queue.admitsConnectionFrom(Fitting));
+}
+
+// Once ticks begin, a tick takes only the events queued when it began, in order; before the
+// first tick every queued event is taken.
+TEST(EventQueueTest, ATickTakesOnlyWhatWasQueuedWhenItBegan) {
+    EventQueue queue;
+    Event event;
+    for (int id = 0; id < 2; ++id) queue.push(messageFrom(id), id);
+    ASSERT_TRUE(queue.poll(event));
+    queue.push(messageFrom(2), 2);
+    queue.beginTick();
+    for (int id = 3; id < 5; ++id) queue.push(messageFrom(id), id);
+    std::vector<int> taken;
+    while (queue.poll(event)) taken.push_back(event.clientID);
+    EXPECT_EQ(taken, (std::vector<int>{1, 2}));
+    queue.beginTick();
+    queue.push(connectOf(5), 5);
+    taken.clear();
+    while (queue.poll(event)) taken.push_back(event.clientID);
+    EXPECT_EQ(taken, (std::vector<int>{3, 4}));
+    queue.beginTick();
+    ASSERT_TRUE(queue.poll(event));
+    EXPECT_EQ(event.type, Event::Type::Connect);
+    EXPECT_FALSE(queue.poll(event));
+}
+
+// However many events are queued, one tick takes no more than its share; the rest follows in the
+// next ticks, in order.
+TEST(EventQueueTest, ATickTakesAtMostItsShareOfAFullQueue) {
+    EventQueue queue;
+    constexpr std::size_t Queued = EventQueue::MaxEventsPerTick * 2 + 3;
+    for (std::size_t i = 0; i < Queued; ++i) queue.push(messageFrom(static_cast<int>(i)), i);
+    std::vector<std::size_t> perTick;
+    int next = 0;
+    Event event;
+    for (int tick = 0; tick < 4; ++tick) {
+        queue.beginTick();
+        std::size_t taken = 0;
+        for (; queue.poll(event); ++taken) ASSERT_EQ(event.clientID, next++);
+        perTick.push_back(taken);
+    }
+    EXPECT_EQ(perTick,
+              (std::vector<std::size_t>{EventQueue::MaxEventsPerTick, EventQueue::MaxEventsPerTick, 3, 0}));
 }
 
 // Whichever connection (client ID) a sender's messages come through, they share one bound: a

@@ -138,7 +138,8 @@ TEST(PacketTest, CutShortPayloadsReadZerosInPlaceOfMissingBytes) {
     }
 }
 
-// What a receiver drops: an identity or a byte block that runs past the end of its datagram.
+// What a receiver drops: an identity, a byte block or an index list that runs past the end of its
+// datagram.
 // Every whole packet, and every other cut-short field, passes.
 TEST(PacketTest, FindsIdentitiesAndBlocksCutShortByTheirDatagram) {
     const std::vector<std::pair<const char*, std::vector<char>>> cutShort = {
@@ -150,6 +151,10 @@ TEST(PacketTest, FindsIdentitiesAndBlocksCutShortByTheirDatagram) {
         {"connect without length", concat(Magic, bytes({1}))},
         {"fragment block cut short", concat(Magic, bytes({6, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 5, 0, 'z'}))},
         {"fragment header cut short", concat(Magic, bytes({6, 1, 2, 3}))},
+        {"acknowledge list cut short", concat(Magic, bytes({7, 0, 0, 3, 0, 1}))},
+        {"acknowledge list of the longest length without indices",
+         concat(Magic, bytes({7, 0, 0, 0xFF, 0xFF}))},
+        {"acknowledge without length", concat(Magic, bytes({7, 0, 0, 3}))},
     };
     for (const auto& [name, datagram] : cutShort) {
         SCOPED_TRACE(name);
@@ -160,7 +165,8 @@ TEST(PacketTest, FindsIdentitiesAndBlocksCutShortByTheirDatagram) {
     whole.emplace_back("longest message", encodePacket(PacketMessage{std::vector<char>(65535)}));
     whole.emplace_back("message with trailing bytes", concat(Magic, bytes({5, 1, 0, 'a', 'b'})));
     whole.emplace_back("ping cut short", concat(Magic, bytes({3, 1, 2, 3})));
-    whole.emplace_back("acknowledge list cut short", concat(Magic, bytes({7, 0, 0, 3, 0, 1})));
+    whole.emplace_back("longest acknowledge list",
+                       encodePacket(PacketMessageFragmentAcknowledge{9, std::vector<unsigned>(65535, 1)}));
     whole.emplace_back("wrong magic", bytes({0x99, 0x90, 0x09, 0x01, 5, 0xFF, 0xFF}));
     whole.emplace_back("empty", std::vector<char>{});
     for (const auto& [name, datagram] : whole) {

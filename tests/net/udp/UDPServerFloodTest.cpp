@@ -195,13 +195,14 @@ TEST(UDPServerFloodTest, ReconnectingFromTheSameAddressAndPortGainsNoNewRoom) {
 }
 
 // Many ports together hold no more than the whole server may: past its bound their further
-// messages are dropped (logged once a minute per address), what was queued comes out in order,
-// and an honest peer is never disconnected and is heard again once the queue has been taken.
+// messages are dropped (logged once a minute per address) and no further port is taken on, what
+// was queued comes out in order, and an honest peer is never disconnected and is heard again once
+// the queue has been taken.
 TEST(UDPServerFloodTest, ManyPortsTogetherHoldNoMoreThanTheWholeServerMay) {
     constexpr std::size_t Size = 60000;
     // One past what each port may hold; together more than the whole server may.
     constexpr std::size_t PerPort = EventQueue::MaxUndeliveredBytes / Size + 1;
-    constexpr std::size_t Ports = EventQueue::MaxQueuedBytes / EventQueue::MaxUndeliveredBytes + 2;
+    constexpr std::size_t Ports = EventQueue::MaxQueuedBytes / EventQueue::MaxUndeliveredBytes + 1;
     constexpr std::size_t Burst = 10;
     test::LogCapture log{{"UDPServer"}};
     UDPServer server(0);
@@ -223,6 +224,11 @@ TEST(UDPServerFloodTest, ManyPortsTogetherHoldNoMoreThanTheWholeServerMay) {
         }
     }
     ASSERT_TRUE(syncWithServer(port, honest));
+    // The whole server's bytes are spent: a further port is not taken on.
+    RawPeer late;
+    late.send(PacketConnect{"late"}, port);
+    ASSERT_TRUE(syncWithServer(port, honest));
+    EXPECT_FALSE(late.hasReceived<PacketConnect>());
 
     std::size_t floodBytes = 0;
     std::vector<std::vector<char>> honestMessages;

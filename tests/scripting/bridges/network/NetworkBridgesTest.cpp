@@ -1,4 +1,6 @@
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "scripting/bridges/network/NetworkBridgeFixture.h"
 #include "support/LogCapture.h"
@@ -102,12 +104,10 @@ TEST_F(NetworkBridgeTest, ServerDisconnectsAClient) {
     EXPECT_EQ(tickUntil("return client.poll(c)").get<int>("disconnectType"), 2);
 }
 
-// A port outside 0 to 65535 hosts nothing (not the port it would be modulo 65536); a port that
-// rounds to one inside is that port.
-TEST_F(NetworkBridgeTest, PortsOutsideTheirRangeAreRefusedWithAWarning) {
-    testsupport::LogCapture lines{{"NetworkServerBridge"}, testsupport::LogCapture::LoggersLevel};
-    const unsigned short port = freePort();
-    const std::pair<std::string, std::string> refused[] = {
+// Ports outside 0 to 65535 as a script may write them, each with the number a log line shows;
+// taken modulo 65536, some would name `port`.
+std::vector<std::pair<std::string, std::string>> portsOutsideTheRange(unsigned short port) {
+    return {
         {"65536 + " + std::to_string(port), std::to_string(65536 + port)},
         {"70000", "70000"},
         {"-1", "-1"},
@@ -115,7 +115,14 @@ TEST_F(NetworkBridgeTest, PortsOutsideTheirRangeAreRefusedWithAWarning) {
         {"65535.5", "65535.5"},
         {"math.huge", "inf"},
     };
-    for (const auto& [argument, shown] : refused) {
+}
+
+// A port outside 0 to 65535 hosts nothing (not the port it would be modulo 65536); a port that
+// rounds to one inside is that port.
+TEST_F(NetworkBridgeTest, PortsOutsideTheirRangeAreRefusedWithAWarning) {
+    testsupport::LogCapture lines{{"NetworkServerBridge"}, testsupport::LogCapture::LoggersLevel};
+    const unsigned short port = freePort();
+    for (const auto& [argument, shown] : portsOutsideTheRange(port)) {
         EXPECT_EQ(eval<int>("return server.hostUDP(" + argument + ")"), -1) << argument;
         EXPECT_EQ(lines.take(), "warning|Refusing to host on UDP port " + shown +
                                     ": a port is a whole number from 0 to 65535\n")
@@ -127,6 +134,24 @@ TEST_F(NetworkBridgeTest, PortsOutsideTheirRangeAreRefusedWithAWarning) {
     ASSERT_GE(s, 0);
     EXPECT_EQ(dynamic_cast<qor::net::UDPServer&>(*servers.getServer(s)).getLocalPort(), port);
     run("c = client.connectUDP('127.0.0.1', " + std::to_string(port) + ", '')");
+    EXPECT_EQ(tickUntil("return server.poll(" + std::to_string(s) + ")").get<int>("type"), 1);
+}
+
+// A client connects to no port outside 0 to 65535 (not the server it would reach modulo 65536):
+// it gets no connection, and the script -1 and a warning. A port that rounds to one inside is
+// that port.
+TEST_F(NetworkBridgeTest, ClientPortsOutsideTheirRangeAreRefusedWithAWarning) {
+    auto [s, port] = hostServer();
+    testsupport::LogCapture lines{{"NetworkClientBridge"}, testsupport::LogCapture::LoggersLevel};
+    for (const auto& [argument, shown] : portsOutsideTheRange(port)) {
+        EXPECT_EQ(eval<int>("return client.connectUDP('127.0.0.1', " + argument + ", '')"), -1) << argument;
+        EXPECT_EQ(lines.take(), "warning|Refusing to connect to UDP port " + shown +
+                                    ": a port is a whole number from 0 to 65535\n")
+            << argument;
+    }
+    EXPECT_FALSE(clients.hasConnection(0));
+
+    EXPECT_EQ(eval<int>("return client.connectUDP('127.0.0.1', " + std::to_string(port) + ".4, '')"), 0);
     EXPECT_EQ(tickUntil("return server.poll(" + std::to_string(s) + ")").get<int>("type"), 1);
 }
 
@@ -189,6 +214,29 @@ TEST_F(NetworkBridgeTest, HostedServersTakeTheirPerAddressCapFromTheConfiguratio
                                     "': a whole number of at least 1 is needed; 32 connections per "
                                     "address apply\n")
             << text;
+    }
+}
+
+// An entry that holds no single value (null, an array, an object in "config.json") is no absent
+// entry: it is logged like any other unusable value, and 32 applies.
+TEST_F(NetworkBridgeTest, APerAddressCapThatIsNoSingleValueIsLogged) {
+    const std::string key = "qor.game.network.maxClientsPerAddress";
+    testsupport::LogCapture lines{{"NetworkServerBridge"}, testsupport::LogCapture::LoggersLevel};
+    const std::pair<std::string, std::string> entries[] = {
+        {key, "null"},
+        {key + "[0]", "[...]"},
+        {key + ".count", "{...}"},
+    };
+    for (const auto& [written, shown] : entries) {
+        game.setMain(key, cfg::Value{});
+        if (written != key) game.setMain(written, cfg::makeIntegerValue(4));
+        const int id = hostServer().first;
+        EXPECT_EQ(dynamic_cast<qor::net::UDPServer&>(*servers.getServer(id)).getMaxClientsPerAddress(), 32u)
+            << shown;
+        EXPECT_EQ(lines.take(), "warning|Ignoring '" + key + "' = '" + shown +
+                                    "': a whole number of at least 1 is needed; 32 connections per "
+                                    "address apply\n")
+            << shown;
     }
 }
 
