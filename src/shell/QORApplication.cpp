@@ -87,9 +87,9 @@ QORApplication::QORApplication(const std::vector<std::string>& arguments)
     initCrashHandler();
     initSFMLErrorHandler();
     initConfig();
-    // Log settings read from a "config.json" that failed to load would only warn of their own
-    // absence and switch the console off.
-    if (mainConfigLoaded) initLogSettings();
+    // Log settings from a "config.json" that failed to load or holds no "qor" object (the game
+    // will not start) would only warn of their own absence and switch the console off.
+    if (hasProgramSettings()) initLogSettings();
 }
 
 QORApplication::~QORApplication() { saveConfig(); }
@@ -273,8 +273,7 @@ bool QORApplication::hasProgramSettings() const {
     return mainConfig->readValue("qor[type]").value == std::to_string(cfg::Value::Object);
 }
 
-// Where "config.json" holds settings, they may switch the console off: the reason shows all the
-// same.
+// The reason shows whatever the verbosity the program runs at.
 bool QORApplication::hasGameSettings() {
     if (!mainConfigLoaded) return false;
     if (hasProgramSettings()) return true;

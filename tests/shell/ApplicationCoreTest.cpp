@@ -80,7 +80,7 @@ TEST_F(ApplicationCoreTest, KeyTheJsonLayerRejectsLeavesTheConstructor) {
 }
 
 TEST_F(ApplicationCoreTest, VerbosityGivesLoggingLevels) {
-    writeFile("config.json", "{}");
+    writeFile("config.json", R"({"qor": {}})");
     const std::vector<std::pair<std::string, Level>> cases = {
         {"4", Level::info},    {"5", Level::debug}, {"6", Level::trace},
         {"100", Level::trace}, {"0", Level::off},   {"-3", Level::off},
@@ -360,7 +360,7 @@ TEST_F(ApplicationCoreTest, FailedSaveIsReportedAndLeavesNoTemporaryFile) {
 }
 
 TEST_F(ApplicationCoreTest, LogFileThatCannotBeOpenedKeepsTheOldOne) {
-    writeFile("config.json", "{}");
+    writeFile("config.json", R"({"qor": {}})");
     const std::string good = home().workFolder() + "/good.log";
     const std::string bad = home().workFolder() + "/plain-file/app.log";
     writeFile("plain-file", "a file, not a folder");

@@ -129,10 +129,6 @@ protected:
         return window;
     }
 
-    bool waitForOutput(const std::string& text, std::chrono::milliseconds limit = 20s) const {
-        return testsupport::waitForText([this] { return output(); }, text, limit);
-    }
-
     testsupport::TempFolder folder;
     fsys::path root = folder.path;
     fsys::path game = root / "examples/echo";
@@ -299,18 +295,22 @@ TEST_F(ClientProgramTest, ASecondSignalEndsTheClientAtOnce) {
     std::ofstream(game / "scripts/stuck.lua") << R"(
 bridge.script.setEventFunction(function(event)
     if event == 2 then
-        bridge.core.log(2, "Probe", "cleaning up slowly")
-        local until = os.time() + 60
-        while os.time() < until do end
+        local marker = io.open("cleaning-up", "w")
+        marker:close()
+        local deadline = os.time() + 60
+        while os.time() < deadline do end
     end
 end)
 return true
 )";
-    start({"-cqor.game.assets.scripts.init=stuck", "-cqor.game.debug.logging.console.verbosity=4"});
+    start({"-cqor.game.assets.scripts.init=stuck"});
     ASSERT_NE(waitForWindow(), 0u) << output();
     std::this_thread::sleep_for(500ms);
     ::kill(pid, SIGTERM);
-    ASSERT_TRUE(waitForOutput("cleaning up slowly")) << output();
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (!fsys::exists(game / "cleaning-up") && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(fsys::exists(game / "cleaning-up")) << output();
     ::kill(pid, SIGTERM);
     EXPECT_EQ(wait(10s), 128 + SIGTERM) << output();
 }
