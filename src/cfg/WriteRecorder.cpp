@@ -3,6 +3,8 @@
 #include <exception>
 #include <utility>
 
+#include "foundation/Error.h"
+
 namespace cfg {
 
 WriteRecorder::WriteRecorder(std::shared_ptr<ConfigSource> target) : target(std::move(target)) {}
@@ -25,6 +27,8 @@ std::vector<std::string> WriteRecorder::replay() {
     for (const Write& write : writes) {
         try {
             target->writeValue(write.key, write.value);
+        } catch (const Error& error) {
+            refusals.push_back(error.getErrorText());
         } catch (const std::exception& error) {
             refusals.push_back(error.what());
         }

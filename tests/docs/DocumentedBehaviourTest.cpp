@@ -257,11 +257,8 @@ return true
 )");
     game.start(DocumentGame::Server, "probe", {"-cqor.game.debug.logging.console.verbosity=4"});
     const auto waitFor = [&game](const std::string& text) {
-        for (int wait = 0; wait < 400; ++wait) {
-            if (game.outputSoFar().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return testsupport::waitForText([&game] { return game.outputSoFar(); }, text,
+                                        std::chrono::seconds(20));
     };
     ASSERT_TRUE(waitFor("[Probe] [info] title Glassmeadow echo")) << game.outputSoFar();
     game.writeFile("config.json", config.substr(0, config.size() / 2));
