@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes to the JSON document load and save, and its first line to
-// the path parser, for reads and writes.
+// the path parser, for reads and writes. Whatever loads, and whatever the writes make, must save
+// to text that loads again and saves the same.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "cfg/JSONConfig.h"
@@ -9,13 +12,33 @@
 
 namespace {
 
+void expectRoundTrip(const cfg::JSONConfig& config) {
+    for (const auto style : {cfg::JSONConfig::Indented, cfg::JSONConfig::Compact}) {
+        const std::string saved = config.saveToString(style);
+        cfg::JSONConfig reloaded;
+        try {
+            reloaded.loadFromString(saved);
+        } catch (const Error& error) {
+            std::fprintf(stderr, "Saved text does not load: %s\n%s\n", error.getErrorText().c_str(),
+                         saved.c_str());
+            std::abort();
+        }
+        if (reloaded.saveToString(style) != saved) {
+            std::fprintf(stderr, "Saved text loads as other values:\n%s\n", saved.c_str());
+            std::abort();
+        }
+    }
+}
+
 void loadAndSave(const std::string& text) {
     cfg::JSONConfig config;
     try {
         config.loadFromString(text);
     } catch (const Error&) {
+        config.saveToString(cfg::JSONConfig::Indented);
+        return;
     }
-    config.saveToString(cfg::JSONConfig::Indented);
+    expectRoundTrip(config);
 }
 
 void readAndWrite(const std::string& path) {
@@ -29,7 +52,7 @@ void readAndWrite(const std::string& path) {
         config.readValue(path);
     } catch (const Error&) {
     }
-    config.saveToString(cfg::JSONConfig::Compact);
+    expectRoundTrip(config);
 }
 
 }  // namespace

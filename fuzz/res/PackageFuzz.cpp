@@ -1,9 +1,13 @@
 // Opens arbitrary bytes as a package, counts the entries it cuts off, then looks names up,
-// walks every entry and reads it.
+// walks every entry and reads it. The count must not hide an entry that cannot be read: at
+// most the walked entries whose name a look-up finds can be read.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +24,16 @@ const std::string& scratchFile() {
     return path;
 }
 
+void checkCount(std::uint64_t counted, std::uint64_t cutOff, std::uint64_t walked, std::uint64_t found) {
+    const bool hidesLoss = counted > found && cutOff < counted - found;
+    if (hidesLoss || cutOff > std::max<std::uint64_t>(counted, 1)) {
+        std::fprintf(stderr, "Cut-off count %llu for %llu entries: %llu walked, %llu found\n",
+                     static_cast<unsigned long long>(cutOff), static_cast<unsigned long long>(counted),
+                     static_cast<unsigned long long>(walked), static_cast<unsigned long long>(found));
+        std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -29,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     res::Package package;
     if (package.openFile(scratchFile())) {
-        package.countCutOffEntries();
+        const std::uint32_t cutOff = package.countCutOffEntries();
         for (const char* name : {"a.txt", "a", "dir/b.png", "sprite", "x.", ""}) {
             if (package.select(name)) package.getContentData();
         }
@@ -38,9 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             package.getContentData();
             names.push_back(package.getContentId());
         }
+        std::uint64_t found = 0;
         for (const auto& name : names) {
+            if (package.hasContent(name)) ++found;
             if (package.select(name)) package.acquireContent();
         }
+        checkCount(package.getContentCount(), cutOff, names.size(), found);
         package.getHash();
     }
     std::filesystem::remove(scratchFile());

@@ -20,6 +20,13 @@ void Config::setMissingKeyFunction(MissingKeyFunction function) { missingKeyFunc
 
 Config::MissingKeyFunction Config::getMissingKeyFunction() const { return missingKeyFunction; }
 
+void Config::setNotANumberFunction(NotANumberFunction function) { notANumberFunction = std::move(function); }
+
+// An absent value is the missing-key function's business; a blank one has no text to judge.
+bool Config::isMalformedNumber(const Value& value) {
+    return value.type != Value::Empty && value.type != Value::Blank && !detail::isNumberText(value.value);
+}
+
 Value Config::readRaw(const std::string& name) const {
     Value value = source->readValue(name);
     if (value.isEmpty()) value = missingKeyFunction(name);

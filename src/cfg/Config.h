@@ -27,6 +27,8 @@ struct CacheGetter {
 class Config {
 public:
     using MissingKeyFunction = std::function<Value(std::string)>;
+    // Told the name and value of a number key whose value is not a number.
+    using NotANumberFunction = std::function<void(const std::string&, const Value&)>;
 
     Config();
     virtual ~Config();
@@ -38,6 +40,9 @@ public:
 
     void setMissingKeyFunction(MissingKeyFunction function);
     MissingKeyFunction getMissingKeyFunction() const;
+    // Runs when a cached number key is filled from a value whose text is not a number (the
+    // value still converts as ever); by default nothing happens.
+    void setNotANumberFunction(NotANumberFunction function);
 
     template <class Key>
     typename Key::DataType getCachedValue(const Key& key) const {
@@ -70,10 +75,15 @@ private:
 
     // The source's value, or the missing-key function's for an empty one.
     Value readRaw(const std::string& name) const;
+    static bool isMalformedNumber(const Value& value);
 
     template <class K>
     typename K::DataType fillEntry(const K& key) const {
-        auto converted = K::fromText(readRaw(key.getKey()).value);
+        const Value raw = readRaw(key.getKey());
+        if constexpr (K::NUMERIC) {
+            if (isMalformedNumber(raw) && notANumberFunction) notANumberFunction(key.getKey(), raw);
+        }
+        auto converted = K::fromText(raw.value);
         // Look the slot up again: the source or the missing-key function may have
         // read through this store and grown the cache.
         auto& entry = detail::CacheGetter<K>::get(*this).slot(key.getID());
@@ -85,6 +95,7 @@ private:
     bool sourceSet = false;
     std::shared_ptr<ConfigSource> source;
     MissingKeyFunction missingKeyFunction;
+    NotANumberFunction notANumberFunction;
     mutable detail::Cache<detail::StringKey> stringCache;
     mutable detail::Cache<detail::BoolKey> boolCache;
     mutable detail::Cache<detail::IntKey> intCache;

@@ -10,10 +10,12 @@ namespace detail {
 
 // The four key kinds. Each names its value type and how a value's text converts to it;
 // the conversions never fail (bad digits read as what the C conversions take, 0 otherwise).
+// NUMERIC marks the kinds whose text should be a number.
 class StringKey : public KeyBase {
 public:
     using Kind = StringKey;
     using DataType = std::string;
+    static constexpr bool NUMERIC = false;
     using KeyBase::KeyBase;
     static DataType fromText(const std::string& text) { return text; }
 };
@@ -22,6 +24,7 @@ class BoolKey : public KeyBase {
 public:
     using Kind = BoolKey;
     using DataType = bool;
+    static constexpr bool NUMERIC = false;
     using KeyBase::KeyBase;
     static DataType fromText(const std::string& text);
 };
@@ -30,6 +33,7 @@ class IntKey : public KeyBase {
 public:
     using Kind = IntKey;
     using DataType = int64_t;
+    static constexpr bool NUMERIC = true;
     using KeyBase::KeyBase;
     static DataType fromText(const std::string& text);
 };
@@ -38,9 +42,13 @@ class FloatKey : public KeyBase {
 public:
     using Kind = FloatKey;
     using DataType = double;
+    static constexpr bool NUMERIC = true;
     using KeyBase::KeyBase;
     static DataType fromText(const std::string& text);
 };
+
+// Whether the whole text reads as a number ("30", "-2.5", "1e3").
+bool isNumberText(const std::string& text);
 
 }  // namespace detail
 

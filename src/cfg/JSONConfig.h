@@ -46,6 +46,8 @@ public:
     // the system's reason, and leaves the document as it was.
     void loadFromFile(const std::string& path);
     std::string saveToString(Style style) const;
+    // Exchanges the two documents.
+    void swap(JSONConfig& other) noexcept { document.Swap(other.document); }
 
     Value readValue(const std::string& key) const override;
     void writeValue(const std::string& key, Value value) override;

@@ -5,21 +5,27 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace cfg {
 
 namespace {
 
-constexpr unsigned PARSE_FLAGS = rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag;
+// Numbers are converted at full precision, so that a number saved and loaded again is the same.
+constexpr unsigned PARSE_FLAGS =
+    rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag | rapidjson::kParseFullPrecisionFlag;
 
 // Forwards parse events to the document and stops the parse when arrays and objects
-// nest too deeply.
+// nest too deeply or a number is too large for a double (JSON text has no infinity to save
+// it as).
 class DepthLimiter {
 public:
     explicit DepthLimiter(rapidjson::Document& document) : document(document) {}
 
     bool tooDeep() const { return exceeded; }
+    bool tooBig() const { return infinite; }
 
     bool Null() { return document.Null(); }
     bool Bool(bool b) { return document.Bool(b); }
@@ -27,7 +33,10 @@ public:
     bool Uint(unsigned u) { return document.Uint(u); }
     bool Int64(int64_t i) { return document.Int64(i); }
     bool Uint64(uint64_t u) { return document.Uint64(u); }
-    bool Double(double d) { return document.Double(d); }
+    bool Double(double d) {
+        infinite = !std::isfinite(d);
+        return !infinite && document.Double(d);
+    }
     bool RawNumber(const char* str, rapidjson::SizeType length, bool copy) {
         return document.RawNumber(str, length, copy);
     }
@@ -55,7 +64,14 @@ private:
     rapidjson::Document& document;
     unsigned depth = 0;
     bool exceeded = false;
+    bool infinite = false;
 };
+
+std::string describeError(const DepthLimiter& limiter, rapidjson::ParseErrorCode code) {
+    if (limiter.tooDeep()) return "The document is nested too deeply.";
+    if (limiter.tooBig()) return rapidjson::GetParseError_En(rapidjson::kParseErrorNumberTooBig);
+    return rapidjson::GetParseError_En(code);
+}
 
 }  // namespace
 
@@ -69,9 +85,7 @@ std::optional<JSONParseError> parseJSON(rapidjson::Document& document, const cha
     document.Populate(parse);
     if (reader.HasParseError()) {
         document = rapidjson::Document();
-        return JSONParseError{limiter.tooDeep() ? "The document is nested too deeply."
-                                                : rapidjson::GetParseError_En(reader.GetParseErrorCode()),
-                              reader.GetErrorOffset()};
+        return JSONParseError{describeError(limiter, reader.GetParseErrorCode()), reader.GetErrorOffset()};
     }
     // The reader takes a NUL byte for the end of the text: whatever stands from there on
     // follows the root value as much as any other byte would.

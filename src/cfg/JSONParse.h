@@ -18,8 +18,9 @@ struct JSONParseError {
 
 // Replaces the document by the parsed bytes, read as configuration files are: comments and
 // trailing commas allowed, arrays and objects nested at most MAX_JSON_NESTING_DEPTH deep, so
-// that neither the parser nor a later walk recurses without bound. On failure the document
-// is empty and the error says what and where.
+// that neither the parser nor a later walk recurses without bound, numbers converted at full
+// precision and refused when too large for a double. On failure the document is empty and the
+// error says what and where.
 std::optional<JSONParseError> parseJSON(rapidjson::Document& document, const char* data, std::size_t size);
 
 }  // namespace cfg

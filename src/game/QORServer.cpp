@@ -1,8 +1,7 @@
 #include "game/QORServer.h"
 
-#include "game/ExitSignal.h"
 #include "game/FrameTime.h"
-#include "host/StartFailureLog.h"
+#include "platform/ExitSignal.h"
 
 QORServer::QORServer() = default;
 
@@ -13,9 +12,9 @@ QORServer::~QORServer() {
 }
 
 int QORServer::run(const std::vector<std::string>& arguments) {
-    qor::installExitSignalHandlers();
+    platform::installExitSignalHandlers();
     application = std::make_unique<QORApplication>(arguments);
-    if (!hasGameSettings()) return 1;
+    if (!application->hasGameSettings()) return 1;
     application->loadAssets();
     game = std::make_unique<qor::ServerGame>(application->getConfig(), *application->getResources());
     configCallbackHandle = application->addConfigCallback([this] { updateConfig(); });
@@ -29,16 +28,6 @@ int QORServer::run(const std::vector<std::string>& arguments) {
     const bool failed = !started || game->getScriptManager().didLastEventFail();
     game->finalize();
     return failed ? 1 : 0;
-}
-
-// A server without its settings would idle for ever: "config.json" must have been read (the
-// core has logged why not) and hold the "qor" object.
-bool QORServer::hasGameSettings() const {
-    if (!application->isMainConfigLoaded()) return false;
-    if (application->hasProgramSettings()) return true;
-    Logger logger("QORServer");
-    qor::logStartFailure(logger, "Error loading config file 'config.json': it holds no \"qor\" object");
-    return false;
 }
 
 void QORServer::runFrame() {

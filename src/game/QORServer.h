@@ -31,7 +31,6 @@ public:
 
 private:
     void runFrame();
-    bool hasGameSettings() const;
 
     std::unique_ptr<QORApplication> application;
     std::unique_ptr<qor::ServerGame> game;

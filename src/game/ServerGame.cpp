@@ -4,9 +4,9 @@
 #include <exception>
 #include <memory>
 
-#include "game/ExitSignal.h"
 #include "game/FrameTime.h"
 #include "lua/Ref.h"
+#include "platform/ExitSignal.h"
 #include "scripting/bridges/ArrayBridge.h"
 #include "scripting/bridges/ConfigBridge.h"
 #include "scripting/bridges/CoreBridge.h"
@@ -63,7 +63,7 @@ CallbackManager<>::Handle ServerGame::addTickCallback(std::function<void()> call
 
 void ServerGame::showError(std::string message) { logger.error("{}", message); }
 
-bool ServerGame::isExitRequested() const { return exitRequested || isExitSignalled(); }
+bool ServerGame::isExitRequested() const { return exitRequested || platform::isExitSignalled(); }
 
 void ServerGame::tick() {
     performanceCounter.setTargetTime(configuredFrameTime(config));

@@ -4,7 +4,7 @@
 
 #include "foundation/Error.h"
 #include "foundation/StringUtils.h"
-#include "host/StartFailureLog.h"
+#include "foundation/StartFailureLog.h"
 #include "lua/State.h"
 #include "res/AbstractSource.h"
 

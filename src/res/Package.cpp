@@ -183,30 +183,65 @@ std::uint32_t Package::locate(const std::string& name, RecordHeader& header) con
         if (!readRecordHeader(position, header)) return 0;
         const bool matches =
             exact ? header.name == name : PackageFormat::fileNameToHashable(header.name) == stem;
-        if (matches) return static_cast<std::uint32_t>(position);
+        // An entry whose bytes run past the end of the file cannot be read: it is not there.
+        if (matches) return isWhole(header) ? static_cast<std::uint32_t>(position) : 0;
         if (PackageFormat::nameHint(header.name) != hint) return 0;
         position = header.dataOffset + header.storedSize;
         if (position >= file.getSize()) return 0;
     }
 }
 
+bool Package::isWhole(const RecordHeader& header) const {
+    return header.dataOffset <= file.getSize() && header.storedSize <= file.getSize() - header.dataOffset;
+}
+
 std::uint32_t Package::countCutOffEntries() const {
     if (!isOpen()) return 0;
+    std::vector<WalkedRecord> records;
+    const bool cut = !walkWholeRecords(records);
+    const std::uint64_t readable = isIndexConsistent(records) ? records.size() : countFoundByName(records);
+    if (readable < entryCount) return static_cast<std::uint32_t>(entryCount - readable);
+    // As many whole records as the header counts, or more, yet one runs past the end.
+    return cut ? 1 : 0;
+}
+
+// The whole records from the first on; false when the walk ends in a record that runs past the
+// end of the file.
+bool Package::walkWholeRecords(std::vector<WalkedRecord>& records) const {
     const std::uint64_t size = file.getSize();
-    // A bucket that would start at or after the end lost its records.
-    bool cut = std::any_of(hintIndex.begin(), hintIndex.end(),
-                           [size](std::uint32_t offset) { return offset != 0 && offset >= size; });
-    std::uint64_t whole = 0;
     RecordHeader header;
-    for (std::uint64_t position = PackageFormat::headerSize; position < size; ++whole) {
-        if (!readRecordHeader(position, header) || header.storedSize > size - header.dataOffset) {
-            cut = true;
-            break;
-        }
+    for (std::uint64_t position = PackageFormat::headerSize; position < size;) {
+        if (position > UINT32_MAX || !readRecordHeader(position, header) || !isWhole(header)) return false;
+        records.push_back({static_cast<std::uint32_t>(position), PackageFormat::nameHint(header.name)});
         position = header.dataOffset + header.storedSize;
     }
-    if (!cut) return 0;
-    return entryCount > whole ? static_cast<std::uint32_t>(entryCount - whole) : 1;
+    return true;
+}
+
+// Whether the index leads a look-up of each record's name to a whole record: each name hint's
+// records stand together, and the hint's offset is the first of them (0 for a hint without
+// records), so that the look-up meets the record, or one of the same name before it.
+bool Package::isIndexConsistent(const std::vector<WalkedRecord>& records) const {
+    std::vector<std::uint32_t> firstOfHint(hintIndex.size(), 0);
+    int previousHint = -1;
+    for (const WalkedRecord& record : records) {
+        if (record.hint == previousHint) continue;
+        if (firstOfHint[record.hint] != 0) return false;
+        firstOfHint[record.hint] = record.offset;
+        previousHint = record.hint;
+    }
+    return firstOfHint == hintIndex;
+}
+
+std::uint64_t Package::countFoundByName(const std::vector<WalkedRecord>& records) const {
+    std::uint64_t found = 0;
+    RecordHeader header;
+    RecordHeader located;
+    for (const WalkedRecord& record : records) {
+        readRecordHeader(record.offset, header);
+        if (locate(header.name, located) != 0) ++found;
+    }
+    return found;
 }
 
 bool Package::firstContent() { return selectAt(PackageFormat::headerSize); }

@@ -47,8 +47,10 @@ public:
     // False (and empty content) for a damaged entry, also when memory runs out.
     bool readData() const;
 
-    // How many entries the file cuts off when it ends before its records do: the header's
-    // count less the whole records, at least 1; 0 for a whole file. Walks every record header.
+    // How many of the entries the header counts cannot be read: the count less the whole records
+    // whose name a look-up finds; 1 when that leaves none but a record runs past the end of the
+    // file; 0 for a sound file. Walks every record header (and looks each name up when the
+    // index does not lead to every record).
     std::uint32_t countCutOffEntries() const;
 
     // The 32-byte BLAKE2s digest of the whole file; empty when closed or unreadable.
@@ -74,7 +76,15 @@ private:
     void dropWindow() const;
     // Reads the record header at offset; false when it runs past the end of the file.
     bool readRecordHeader(std::uint64_t offset, RecordHeader& header) const;
-    // The offset of the record that the name selects (0 when none) with its header.
+    bool isWhole(const RecordHeader& header) const;
+    struct WalkedRecord {
+        std::uint32_t offset = 0;
+        std::uint8_t hint = 0;
+    };
+    bool walkWholeRecords(std::vector<WalkedRecord>& records) const;
+    bool isIndexConsistent(const std::vector<WalkedRecord>& records) const;
+    std::uint64_t countFoundByName(const std::vector<WalkedRecord>& records) const;
+    // The offset of the whole record that the name selects (0 when none) with its header.
     std::uint32_t locate(const std::string& name, RecordHeader& header) const;
     void selectRecord(std::uint32_t offset, RecordHeader header);
     // Selects the record at the given offset; false (and nothing selected) when it is bad.

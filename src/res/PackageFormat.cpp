@@ -9,9 +9,12 @@ const std::string PackageFormat::headerMagic = "GMP0";
 
 std::string PackageFormat::fileNameToHashable(const std::string& name) { return removeFileExtension(name); }
 
+// Hashes the stem where it lies, without a copy: the mount hashes every record's name.
 std::uint32_t PackageFormat::nameHash(const std::string& name) {
-    const std::string stem = fileNameToHashable(name);
-    return hash::dataHash32(stem.data(), static_cast<std::uint32_t>(stem.size()));
+    const std::size_t dot = name.rfind('.');
+    const bool hasExtension = dot != std::string::npos && name.find_first_of("/\\", dot) == std::string::npos;
+    const std::size_t stemSize = hasExtension ? dot : name.size();
+    return hash::dataHash32(name.data(), static_cast<std::uint32_t>(stemSize));
 }
 
 std::uint8_t PackageFormat::nameHint(const std::string& name) {

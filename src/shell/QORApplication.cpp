@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "cfg/ConfigFile.h"
 #include "cfg/DataTypes.h"
@@ -10,6 +12,7 @@
 #include "foundation/Error.h"
 #include "foundation/LocalStorage.h"
 #include "foundation/NumberConversion.h"
+#include "foundation/StartFailureLog.h"
 #include "foundation/Utilities.h"
 #include "shell/SFMLErrorHandler.h"
 
@@ -56,6 +59,20 @@ cfg::Value reportMissingKey(Logger& log, const std::string& name) {
     return cfg::Value{};
 }
 
+// A path that cannot be resolved to a file or its absence: a symbolic link that loops, a
+// folder on the way that cannot be searched. A symbolic link to nothing counts as no file.
+bool isUnresolvable(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::status(path, error).type() == std::filesystem::file_type::none;
+}
+
+// The layer takes the file's content only when all of it reads and parses.
+void loadLayer(cfg::JSONConfig& layer, const std::string& path) {
+    cfg::JSONConfig fresh;
+    fresh.loadFromString(cfg::readConfigFile(path, cfg::MaxConfigFileSize));
+    layer.swap(fresh);
+}
+
 void makeCachesDense(cfg::Config& config) {
     cfg::detail::CacheGetter<cfg::detail::StringKey>::get(config).setDense(true);
     cfg::detail::CacheGetter<cfg::detail::BoolKey>::get(config).setDense(true);
@@ -70,7 +87,9 @@ QORApplication::QORApplication(const std::vector<std::string>& arguments)
     initCrashHandler();
     initSFMLErrorHandler();
     initConfig();
-    initLogSettings();
+    // Log settings from a "config.json" that failed to load or holds no "qor" object (the game
+    // will not start) would only warn of their own absence and switch the console off.
+    if (hasProgramSettings()) initLogSettings();
 }
 
 QORApplication::~QORApplication() { saveConfig(); }
@@ -92,6 +111,10 @@ void QORApplication::createConfig() {
         makeCachesDense(*config);
         config->setMissingKeyFunction(
             [log = Logger("Config")](std::string name) mutable { return reportMissingKey(log, name); });
+        config->setNotANumberFunction(
+            [log = Logger("Config")](const std::string& name, const cfg::Value& value) mutable {
+                log.warn("Configuration entry '{}' is not a number: '{}'", name, value.value);
+            });
     }
     if (!configAggregator) configAggregator = std::make_shared<cfg::ConfigAggregator>();
     if (!mainConfig) {
@@ -101,8 +124,9 @@ void QORApplication::createConfig() {
     }
     if (!userConfig) {
         userConfig = std::make_shared<cfg::JSONConfig>();
-        configAggregator->addConfig(userConfig, -2);
-        configAggregator->setWritableConfig(userConfig.get());
+        userWrites = std::make_shared<cfg::WriteRecorder>(userConfig);
+        configAggregator->addConfig(userWrites, -2);
+        configAggregator->setWritableConfig(userWrites.get());
     }
     if (!commandLineConfig) loadCommandLineConfig();
     if (config->getConfigSource() == nullptr) config->setConfigSource(configAggregator);
@@ -122,35 +146,46 @@ void QORApplication::loadCommandLineConfig() {
     configAggregator->addConfig(commandLineConfig, -3);
 }
 
-void QORApplication::loadMainConfig() {
+// A "config.json" that cannot be read leaves the main layer as it was.
+bool QORApplication::loadMainConfig() {
     mainConfigLoaded = false;
     try {
         if (!isRegularFile(mainConfigFile)) throw Error("Failed to open " + mainConfigFile);
-        mainConfig->loadFromString(cfg::readConfigFile(mainConfigFile, cfg::MaxConfigFileSize));
+        loadLayer(*mainConfig, mainConfigFile);
         mainConfigLoaded = true;
     } catch (const std::exception& error) {
         logger.error("Error loading config file '{}': {}", mainConfigFile, describe(error));
     }
+    return mainConfigLoaded;
 }
 
-// The user file, or the legacy "config.cfg" when the user file does not open. A user
-// file that opens but cannot be read is kept safe from saveConfig until a reload reads it.
+// The user file, or the legacy "config.cfg" when there is no user file; then the settings
+// written since start, over what the file holds.
 void QORApplication::loadUserConfig() {
     userFileUnreadable = false;
     const std::string userFile = getUserConfigFilename();
-    for (const std::string& candidate : {userFile, legacyUserConfigFile}) {
-        if (candidate.empty() || !isRegularFile(candidate)) continue;
-        try {
-            userConfig->loadFromString(cfg::readConfigFile(candidate, cfg::MaxConfigFileSize));
-        } catch (const std::exception& error) {
-            if (candidate == userFile) {
-                userFileUnreadable = true;
-                logger.warn("Cannot read user configuration file '{}': {}", userFile, describe(error));
-            } else {
-                logger.info("Config file '{}' does not exist; it will be created upon closing", userFile);
-            }
+    if (!userFile.empty() && (isRegularFile(userFile) || isUnresolvable(userFile))) {
+        readUserFile(userFile, true);
+    } else if (isRegularFile(legacyUserConfigFile)) {
+        readUserFile(legacyUserConfigFile, false);
+    }
+    for (const std::string& refusal : userWrites->replay())
+        logger.warn("A setting written earlier cannot be kept: {}", refusal);
+}
+
+// A user file that is there but cannot be read is kept safe from saveConfig until a reload
+// reads it; the layer keeps what it held.
+void QORApplication::readUserFile(const std::string& path, bool isUserFile) {
+    try {
+        loadLayer(*userConfig, path);
+    } catch (const std::exception& error) {
+        if (isUserFile) {
+            userFileUnreadable = true;
+            logger.warn("Cannot read user configuration file '{}': {}", path, describe(error));
+        } else {
+            logger.info("Config file '{}' does not exist; it will be created upon closing",
+                        getUserConfigFilename());
         }
-        return;
     }
 }
 
@@ -189,13 +224,18 @@ void QORApplication::updateConfig() {
 }
 
 void QORApplication::tick() {
-    if (configObserver.poll()) {
-        logger.info("Reloading application configuration...");
-        initConfig();
-        updateConfig();
-        configCallbacks.fireCallback(1);
-    }
+    if (configObserver.poll()) reloadConfig();
     flushLogPeriodically();
+}
+
+// Until "config.json" reads again, the configuration in force stays as it is.
+void QORApplication::reloadConfig() {
+    logger.info("Reloading application configuration...");
+    if (!loadMainConfig()) return;
+    config->clearAllCaches();
+    loadUserConfig();
+    updateConfig();
+    configCallbacks.fireCallback(1);
 }
 
 void QORApplication::flushLogPeriodically() {
@@ -231,6 +271,15 @@ void QORApplication::saveConfig() {
 
 bool QORApplication::hasProgramSettings() const {
     return mainConfig->readValue("qor[type]").value == std::to_string(cfg::Value::Object);
+}
+
+// The reason shows whatever the verbosity the program runs at.
+bool QORApplication::hasGameSettings() {
+    if (!mainConfigLoaded) return false;
+    if (hasProgramSettings()) return true;
+    qor::logStartFailure(logger,
+                         "Error loading config file '" + mainConfigFile + "': it holds no \"qor\" object");
+    return false;
 }
 
 std::string QORApplication::getUserConfigFilename() const { return userStorage().resolve(userConfigName); }

@@ -9,6 +9,7 @@
 #include "cfg/Config.h"
 #include "cfg/ConfigAggregator.h"
 #include "cfg/JSONConfig.h"
+#include "cfg/WriteRecorder.h"
 #include "foundation/CallbackManager.h"
 #include "foundation/DirectoryObserver.h"
 #include "foundation/FileObserver.h"
@@ -33,7 +34,8 @@ public:
 
     void initCrashHandler();
     void initSFMLErrorHandler();
-    // Builds the three layers on the first call; (re)reads the files on every call.
+    // Builds the three layers on the first call; (re)reads the files on every call. A file that
+    // cannot be read leaves its layer as it was; the settings written since start stay.
     void initConfig();
     void initLogSettings();
     void updateConfig();
@@ -45,6 +47,10 @@ public:
     bool isMainConfigLoaded() const { return mainConfigLoaded; }
     // Whether "config.json" holds the "qor" object, where the program's own settings live.
     bool hasProgramSettings() const;
+    // Whether a game can run on this configuration: "config.json" was read (when it was not,
+    // an error line has said why) and holds the "qor" object (when it does not, one error line
+    // says so now). A game without its settings would idle for ever.
+    bool hasGameSettings();
 
     // Asset mounting.
     void loadAssets();
@@ -56,8 +62,10 @@ public:
 private:
     void createConfig();
     void loadCommandLineConfig();
-    void loadMainConfig();
+    void reloadConfig();
+    bool loadMainConfig();
     void loadUserConfig();
+    void readUserFile(const std::string& path, bool isUserFile);
     void applyLogFileName();
     void runConfigCallbacks();
     void flushLogPeriodically();
@@ -70,6 +78,9 @@ private:
     std::shared_ptr<cfg::ConfigAggregator> configAggregator;
     std::shared_ptr<cfg::JSONConfig> mainConfig;
     std::shared_ptr<cfg::JSONConfig> userConfig;
+    // The user layer as the aggregator sees it: every write since start, made again after each
+    // read of the user file.
+    std::shared_ptr<cfg::WriteRecorder> userWrites;
     std::shared_ptr<cfg::JSONConfig> commandLineConfig;
     fs::FileObserver configObserver;
     CallbackManager<> configCallbacks;

@@ -283,3 +283,28 @@ TEST(ConfigCache, ClearingBeyondADenseListGrowsItAndKeepsValues) {
     store.config.clearSingleCacheEntry(key.getID());
     EXPECT_EQ(store.config.getCachedValue(key), 10);
 }
+
+// A number key over text that is no number is told once per cache fill; the value converts as
+// ever. Numbers in text form (the command line's) and absent values are not told.
+TEST(ConfigRead, NumberKeysTellOfValuesThatAreNoNumbers) {
+    JsonStore store(R"({"word": "fast", "flag": true, "text": "30", "half": "12abc", "n": 2.5, "e": ""})");
+    std::vector<std::string> told;
+    store.config.setNotANumberFunction(
+        [&](const std::string& name, const Value& value) { told.push_back(name + "=" + value.value); });
+    EXPECT_EQ(store.config.getCachedValue(Key<FloatKey>("word")), 0.0);
+    EXPECT_EQ(store.config.getCachedValue(Key<FloatKey>("word")), 0.0);
+    EXPECT_EQ(store.config.getCachedValue(Key<IntKey>("flag")), 0);
+    EXPECT_EQ(store.config.getCachedValue(Key<IntKey>("half")), 12);
+    EXPECT_EQ(store.config.getCachedValue(Key<FloatKey>("e")), 0.0);
+    for (const char* quiet : {"text", "n", "absent"}) {
+        store.config.getCachedValue(Key<FloatKey>(quiet));
+        store.config.getCachedValue(Key<IntKey>(quiet));
+    }
+    store.config.getCachedValue(Key<StringKey>("word"));
+    store.config.getCachedValue(Key<BoolKey>("word"));
+    EXPECT_EQ(told, (std::vector<std::string>{"word=fast", "flag=true", "half=12abc", "e="}));
+
+    store.config.clearAllCaches();
+    store.config.getCachedValue(Key<FloatKey>("word"));
+    EXPECT_EQ(told.size(), 5u);
+}

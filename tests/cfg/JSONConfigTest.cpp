@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -368,4 +369,55 @@ TEST(JSONConfigSave, IndentedAndCompactStyles) {
         "{\n    \"a\": [\n        1,\n        2.5\n    ],\n    \"b\": {\n        \"c\": \"d\"\n    }\n}");
     EXPECT_EQ(config.saveToString(static_cast<JSONConfig::Style>(7)),
               config.saveToString(JSONConfig::Compact));
+}
+
+// JSON text has no infinity: a number that would become one is refused where it starts, as one
+// whose exponent alone is too large already was, so that no save can write half a document.
+TEST(JSONConfigLoad, NumbersTooLargeForADoubleAreRefused) {
+    const std::string tooBig =
+        "Error parsing JSON: Number too big to be stored in double. [Error location: character ";
+    struct Case {
+        std::string text;
+        std::size_t offset;
+    };
+    const std::vector<Case> cases = {
+        {"2e308", 0},      {R"({"volume": 0.5, "big": 2e308, "name": "x"})", 23},
+        {"[-1.8e308]", 1}, {"[1" + std::string(309, '0') + "]", 1},
+        {"[1e400]", 1},
+    };
+    for (const auto& c : cases) {
+        JSONConfig config;
+        EXPECT_EQ(errorText([&] { config.loadFromString(c.text); }), tooBig + std::to_string(c.offset) + "]")
+            << c.text;
+        EXPECT_EQ(config.saveToString(JSONConfig::Compact), "null");
+    }
+    Loaded largest("[1.7976931348623157e308, -1.7976931348623157e308]");
+    EXPECT_EQ(largest.saveToString(JSONConfig::Compact), "[1.7976931348623157e308,-1.7976931348623157e308]");
+}
+
+// Loading converts each number to the nearest double, and saving writes text that loads as
+// the same double again: settings do not drift over save after save.
+TEST(JSONConfigSave, NumbersComeBackAsTheSameDouble) {
+    const std::vector<std::string> numbers = {"0.30000000000000004",
+                                              "222222222222222222222222",
+                                              "0.1",
+                                              "1e23",
+                                              "5e-324",
+                                              "2.2250738585072014e-308",
+                                              "9007199254740993.0",
+                                              "-123456.78901234567",
+                                              "4.35",
+                                              "1.7976931348623157e308",
+                                              "18446744073709551616",
+                                              "123456789012345678901234567890e-30"};
+    for (const std::string& number : numbers) {
+        const double expected = std::strtod(number.c_str(), nullptr);
+        std::string text = "[" + number + "]";
+        for (int round = 0; round < 3; ++round) {
+            text = Loaded(text).saveToString(JSONConfig::Compact);
+            ASSERT_GE(text.size(), 2u) << number;
+            const double saved = std::strtod(text.substr(1, text.size() - 2).c_str(), nullptr);
+            EXPECT_EQ(saved, expected) << number << " saved as " << text << " in round " << round;
+        }
+    }
 }

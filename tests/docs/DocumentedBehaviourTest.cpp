@@ -192,6 +192,89 @@ TEST(DocumentedBehaviour, InitScriptNotReturningTrueIsLoggedAsAnError) {
     }
 }
 
+// The non-empty lines of the output.
+std::vector<std::string> outputLines(const std::string& output) {
+    std::vector<std::string> found;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) found.push_back(line);
+    }
+    return found;
+}
+
+// "At start-up such a file, or one without the "qor" object, ends the program with exit code 1;
+// the server and the client then print that one error line and nothing else."
+TEST(DocumentedBehaviour, AConfigurationThatCannotStartTheGamePrintsOneErrorLine) {
+    struct Case {
+        const char* config;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"{", "Error parsing JSON: Missing a name for object member."},
+        {"[]", "it holds no \"qor\" object"},
+    };
+    for (const DocumentGame::Mode mode : {DocumentGame::Server, DocumentGame::Window}) {
+        if (mode == DocumentGame::Window && !hasDisplay()) continue;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.config);
+            DocumentGame game;
+            game.writeFile("config.json", c.config);
+            const DocumentGame::Result result = game.run(mode, "probe");
+            EXPECT_EQ(result.exitCode, 1) << result.output;
+            const std::vector<std::string> lines = outputLines(result.output);
+            ASSERT_EQ(lines.size(), 1u) << result.output;
+            EXPECT_NE(
+                lines[0].find("] [error] Error loading config file 'config.json': " + std::string(c.reason)),
+                std::string::npos)
+                << result.output;
+        }
+    }
+}
+
+// "An edit that leaves config.json unreadable changes nothing: one error line ... and the game
+// goes on with the last good file until a good one is saved"; "A key ... that takes a number but
+// holds something else ... is logged once".
+TEST(DocumentedBehaviour, AnUnreadableEditOfTheConfigurationChangesNothing) {
+    DocumentGame game;
+    const std::string config = reftest::readFile(game.game / "config.json");
+    const std::string rate = "\"framerate\": 60";
+    ASSERT_NE(config.find(rate), std::string::npos);
+    std::string slow = config;
+    slow.replace(slow.find(rate), rate.size(), "\"framerate\": \"slow\"");
+    game.writeScript("probe", R"(
+local seen = {}
+bridge.script.setEventFunction(function(kind)
+    if kind ~= 1 then return end
+    local title = bridge.config.getString("qor.game.title")
+    if not seen[title] then
+        seen[title] = true
+        bridge.core.log(2, "Probe", "title " .. title)
+    end
+    if bridge.config.getString("qor.game.framerate") == "slow" then bridge.core.exit() end
+end)
+return true
+)");
+    game.start(DocumentGame::Server, "probe", {"-cqor.game.debug.logging.console.verbosity=4"});
+    const auto waitFor = [&game](const std::string& text) {
+        return testsupport::waitForText([&game] { return game.outputSoFar(); }, text,
+                                        std::chrono::seconds(20));
+    };
+    ASSERT_TRUE(waitFor("[Probe] [info] title Glassmeadow echo")) << game.outputSoFar();
+    game.writeFile("config.json", config.substr(0, config.size() / 2));
+    ASSERT_TRUE(waitFor("Error loading config file 'config.json': ")) << game.outputSoFar();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    game.writeFile("config.json", slow);
+    const DocumentGame::Result result = game.finish();
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(reports(result.output), std::vector<std::string>{"title Glassmeadow echo"}) << result.output;
+    EXPECT_EQ(reftest::errorLines(result.output).size(), 1u) << result.output;
+    EXPECT_EQ(result.output.find("Missing configuration entry"), std::string::npos) << result.output;
+    const std::string notANumber = "Configuration entry 'qor.game.framerate' is not a number: 'slow'";
+    EXPECT_NE(result.output.find(notANumber), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find(notANumber), result.output.rfind(notANumber)) << result.output;
+}
+
 TEST(DocumentedBehaviour, EntityLoopVisitsEachLiveEntityOnce) {
     for (int despawned : {1, 2, 3}) {
         DocumentGame game;

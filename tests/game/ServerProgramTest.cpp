@@ -84,12 +84,7 @@ protected:
     }
 
     bool waitForOutput(const std::string& text, std::chrono::milliseconds limit = 20s) const {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            if (output().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
+        return testsupport::waitForText([this] { return output(); }, text, limit);
     }
 
     static int count(const std::string& text, const std::string& part) {
@@ -200,6 +195,54 @@ TEST_F(ServerProgramTest, AServerThatCannotStartItsGameEndsWithCodeOneAndOneErro
         EXPECT_EQ(count(text, "] [critical] "), 0) << text;
         EXPECT_NE(text.find("] [error] " + c.reason), std::string::npos) << c.reason << "\n" << text;
     }
+}
+
+// Reads a setting of config.json and one the script wrote on every tick, until the title
+// changes to "after".
+const std::string reloadProbe = R"(
+local ticksWithoutTitle = 0
+bridge.config.setString("probe.user", "unsaved")
+bridge.script.setEventFunction(function(event)
+    if event ~= 1 then return end
+    local title = bridge.config.getString("qor.game.title")
+    if title == "" then ticksWithoutTitle = ticksWithoutTitle + 1 end
+    if title == "after" then
+        bridge.core.log(2, "Probe", "user " .. bridge.config.getString("probe.user") ..
+            ", ticks without title " .. ticksWithoutTitle)
+        bridge.core.exit()
+    end
+end)
+bridge.core.log(2, "Probe", "ready")
+)";
+
+// An edit of config.json that does not parse leaves the game as it was (one error line); the
+// next good one applies, and the reload keeps what the script wrote over the user file.
+TEST_F(ServerProgramTest, ReloadsKeepTheLastGoodFileAndTheSettingsScriptsWrote) {
+    const std::string config = output("game/config.json");
+    const std::size_t title = config.find("Glassmeadow echo");
+    ASSERT_NE(title, std::string::npos);
+    std::string after = config;
+    after.replace(title, std::string("Glassmeadow echo").size(), "after");
+    const fsys::path userFile = fsys::path(folder.path) / "home/Pulsevane/userconfig.json";
+    fsys::create_directories(userFile.parent_path());
+    std::ofstream(userFile) << R"({"probe": {"user": "saved-before"}})";
+    writeScript("probe", reloadProbe);
+    start({"-s", "-cqor.game.assets.scripts.init=probe", "-cqor.game.debug.logging.console.verbosity=4"});
+    ASSERT_TRUE(waitForOutput("[Probe] [info] ready")) << output();
+
+    std::ofstream(game / "config.json", std::ios::binary) << "{";
+    ASSERT_TRUE(waitForOutput("Error loading config file 'config.json': Error parsing JSON: ")) << output();
+    std::this_thread::sleep_for(300ms);
+    std::ofstream(game / "config.json", std::ios::binary) << after;
+    EXPECT_EQ(wait(), 0) << output();
+    const std::string text = output();
+    EXPECT_NE(text.find("[Probe] [info] user unsaved, ticks without title 0"), std::string::npos) << text;
+    EXPECT_EQ(count(text, "] [error] "), 1) << text;
+    EXPECT_EQ(text.find("Missing configuration entry"), std::string::npos) << text;
+    std::ifstream saved(userFile);
+    std::stringstream savedText;
+    savedText << saved.rdbuf();
+    EXPECT_NE(savedText.str().find("\"user\": \"unsaved\""), std::string::npos) << savedText.str();
 }
 
 TEST_F(ServerProgramTest, WithoutTheServerSwitchAndADisplayTheClientEndsWithCodeOne) {

@@ -233,5 +233,67 @@ TEST(PackageSourceEdges, CutShortPackageMountsWithOneWarning) {
     }
 }
 
+// The warning counts the entries that cannot be read, and a look-up finds only those that
+// can: whether the file ends exactly after a record, inside one, or its index is damaged.
+TEST(PackageSourceEdges, TheCutShortCountAndLookUpsAgreeWithWhatReads) {
+    const std::string cutShort = "' is cut short: ";
+    {
+        PackageBuilder builder({{"sprite.png", "abc"}, {"sprite.json", "{}"}});
+        const std::string good = readFileToString(builder.build());
+        const std::vector<RawRecord> records = parseRecords(good);
+        ASSERT_EQ(records.size(), 2u);
+        const std::string path = builder.folder / "cut.gmp";
+        ASSERT_TRUE(writeStringToFile(path, good.substr(0, records[1].offset)));
+        testsupport::LogCapture log{{"PackageSource"}, testsupport::LogCapture::LoggersLevel};
+        PackageSource source(PackageSource::openPackage(path));
+        EXPECT_EQ(log.take(), "warning|Package '" + path + cutShort + "1 of its entries run past its end\n");
+        EXPECT_TRUE(source.resourceExists(records[0].name));
+        EXPECT_FALSE(source.resourceExists(records[1].name));
+    }
+    // Entries of 100 bytes that do not compress: the first record runs past byte 1100.
+    std::mt19937 random(21);
+    PackageBuilder::Files files;
+    for (int i = 0; i < 21; ++i) {
+        std::string content(100, '\0');
+        for (char& byte : content) byte = static_cast<char>(random());
+        files["f" + std::to_string(i) + ".bin"] = content;
+    }
+    PackageBuilder builder;
+    builder.files = files;
+    const std::string good = readFileToString(builder.build());
+    struct Case {
+        const char* label;
+        std::size_t length;
+        std::uint32_t indexOffset;  // written over all 256 offsets of the index; 1 leaves it
+        std::size_t unreadable;
+    };
+    const Case cases[] = {
+        {"index emptied", good.size(), 0, 21},
+        {"index past the end", good.size(), 0x7FFFFFF0, 21},
+        {"index into a record", good.size(), 1040, 21},
+        {"first record cut inside its bytes", 1100, 1, 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string bytes = good.substr(0, c.length);
+        if (c.indexOffset != 1)
+            for (std::size_t hint = 0; hint < 256; ++hint) writeU32(bytes, 8 + 4 * hint, c.indexOffset);
+        const std::string path = builder.folder / "damaged.gmp";
+        ASSERT_TRUE(writeStringToFile(path, bytes));
+        testsupport::LogCapture log{{"PackageSource"}, testsupport::LogCapture::LoggersLevel};
+        PackageSource source(PackageSource::openPackage(path));
+        EXPECT_EQ(log.take(), "warning|Package '" + path + cutShort + std::to_string(c.unreadable) +
+                                  " of its entries run past its end\n");
+        std::size_t found = 0;
+        for (const auto& [name, content] : files) {
+            std::vector<char> data;
+            const bool exists = source.resourceExists(name);
+            EXPECT_EQ(source.loadResource(name, data), exists) << name;
+            found += exists ? 1 : 0;
+        }
+        EXPECT_EQ(found, files.size() - c.unreadable);
+    }
+}
+
 }  // namespace
 }  // namespace res

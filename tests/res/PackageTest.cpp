@@ -181,8 +181,9 @@ TEST(PackageReaderEdges, DamagedRecordsFailTheirReads) {
     };
     const Case cases[] = {
         {"truncated record header", good.substr(0, record.offset + 5), false},
-        {"truncated data", good.substr(0, dataStart + 10), true},
-        {"oversized stored size", oversized, true},
+        // A look-up finds only records whose bytes lie whole in the file.
+        {"truncated data", good.substr(0, dataStart + 10), false},
+        {"oversized stored size", oversized, false},
         {"bad zlib data", badZlib, true},
         {"huge inflated length", hugeLength, true},
     };

@@ -80,6 +80,7 @@ TEST_F(ApplicationCoreTest, KeyTheJsonLayerRejectsLeavesTheConstructor) {
 }
 
 TEST_F(ApplicationCoreTest, VerbosityGivesLoggingLevels) {
+    writeFile("config.json", R"({"qor": {}})");
     const std::vector<std::pair<std::string, Level>> cases = {
         {"4", Level::info},    {"5", Level::debug}, {"6", Level::trace},
         {"100", Level::trace}, {"0", Level::off},   {"-3", Level::off},
@@ -139,25 +140,93 @@ TEST_F(ApplicationCoreTest, HotReloadOfTheBuiltInFile) {
     EXPECT_EQ(config.getCachedValue(u), "user-1");
     EXPECT_TRUE(calls.empty());
 
+    // A file that does not parse leaves the configuration in force as it is: one error line.
+    const std::size_t warnings = log.startingWith(Level::warning, missingPrefix).size();
     writeFile("config.json", "{ malformed");
-    ASSERT_TRUE(tickUntil(app, [&] { return !calls.empty(); }));
-    EXPECT_EQ(log.startingWith(Level::error, "Error loading config file 'config.json': Error parsing JSON: ")
-                  .size(),
-              1u);
-    EXPECT_EQ(config.getCachedValue(a), "");
-    EXPECT_EQ(config.getCachedValue(a), "");
-    EXPECT_EQ(log.count(Level::warning, missing("a")), 1u);
-    EXPECT_EQ(config.getCachedValue(u), "user-2");
-    EXPECT_EQ(calls, (std::vector<std::string>{"first off", "second"}));
+    const std::string parseError = "Error loading config file 'config.json': Error parsing JSON: ";
+    ASSERT_TRUE(tickUntil(app, [&] { return log.startingWith(Level::error, parseError).size() == 1; }));
+    for (int i = 0; i < 5; ++i) app.tick();
+    EXPECT_EQ(log.startingWith(Level::error, parseError).size(), 1u);
+    EXPECT_EQ(config.getCachedValue(a), "one");
+    EXPECT_EQ(config.getCachedValue(u), "user-1");
+    EXPECT_EQ(Logger::getConsoleLoggingLevel(), Level::warning);
+    EXPECT_EQ(log.startingWith(Level::warning, missingPrefix).size(), warnings);
+    EXPECT_TRUE(calls.empty());
 
-    calls.clear();
     writeFile("config.json",
               R"({"a": "two", "qor": {"game": {"debug": {"logging": {"console": {"verbosity": 5}}}}}})");
     ASSERT_TRUE(tickUntil(app, [&] { return !calls.empty(); }));
     EXPECT_EQ(config.getCachedValue(a), "two");
+    EXPECT_EQ(config.getCachedValue(u), "user-2");
     // Callbacks run after updateConfig has applied the new log settings.
     EXPECT_EQ(calls, (std::vector<std::string>{"first debug", "second"}));
     EXPECT_EQ(log.count(Level::info, "Reloading application configuration..."), 2u);
+}
+
+// Settings written while the program runs outlive each reload, over what the user file holds,
+// and are saved at exit.
+TEST_F(ApplicationCoreTest, AReloadKeepsTheSettingsWrittenSinceStart) {
+    writeFile("config.json", R"({"title": "first"})");
+    writeFile(home().userFile(),
+              R"({"probe": {"user": "saved-before", "other": "kept"}, "list": [1, 2, 3]})");
+    {
+        QORApplication app({"Glassmeadow"});
+        cfg::Config& config = app.getConfig();
+        config.writeValue(cfg::PrimitiveType<cfg::detail::StringKey, false>("probe.user"), "unsaved");
+        config.getConfigSource()->writeValue("list[length]", cfg::makeIntegerValue(1));
+        config.getConfigSource()->writeValue("list[0]", cfg::makeStringValue("one"));
+        config.getConfigSource()->writeValue("probe.user", cfg::makeStringValue("unsaved-2"));
+
+        writeFile(home().userFile(), R"({"probe": {"user": "edited", "other": "edited"}, "list": [7, 8]})");
+        writeFile("config.json", R"({"title": "second"})");
+        ASSERT_TRUE(tickUntil(app, [&] { return readString(app, "title") == "second"; }));
+        EXPECT_EQ(readString(app, "probe.user"), "unsaved-2");
+        EXPECT_EQ(readString(app, "probe.other"), "edited");
+        EXPECT_EQ(readString(app, "list[0]"), "one");
+        EXPECT_EQ(readString(app, "list[length]"), "1");
+    }
+    cfg::JSONConfig saved;
+    saved.loadFromString(readFile(home().userFile()));
+    EXPECT_EQ(saved.readValue("probe.user").value, "unsaved-2");
+    EXPECT_EQ(saved.readValue("probe.other").value, "edited");
+    EXPECT_EQ(saved.readValue("list[length]").value, "1");
+}
+
+// A number setting holding text or a truth value is told once per reload, naming the key.
+TEST_F(ApplicationCoreTest, ANumberSettingThatIsNoNumberWarnsOnce) {
+    writeFile("config.json", R"({"qor": {"game": {"debug": {"logging": {"file": {"flushInterval": "fast",
+        "verbosity": true, "name": ""}, "console": {"verbosity": 3}}}}}})");
+    LogCapture log({"Config"});
+    QORApplication app({"Glassmeadow"});
+    for (int i = 0; i < 3; ++i) app.tick();
+    EXPECT_EQ(
+        log.count(Level::warning,
+                  "Configuration entry 'qor.game.debug.logging.file.flushInterval' is not a number: 'fast'"),
+        1u);
+    EXPECT_EQ(
+        log.count(Level::warning,
+                  "Configuration entry 'qor.game.debug.logging.file.verbosity' is not a number: 'true'"),
+        1u);
+    EXPECT_EQ(log.startingWith(Level::warning, "Configuration entry").size(), 2u);
+}
+
+// Something at the user file's place that cannot be read (here a symbolic link that loops) is
+// reported at start and left as it is at exit.
+TEST_F(ApplicationCoreTest, AUserFileThatIsALoopingLinkIsReportedAndKept) {
+    writeFile("config.json", "{}");
+    std::filesystem::create_directories(home().userFolder());
+    std::filesystem::create_symlink("userconfig.json", home().userFile());
+    LogCapture log({"QORApplication"});
+    {
+        QORApplication app({"Glassmeadow"});
+        app.getConfig().writeValue(cfg::PrimitiveType<cfg::detail::StringKey, false>("new"), "value");
+    }
+    EXPECT_EQ(log.count(Level::warning, "Cannot read user configuration file '" + home().userFile() +
+                                            "': Failed to open " + home().userFile() +
+                                            ": Too many levels of symbolic links"),
+              1u);
+    EXPECT_TRUE(std::filesystem::is_symlink(home().userFile()));
+    EXPECT_EQ(std::filesystem::read_symlink(home().userFile()), "userconfig.json");
 }
 
 TEST_F(ApplicationCoreTest, LegacyFileIsSavedToTheUserFile) {
@@ -291,7 +360,7 @@ TEST_F(ApplicationCoreTest, FailedSaveIsReportedAndLeavesNoTemporaryFile) {
 }
 
 TEST_F(ApplicationCoreTest, LogFileThatCannotBeOpenedKeepsTheOldOne) {
-    writeFile("config.json", "{}");
+    writeFile("config.json", R"({"qor": {}})");
     const std::string good = home().workFolder() + "/good.log";
     const std::string bad = home().workFolder() + "/plain-file/app.log";
     writeFile("plain-file", "a file, not a folder");

@@ -54,6 +54,17 @@ inline pid_t spawnChild(ChildSettings settings) {
     ::_exit(127);
 }
 
+// Whether the text shows in what read() answers within the time, asked every 20 ms.
+inline bool waitForText(const std::function<std::string()>& read, const std::string& text,
+                        std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (read().find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 // The exit code (128 + the signal for a killed child), or -1 when the child did not end in
 // time; it is killed then.
 inline int waitForChild(pid_t child, std::chrono::milliseconds limit) {

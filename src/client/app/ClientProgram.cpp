@@ -2,6 +2,7 @@
 
 #include "client/app/QORClient.h"
 #include "foundation/Logger.h"
+#include "platform/ExitSignal.h"
 #include "platform/desktop/XDisplay.h"
 
 namespace qor {
@@ -17,6 +18,7 @@ int runClient(const std::vector<std::string>& arguments) {
             "Cannot open a display for the windowed client; start the dedicated server with -s");
         return 1;
     }
+    platform::installExitSignalHandlers();
     QORClient client;
     return client.run(arguments);
 }

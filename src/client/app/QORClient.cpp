@@ -6,11 +6,12 @@
 
 #include "cfg/BasicVector2f.h"
 #include "client/app/ClientSettings.h"
+#include "client/graphics/WindowSizeLimit.h"
 #include "client/skin/QORInterface.h"
 #include "gui3/core/Gradient.h"
 #include "gui3/core/Interface.h"
 #include "gui3/core/Window.h"
-#include "scripting/bridges/client/WindowSizeLimit.h"
+#include "platform/ExitSignal.h"
 #include "shell/ExternalAssetPath.h"
 
 namespace {
@@ -18,9 +19,6 @@ namespace {
 using BoolKey = cfg::PrimitiveType<cfg::detail::BoolKey, false>;
 using IntKey = cfg::PrimitiveType<cfg::detail::IntKey, false>;
 using FloatKey = cfg::PrimitiveType<cfg::detail::FloatKey, false>;
-
-// The size a window of the toolkit has before anything sets one.
-const sf::Vector2u refusedSizeFallback{640, 480};
 
 }  // namespace
 
@@ -55,9 +53,9 @@ cfg::Config& QORClient::getConfig() const {
 gui3::Interface* QORClient::makeInterface() {
     auto interface = std::make_unique<QORInterface>(this);
     const sf::Vector2u size = interface->getSize();
-    if (!lua::isWindowSizeSupported(size.x, size.y)) {
+    if (!qorc::isWindowSizeSupported(size.x, size.y)) {
         logger.warn("Attempt to change window to invalid size {}x{}", size.x, size.y);
-        interface->resize(refusedSizeFallback, false);
+        interface->resize(qorc::fallbackWindowSize(), false);
     }
     return interface.release();
 }
@@ -66,6 +64,7 @@ int QORClient::init(const std::vector<std::string>& givenArguments) {
     arguments = givenArguments;
     try {
         initApplication();
+        if (!application->hasGameSettings()) return 1;
         initSteam();
         initAssets();
         initWhitePixel();
@@ -145,6 +144,8 @@ void QORClient::initWindow() {
         [this] {
             resourceManager->pollChangeEvents();
             application->tick();
+            // SIGINT or SIGTERM ends the client as closing its window does.
+            if (platform::isExitSignalled()) game->exit();
         },
         0));
 }

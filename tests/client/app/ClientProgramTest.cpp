@@ -118,6 +118,17 @@ protected:
         return text.str();
     }
 
+    // The client's window, once it shows (0 when it does not within the time).
+    sf::WindowHandle waitForWindow() const {
+        sf::WindowHandle window = 0;
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        while (window == 0 && std::chrono::steady_clock::now() < end) {
+            window = clienttest::findTopLevelWindow(title);
+            std::this_thread::sleep_for(50ms);
+        }
+        return window;
+    }
+
     testsupport::TempFolder folder;
     fsys::path root = folder.path;
     fsys::path game = root / "examples/echo";
@@ -259,6 +270,65 @@ TEST_F(ClientProgramTest, WindowManagerCloseEndsTheClientAndSavesTheUserConfigur
     document.Parse(text.str().c_str());
     EXPECT_FALSE(text.str().empty());
     EXPECT_FALSE(document.HasParseError()) << text.str();
+}
+
+// The first SIGTERM or SIGINT ends the client as closing its window does: the clean-up event,
+// the settings saved, exit code 0.
+TEST_F(ClientProgramTest, ASignalEndsTheClientAsClosingItsWindowDoes) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        fsys::remove_all(home);
+        start({});
+        ASSERT_NE(waitForWindow(), 0u) << output();
+        std::this_thread::sleep_for(500ms);
+        ::kill(pid, signal);
+        ASSERT_EQ(wait(), 0) << output();
+        EXPECT_FALSE(hasErrorLines(output())) << output();
+        EXPECT_NE(output().find("Echo server cleaning up"), std::string::npos) << output();
+        std::ifstream userConfig(home / "Pulsevane/userconfig.json");
+        EXPECT_TRUE(userConfig.good()) << output();
+    }
+}
+
+// A second signal ends the client at once, even while its clean-up is still running.
+TEST_F(ClientProgramTest, ASecondSignalEndsTheClientAtOnce) {
+    std::ofstream(game / "scripts/stuck.lua") << R"(
+bridge.script.setEventFunction(function(event)
+    if event == 2 then
+        local marker = io.open("cleaning-up", "w")
+        marker:close()
+        local deadline = os.time() + 60
+        while os.time() < deadline do end
+    end
+end)
+return true
+)";
+    start({"-cqor.game.assets.scripts.init=stuck"});
+    ASSERT_NE(waitForWindow(), 0u) << output();
+    std::this_thread::sleep_for(500ms);
+    ::kill(pid, SIGTERM);
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (!fsys::exists(game / "cleaning-up") && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(fsys::exists(game / "cleaning-up")) << output();
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(wait(10s), 128 + SIGTERM) << output();
+}
+
+// A configuration without the "qor" object ends the client with one error line that shows at
+// the default verbosity.
+TEST_F(ClientProgramTest, AConfigurationWithoutTheQorObjectIsNamedAsTheReason) {
+    for (const std::string config : {"[]", "null", R"({"qor": "x"})"}) {
+        SCOPED_TRACE(config);
+        std::ofstream(game / "config.json", std::ios::binary) << config;
+        start({});
+        EXPECT_EQ(wait(), 1) << output();
+        const std::string text = output();
+        EXPECT_NE(text.find("] [error] Error loading config file 'config.json': it holds no \"qor\" object"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("Missing configuration entry"), std::string::npos) << text;
+    }
 }
 
 TEST_F(ClientProgramTest, WithASteamScenarioAndSteamEnabledTheAppIDFileIsWritten) {

@@ -1,12 +1,13 @@
 #include "scripting/bridges/client/WindowBridge.h"
 
 #include <SFML/Window/VideoMode.hpp>
+#include <cmath>
 #include <exception>
 
+#include "client/graphics/WindowSizeLimit.h"
 #include "gui3/core/Application.h"
 #include "gui3/core/Interface.h"
 #include "gui3/core/Widget.h"
-#include "scripting/bridges/client/WindowSizeLimit.h"
 
 namespace lua {
 
@@ -83,14 +84,19 @@ std::tuple<unsigned int, unsigned int> WindowBridge::getDesktopMode() const {
     return {mode.width, mode.height};
 }
 
-void WindowBridge::changeMode(int width, int height, bool fullscreen) const {
+void WindowBridge::changeMode(double width, double height, bool fullscreen) const {
     gui3::Interface* interface = findInterface(noModeInterface);
     if (interface == nullptr) return;
-    if (!isWindowSizeSupported(width, height)) {
-        log.warn("Attempt to change window to invalid size {}x{}", width, height);
+    // Halves round away from zero; the whole number is judged before it narrows to a pixel count.
+    // Adding 0 turns a rounded -0 into 0.
+    const double wholeWidth = std::round(width) + 0.0;
+    const double wholeHeight = std::round(height) + 0.0;
+    if (!qorc::isWindowSizeSupported(wholeWidth, wholeHeight)) {
+        log.warn("Attempt to change window to invalid size {:.0f}x{:.0f}", wholeWidth, wholeHeight);
         return;
     }
-    interface->resize({static_cast<unsigned int>(width), static_cast<unsigned int>(height)}, fullscreen);
+    interface->resize({static_cast<unsigned int>(wholeWidth), static_cast<unsigned int>(wholeHeight)},
+                      fullscreen);
 }
 
 std::optional<Table> WindowBridge::listVideoModes(ThisState L) const {

@@ -32,7 +32,7 @@ private:
     void setMaximized(bool maximized) const;
     bool isMaximized() const;
     std::tuple<unsigned int, unsigned int> getDesktopMode() const;
-    void changeMode(int width, int height, bool fullscreen) const;
+    void changeMode(double width, double height, bool fullscreen) const;
     std::optional<Table> listVideoModes(ThisState L) const;
     int getFramerateLimit() const;
     void setFramerateLimit(int limit) const;

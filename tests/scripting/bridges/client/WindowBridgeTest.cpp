@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "client/graphics/WindowSizeLimit.h"
 #include "gui3/core/GlDriverPin.h"
 #include "gui3/core/GuiTestSupport.h"
 #include "lua/LuaManager.h"
 #include "lua/LuaTestHelpers.h"
 #include "platform/desktop/FakeWindowPlacement.h"
 #include "scripting/bridges/client/WindowBridge.h"
-#include "scripting/bridges/client/WindowSizeLimit.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -80,8 +80,16 @@ TEST_F(WindowBridgeTest, ChangeModeChecksTheSizeAndRoundsHalvesAway) {
         // Past the window system's 16 bits; 65536 would wrap to 0 and end the process.
         {"bridge.window.changeMode(65536, 600)",
          "warning|Attempt to change window to invalid size 65536x600\n"},
+        // Judged before narrowing: 2^32 + 640 is no 640.
         {"bridge.window.changeMode(800, 2^32 + 70000)",
-         "warning|Attempt to change window to invalid size 800x70000\n"},
+         "warning|Attempt to change window to invalid size 800x4295037296\n"},
+        {"bridge.window.changeMode(2^32 + 640, 480)",
+         "warning|Attempt to change window to invalid size 4294967936x480\n"},
+        {"bridge.window.changeMode(2^31, 480)",
+         "warning|Attempt to change window to invalid size 2147483648x480\n"},
+        {"bridge.window.changeMode(-2^32 + 640, 480)",
+         "warning|Attempt to change window to invalid size -4294966656x480\n"},
+        {"bridge.window.changeMode(800, 1/0)", "warning|Attempt to change window to invalid size 800xinf\n"},
     };
     for (const Row& row : invalid) {
         SCOPED_TRACE(row.call);
@@ -105,7 +113,7 @@ TEST_F(WindowBridgeTest, SizesTheDisplayOrTheContextCannotHoldAreRefusedAndTheWi
         openWindow();
         interface.getRootContainer().setRendererOverride(&app.getRenderer());
         interface.process();
-        const sf::Vector2u largest = lua::largestWindowSize();
+        const sf::Vector2u largest = qorc::largestWindowSize();
         const std::string over = std::to_string(largest.x + 1);
         const std::string calls[] = {
             "bridge.window.changeMode(65535, 65535, false)", "bridge.window.changeMode(32768, 32768, false)",

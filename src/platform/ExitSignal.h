@@ -1,12 +1,12 @@
 #pragma once
 
-namespace qor {
+namespace platform {
 
 // SIGINT and SIGTERM ask the process to end: the first one only sets a flag that the main loop
 // tests, and restores the default action so that a second signal ends the process at once.
 void installExitSignalHandlers();
 bool isExitSignalled();
-// Forgets a received signal (tests run several servers in one process).
+// Forgets a received signal (tests run several programs in one process).
 void clearExitSignal();
 
-}  // namespace qor
+}  // namespace platform

@@ -1,9 +1,9 @@
-#include "game/ExitSignal.h"
+#include "platform/ExitSignal.h"
 
 #include <atomic>
 #include <csignal>
 
-namespace qor {
+namespace platform {
 namespace {
 
 std::atomic<bool> exitSignalled{false};
@@ -27,4 +27,4 @@ bool isExitSignalled() { return exitSignalled.load(); }
 
 void clearExitSignal() { exitSignalled.store(false); }
 
-}  // namespace qor
+}  // namespace platform

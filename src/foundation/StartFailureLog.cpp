@@ -1,4 +1,4 @@
-#include "host/StartFailureLog.h"
+#include "foundation/StartFailureLog.h"
 
 #include <algorithm>
 

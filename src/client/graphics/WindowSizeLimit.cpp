@@ -1,10 +1,11 @@
-#include "scripting/bridges/client/WindowSizeLimit.h"
+#include "client/graphics/WindowSizeLimit.h"
 
 #include <SFML/OpenGL.hpp>
 #include <SFML/Window/Context.hpp>
 #include <algorithm>
+#include <cmath>
 
-namespace lua {
+namespace qorc {
 
 namespace {
 
@@ -32,9 +33,19 @@ sf::Vector2u largestWindowSize() {
     return largest;
 }
 
-bool isWindowSizeSupported(long long width, long long height) {
-    const sf::Vector2u largest = largestWindowSize();
-    return width > 0 && height > 0 && width <= largest.x && height <= largest.y;
+namespace {
+
+bool isSupportedSide(double side, unsigned int largest) {
+    return side >= 1.0 && side <= static_cast<double>(largest) && std::floor(side) == side;
 }
 
-}  // namespace lua
+}  // namespace
+
+bool isWindowSizeSupported(double width, double height) {
+    const sf::Vector2u largest = largestWindowSize();
+    return isSupportedSide(width, largest.x) && isSupportedSide(height, largest.y);
+}
+
+sf::Vector2u fallbackWindowSize() { return {640, 480}; }
+
+}  // namespace qorc
