@@ -53,6 +53,8 @@ ScriptManager::BridgeList ServerGame::makeBridges() {
 
 ServerGame::~ServerGame() {
     cleanUpOnce();
+    // Nothing of the scripts' may reach into their state once it is closed.
+    resourceLoader.removeOwnedSources();
     // Finalizers of the script state run now, while every bridge and manager still lives.
     scriptManager.resetState();
 }
@@ -100,6 +102,8 @@ void ServerGame::cleanUp() {
     } catch (const std::exception& error) {
         logger.error("Error during clean-up: {}", error.what());
     }
+    // What the clean-up event mounted goes too, before the script state that answers it closes.
+    resourceLoader.removeOwnedSources();
     entityManager = ecs::EntityManager();
     definitionLoader.reset();
     arrayContext.clear();

@@ -6,12 +6,27 @@
 
 namespace lua {
 
+namespace {
+
+thread_local unsigned refusedCalls = 0;
+
+}  // namespace
+
 int setNestedCallLimit(int limit) { return detail::nestedCallLimit.exchange(limit); }
+
+int getNestedCallLimit() { return detail::nestedCallLimit.load(std::memory_order_relaxed); }
+
+std::string nestedCallOverflowText(int limit) {
+    return std::string(nestedCallOverflowMessage) + std::to_string(limit);
+}
+
+unsigned nestedCallOverflows() { return refusedCalls; }
 
 namespace detail {
 
 void throwNestedTooDeep(int limit) {
-    throw LuaError(std::string(nestedCallOverflowMessage) + std::to_string(limit));
+    ++refusedCalls;
+    throw LuaError(nestedCallOverflowText(limit));
 }
 
 }  // namespace detail

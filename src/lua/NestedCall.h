@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 #include <string_view>
 
 namespace lua {
@@ -19,6 +20,14 @@ inline constexpr std::string_view nestedCallOverflowMessage =
 
 // Sets the limit for every thread; returns the previous one (tests lower it).
 int setNestedCallLimit(int limit);
+int getNestedCallLimit();
+
+// The error's whole text for a limit.
+std::string nestedCallOverflowText(int limit);
+
+// How many calls this thread has refused at the limit so far. Two readings tell whether
+// anything run between them hit the limit, also where a script caught the error.
+unsigned nestedCallOverflows();
 
 namespace detail {
 

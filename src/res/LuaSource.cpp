@@ -12,17 +12,25 @@ namespace res {
 
 namespace {
 
-// Requests of every source running on this thread, and whether the nesting error of the
-// outermost one has been reported: a chain of sources reading each other reports it once.
-thread_local int runningRequests = 0;
-thread_local bool nestingReported = false;
+// The requests of every source running on this thread, counted from the outermost one. Once
+// any call inside hits the engine's nesting limit, the rest of that outermost request fails
+// fast: every request still running or yet to come answers "not there" without calling its
+// function, so a function that swallows the error and reads again cannot multiply the calls.
+// The error is reported once per outermost request.
+struct RequestChain {
+    int running = 0;
+    unsigned overflowsBefore = 0;
+    bool failed = false;
+    bool reported = false;
+};
+thread_local RequestChain chain;
 
 class RunningRequest {
 public:
-    RunningRequest() { ++runningRequests; }
-    ~RunningRequest() {
-        if (--runningRequests == 0) nestingReported = false;
+    RunningRequest() {
+        if (chain.running++ == 0) chain = {1, lua::nestedCallOverflows(), false, false};
     }
+    ~RunningRequest() { --chain.running; }
     RunningRequest(const RunningRequest&) = delete;
     RunningRequest& operator=(const RunningRequest&) = delete;
 };
@@ -33,6 +41,14 @@ std::string nestingError(const lua::CallResult& result) {
     std::string text = result.getErrorText();
     if (!text.starts_with(lua::nestedCallOverflowMessage)) return {};
     return text.substr(0, text.find('\n'));
+}
+
+// The nesting error of a call that hit the limit somewhere inside; empty when none did.
+std::string overflowAfter(const lua::CallResult& result) {
+    std::string text = nestingError(result);
+    if (text.empty() && lua::nestedCallOverflows() != chain.overflowsBefore)
+        text = lua::nestedCallOverflowText(lua::getNestedCallLimit());
+    return text;
 }
 
 template <typename Key, typename Value, typename... Rest>
@@ -70,24 +86,30 @@ void LuaSource::logFailure(bool listing, const std::string& subject, const std::
 }
 
 template <typename... Fields>
-lua::Table LuaSource::request(const std::string& subject, const char* event, const Fields&... fields) const {
+std::optional<lua::Table> LuaSource::request(const std::string& subject, const char* event,
+                                             const Fields&... fields) const {
     RunningRequest running;
+    if (chain.failed) return std::nullopt;
     lua::Table table = lua::Table::create(function->getFunction().state());
     setFields(table, "event", event, fields...);
     // The function's own errors are its business, but a read that hit the nesting limit
     // answers only "not there": without this line nobody would learn why.
-    const std::string overflow = nestingError(function->call(table));
-    if (!overflow.empty() && !nestingReported) {
-        nestingReported = true;
+    const std::string overflow = overflowAfter(function->call(table));
+    if (overflow.empty() && !chain.failed) return table;
+    chain.failed = true;
+    if (!chain.reported && !overflow.empty()) {
+        chain.reported = true;
         logFailure(std::string_view(event) == "list", subject, overflow);
     }
-    return table;
+    return std::nullopt;
 }
 
 bool LuaSource::loadResource(const std::string& name, std::vector<char>& data) {
     if (!function) return false;
     try {
-        lua::Ref answer = request(name, "load", "name", name).get("data");
+        const std::optional<lua::Table> table = request(name, "load", "name", name);
+        if (!table) return false;
+        lua::Ref answer = table->get("data");
         switch (answer.type()) {
             case LUA_TNIL:
                 return false;
@@ -127,7 +149,9 @@ bool LuaSource::copyArray(const std::string& name, const lua::Ref& arrayID, std:
 bool LuaSource::resourceExists(const std::string& name) const {
     if (!function) return false;
     try {
-        lua::Ref answer = request(name, "check", "name", name).get("exists");
+        const std::optional<lua::Table> table = request(name, "check", "name", name);
+        if (!table) return false;
+        lua::Ref answer = table->get("exists");
         return answer.type() == LUA_TBOOLEAN && answer.as<bool>();
     } catch (const std::exception& exception) {
         logFailure(false, name, exception.what());
@@ -138,8 +162,10 @@ bool LuaSource::resourceExists(const std::string& name) const {
 std::vector<std::string> LuaSource::getResourceList(std::string path, fs::ListFlags flags) const {
     if (!function) return {};
     try {
-        lua::Ref answer =
-            request(path, "list", "path", path, "flags", static_cast<int>(flags)).get("resources");
+        const std::optional<lua::Table> table =
+            request(path, "list", "path", path, "flags", static_cast<int>(flags));
+        if (!table) return {};
+        lua::Ref answer = table->get("resources");
         if (answer.type() != LUA_TTABLE) return {};
         return lua::tableToVector<std::string>(answer, std::string());
     } catch (const std::exception& exception) {

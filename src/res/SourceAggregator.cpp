@@ -4,6 +4,8 @@
 
 namespace res {
 
+SourceAggregator::SourceAggregator() { publish(); }
+
 SourceAggregator::~SourceAggregator() { sources.clear(); }
 
 void SourceAggregator::addSource(std::shared_ptr<AbstractSource> source, std::int32_t order,
@@ -14,15 +16,19 @@ void SourceAggregator::addSource(std::shared_ptr<AbstractSource> source, std::in
                                        AllResourceEvents, 0);
     sources.push_back(std::move(entry));
     sort();
+    publish();
 }
 
 void SourceAggregator::removeSource(AbstractSource& source) {
     auto it = findSource(source);
-    if (it != sources.end()) sources.erase(it);
+    if (it == sources.end()) return;
+    sources.erase(it);
+    publish();
 }
 
 void SourceAggregator::clearSources() {
     while (!sources.empty()) sources.erase(sources.begin());
+    publish();
 }
 
 bool SourceAggregator::hasSource(const AbstractSource& source) const {
@@ -39,6 +45,7 @@ void SourceAggregator::setSourceOrder(const AbstractSource& source, std::int32_t
     if (it == sources.end()) return;
     it->order = order;
     sort();
+    publish();
 }
 
 void SourceAggregator::setSourceLabel(const AbstractSource& source, std::string label) {
@@ -58,36 +65,36 @@ std::shared_ptr<AbstractSource> SourceAggregator::lookUpSourceByLabel(const std:
     return nullptr;
 }
 
-std::vector<std::shared_ptr<AbstractSource>> SourceAggregator::getSources() const {
-    std::vector<std::shared_ptr<AbstractSource>> result;
-    result.reserve(sources.size());
-    for (const auto& entry : sources) result.push_back(entry.source);
-    return result;
-}
+std::vector<std::shared_ptr<AbstractSource>> SourceAggregator::getSources() const { return *children; }
 
 bool SourceAggregator::loadResource(const std::string& name, std::vector<char>& data) {
-    for (const auto& entry : sources) {
-        if (entry.source->loadResource(name, data)) return true;
+    const auto walk = children;
+    for (const auto& source : *walk) {
+        if (source->loadResource(name, data)) return true;
     }
     return false;
 }
 
 std::unique_ptr<sf::InputStream> SourceAggregator::openStream(const std::string& name) {
-    for (const auto& entry : sources) {
-        if (auto stream = entry.source->openStream(name)) return stream;
+    const auto walk = children;
+    for (const auto& source : *walk) {
+        if (auto stream = source->openStream(name)) return stream;
     }
     return nullptr;
 }
 
 bool SourceAggregator::resourceExists(const std::string& name) const {
-    return std::any_of(sources.begin(), sources.end(),
-                       [&](const SourceEntry& entry) { return entry.source->resourceExists(name); });
+    const auto walk = children;
+    return std::any_of(walk->begin(), walk->end(), [&](const std::shared_ptr<AbstractSource>& source) {
+        return source->resourceExists(name);
+    });
 }
 
 std::vector<std::string> SourceAggregator::getResourceList(std::string path, fs::ListFlags flags) const {
     std::vector<std::string> names;
-    for (const auto& entry : sources) {
-        auto childNames = entry.source->getResourceList(path, flags);
+    const auto walk = children;
+    for (const auto& source : *walk) {
+        auto childNames = source->getResourceList(path, flags);
         names.insert(names.end(), std::make_move_iterator(childNames.begin()),
                      std::make_move_iterator(childNames.end()));
     }
@@ -97,27 +104,30 @@ std::vector<std::string> SourceAggregator::getResourceList(std::string path, fs:
 }
 
 std::string SourceAggregator::resolveToFileName(const std::string& name) const {
-    for (const auto& entry : sources) {
-        std::string fileName = entry.source->resolveToFileName(name);
+    const auto walk = children;
+    for (const auto& source : *walk) {
+        std::string fileName = source->resolveToFileName(name);
         if (!fileName.empty()) return fileName;
     }
     return {};
 }
 
 std::string SourceAggregator::resolveHeldResourceToFileName(const std::string& name) const {
-    for (const auto& entry : sources) {
-        if (!entry.source->resourceExists(name)) continue;
-        if (const auto* nested = dynamic_cast<const SourceAggregator*>(entry.source.get())) {
+    const auto walk = children;
+    for (const auto& source : *walk) {
+        if (!source->resourceExists(name)) continue;
+        if (const auto* nested = dynamic_cast<const SourceAggregator*>(source.get())) {
             return nested->resolveHeldResourceToFileName(name);
         }
-        return entry.source->resolveToFileName(name);
+        return source->resolveToFileName(name);
     }
     return {};
 }
 
 void SourceAggregator::pollChanges() {
-    // Listeners may add or remove sources while events are fired; walk a copy.
-    for (const auto& source : getSources()) source->pollChanges();
+    // Listeners may add or remove sources while events are fired.
+    const auto walk = children;
+    for (const auto& source : *walk) source->pollChanges();
 }
 
 std::vector<SourceAggregator::SourceEntry>::iterator SourceAggregator::findSource(
@@ -130,6 +140,13 @@ std::vector<SourceAggregator::SourceEntry>::const_iterator SourceAggregator::fin
     const AbstractSource& source) const {
     return std::find_if(sources.begin(), sources.end(),
                         [&](const SourceEntry& entry) { return entry.source.get() == &source; });
+}
+
+void SourceAggregator::publish() {
+    auto list = std::make_shared<std::vector<std::shared_ptr<AbstractSource>>>();
+    list->reserve(sources.size());
+    for (const auto& entry : sources) list->push_back(entry.source);
+    children = std::move(list);
 }
 
 void SourceAggregator::sort() {

@@ -11,6 +11,10 @@ namespace res {
 
 // Layers child sources by ascending order (equal orders in the order added): the first
 // hit wins, listings are merged, and every child's events are fired again here.
+//
+// A request walks the children as they were when it began, holding a share of each: a child
+// that adds, removes or reorders sources while it answers (a script function reading through
+// the game) changes what later requests see, never the walk under way.
 class SourceAggregator : public AbstractSource {
 public:
     struct SourceEntry {
@@ -20,7 +24,7 @@ public:
         Callbacks::ScopedHandle handle;
     };
 
-    SourceAggregator() = default;
+    SourceAggregator();
     ~SourceAggregator() override;
 
     void addSource(std::shared_ptr<AbstractSource> source, std::int32_t order = 0, std::string label = "");
@@ -50,8 +54,12 @@ private:
     std::vector<SourceEntry>::iterator findSource(const AbstractSource& source);
     std::vector<SourceEntry>::const_iterator findSource(const AbstractSource& source) const;
     void sort();
+    // Publishes the entries' sources, in list order, as the list the next requests walk.
+    void publish();
 
     std::vector<SourceEntry> sources;
+    // Replaced, never changed, when the entries change: a request keeps the one it started with.
+    std::shared_ptr<const std::vector<std::shared_ptr<AbstractSource>>> children;
 };
 
 }  // namespace res

@@ -133,6 +133,37 @@ TEST_F(ServerProgramTest, ExitDuringInitRunsNoFrame) {
     EXPECT_EQ(count(output(), "event 1"), 0) << output();
 }
 
+// Init scripts that change the sources while the game walks them, aim at the game's own
+// assets, read themselves without end or mount sources during the clean-up event: the server
+// ends normally, and the game's assets stay readable.
+TEST_F(ServerProgramTest, ScriptsMeddlingWithTheResourceSourcesEndNormally) {
+    const char* scripts[] = {
+        R"(bridge.res.addFunctionSource("a", "", -5, function() bridge.res.removeSource("a") end)
+           bridge.res.listResources(""))",
+        R"(bridge.res.addFunctionSource("a", "", -5, function() bridge.res.clearSources() end)
+           bridge.res.readFileToString("config.json"))",
+        R"(bridge.res.addFunctionSource("a", "", -5, function()
+               bridge.res.addDirectorySource("b", "", 0, "images", false, false) end)
+           bridge.res.resourceExists("nope.txt"))",
+        R"(bridge.res.addFunctionSource("", "", 0, function() end) bridge.res.clearSources())",
+        R"(bridge.res.removeSource() bridge.res.removeSource(nil) bridge.res.removeSource(""))",
+        R"(bridge.res.addFunctionSource("a", "", 0, function()
+               bridge.res.listResources("") bridge.res.listResources("") end)
+           bridge.res.listResources(""))",
+        R"(bridge.script.setEventFunction(function(k)
+               if k == 2 then bridge.res.addFunctionSource("late", "zz", 0, function() end) end end))",
+        R"(bridge.script.setEventFunction(function(k)
+               if k == 2 then bridge.res.addDirectorySource("late", "", 0, "images", false, false) end end))",
+    };
+    for (const char* script : scripts) {
+        writeScript("probe", std::string(script) +
+                                 "\nassert(bridge.res.resourceExists('config.json'))"
+                                 "\nbridge.core.log(2, 'Probe', 'init done')\nbridge.core.exit()");
+        EXPECT_EQ(run({"-s", "-cqor.game.assets.scripts.init=probe"}), 0) << script << "\n" << output();
+        EXPECT_EQ(count(output(), "init done"), 1) << script << "\n" << output();
+    }
+}
+
 TEST_F(ServerProgramTest, StartUpErrorsEndWithACriticalLineAndCodeOne) {
     const std::vector<std::string> cases = {"-cqor.game.assets.external.required=true", "-c.x=5"};
     for (const std::string& argument : cases) {

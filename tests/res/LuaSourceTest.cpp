@@ -8,6 +8,7 @@
 
 #include "lua/Function.h"
 #include "lua/LuaTestHelpers.h"
+#include "lua/NestedCall.h"
 #include "res/LuaSource.h"
 #include "scripting/data/ArrayContext.h"
 #include "support/LogCapture.h"
@@ -182,6 +183,40 @@ TEST_F(LuaSourceTest, ReadingItselfPastTheNestingLimitLogsOneError) {
         EXPECT_EQ(load(source, "x"), "<false:kept>") << "a second read reports again";
         EXPECT_EQ(logLines.take(), overflow) << c.body;
     }
+}
+
+// A function that reads itself twice and goes on after a failed read would call itself about
+// 2^limit times; once the limit is hit the rest of the outermost read fails at once.
+TEST_F(LuaSourceTest, OnceTheNestingLimitIsHitTheOutermostReadFailsFast) {
+    res::LuaSource* self = nullptr;
+    publishRead(L, self);
+    const int limit = 16;
+    const int previous = lua::setNestedCallLimit(limit);
+    const std::string overflow =
+        "error|Error while loading virtual Lua resource 'x': "
+        "stack overflow: calls from Lua into the engine nested deeper than 16\n";
+    const char* bodies[] = {
+        // The error ends the deepest function; every level above reads on.
+        "read(r.name) read(r.name) r.data = 'answer'",
+        // Every level catches the error itself: the source never sees it.
+        "pcall(read, r.name) pcall(read, r.name) r.data = 'answer'",
+    };
+    for (const char* body : bodies) {
+        luatest::run(L, "calls = 0");
+        res::LuaSource source(nullptr,
+                              lua::ProtectedFunction(luatest::eval<lua::Ref>(
+                                  L, std::string("return function(r) calls = calls + 1 ") + body + " end")));
+        self = &source;
+        EXPECT_EQ(load(source, "x"), "<false:kept>") << body;
+        EXPECT_EQ(logLines.take(), overflow) << body;
+        // The first call comes from here, the others through the nested reads down to the limit.
+        EXPECT_EQ(luatest::eval<int>(L, "return calls"), limit + 1) << body;
+        luatest::run(L, "calls = 0");
+        EXPECT_EQ(load(source, "x"), "<false:kept>") << "the next outermost read starts afresh";
+        EXPECT_EQ(luatest::eval<int>(L, "return calls"), limit + 1) << body;
+        EXPECT_EQ(logLines.take(), overflow) << body;
+    }
+    lua::setNestedCallLimit(previous);
 }
 
 TEST_F(LuaSourceTest, RequestsAndReplacedFunctionsLeaveNoRegistryReferences) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <SFML/System/InputStream.hpp>
+#include <functional>
+
 #include "res/MemorySource.h"
 #include "res/SourceAggregator.h"
 
@@ -192,6 +195,82 @@ TEST(SourceAggregator, ChildOutlivesAggregatorAndClear) {
     }
     child->fireEvent({ResourceEvent::FileAdded, "x"});  // no callback into the destroyed aggregator
     EXPECT_EQ(child.use_count(), 1);
+}
+
+// A child that changes its aggregator the first time it is asked anything, as a script
+// function reading through the game may.
+class MeddlingSource : public MemorySource {
+public:
+    bool loadResource(const std::string& name, std::vector<char>& data) override {
+        meddleOnce();
+        return MemorySource::loadResource(name, data);
+    }
+    std::unique_ptr<sf::InputStream> openStream(const std::string& name) override {
+        meddleOnce();
+        return MemorySource::openStream(name);
+    }
+    bool resourceExists(const std::string& name) const override {
+        meddleOnce();
+        return MemorySource::resourceExists(name);
+    }
+    std::vector<std::string> getResourceList(std::string path, fs::ListFlags flags) const override {
+        meddleOnce();
+        return MemorySource::getResourceList(path, flags);
+    }
+    std::string resolveToFileName(const std::string& name) const override {
+        meddleOnce();
+        return MemorySource::resolveToFileName(name);
+    }
+
+    mutable std::function<void()> meddle;
+
+private:
+    void meddleOnce() const {
+        if (meddle) std::exchange(meddle, nullptr)();
+    }
+};
+
+TEST(SourceAggregator, ARequestWalksTheChildrenAsTheyWereWhenItBegan) {
+    using Request = std::function<std::string(SourceAggregator&)>;
+    const std::vector<std::pair<const char*, Request>> requests = {
+        {"load", [](SourceAggregator& a) { return load(a, "x"); }},
+        {"stream",
+         [](SourceAggregator& a) {
+             auto stream = a.openStream("x");
+             return stream ? std::to_string(stream->getSize()) : "<none>";
+         }},
+        {"exists", [](SourceAggregator& a) { return std::to_string(a.resourceExists("x")); }},
+        {"list", [](SourceAggregator& a) { return joinString(a.getResourceList("", flags(Files)), ","); }},
+        {"resolve", [](SourceAggregator& a) { return a.resolveToFileName("x"); }},
+        {"held", [](SourceAggregator& a) { return a.resolveHeldResourceToFileName("x"); }},
+    };
+    const std::map<std::string, std::string> before = {{"load", "B"}, {"stream", "1"},    {"exists", "1"},
+                                                       {"list", "b"}, {"resolve", "b.x"}, {"held", "b.x"}};
+    using Meddle = std::function<void(SourceAggregator&, AbstractSource & self)>;
+    const std::vector<std::pair<const char*, Meddle>> meddles = {
+        {"removes itself", [](SourceAggregator& a, AbstractSource& self) { a.removeSource(self); }},
+        {"clears", [](SourceAggregator& a, AbstractSource&) { a.clearSources(); }},
+        {"adds until the list moves",
+         [](SourceAggregator& a, AbstractSource&) {
+             for (int i = 0; i < 64; ++i) a.addSource(holding("new"), -1);
+         }},
+        {"reorders", [](SourceAggregator& a, AbstractSource& self) { a.setSourceOrder(self, 10); }},
+    };
+    for (const auto& [meddleName, meddle] : meddles) {
+        for (const auto& [requestName, request] : requests) {
+            SourceAggregator aggregator;
+            // Only the aggregator holds it: removed, it dies unless the walk holds a share.
+            auto meddler = std::make_shared<MeddlingSource>();
+            std::weak_ptr<MeddlingSource> alive = meddler;
+            meddler->meddle = [&aggregator, &meddle, alive] { meddle(aggregator, *alive.lock()); };
+            auto b = holding("B");
+            b->listing = {"b"};
+            b->fileNames["x"] = "b.x";
+            aggregator.addSource(std::move(meddler), 0);
+            aggregator.addSource(b, 1);
+            EXPECT_EQ(request(aggregator), before.at(requestName)) << meddleName << ", " << requestName;
+        }
+    }
 }
 
 }  // namespace

@@ -60,6 +60,8 @@ LocalGame::~LocalGame() { shutDown(); }
 
 void LocalGame::shutDown() {
     finalize();
+    // Nothing of the scripts' may reach into their state once it is closed.
+    resourceLoader.removeOwnedSources();
     scriptManager.resetState();
 }
 
@@ -131,6 +133,8 @@ void LocalGame::cleanUp() {
             logger.error("Error during clean-up: {}", error.what());
         }
     }
+    // What the clean-up event mounted goes too, before the script state that answers it closes.
+    resourceLoader.removeOwnedSources();
     graphicsManager.reset();
     audioPlayer.stopAll();
     entityManager = ecs::EntityManager();

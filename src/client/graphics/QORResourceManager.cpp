@@ -118,6 +118,10 @@ std::shared_ptr<gui3::res::Image> QORResourceManager::addImageResource(const std
     std::shared_ptr<Image> resource;
     if (textureAllocator && textureAllocator(name, image).dedicatedPage) {
         TexturePacker& page = appendPage(std::make_unique<TexturePacker>(image, maximumPageSize));
+        if (page.getTexture().getSize().x == 0) {
+            pages.pop_back();
+            return nullptr;
+        }
         resource = std::make_shared<Image>(name, TexturePacker::Handle(page, TexturePacker::fullImage),
                                            static_cast<std::uint32_t>(pages.size() - 1));
     } else {
@@ -131,9 +135,12 @@ std::shared_ptr<gui3::res::Image> QORResourceManager::addImageResource(const std
 }
 
 std::shared_ptr<gui3::res::Image> QORResourceManager::createFramebuffer(sf::Vector2u size) {
+    const std::string name = IMAGE_PREFIX_FRAMEBUFFER + std::to_string(framebufferCounter++);
+    // Refused before its pixels are allocated: no page could hold it.
+    const unsigned int largest = TexturePacker::largestSide(maximumPageSize);
+    if (size.x > largest || size.y > largest) return nullptr;
     sf::Image image;
     image.create(size.x, size.y, sf::Color::Transparent);
-    const std::string name = IMAGE_PREFIX_FRAMEBUFFER + std::to_string(framebufferCounter++);
     return addImageResource(name, image);
 }
 

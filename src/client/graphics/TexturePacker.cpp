@@ -4,10 +4,6 @@
 
 namespace {
 
-unsigned int resolveMaximum(unsigned int maximumSize) {
-    return maximumSize == 0 ? sf::Texture::getMaximumSize() : maximumSize;
-}
-
 std::int32_t effectiveSide(std::uint32_t stored, std::uint32_t textureSide, std::uint32_t start) {
     if (stored != 0) return static_cast<std::int32_t>(stored);
     return static_cast<std::int32_t>(textureSide) - static_cast<std::int32_t>(start);
@@ -85,8 +81,12 @@ sf::IntRect TexturePacker::Handle::getImageRect() const {
     return {};
 }
 
+unsigned int TexturePacker::largestSide(unsigned int maximumSize) {
+    return maximumSize == 0 ? sf::Texture::getMaximumSize() : maximumSize;
+}
+
 TexturePacker::TexturePacker(unsigned int maximumSize)
-    : maximumSize(resolveMaximum(maximumSize)), token(std::make_shared<TexturePacker*>(this)) {
+    : maximumSize(largestSide(maximumSize)), token(std::make_shared<TexturePacker*>(this)) {
     minimumSize = {std::min(256u, this->maximumSize), std::min(256u, this->maximumSize)};
     clear();
 }
@@ -94,7 +94,7 @@ TexturePacker::TexturePacker(unsigned int maximumSize)
 TexturePacker::TexturePacker(const sf::Image& image, unsigned int maximumSize)
     : root(std::make_shared<Node>()),
       minimumSize(image.getSize()),
-      maximumSize(resolveMaximum(maximumSize)),
+      maximumSize(largestSide(maximumSize)),
       wholeImage(true),
       token(std::make_shared<TexturePacker*>(this)) {
     const sf::Vector2u size = image.getSize();

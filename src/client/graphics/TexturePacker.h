@@ -59,6 +59,10 @@ public:
         std::shared_ptr<UniqueHandle> unique;
     };
 
+    // The longest side a page of that maximum size has: the hardware's maximum texture size
+    // for 0.
+    static unsigned int largestSide(unsigned int maximumSize);
+
     // An empty 256 x 256 page. maximumSize 0 takes the hardware's maximum texture size.
     explicit TexturePacker(unsigned int maximumSize = 0);
     // A page that is this one image, addressed as fullImage.

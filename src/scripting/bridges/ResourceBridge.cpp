@@ -82,24 +82,39 @@ Table ResourceBridge::getListFlags(ThisState L) {
     return flags;
 }
 
+// The empty label (also what a missing or nil label reads as) is the game's own assets:
+// scripts may neither replace, remove nor move them.
+bool ResourceBridge::isScriptLabel(const std::string& label, const char* function) {
+    if (!label.empty()) return true;
+    logger.warn("bridge.res.{}: the empty label belongs to the game's own assets: ignored", function);
+    return false;
+}
+
 void ResourceBridge::addDirectorySource(std::string label, std::string prefix, int order, std::string path,
                                         bool underExternalPath, bool pollChanges) {
+    if (!isScriptLabel(label, "addDirectorySource")) return;
     loader.addDirectorySource(label, prefix, order, path, underExternalPath, pollChanges);
 }
 
 void ResourceBridge::addPackageSource(std::string label, std::string prefix, int order,
                                       std::string packagePath) {
+    if (!isScriptLabel(label, "addPackageSource")) return;
     loader.addPackageSource(label, prefix, order, packagePath);
 }
 
 void ResourceBridge::addFunctionSource(std::string label, std::string prefix, int order,
                                        ProtectedFunction function) {
+    if (!isScriptLabel(label, "addFunctionSource")) return;
     loader.addLuaFunctionSource(label, prefix, order, function);
 }
 
-void ResourceBridge::removeSource(std::string label) { loader.removeSource(label); }
+void ResourceBridge::removeSource(std::string label) {
+    if (isScriptLabel(label, "removeSource")) loader.removeSource(label);
+}
 
-void ResourceBridge::setSourceOrder(std::string label, int order) { loader.setSourceOrder(label, order); }
+void ResourceBridge::setSourceOrder(std::string label, int order) {
+    if (isScriptLabel(label, "setSourceOrder")) loader.setSourceOrder(label, order);
+}
 
 void ResourceBridge::clearSources() { loader.removeAllSources(); }
 

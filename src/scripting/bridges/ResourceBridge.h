@@ -44,6 +44,8 @@ private:
     void addPackageSource(std::string label, std::string prefix, int order, std::string packagePath);
     void addFunctionSource(std::string label, std::string prefix, int order, ProtectedFunction function);
     void removeSource(std::string label);
+    // False, with a warning, for a label a script may not use.
+    bool isScriptLabel(const std::string& label, const char* function);
     void setSourceOrder(std::string label, int order);
     void clearSources();
 

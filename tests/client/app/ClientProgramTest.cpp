@@ -1,5 +1,6 @@
 // The program as ./run.sh starts it on a display (its build step skipped), on copies of the
 // example games with its own HOME and XDG folders and OpenAL's null output.
+#include <X11/keysym.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <link.h>
@@ -111,15 +112,8 @@ protected:
         return code;
     }
 
-    std::string output() const {
-        std::ifstream in(root / "output.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    // The client's window, once it shows (0 when it does not within the time).
-    sf::WindowHandle waitForWindow() const {
+    // The game's window once it is open, or 0 when it does not open within the time.
+    static sf::WindowHandle awaitWindow() {
         sf::WindowHandle window = 0;
         const auto end = std::chrono::steady_clock::now() + 30s;
         while (window == 0 && std::chrono::steady_clock::now() < end) {
@@ -127,6 +121,13 @@ protected:
             std::this_thread::sleep_for(50ms);
         }
         return window;
+    }
+
+    std::string output() const {
+        std::ifstream in(root / "output.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     testsupport::TempFolder folder;
@@ -249,12 +250,7 @@ TEST_F(ClientProgramTest, StartsAndStopsOnADisplayThatResetsWhenItsLastClientLea
 
 TEST_F(ClientProgramTest, WindowManagerCloseEndsTheClientAndSavesTheUserConfiguration) {
     start({});
-    sf::WindowHandle window = 0;
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    while (window == 0 && std::chrono::steady_clock::now() < end) {
-        window = clienttest::findTopLevelWindow(title);
-        std::this_thread::sleep_for(50ms);
-    }
+    const sf::WindowHandle window = awaitWindow();
     ASSERT_NE(window, 0u) << output();
     // Frames have run by now; the close request arrives between two of them.
     std::this_thread::sleep_for(500ms);
@@ -279,7 +275,7 @@ TEST_F(ClientProgramTest, ASignalEndsTheClientAsClosingItsWindowDoes) {
         SCOPED_TRACE(signal);
         fsys::remove_all(home);
         start({});
-        ASSERT_NE(waitForWindow(), 0u) << output();
+        ASSERT_NE(awaitWindow(), 0u) << output();
         std::this_thread::sleep_for(500ms);
         ::kill(pid, signal);
         ASSERT_EQ(wait(), 0) << output();
@@ -304,7 +300,7 @@ end)
 return true
 )";
     start({"-cqor.game.assets.scripts.init=stuck"});
-    ASSERT_NE(waitForWindow(), 0u) << output();
+    ASSERT_NE(awaitWindow(), 0u) << output();
     std::this_thread::sleep_for(500ms);
     ::kill(pid, SIGTERM);
     const auto end = std::chrono::steady_clock::now() + 20s;
@@ -329,6 +325,48 @@ TEST_F(ClientProgramTest, AConfigurationWithoutTheQorObjectIsNamedAsTheReason) {
             << text;
         EXPECT_EQ(text.find("Missing configuration entry"), std::string::npos) << text;
     }
+}
+
+// Sources that the clean-up event mounts go before the scripts' state closes: after F5 the
+// new scripts do not reach the old function, and closing the window ends the client normally.
+TEST_F(ClientProgramTest, SourcesMountedDuringCleanUpDoNotOutliveTheScripts) {
+    std::ofstream(game / "scripts/probe.lua") << R"(
+local told = false
+bridge.script.setEventFunction(function(k)
+    if k == 1 and not told then
+        told = true
+        bridge.core.log(2, "Probe", "virtual " .. tostring(bridge.res.resourceExists("zz/virtual.txt")))
+    elseif k == 2 then
+        bridge.res.addFunctionSource("late", "zz", 0, function(r) r.exists = true end)
+        bridge.res.addDirectorySource("later", "", 0, "images", false, false)
+    end
+end)
+return true
+)";
+    const auto told = [this](int times) {
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < end) {
+            const std::string text = output();
+            int found = 0;
+            for (std::size_t at = text.find("virtual false"); at != std::string::npos;
+                 at = text.find("virtual false", at + 1))
+                ++found;
+            if (found >= times) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    };
+    start({"-cqor.game.assets.scripts.init=probe"});
+    const sf::WindowHandle window = awaitWindow();
+    ASSERT_NE(window, 0u) << output();
+    ASSERT_TRUE(told(1)) << output();
+    guitest::XEventPoster poster(window);
+    poster.key(true, XK_F5);
+    poster.key(false, XK_F5);
+    EXPECT_TRUE(told(2)) << output();
+    poster.deleteWindow();
+    ASSERT_EQ(wait(), 0) << output();
+    EXPECT_FALSE(hasErrorLines(output())) << output();
 }
 
 TEST_F(ClientProgramTest, WithASteamScenarioAndSteamEnabledTheAppIDFileIsWritten) {

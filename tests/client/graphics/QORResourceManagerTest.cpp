@@ -88,6 +88,21 @@ TEST_F(QORResourceManagerTest, FramebuffersAreNumbered) {
     EXPECT_FALSE(manager.updateFramebuffer(std::make_shared<Foreign>(), {0, 0, 1, 1}, pixel.data()));
 }
 
+// An image too large for any page gives none and leaves no page behind; a framebuffer still
+// uses up its number.
+TEST_F(QORResourceManagerTest, ImagesNoPageCanHoldGiveNone) {
+    manager.acquireImage("gfx/a.png");
+    const std::size_t pages = manager.getPageCount();
+    for (const sf::Vector2u size : {sf::Vector2u{513, 1}, sf::Vector2u{1, 513}, sf::Vector2u{600, 600}}) {
+        sf::Image image;
+        image.create(size.x, size.y);
+        EXPECT_FALSE(manager.addImageResource("big", image)) << size.x << "x" << size.y;
+        EXPECT_FALSE(manager.createFramebuffer(size)) << size.x << "x" << size.y;
+        EXPECT_EQ(manager.getPageCount(), pages) << size.x << "x" << size.y;
+    }
+    EXPECT_EQ(manager.createFramebuffer({512, 2})->getName(), "$framebuffer:3");
+}
+
 TEST_F(QORResourceManagerTest, PagesOfTheirOwnTakeWritesAndNoSharedPlacements) {
     auto small = manager.acquireImage("gfx/a.png");
     auto big = manager.createFramebuffer({100, 80});

@@ -194,9 +194,9 @@ TEST_F(ResourceBridgeTest, FunctionSourceReadingItselfEndsWithoutACrash) {
     startBridge();
     run(R"(bridge.res.addFunctionSource("rec", "rec", 0, function(r)
         if r.event == "load" then r.data = bridge.res.readFileToString("rec/x") or "leaf" end end))");
-    // The deepest read fails; the source swallows its function's error, so every level above
-    // reads "leaf".
-    EXPECT_EQ(eval("return bridge.res.readFileToString('rec/x')"), "leaf");
+    // The deepest read hits the nesting limit, and with it the whole outermost read fails.
+    EXPECT_EQ(bytes("return bridge.res.readFileToString('rec/x')"), std::nullopt);
+    EXPECT_EQ(eval("return bridge.res.readFileToString('rec/x') or 'again'"), "again");
 }
 
 TEST_F(ResourceBridgeTest, ReadInsideTheFunctionSourceCatchesTheNestingError) {
@@ -208,9 +208,74 @@ TEST_F(ResourceBridgeTest, ReadInsideTheFunctionSourceCatchesTheNestingError) {
             local ok, text = pcall(bridge.res.readFileToString, "rec/x")
             r.data = ok and (text or "leaf") or text
         end end))");
-    EXPECT_EQ(eval("return bridge.res.readFileToString('rec/x') .. '|' .. loads"),
-              "stack overflow: calls from Lua into the engine nested deeper than 10|10");
+    EXPECT_EQ(eval("return tostring(bridge.res.readFileToString('rec/x')) .. '|' .. loads"), "nil|10");
     lua::setNestedCallLimit(previous);
+}
+
+// A function source that changes the sources while the game walks them: the walk under way
+// goes on over the sources as they were, the change counts from the next request on.
+TEST_F(ResourceBridgeTest, SourcesChangedWhileARequestRunsDoNotDisturbIt) {
+    game.writeFile("config.json", "{}");
+    writeFile("images/a.png", "png");
+    struct Case {
+        std::string change;
+        const char* request;
+        const char* answer;
+        bool aStays, bMounted;
+    };
+    const Case cases[] = {
+        {"bridge.res.removeSource('a')", "table.concat(bridge.res.listResources('', 1), ',')", "config.json",
+         false, false},
+        {"bridge.res.clearSources()", "bridge.res.readFileToString('config.json')", "{}", false, false},
+        {"bridge.res.addDirectorySource('b', '', 0, " + quoted("images") + ", false, false)",
+         "tostring(bridge.res.resourceExists('nope.txt'))", "false", true, true},
+    };
+    startBridge();
+    for (const Case& c : cases) {
+        run("bridge.res.clearSources() bridge.res.addFunctionSource('a', '', -5, function() " + c.change +
+            " end)");
+        EXPECT_EQ(eval("return " + std::string(c.request)), c.answer) << c.change;
+        EXPECT_EQ(loader.hasSource("a"), c.aStays) << c.change;
+        EXPECT_EQ(loader.hasSource("b"), c.bMounted) << c.change;
+        EXPECT_EQ(eval("return bridge.res.readFileToString('config.json')"), "{}") << c.change;
+    }
+    EXPECT_TRUE(eval<bool>("return bridge.res.resourceExists('a.png')"))
+        << "the next request sees the change";
+}
+
+// The empty label, and a missing or nil one, names the game's own assets: scripts can neither
+// replace, remove nor move them.
+TEST_F(ResourceBridgeTest, ScriptsCannotTouchTheGamesOwnSources) {
+    testsupport::LogCapture log{{"ResourceBridge"}, testsupport::LogCapture::LoggersLevel};
+    game.writeFile("config.json", "{}");
+    writeFile("mine/config.json", "mine");
+    startBridge();
+    const std::shared_ptr<res::AbstractSource> assets = game.getResources().lookUpSourceByLabel("");
+    ASSERT_NE(assets, nullptr);
+    const char* calls[] = {
+        "bridge.res.addFunctionSource('', '', -1, function(r) r.data = 'fn' end)",
+        "bridge.res.addFunctionSource(nil, '', -1, function(r) r.data = 'fn' end)",
+        "bridge.res.addDirectorySource('', '', -1, 'MINE', false, false)",
+        "bridge.res.addPackageSource(nil, '', -1, 'missing.gmp')",
+        "bridge.res.removeSource()",
+        "bridge.res.removeSource('')",
+        "bridge.res.removeSource(nil)",
+        "bridge.res.setSourceOrder('', 100)",
+        "bridge.res.setSourceOrder(nil, 100)",
+    };
+    for (std::string call : calls) {
+        const std::size_t at = call.find("MINE");
+        if (at != std::string::npos) call.replace(at, 4, files / "mine");
+        EXPECT_TRUE(eval<bool>("return pcall(function() " + call + " end)")) << call;
+        EXPECT_NE(log.take().find("the empty label belongs to the game's own assets: ignored"),
+                  std::string::npos)
+            << call;
+        run("bridge.res.clearSources()");
+        EXPECT_EQ(game.getResources().getSources(), std::vector<std::shared_ptr<res::AbstractSource>>{assets})
+            << call;
+        EXPECT_EQ(game.getResources().getSourceOrder(*assets), 0) << call;
+        EXPECT_EQ(eval("return bridge.res.readFileToString('config.json')"), "{}") << call;
+    }
 }
 
 TEST_F(ResourceBridgeTest, FinalizersCannotMountFunctionSourcesWhileTheStateCloses) {

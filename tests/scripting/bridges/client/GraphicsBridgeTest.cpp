@@ -74,6 +74,19 @@ TEST_F(GraphicsBridgeTest, IdClearPixelsAndFramebuffers) {
     EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
+// A framebuffer no texture page could hold is refused before its pixels are allocated; the
+// pages here are at most 512 pixels wide and high, and sides from 64 on get a page of their own.
+TEST_F(GraphicsBridgeTest, FramebuffersLargerThanAPageAreRefused) {
+    const char* sizes[] = {"513, 1",      "1, 513", "513, 513", "1, 2147483647", "2147483647, 2147483647",
+                           "32768, 32768"};
+    for (const char* size : sizes) {
+        EXPECT_EQ(eval<int>(std::string("return bridge.gfx.createFramebuffer(") + size + ")"), -1) << size;
+        EXPECT_EQ(log.take(), "error|Failed to create framebuffer\n") << size;
+    }
+    EXPECT_EQ(eval<int>("return bridge.gfx.createFramebuffer(512, 1)"), 0);
+    EXPECT_FLOAT_EQ(manager.getImageGeometry(0).width, 512.0f);
+}
+
 TEST_F(GraphicsBridgeTest, FontsLoadOnceAndMissingOnesAreLoggedOnce) {
     run("r = bridge.gfx.drawText({})");
     EXPECT_EQ(eval("return r.x .. r.y .. r.width .. r.height"), "0000");
