@@ -214,7 +214,7 @@ return )") + value + "\n");
     }
 }
 
-TEST(DocumentedBehaviour, AsyncSourceOfAFileThatIsNoSoundStopsByTheNextTick) {
+TEST(DocumentedBehaviour, AsyncSourceOfAFileThatIsNoSoundStopsOnceTheWorkerGivesUp) {
     if (!hasDisplay()) GTEST_SKIP() << "needs a display";
     DocumentGame game;
     game.writeFile("sounds/broken.wav", "not a sound file");
@@ -223,22 +223,24 @@ local function report(text) bridge.core.log(2, "Probe", text) end
 local id = bridge.audio.createStaticSource("sounds/broken.wav", true)
 report("id " .. tostring(id ~= 0))
 bridge.audio.play(id)
+local giveUp = os.time() + 30
 bridge.script.setEventFunction(function(kind)
-    if kind ~= 1 then return end
-    local active = #bridge.audio.getActiveSources()
-    report("playing " .. tostring(bridge.audio.isPlaying(id)) .. ", active " .. active)
+    local playing = bridge.audio.isPlaying(id)
+    if kind ~= 1 or (playing and os.time() <= giveUp) then return end
+    report("playing " .. tostring(playing) .. ", active " .. #bridge.audio.getActiveSources())
     bridge.core.exit()
 end)
 return true
 )");
     const DocumentGame::Result result = game.run(DocumentGame::Window, "probe");
-    EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(reports(result.output), (std::vector<std::string>{"id true", "playing false, active 0"}))
         << result.output;
-    EXPECT_EQ(reftest::countOf(result.output, "Failed to open sound file from stream (format not supported)"),
-              1u)
-        << result.output;
+    // It stopped only after the worker's error line, which comes once.
+    const std::string failure = "Failed to open sound file from stream (format not supported)";
+    EXPECT_EQ(reftest::countOf(result.output, failure), 1u) << result.output;
+    EXPECT_LT(result.output.find(failure), result.output.find("playing false")) << result.output;
     EXPECT_EQ(result.output.find("Failed to open audio file"), std::string::npos) << result.output;
+    EXPECT_EQ(result.exitCode, 0) << result.output;
 }
 
 TEST(DocumentedBehaviour, EntityLoopVisitsEachLiveEntityOnce) {
