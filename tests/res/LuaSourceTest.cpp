@@ -9,7 +9,7 @@
 #include "lua/Function.h"
 #include "lua/LuaTestHelpers.h"
 #include "res/LuaSource.h"
-#include "scripting/data/ArrayContext.h"
+#include "scriptdata/ArrayContext.h"
 #include "support/LogCapture.h"
 
 namespace {
