@@ -36,6 +36,90 @@ endif()
 # ThreadSanitizer and runs those tests there.
 add_custom_target(gm_threaded_tests)
 
+# Libraries whose code reaches thread-local data with the local-exec model (set on the target as
+# GM_LOCAL_EXEC_TLS): their objects link into programs only. A shared object or module that links
+# one, directly or through other libraries, would fail at link time with a misleading "recompile
+# with -fPIC"; the check below refuses it when the project is configured.
+define_property(TARGET PROPERTY GM_LOCAL_EXEC_TLS
+  BRIEF_DOCS "Uses the local-exec TLS model: may be linked into programs only"
+  FULL_DOCS "A shared object or module library that links this target is refused at configure time.")
+
+# gm_local_exec_tls_path(<target> <out-var>)
+# The chain of libraries from <target> to one marked GM_LOCAL_EXEC_TLS, "" when it links none.
+function(gm_local_exec_tls_path target var)
+  set(path "")
+  get_target_property(aliased ${target} ALIASED_TARGET)
+  if(aliased)
+    set(target ${aliased})
+  endif()
+  get_property(seen GLOBAL PROPERTY GM_TLS_SEEN)
+  if(target IN_LIST seen)
+    set(${var} "" PARENT_SCOPE)
+    return()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY GM_TLS_SEEN ${target})
+  get_target_property(marked ${target} GM_LOCAL_EXEC_TLS)
+  if(marked)
+    set(${var} ${target} PARENT_SCOPE)
+    return()
+  endif()
+  get_target_property(type ${target} TYPE)
+  set(links "")
+  foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    if(property STREQUAL "LINK_LIBRARIES" AND type STREQUAL "INTERFACE_LIBRARY")
+      continue()
+    endif()
+    get_target_property(items ${target} ${property})
+    if(items)
+      list(APPEND links ${items})
+    endif()
+  endforeach()
+  foreach(item IN LISTS links)
+    # A static library's private links come as $<LINK_ONLY:name>.
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    if(TARGET ${item})
+      gm_local_exec_tls_path(${item} found)
+      if(found)
+        set(${var} "${target} -> ${found}" PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endforeach()
+  set(${var} "" PARENT_SCOPE)
+endfunction()
+
+# Every target of the directory tree below <dir>.
+function(gm_targets_below dir var)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    gm_targets_below(${sub} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${var} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(gm_refuse_shared_local_exec_tls)
+  gm_targets_below(${CMAKE_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(SHARED|MODULE)_LIBRARY$")
+      continue()
+    endif()
+    set_property(GLOBAL PROPERTY GM_TLS_SEEN "")
+    gm_local_exec_tls_path(${target} path)
+    if(path)
+      message(FATAL_ERROR
+        "The shared library '${target}' links an engine library that keeps thread-local data "
+        "with the local-exec TLS model (${path}). Such libraries can be linked into programs "
+        "only: the link would fail with a misleading \"recompile with -fPIC\". Link the engine "
+        "libraries into an executable, or keep '${target}' free of them.")
+    endif()
+  endforeach()
+endfunction()
+# Run once every folder has added its targets.
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL gm_refuse_shared_local_exec_tls)
+
 # gm_compile_in_batches(<target>)
 # The target's sources compile in batches of eight, one unit each, so the project and
 # third-party headers are parsed and their templates emitted once per batch. In a batch the

@@ -14,7 +14,7 @@
 #include "res/AsyncPackageCompiler.h"
 #include "res/ResourceLoader.h"
 #include "res/SourceAggregator.h"
-#include "scripting/data/ArrayContext.h"
+#include "scriptdata/ArrayContext.h"
 
 namespace qor {
 

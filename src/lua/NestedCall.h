@@ -35,7 +35,8 @@ namespace detail {
 // of each, a compare and an increment. The engine libraries are linked into the programs only,
 // never into a shared object, so the count is reached at its fixed offset from the thread
 // pointer in every unit, position-independent library code included (local-exec: no call and
-// no lookup of the offset; linking it into a shared object would fail at link time).
+// no lookup of the offset). A shared object cannot use that model, so configuring a build that
+// links this library into one fails with a clear message (cmake/Glassmeadow.cmake).
 inline std::atomic<int> nestedCallLimit{defaultNestedCallLimit};
 [[gnu::tls_model("local-exec")]] inline constinit thread_local int nestedCalls = 0;
 

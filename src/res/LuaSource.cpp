@@ -6,7 +6,7 @@
 
 #include "lua/NestedCall.h"
 #include "lua/TableConversion.h"
-#include "scripting/data/ArrayContext.h"
+#include "scriptdata/ArrayContext.h"
 
 namespace res {
 

@@ -103,20 +103,23 @@ TEST_F(AudioPlayerTest, CacheServesEitherModeAndAsyncSourcesWaitWhenAsked) {
 }
 
 TEST_F(AudioPlayerTest, ResourceEventsDropCacheEntries) {
+    using Event = res::ResourceEvent;
     struct Case {
-        res::ResourceEvent event;
+        Event event;
         std::vector<std::string> dropped;
     };
     const std::vector<std::string> names = {"a.wav", "sfx/hit.wav", "sfx/deep/boom.wav", "sfxtra.wav"};
+    // Each event names its type: g++ 12 at -O3 takes the strings of bare nested braces for
+    // maybe uninitialised.
     const std::vector<Case> cases = {
-        {{res::ResourceEvent::FileModified, "a.wav"}, {"a.wav"}},
-        {{res::ResourceEvent::FileAdded, "sfx/hit.wav"}, {"sfx/hit.wav"}},
-        {{res::ResourceEvent::FileRemoved, "sfx"}, {}},
-        {{res::ResourceEvent::FolderModified, "sfx"}, {"sfx/hit.wav", "sfx/deep/boom.wav"}},
-        {{res::ResourceEvent::FolderModified, "sfx/"}, {"sfx/hit.wav", "sfx/deep/boom.wav"}},
-        {{res::ResourceEvent::FolderModified, "sfx/deep"}, {"sfx/deep/boom.wav"}},
-        {{res::ResourceEvent::FolderModified, ""}, names},
-        {{static_cast<res::ResourceEvent::Type>(16), "a.wav"}, {}},
+        {Event{Event::FileModified, "a.wav"}, {"a.wav"}},
+        {Event{Event::FileAdded, "sfx/hit.wav"}, {"sfx/hit.wav"}},
+        {Event{Event::FileRemoved, "sfx"}, {}},
+        {Event{Event::FolderModified, "sfx"}, {"sfx/hit.wav", "sfx/deep/boom.wav"}},
+        {Event{Event::FolderModified, "sfx/"}, {"sfx/hit.wav", "sfx/deep/boom.wav"}},
+        {Event{Event::FolderModified, "sfx/deep"}, {"sfx/deep/boom.wav"}},
+        {Event{Event::FolderModified, ""}, names},
+        {Event{static_cast<Event::Type>(16), "a.wav"}, {}},
     };
     for (const Case& c : cases) {
         std::map<std::string, std::shared_ptr<qor::sfx::SoundResource>> before;

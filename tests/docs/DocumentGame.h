@@ -147,6 +147,7 @@ public:
         settings.environment.emplace_back("ALSOFT_DRIVERS", "null");
         settings.environment.emplace_back("LD_LIBRARY_PATH",
                                           fsys::path(OSSARLEVEL_LIB).parent_path().string());
+        settings.environment.insert(settings.environment.end(), environment.begin(), environment.end());
         if (mode == Window) {
             settings.environment.emplace_back("LSAN_OPTIONS",
                                               "suppressions=" + std::string(GM_LEAK_SUPPRESSIONS));
@@ -191,6 +192,8 @@ public:
     fsys::path game = fsys::path(folder.path) / "game";
     // HOME and the XDG folders: the per-user data folder is home/Pulsevane.
     fsys::path home = fsys::path(folder.path) / "home";
+    // Set (or removed, without a value) in the program's environment after HOME and the XDG folders.
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
 
 private:
     static fsys::path sourceHeader(const std::string& name) {

@@ -1,6 +1,7 @@
 // What docs/scripting.md states about the engine, run on the built program: the errors a script
 // sees from the C interface, the clean-up event, the trace level, text drawn into a vertex
-// buffer, a failing init script, iterating entities, and the storage folder's own paths.
+// buffer, what the init script must return, an asynchronous source of a file that is no sound,
+// iterating entities, the storage folder's own paths, and what the schema steps leave out.
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
@@ -167,27 +168,32 @@ return true
     EXPECT_EQ(whitePixels(cleared, 0.0, 1.0), 0);
 }
 
+// The error line a failed start logs: its head and the reason.
+std::string startFailure(const std::string& initScript) {
+    DocumentGame game;
+    game.writeScript("probe", initScript);
+    game.start(DocumentGame::Server, "probe");
+    for (int wait = 0; wait < 1200 && reftest::errorLines(game.outputSoFar()).empty(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return game.outputSoFar();
+}
+
 TEST(DocumentedBehaviour, InitScriptNotReturningTrueIsLoggedAsAnError) {
     struct Case {
         const char* script;
-        const char* shown;  // a part of the logged error, when the script gives one
+        const char* shown;  // the reason the logged error gives
     };
     const std::vector<Case> cases = {
-        {"return false", ""},
-        {"local nothing = 1", ""},
+        {"return false", "Init script 'probe' did not return true"},
+        {"return nil", "Init script 'probe' did not return true"},
+        {"local nothing = 1", "Init script 'probe' did not return true"},
         {"error('the init script broke')", "the init script broke"},
     };
     for (const Case& c : cases) {
-        DocumentGame game;
-        game.writeScript("probe", c.script);
-        game.start(DocumentGame::Server, "probe");
-        std::vector<std::string> errors;
-        for (int wait = 0; wait < 1200 && errors.empty(); ++wait) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            errors = reftest::errorLines(game.outputSoFar());
-        }
-        const std::string output = game.outputSoFar();
-        EXPECT_FALSE(errors.empty()) << c.script << "\n" << output;
+        const std::string output = startFailure(c.script);
+        EXPECT_FALSE(reftest::errorLines(output).empty()) << c.script << "\n" << output;
+        EXPECT_NE(output.find("Error during initialization:"), std::string::npos) << c.script << "\n"
+                                                                                  << output;
         EXPECT_NE(output.find(c.shown), std::string::npos) << c.script << "\n" << output;
     }
 }
@@ -275,6 +281,51 @@ return true
     EXPECT_EQ(result.output.find(notANumber), result.output.rfind(notANumber)) << result.output;
 }
 
+TEST(DocumentedBehaviour, InitScriptReturningAnyOtherValueStartsTheGame) {
+    for (const char* value : {"true", "1", "0", "'false'", "{}"}) {
+        DocumentGame game;
+        game.writeScript("probe", std::string(R"(
+bridge.script.setEventFunction(function(kind)
+    if kind == 1 then bridge.core.log(2, "Probe", "started") bridge.core.exit() end
+end)
+return )") + value + "\n");
+        const DocumentGame::Result result = game.run(DocumentGame::Server, "probe");
+        EXPECT_EQ(result.exitCode, 0) << value << "\n" << result.output;
+        EXPECT_EQ(reports(result.output), std::vector<std::string>{"started"}) << value << "\n"
+                                                                               << result.output;
+        EXPECT_TRUE(reftest::errorLines(result.output).empty()) << value << "\n" << result.output;
+    }
+}
+
+TEST(DocumentedBehaviour, AsyncSourceOfAFileThatIsNoSoundStopsOnceTheWorkerGivesUp) {
+    if (!hasDisplay()) GTEST_SKIP() << "needs a display";
+    DocumentGame game;
+    game.writeFile("sounds/broken.wav", "not a sound file");
+    game.writeScript("probe", R"(
+local function report(text) bridge.core.log(2, "Probe", text) end
+local id = bridge.audio.createStaticSource("sounds/broken.wav", true)
+report("id " .. tostring(id ~= 0))
+bridge.audio.play(id)
+local giveUp = os.time() + 30
+bridge.script.setEventFunction(function(kind)
+    local playing = bridge.audio.isPlaying(id)
+    if kind ~= 1 or (playing and os.time() <= giveUp) then return end
+    report("playing " .. tostring(playing) .. ", active " .. #bridge.audio.getActiveSources())
+    bridge.core.exit()
+end)
+return true
+)");
+    const DocumentGame::Result result = game.run(DocumentGame::Window, "probe");
+    EXPECT_EQ(reports(result.output), (std::vector<std::string>{"id true", "playing false, active 0"}))
+        << result.output;
+    // It stopped only after the worker's error line, which comes once.
+    const std::string failure = "Failed to open sound file from stream (format not supported)";
+    EXPECT_EQ(reftest::countOf(result.output, failure), 1u) << result.output;
+    EXPECT_LT(result.output.find(failure), result.output.find("playing false")) << result.output;
+    EXPECT_EQ(result.output.find("Failed to open audio file"), std::string::npos) << result.output;
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+}
+
 TEST(DocumentedBehaviour, EntityLoopVisitsEachLiveEntityOnce) {
     for (int despawned : {1, 2, 3}) {
         DocumentGame game;
@@ -327,6 +378,7 @@ for _, name in ipairs({"", "/", "..", "../..", "saves/.."}) do
 end
 report("delete " .. tostring(storage.delete("", true)))
 report("after " .. tostring(storage.getInfo("saves/slot1.sav")))
+report("resolved " .. storage.resolve(""))
 )"));
     const DocumentGame::Result result = game.run(DocumentGame::Server, "probe");
     EXPECT_EQ(result.exitCode, 0) << result.output;
@@ -337,8 +389,63 @@ report("after " .. tostring(storage.getInfo("saves/slot1.sav")))
     expected.push_back("resolve saves/..|" + root + "/saves");
     expected.push_back("delete true");
     expected.push_back("after nil");
+    expected.push_back("resolved " + root);  // named still, though it is gone
     EXPECT_EQ(reports(result.output), expected) << result.output;
     EXPECT_FALSE(reftest::fsys::exists(game.home / "Pulsevane/saves"));
+}
+
+TEST(DocumentedBehaviour, StorageFolderThatCannotBeMadeIsNamedAllTheSame) {
+    DocumentGame game;
+    game.environment.emplace_back("XDG_DATA_HOME", "/proc/nonexistent/x");
+    game.writeScript("probe", probe(R"(
+local storage = bridge.res.storage
+report(storage.resolve(""))
+report(tostring(storage.createDirectory("saves", true)))
+report(tostring(storage.getInfo("")))
+)"));
+    const DocumentGame::Result result = game.run(DocumentGame::Server, "probe");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(reports(result.output),
+              (std::vector<std::string>{"/proc/nonexistent/x/Pulsevane", "false", "nil"}))
+        << result.output;
+}
+
+TEST(DocumentedBehaviour, SchemaStepsLeaveOutWhatTheyCannotUseWithAWarning) {
+    DocumentGame game;
+    game.writeScript("probe", probe(R"(
+local schema = bridge.ecs.schema
+report(tostring(schema.loadString("bags", [[{
+  "components": [{"name": "Bag", "fields": [
+    {"name": "size", "type": "Int32"},
+    {"name": "colour", "type": "Colour"},
+    {"name": "notes", "type": "LegacyTable"},
+    {"name": "kept", "type": "LegacyTable", "mutability": "Constant"}
+  ]}],
+  "entities": [{"name": "Chest", "components": ["Bag", "Lock"]}]
+}]])))
+report(tostring(schema.registerComponents("bags")))
+report(tostring(schema.registerEntities("bags")))
+local h = bridge.ecs.getID()
+local fields = {}
+for _, name in ipairs({"size", "colour", "notes", "kept"}) do
+    fields[#fields + 1] = name .. "=" .. tostring(C.qorC_ecs_lookUpField(h, "Bag", name) ~= -1)
+end
+report(table.concat(fields, " "))
+local chest = C.qorC_ecs_lookUpEntityType(h, "Chest")
+report(tostring(C.qorC_ecs_entityTypeHasComponent(h, chest, "Bag")))
+)"));
+    const DocumentGame::Result result = game.run(DocumentGame::Server, "probe");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(reports(result.output),
+              (std::vector<std::string>{"nil", "nil", "nil", "size=true colour=false notes=false kept=true",
+                                        "true"}))
+        << result.output;
+    for (const char* warning : {"Field 'colour' in component 'Bag' has invalid type.",
+                                "Field 'notes' in component 'Bag' with type 'LegacyTable' must be constant.",
+                                "Entity 'Chest' references non-existent component 'Lock'."})
+        EXPECT_EQ(reftest::countOf(result.output, std::string("[warning] ") + warning), 1u) << warning << "\n"
+                                                                                            << result.output;
+    EXPECT_TRUE(reftest::errorLines(result.output).empty()) << result.output;
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 #include "game/ServerGame.h"
 #include "lua/LuaTestHelpers.h"
-#include "scripting/data/ArrayBinding.h"
-#include "scripting/data/ECSBinding.h"
+#include "scriptdata/ArrayBinding.h"
+#include "scriptdata/ECSBinding.h"
 #include "support/FakeGame.h"
 #include "support/LogCapture.h"
 

@@ -47,17 +47,19 @@ TEST(LuaJIT, PushAndPop) {
         double number;
         std::string text;
     };
+    // Each value names its type: g++ 12 at -O3 takes the strings of bare nested braces for
+    // maybe uninitialised.
     const std::vector<Case> cases = {
-        {{Value::Boolean, 0, {}}, Value::Number, 0, ""},
-        {{Value::Boolean, 0.5, {}}, Value::Number, 1, ""},
-        {{Value::Number, 2.5, {}}, Value::Number, 2.5, ""},
-        {{Value::String, 0, "12"}, Value::Number, 12, ""},
-        {{Value::String, 0, "abc"}, Value::String, 0, "abc"},
-        {{Value::String, 0, std::string("a\0b", 3)}, Value::String, 0, std::string("a\0b", 3)},
-        {{Value::String, 0, ""}, Value::String, 0, ""},
-        {{Value::Nil, 3, "x"}, Value::Nil, 0, ""},
-        {{Value::Function, 0, {}}, Value::Nil, 0, ""},
-        {{Value::Other, 0, {}}, Value::Nil, 0, ""},
+        {Value{Value::Boolean, 0, {}}, Value::Number, 0, ""},
+        {Value{Value::Boolean, 0.5, {}}, Value::Number, 1, ""},
+        {Value{Value::Number, 2.5, {}}, Value::Number, 2.5, ""},
+        {Value{Value::String, 0, "12"}, Value::Number, 12, ""},
+        {Value{Value::String, 0, "abc"}, Value::String, 0, "abc"},
+        {Value{Value::String, 0, std::string("a\0b", 3)}, Value::String, 0, std::string("a\0b", 3)},
+        {Value{Value::String, 0, ""}, Value::String, 0, ""},
+        {Value{Value::Nil, 3, "x"}, Value::Nil, 0, ""},
+        {Value{Value::Function, 0, {}}, Value::Nil, 0, ""},
+        {Value{Value::Other, 0, {}}, Value::Nil, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pushed.getString());

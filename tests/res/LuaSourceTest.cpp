@@ -10,7 +10,7 @@
 #include "lua/LuaTestHelpers.h"
 #include "lua/NestedCall.h"
 #include "res/LuaSource.h"
-#include "scripting/data/ArrayContext.h"
+#include "scriptdata/ArrayContext.h"
 #include "support/LogCapture.h"
 
 namespace {

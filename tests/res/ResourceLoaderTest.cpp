@@ -11,7 +11,7 @@
 #include "res/MemorySource.h"
 #include "res/ResourceLoader.h"
 #include "res/SourcePrefixer.h"
-#include "scripting/data/ArrayContext.h"
+#include "scriptdata/ArrayContext.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 

@@ -10,7 +10,7 @@
 
 #include <SFML/Graphics/Vertex.hpp>
 
-#include "scripting/data/CInterface.h"
+#include "scriptdata/CInterface.h"
 
 extern "C" {
 

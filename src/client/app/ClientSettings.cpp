@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "scripting/data/NumberConversion.h"
+#include "scriptdata/NumberConversion.h"
 
 namespace qor {
 

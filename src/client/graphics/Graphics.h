@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "client/graphics/GraphicsBinding.h"
-#include "scripting/data/SlotRegistry.h"
+#include "scriptdata/SlotRegistry.h"
 
 namespace qorc {
 

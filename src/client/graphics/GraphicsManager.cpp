@@ -10,7 +10,7 @@
 #include "gui3/core/Application.h"
 #include "gui3/core/UtilitiesSf.h"
 #include "gui3/core/Widget.h"
-#include "scripting/data/ArrayContext.h"
+#include "scriptdata/ArrayContext.h"
 
 namespace qor {
 

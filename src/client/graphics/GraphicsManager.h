@@ -17,7 +17,7 @@
 #include "client/graphics/Graphics.h"
 #include "foundation/Logger.h"
 #include "gui3/core/ResourceManager.h"
-#include "scripting/data/SlotRegistry.h"
+#include "scriptdata/SlotRegistry.h"
 
 namespace gui3 {
 class Application;

@@ -8,7 +8,7 @@
 #include "cfg/BasicVector2f.h"
 #include "cfg/Config.h"
 #include "gui3/core/Application.h"
-#include "scripting/data/NumberConversion.h"
+#include "scriptdata/NumberConversion.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lua/AbstractBridge.h"
-#include "scripting/data/ArrayContext.h"
+#include "scriptdata/ArrayContext.h"
 
 namespace lua {
 

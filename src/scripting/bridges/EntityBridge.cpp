@@ -8,7 +8,7 @@
 #include "foundation/Error.h"
 #include "lua/StackGuard.h"
 #include "lua/TableConversion.h"
-#include "scripting/data/ECSRegistry.h"
+#include "scriptdata/ECSRegistry.h"
 
 namespace lua {
 

@@ -14,7 +14,7 @@
 #include "gui3/core/GuiTestSupport.h"
 #include "gui3/core/Interface.h"
 #include "res/DirectorySource.h"
-#include "scripting/data/ArrayContext.h"
+#include "scriptdata/ArrayContext.h"
 #include "support/LogCapture.h"
 
 namespace gfxtest {

@@ -5,7 +5,7 @@
 #include "GraphicsFixture.h"
 #include "lua/LuaTestHelpers.h"
 #include "lua/State.h"
-#include "scripting/data/DataTestSupport.h"
+#include "scriptdata/DataTestSupport.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ protected:
         luaL_openlibs(L);
         luatest::run(L, "ffi = require('ffi')");
         luatest::run(L, "ffi.cdef(...)",
-                     datatest::ffiDeclarations("../../client/graphics/GraphicsBinding.h"));
+                     datatest::ffiDeclarations("../client/graphics/GraphicsBinding.h"));
         luatest::run(L, "gfx = ...; C = ffi.C", manager.getID());
     }
     void run(const std::string& code) { luatest::run(L, code); }

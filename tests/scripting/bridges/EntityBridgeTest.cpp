@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "scriptdata/ECSRegistry.h"
 #include "scripting/bridges/EntityBridgesFixture.h"
-#include "scripting/data/ECSRegistry.h"
 #include "support/LogCapture.h"
 
 namespace {

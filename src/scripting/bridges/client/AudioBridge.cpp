@@ -5,7 +5,7 @@
 #include "audio/NullAudioSource.h"
 #include "lua/BridgeLoader.h"
 #include "lua/TableConversion.h"
-#include "scripting/data/NumberConversion.h"
+#include "scriptdata/NumberConversion.h"
 
 namespace lua {
 

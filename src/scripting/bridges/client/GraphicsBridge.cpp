@@ -3,7 +3,7 @@
 #include <lua.hpp>
 
 #include "client/graphics/PackedColor.h"
-#include "scripting/data/NumberConversion.h"
+#include "scriptdata/NumberConversion.h"
 
 namespace lua {
 
