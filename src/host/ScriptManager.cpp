@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "foundation/Error.h"
-#include "foundation/StringUtils.h"
 #include "foundation/StartFailureLog.h"
+#include "foundation/StringUtils.h"
 #include "lua/State.h"
 #include "res/AbstractSource.h"
 

@@ -15,8 +15,7 @@ protected:
     GraphicsManagerTest() {
         luaL_openlibs(L);
         luatest::run(L, "ffi = require('ffi')");
-        luatest::run(L, "ffi.cdef(...)",
-                     datatest::ffiDeclarations("../client/graphics/GraphicsBinding.h"));
+        luatest::run(L, "ffi.cdef(...)", datatest::ffiDeclarations("../client/graphics/GraphicsBinding.h"));
         luatest::run(L, "gfx = ...; C = ffi.C", manager.getID());
     }
     void run(const std::string& code) { luatest::run(L, code); }
