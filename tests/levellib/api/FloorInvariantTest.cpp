@@ -145,7 +145,6 @@ TEST(FloorInvariantRequests, AWallSpiderKeepsItsWallFromTheFakeWalls) {
 }
 
 constexpr int16_t kNoEnemy = -32768;  // an empty start slot
-constexpr int16_t kNoTile = -32768;
 
 struct SealedRequest {
     const char* seed;
@@ -167,12 +166,6 @@ std::string Describe(const OssarLevel_GenerationParameters& record) {
     return text;
 }
 
-int16_t TileTypeAt(const TileGridView& grid, int x, int y) {
-    if (!grid.cells || x < grid.x || y < grid.y || x >= grid.x + grid.width || y >= grid.y + grid.height)
-        return kNoTile;
-    return grid.cells[(x - grid.x) + (y - grid.y) * grid.width].type;
-}
-
 // Sealing the start room around its start enemies walls no object in: what stands on the room's
 // outline keeps the floor it stands on there.
 TEST(FloorInvariantRequests, ASealedStartRoomWallsInNoObject) {
@@ -190,7 +183,7 @@ TEST(FloorInvariantRequests, ASealedStartRoomWallsInNoObject) {
         EXPECT_TRUE(ExpectSoundFloor(record, Describe(record), [&](const LevelDataView& view) {
             EXPECT_TRUE(HasEnemy(view, request.typeId, std::pair{request.x, request.y}))
                 << Describe(record) << ": enemy " << request.typeId << " left its cell";
-            EXPECT_EQ(TileTypeAt(view.mapGrid, request.x, request.y), 0) << Describe(record);
+            EXPECT_EQ(TileTypeAt(view, request.x, request.y), 0) << Describe(record);
         }));
     }
 }

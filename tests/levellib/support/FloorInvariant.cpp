@@ -46,12 +46,6 @@ std::optional<int16_t> TileAt(const TileGridView& grid, int32_t x, int32_t y) {
     return grid.cells[(x - grid.x) + (y - grid.y) * grid.width].type;
 }
 
-int16_t TileTypeAt(const LevelDataView& view, int32_t x, int32_t y) {
-    if (auto type = TileAt(view.mapGrid, x, y)) return *type;
-    if (auto type = TileAt(view.specialRoomGrid, x, y)) return *type;
-    return kNoTile;
-}
-
 bool HasKingConga(const LevelDataView& view) {
     for (int32_t i = 0; i < view.numEnemies; ++i)
         if (view.enemies[i].typeId == kKingConga) return true;
@@ -107,6 +101,12 @@ private:
 };
 
 }  // namespace
+
+int16_t TileTypeAt(const LevelDataView& view, int32_t x, int32_t y) {
+    if (auto type = TileAt(view.mapGrid, x, y)) return *type;
+    if (auto type = TileAt(view.specialRoomGrid, x, y)) return *type;
+    return kNoTile;
+}
 
 std::vector<std::string> FindFloorFaults(const LevelDataView& view) {
     FloorCheck check(view);
