@@ -11,13 +11,9 @@
 #include "levellib/enemies/LevelPasses.h"
 #include "levellib/game/GameStatics.h"
 #include "levellib/map/Level.h"
-#include "levellib/runtime/ThreadStorage.h"
 #include "levellib/tiles/Tile.h"
 
 namespace {
-// The benchmarks run on the main thread with the pooled blocks and kept buffers of the library's
-// worker.
-const ossar::ThreadStorage benchThreadStorage;
 using namespace ossar;
 
 constexpr int32_t kTileSide = 200;  // 40,000 tiles

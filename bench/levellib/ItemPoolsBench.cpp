@@ -11,13 +11,9 @@
 #include "levellib/items/ItemPools.h"
 #include "levellib/items/PoolCandidates.h"
 #include "levellib/runtime/Random.h"
-#include "levellib/runtime/ThreadStorage.h"
 #include "levellib/xml/XMLParser.h"
 
 namespace {
-// The benchmarks run on the main thread with the pooled blocks and kept buffers of the library's
-// worker.
-const ossar::ThreadStorage benchThreadStorage;
 using namespace ossar;
 
 String chanceText(uint32_t seed) {

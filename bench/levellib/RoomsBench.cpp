@@ -8,12 +8,8 @@
 #include "levellib/map/RoomCarving.h"
 #include "levellib/map/SecretRooms.h"
 #include "levellib/runtime/Random.h"
-#include "levellib/runtime/ThreadStorage.h"
 
 namespace {
-// The benchmarks run on the main thread with the pooled blocks and kept buffers of the library's
-// worker.
-const ossar::ThreadStorage benchThreadStorage;
 using namespace ossar;
 
 constexpr int32_t kSide = 60;

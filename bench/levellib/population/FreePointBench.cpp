@@ -13,13 +13,9 @@
 #include "levellib/map/Level.h"
 #include "levellib/population/FreePointSearch.h"
 #include "levellib/runtime/Random.h"
-#include "levellib/runtime/ThreadStorage.h"
 #include "levellib/tiles/SpikeTrap.h"
 
 namespace {
-// The benchmarks run on the main thread with the pooled blocks and kept buffers of the library's
-// worker.
-const ossar::ThreadStorage benchThreadStorage;
 using namespace ossar;
 
 constexpr int32_t kSide = 100;

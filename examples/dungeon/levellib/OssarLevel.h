@@ -30,8 +30,13 @@ typedef struct OssarLevel_GenerationParameters {
     /* The run's seed as text. An empty text gives seed 0: every request with it builds the same
      * floors, so pass a varied text for varied runs. */
     const char* seedText;
+    /* zone 1 to 5, floor 1 to 4 (4 is the zone's boss floor). Other values are not refused: 0 or
+     * below gives zone 1 floor 1, floor 5 the next zone's floor 1 (or the run's last floor where
+     * the run ends there), zone 6 and above zone 1 floor 1's tiles with nothing on them. */
     int8_t zone;
     int8_t floor;
+    /* 0: the run's boss. 1 to 5 and 9 build those bosses' arenas on a boss floor; any other
+     * number an empty room without a boss. */
     int8_t forcedBoss;
     uint8_t padding0;
     uint8_t upgradeEnemies;
@@ -56,8 +61,10 @@ typedef struct OssarLevel_GenerationParameters {
 } OssarLevel_GenerationParameters;
 
 typedef struct TileCellView {
-    int16_t type;
+    int16_t type; /* -32768: no tile */
     uint8_t tileset;
+    /* bit 0: a torch on the wall; bit 1: a cracked wall; bits 3 to 6, on zone 5's wired floors and
+     * doors only: the wire runs on towards x + 1, y + 1, x - 1, y - 1. */
     uint8_t flags;
 } TileCellView;
 
@@ -106,8 +113,16 @@ typedef struct ShrineView {
     uint8_t padding;
 } ShrineView;
 
+/* Objects carry map positions. Most stand on a cell of mapGrid of their own that is not a wall;
+ * some stand in the special rooms, outside mapGrid, so check a grid's bounds before its cell
+ * formula cells[(y - grid.y) * grid.width + (x - grid.x)]. On purpose, wall spiders (318) stand
+ * in walls, fire traps (kinds 10, 13) sit in walls, the final floor's boss (904) and band stand
+ * on its stage tiles 112 to 114, King Conga (924) on his throne with a bat on him, the hidden
+ * kinds (13, 115, 214, 726) take no cell, and an enemy may stand on a trap or a pickup. */
 typedef struct LevelDataView {
     TileGridView mapGrid;
+    /* The special rooms' tiles, apart from the floor (within -225 to -175 on both axes); cells is
+     * NULL and the size 0 when the floor has none. */
     TileGridView specialRoomGrid;
     const EnemyView* enemies;
     int32_t numEnemies;

@@ -22,6 +22,27 @@ lib.OssarLevel_init(gameData)
 local level = {}
 local pending = nil
 
+local function inGrid(grid, x, y)
+    return grid.cells ~= nil and x >= grid.x and y >= grid.y and x < grid.x + grid.width and y < grid.y + grid.height
+end
+
+-- The cell at map position (x, y) and the grid that holds it, or nil. Objects may stand in the
+-- special rooms, whose grid lies apart from mapGrid: each grid's bounds are checked before its
+-- cell formula is used, or the index would fall outside the array.
+local function cellAt(view, x, y)
+    for _, grid in ipairs({view.mapGrid, view.specialRoomGrid}) do
+        if inGrid(grid, x, y) then return grid.cells[(y - grid.y) * grid.width + (x - grid.x)], grid end
+    end
+    return nil
+end
+
+-- An object by its position, the tile it stands on (nil where there is none) and whether it lies
+-- in the special rooms rather than on the floor's map.
+local function object(view, x, y)
+    local cell = cellAt(view, x, y)
+    return {x = x, y = y, tile = cell and cell.type, inSpecialRoom = cell ~= nil and not inGrid(view.mapGrid, x, y)}
+end
+
 -- The grid as rows of cell types (nil where there is no tile) and the object lists by position.
 local function copyView(view, request)
     local grid = view.mapGrid
@@ -33,9 +54,9 @@ local function copyView(view, request)
             if cell.type ~= -32768 then floor.tiles[row * grid.width + column] = cell.type end
         end
     end
-    for i = 0, view.numEnemies - 1 do floor.enemies[#floor.enemies + 1] = {x = view.enemies[i].x, y = view.enemies[i].y} end
-    for i = 0, view.numItems - 1 do floor.items[#floor.items + 1] = {x = view.items[i].x, y = view.items[i].y} end
-    for i = 0, view.numTraps - 1 do floor.traps[#floor.traps + 1] = {x = view.traps[i].x, y = view.traps[i].y} end
+    for i = 0, view.numEnemies - 1 do floor.enemies[#floor.enemies + 1] = object(view, view.enemies[i].x, view.enemies[i].y) end
+    for i = 0, view.numItems - 1 do floor.items[#floor.items + 1] = object(view, view.items[i].x, view.items[i].y) end
+    for i = 0, view.numTraps - 1 do floor.traps[#floor.traps + 1] = object(view, view.traps[i].x, view.traps[i].y) end
     return floor
 end
 
@@ -72,11 +93,16 @@ end
 
 -- A line for the log: the floor's size and what it holds.
 function level.describe(floor)
-    local tiles = 0
+    local tiles, apart = 0, 0
     for _ in pairs(floor.tiles) do tiles = tiles + 1 end
-    return string.format("Seed %s zone %d floor %d: %dx%d, %d tiles, %d enemies, %d items, %d traps",
+    for _, list in ipairs({floor.enemies, floor.items, floor.traps}) do
+        for _, object in ipairs(list) do
+            if object.inSpecialRoom then apart = apart + 1 end
+        end
+    end
+    return string.format("Seed %s zone %d floor %d: %dx%d, %d tiles, %d enemies, %d items, %d traps, %d of them in special rooms",
         tostring(floor.seed), floor.zone, floor.floor, floor.width, floor.height, tiles, #floor.enemies,
-        #floor.items, #floor.traps)
+        #floor.items, #floor.traps, apart)
 end
 
 return level

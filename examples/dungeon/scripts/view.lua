@@ -90,8 +90,11 @@ function view.show(floor)
     end
     local function mark(list, inset, color)
         for _, object in ipairs(list) do
-            local x, y = at(object.x, object.y)
-            addQuad(markerList, x + inset * size, y + inset * size, size * (1 - 2 * inset), size * (1 - 2 * inset), color)
+            -- Only the floor's map is drawn; the special rooms lie apart from it.
+            if not object.inSpecialRoom then
+                local x, y = at(object.x, object.y)
+                addQuad(markerList, x + inset * size, y + inset * size, size * (1 - 2 * inset), size * (1 - 2 * inset), color)
+            end
         end
     end
     mark(floor.traps, 0.3, colors.trap)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "levellib/api/GenerationParameters.h"
 #include "levellib/api/HostLevelGame.h"
@@ -62,6 +63,8 @@ void reportNoMemory(int slot) noexcept {
     }
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 bool inTable(int slot, size_t size) { return slot >= 0 && static_cast<size_t>(slot) < size; }
 
 constinit std::atomic<LevelGenerator*> liveGenerator{nullptr};
@@ -98,11 +101,14 @@ void LevelGenerator::init(const char* gameDataText) {
                     " bytes and is refused");
         return;
     }
-    const uint64_t hash = XXH64(gameDataText, length, 0);
+    // A leading UTF-8 byte-order mark is no part of the document.
+    std::string_view text(gameDataText, length);
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    const uint64_t hash = XXH64(text.data(), text.size(), 0);
     std::lock_guard lifecycle(lifecycleMutex_);
     if (textHash_ != 0 && textHash_ == hash) return;
     textHash_ = hash;
-    postCommandLocked([this, text = std::string(gameDataText, length)] { game_.initGame(widen(text)); });
+    postCommandLocked([this, copy = std::string(text)] { game_.initGame(widen(copy)); });
 }
 
 int LevelGenerator::generateLevel(const OssarLevel_GenerationParameters* params) {
@@ -132,7 +138,7 @@ const LevelDataView* LevelGenerator::getLevelData(int slot) {
 }
 
 void LevelGenerator::freeLevel(int slot) {
-    postCommand([this] { collect(); });
+    postCollection();
     std::vector<std::unique_ptr<LevelDataRecord>> freed;
     {
         std::lock_guard lock(mutex_);
@@ -142,9 +148,11 @@ void LevelGenerator::freeLevel(int slot) {
         entry.ticket = 0;
         entry.failed = false;
         freed.push_back(std::move(entry.record));
+        freeSlots_.insert(static_cast<size_t>(slot));
         while (!results_.empty() && results_.back().status == LevelResultSlot::kFree) {
             freed.push_back(std::move(results_.back().record));
             results_.pop_back();
+            freeSlots_.erase(results_.size());
         }
     }
     readySignal_.notify_all();
@@ -205,6 +213,11 @@ size_t LevelGenerator::slotCount() {
     return results_.size();
 }
 
+size_t LevelGenerator::waitingCommands() {
+    std::lock_guard lock(mutex_);
+    return commands_.size();
+}
+
 void LevelGenerator::postCommand(std::function<void()> command) {
     std::lock_guard lifecycle(lifecycleMutex_);
     postCommandLocked(std::move(command));
@@ -219,6 +232,24 @@ void LevelGenerator::postCommandLocked(std::function<void()> command) {
     commandSignal_.notify_all();
 }
 
+void LevelGenerator::postCollection() {
+    std::lock_guard lifecycle(lifecycleMutex_);
+    if (!running_ && !stopping_) ensureCommandThreadStarted();
+    {
+        std::lock_guard lock(mutex_);
+        if (collectionWaiting_) return;
+        collectionWaiting_ = true;
+        commands_.emplace_back([this] {
+            {
+                std::lock_guard taken(mutex_);
+                collectionWaiting_ = false;
+            }
+            collect();
+        });
+    }
+    commandSignal_.notify_all();
+}
+
 void LevelGenerator::ensureCommandThreadStarted() {
     if (commandThread_.joinable()) commandThread_.join();
     running_.exchange(true);
@@ -228,12 +259,12 @@ void LevelGenerator::ensureCommandThreadStarted() {
 LevelGenerator::Reservation LevelGenerator::reserveSlot() {
     std::lock_guard lock(mutex_);
     const uint64_t ticket = nextTicket_++;
-    for (size_t i = 0; i < results_.size(); ++i) {
-        if (results_[i].status == LevelResultSlot::kFree) {
-            results_[i].status = LevelResultSlot::kPending;
-            results_[i].ticket = ticket;
-            return {static_cast<int>(i), ticket};
-        }
+    if (!freeSlots_.empty()) {
+        const size_t lowest = *freeSlots_.begin();
+        freeSlots_.erase(freeSlots_.begin());
+        results_[lowest].status = LevelResultSlot::kPending;
+        results_[lowest].ticket = ticket;
+        return {static_cast<int>(lowest), ticket};
     }
     results_.push_back(LevelResultSlot{LevelResultSlot::kPending, nullptr, ticket});
     return {static_cast<int>(results_.size() - 1), ticket};
@@ -247,7 +278,7 @@ void LevelGenerator::runCommands() {
     for (;;) {
         while (!commands_.empty()) {
             std::function<void()> command = std::move(commands_.front());
-            commands_.erase(commands_.begin());
+            commands_.pop_front();
             lock.unlock();
             try {
                 command();

@@ -5,9 +5,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -55,6 +57,8 @@ public:
     // Blocks while the slot is pending; its status then (0 when outside the table).
     int32_t waitForLevel(int slot);
     size_t slotCount();
+    // Commands posted and not yet taken by the worker.
+    size_t waitingCommands();
 
 private:
     struct Reservation {
@@ -64,6 +68,8 @@ private:
 
     void postCommand(std::function<void()> command);
     void postCommandLocked(std::function<void()> command);  // with lifecycleMutex_ held
+    // A collection for a free, unless one is already waiting.
+    void postCollection();
     void ensureCommandThreadStarted();
     Reservation reserveSlot();
     void runCommands();
@@ -75,14 +81,16 @@ private:
     // The view of a slot whose request could not build even its empty level.
     const std::unique_ptr<LevelDataRecord> failureRecord_;
     std::vector<LevelResultSlot> results_;
+    std::set<size_t> freeSlots_;  // free slots below the table's end, lowest first
     uint64_t textHash_ = 0;
-    std::vector<std::function<void()>> commands_;
+    std::deque<std::function<void()>> commands_;
+    bool collectionWaiting_ = false;  // a free's collection is queued and not yet taken
     std::atomic<bool> running_{false};
     std::thread commandThread_;
     std::condition_variable commandSignal_;
     std::condition_variable readySignal_;
     std::condition_variable lifecycleSignal_;  // a stop has ended
-    std::mutex mutex_;                         // commands_ and results_
+    std::mutex mutex_;                         // commands_, results_ and freeSlots_
     std::mutex lifecycleMutex_;                // textHash_, stopping_, and starting and stopping the worker
     bool stopping_ = false;                    // a cleanUp joins the worker it stopped
     uint64_t nextTicket_ = 1;

@@ -214,6 +214,9 @@ public:
     static void RetypeAllWater(int32_t type);
     static void PlaceLockedExitStairs(int32_t x, int32_t y);
     static void SetMinibossWallAt(int32_t x, int32_t y, int32_t type);
+    // SetMinibossWallAt for the seal of a start room, which leaves an open cell on which an
+    // object already stands as it is: the object keeps the floor it was placed on.
+    static void SetSealWallAt(int32_t x, int32_t y, int32_t type);
     static void RestoreMinibossWalls();
     static void SplashLiquidAt(int32_t x, int32_t y, bool replaceWater);
     static void LeaveLiquidAt(int32_t x, int32_t y, bool replaceWater);

@@ -132,10 +132,10 @@ void sealStartRoom() {
     populationSteps().placeStartEnemies();
     levelState().minibossTiles.clear();
     const int32_t type = runState().currentDepth > 2 ? kTileCatacombWall : kTileStoneWall;
-    for (int32_t y = -3; y <= 3; ++y) Level::SetMinibossWallAt(-3, y, type);
-    for (int32_t y = -3; y <= 3; ++y) Level::SetMinibossWallAt(3, y, type);
-    for (int32_t x = -2; x <= 2; ++x) Level::SetMinibossWallAt(x, -3, type);
-    for (int32_t x = -2; x <= 2; ++x) Level::SetMinibossWallAt(x, 3, type);
+    for (int32_t y = -3; y <= 3; ++y) Level::SetSealWallAt(-3, y, type);
+    for (int32_t y = -3; y <= 3; ++y) Level::SetSealWallAt(3, y, type);
+    for (int32_t x = -2; x <= 2; ++x) Level::SetSealWallAt(x, -3, type);
+    for (int32_t x = -2; x <= 2; ++x) Level::SetSealWallAt(x, 3, type);
 }
 
 void finishGeneratedMap() {

@@ -1,8 +1,14 @@
 // Replacing tiles: SetTileAt and the operations built on it.
 #include <algorithm>
 
+#include "levellib/enemies/Enemy.h"
+#include "levellib/enemies/LevelLists.h"
 #include "levellib/game/ParticleSystem.h"
+#include "levellib/items/Chest.h"
+#include "levellib/items/Item.h"
+#include "levellib/items/ItemLists.h"
 #include "levellib/map/Level.h"
+#include "levellib/tiles/Trap.h"
 
 namespace ossar {
 
@@ -99,6 +105,27 @@ void Level::SetMinibossWallAt(int32_t x, int32_t y, int32_t type) {
     }
     SetTileAt(x, y, type, -1);
     state.minibossWallsSet = true;
+}
+
+namespace {
+template <class List>
+bool anyCovers(const List& list, int32_t x, int32_t y) {
+    return list.FindFirst([x, y](const auto& object) { return object.Covers(x, y); }) != nullptr;
+}
+
+// An enemy, item, chest, crate, trap or shrine stands on the cell.
+bool objectStandsAt(int32_t x, int32_t y) {
+    const LevelLists& lists = levelLists();
+    return anyCovers(lists.enemies, x, y) || anyCovers(itemLists().levelItems, x, y) ||
+           anyCovers(itemLists().chests, x, y) || anyCovers(lists.crates, x, y) ||
+           anyCovers(lists.traps, x, y) || anyCovers(lists.shrines, x, y);
+}
+}  // namespace
+
+void Level::SetSealWallAt(int32_t x, int32_t y, int32_t type) {
+    const Tile* tile = GetTileAt(x, y);
+    if (tile && !tile->IsWall(false, false) && objectStandsAt(x, y)) return;
+    SetMinibossWallAt(x, y, type);
 }
 
 void Level::RestoreMinibossWalls() {

@@ -77,7 +77,7 @@ int32_t ChooseBoss() {
 void SealStartRoom() {
     PlaceStartEnemies();
     levelState().minibossTiles.clear();
-    for (int32_t x = -1; x <= 1; ++x) Level::SetMinibossWallAt(x, -3, kBossWall);
+    for (int32_t x = -1; x <= 1; ++x) Level::SetSealWallAt(x, -3, kBossWall);
     for (const Point& pillar : {Point{-1, -1}, Point{1, -1}, Point{-1, 1}, Point{1, 1}})
         Level::SetTileAt(pillar.x, pillar.y, kBossFloor, -1);
     const Point torches[] = {{-3, 0}, {3, 0}, {0, -3}, {0, 3}};

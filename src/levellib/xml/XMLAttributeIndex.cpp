@@ -1,53 +1,35 @@
 #include "levellib/xml/XMLAttributeIndex.h"
 
+#include <algorithm>
+
 namespace ossar {
 
 namespace {
-constexpr size_t kFirstSize = 8;
+// A name as it compares against the map's lower-cased keys, counting the comparisons.
+struct LoweredName {
+    std::u16string_view text;
+    size_t* comparisons;
+};
+
+// Below zero, zero or above as name lower-cased orders before, equal to or after key.
+int compareLowered(const LoweredName& name, const String& key) {
+    if (name.comparisons) ++*name.comparisons;
+    const size_t common = std::min(name.text.size(), key.size());
+    for (size_t i = 0; i < common; ++i) {
+        const char16_t c = lowerChar(name.text[i]);
+        if (c != key[i]) return c < key[i] ? -1 : 1;
+    }
+    return name.text.size() < key.size() ? -1 : name.text.size() > key.size() ? 1 : 0;
+}
+
+bool operator<(const LoweredName& name, const String& key) { return compareLowered(name, key) < 0; }
+bool operator<(const String& key, const LoweredName& name) { return compareLowered(name, key) > 0; }
 }  // namespace
 
-uint32_t XMLAttributeIndex::HashLowered(std::u16string_view name) {
-    uint32_t hash = 2166136261u;
-    for (char16_t c : name) hash = (hash ^ lowerChar(c)) * 16777619u;
-    return hash;
-}
-
-const XMLAttribute* XMLAttributeIndex::Find(std::u16string_view name) const {
-    if (count_ == 0) return nullptr;
-    const uint32_t hash = HashLowered(name);
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot& slot = slots_[i];
-        if (!slot.attribute) return nullptr;
-        if (slot.hash == hash && equalsLowered(name, slot.attribute->id)) return slot.attribute;
-    }
-}
-
-void XMLAttributeIndex::Add(const XMLAttribute& attribute) {
-    if (2 * (count_ + 1) > slots_.size()) grow();
-    place(HashLowered(attribute.id), attribute);
-    ++count_;
-}
-
-void XMLAttributeIndex::Rebuild(const Attributes& attributes) {
-    slots_.clear();
-    count_ = 0;
-    for (const auto& [key, attribute] : attributes) Add(attribute);
-}
-
-void XMLAttributeIndex::place(uint32_t hash, const XMLAttribute& attribute) {
-    const size_t mask = slots_.size() - 1;
-    size_t i = hash & mask;
-    while (slots_[i].attribute) i = (i + 1) & mask;
-    slots_[i] = Slot{hash, &attribute};
-}
-
-void XMLAttributeIndex::grow() {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? kFirstSize : 2 * old.size(), Slot{});
-    for (const Slot& slot : old) {
-        if (slot.attribute) place(slot.hash, *slot.attribute);
-    }
+const XMLAttribute* XMLAttributeIndex::Find(const Attributes& attributes, std::u16string_view name,
+                                            size_t* comparisons) {
+    const auto found = attributes.find(LoweredName{name, comparisons});
+    return found == attributes.end() ? nullptr : &found->second;
 }
 
 }  // namespace ossar

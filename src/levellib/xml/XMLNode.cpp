@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "levellib/runtime/Numbers.h"
+#include "levellib/xml/XMLAttributeIndex.h"
 #include "levellib/xml/XMLAttributeQuery.h"
 #include "levellib/xml/XMLDoc.h"
 
@@ -126,7 +127,7 @@ Ref<XMLNode::NodeList> XMLNode::GetChildrenMatching(std::u16string_view name, st
 }
 
 const XMLAttribute* XMLNode::FindAttribute(std::u16string_view name) const {
-    return attributeIndex_.Find(name);
+    return XMLAttributeIndex::Find(attributes_, name);
 }
 
 bool XMLNode::HasAttribute(std::u16string_view name) const { return FindAttribute(name) != nullptr; }
@@ -161,10 +162,7 @@ void XMLNode::SetAttribute(std::u16string_view name, const String& value) {
     String key = toLower(name);
     auto [entry, added] = attributes_.try_emplace(key);
     XMLAttribute& attribute = entry->second;
-    if (added) {
-        attribute.id = std::move(key);
-        attributeIndex_.Add(attribute);
-    }
+    if (added) attribute.id = std::move(key);
     attribute.name = String(name);
     attribute.value = value;
 }
@@ -182,7 +180,6 @@ void XMLNode::SetAttributeFloat(std::u16string_view name, float value) {
 void XMLNode::RemoveAttribute(std::u16string_view name) {
     if (!valid_ || attributes_.erase(toLower(name)) == 0) return;
     ++attributeEdits_;
-    attributeIndex_.Rebuild(attributes_);
 }
 
 XMLNode* XMLNode::newChildElement(std::u16string_view name) {

@@ -14,7 +14,6 @@
 #include "levellib/runtime/Object.h"
 #include "levellib/runtime/Text.h"
 #include "levellib/xml/XMLAttribute.h"
-#include "levellib/xml/XMLAttributeIndex.h"
 #include "levellib/xml/XMLPathTable.h"
 
 namespace ossar {
@@ -126,9 +125,8 @@ protected:
     };
     Ref<const Names> names_;
     String value_;
-    // By lower-cased name; looked up by a view of one without a copy.
+    // By lower-cased name; looked up through XMLAttributeIndex by a name in any case, without a copy.
     std::map<String, XMLAttribute, std::less<>> attributes_;
-    XMLAttributeIndex attributeIndex_;  // of attributes_, for look-ups
     uint64_t attributeEdits_ = 0;
     std::list<XMLNode*> children_;
     std::list<XMLNode*>::iterator childLink_;

@@ -24,8 +24,7 @@ XMLPathTable::Entry* XMLPathTable::child(Entry* entry, std::u16string_view segme
     if (it != entry->children.end()) return it->second;
     Entry& made = entries_.emplace_back();
     made.parent = entry == &top_ ? nullptr : entry;
-    made.segment = String(segment);
-    entry->children.emplace(made.segment, &made);
+    made.segment = entry->children.emplace(String(segment), &made).first->first;
     return &made;
 }
 

@@ -22,7 +22,7 @@ class XMLPathTable {
 public:
     struct Entry {
         const Entry* parent = nullptr;
-        String segment;
+        std::u16string_view segment;  // the parent's key of this entry
         std::map<String, Entry*, std::less<>> children;
         std::list<XMLNode*> elements;
     };

@@ -4,8 +4,15 @@
 // One test case per floor, run mode and seed set (50 floors) keeps each case short.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "levellib/api/LibraryFixture.h"
@@ -54,7 +61,7 @@ struct FloorSet {
 };
 
 std::string SeedText(int i) {
-    // The seeds the fault was first seen with, then a plain run of numbers.
+    // Three chosen seeds, then a plain run of numbers.
     static const char* const kFirst[] = {"1", "1000", "16838"};
     return i < 3 ? kFirst[i] : std::to_string(100 + 37 * i);
 }
@@ -83,18 +90,36 @@ void LibraryStarted() {
     (void)started;
 }
 
-// Builds one floor and names each fault it has; false when no floor came.
-bool ExpectSoundFloor(const OssarLevel_GenerationParameters& record, const std::string& where) {
+// Builds one floor and names each fault it has, then runs the further checks on its view; false
+// when no floor came.
+bool ExpectSoundFloor(const OssarLevel_GenerationParameters& record, const std::string& where,
+                      const std::function<void(const LevelDataView&)>& alsoCheck = {}) {
     const int slot = library().generateLevel(&record);
     const LevelDataView* view = waitForView(slot);
     if (!view) return false;
     EXPECT_GT(view->mapGrid.width, 0) << where;
     for (const std::string& fault : FindFloorFaults(*view)) ADD_FAILURE() << where << ": " << fault;
+    if (alsoCheck) alsoCheck(*view);
     library().freeLevel(slot);
     return true;
 }
 
-// The requests on which a wall spider and a fake wall once shared a cell.
+bool HasEnemy(const LevelDataView& view, int16_t typeId, std::optional<std::pair<int, int>> at = {}) {
+    for (int32_t i = 0; i < view.numEnemies; ++i) {
+        const EnemyView& enemy = view.enemies[i];
+        if (enemy.typeId == typeId && (!at || (enemy.x == at->first && enemy.y == at->second))) return true;
+    }
+    return false;
+}
+
+template <class Param>
+class FloorSweep : public ::testing::TestWithParam<Param> {
+protected:
+    static void SetUpTestSuite() { LibraryStarted(); }
+};
+
+// Requests whose floors set fake walls around a wall spider's wall: the spider keeps its cell to
+// itself.
 TEST(FloorInvariantRequests, AWallSpiderKeepsItsWallFromTheFakeWalls) {
     LibraryStarted();
     struct Request {
@@ -119,10 +144,138 @@ TEST(FloorInvariantRequests, AWallSpiderKeepsItsWallFromTheFakeWalls) {
     }
 }
 
-class FloorInvariant : public ::testing::TestWithParam<std::tuple<FloorSet, RunMode>> {
-protected:
-    static void SetUpTestSuite() { LibraryStarted(); }
+constexpr int16_t kNoEnemy = -32768;  // an empty start slot
+
+struct SealedRequest {
+    const char* seed;
+    int zone;
+    int floor;
+    int32_t runFlags;
+    std::array<int16_t, 4> startEnemies;
+    int16_t typeId;  // an object that stood on the sealed room's outline, and its cell
+    int x;
+    int y;
 };
+
+std::string Describe(const OssarLevel_GenerationParameters& record) {
+    std::string text = "seed \"" + std::string(record.seedText) + "\" zone " + std::to_string(record.zone) +
+                       " floor " + std::to_string(record.floor) + " flags " +
+                       std::to_string(record.runFlags) + " boss " + std::to_string(record.forcedBoss) +
+                       " start enemies";
+    for (int16_t id : record.startEnemies) text += " " + std::to_string(id);
+    return text;
+}
+
+// Sealing the start room around its start enemies walls no object in: what stands on the room's
+// outline keeps the floor it stands on there.
+TEST(FloorInvariantRequests, ASealedStartRoomWallsInNoObject) {
+    LibraryStarted();
+    for (const SealedRequest& request :
+         {SealedRequest{"79", 3, 3, 0, {0, kNoEnemy, kNoEnemy, kNoEnemy}, 728, 3, 0},
+          SealedRequest{"73", 5, 3, 0x2000, {0, 7, 100, 206}, 4, -2, 3}}) {
+        OssarLevel_GenerationParameters record;
+        library().makeDefaultParameters(&record);
+        record.seedText = request.seed;
+        record.zone = static_cast<int8_t>(request.zone);
+        record.floor = static_cast<int8_t>(request.floor);
+        record.runFlags = request.runFlags;
+        std::copy(request.startEnemies.begin(), request.startEnemies.end(), record.startEnemies);
+        EXPECT_TRUE(ExpectSoundFloor(record, Describe(record), [&](const LevelDataView& view) {
+            EXPECT_TRUE(HasEnemy(view, request.typeId, std::pair{request.x, request.y}))
+                << Describe(record) << ": enemy " << request.typeId << " left its cell";
+            EXPECT_EQ(TileTypeAt(view, request.x, request.y), 0) << Describe(record);
+        }));
+    }
+}
+
+// The start enemies a run may carry into a floor: one list with empty slots, one full.
+const std::array<int16_t, 4> kStartLists[] = {{0, kNoEnemy, kNoEnemy, kNoEnemy}, {0, 7, 100, 206}};
+
+using SealedStartRoom = FloorSweep<std::tuple<int, RunMode>>;
+
+// Floors 2 to 4 of a zone (the first floor of a zone has no start enemies), both start lists.
+TEST_P(SealedStartRoom, HoldsOverTheSeedSet) {
+    const auto& [zone, mode] = GetParam();
+    OssarLevel_GenerationParameters record;
+    library().makeDefaultParameters(&record);
+    ApplyMode(mode, record);
+    record.zone = static_cast<int8_t>(zone);
+    for (int i = 0; i < kSeedCount; ++i) {
+        const std::string seed = std::to_string(60 + 13 * i);
+        record.seedText = seed.c_str();
+        const auto& start = kStartLists[static_cast<size_t>(i) % std::size(kStartLists)];
+        std::copy(start.begin(), start.end(), record.startEnemies);
+        for (int floor = 2; floor <= 4; ++floor) {
+            record.floor = static_cast<int8_t>(floor);
+            ASSERT_TRUE(ExpectSoundFloor(record, std::string(mode.name) + " " + Describe(record)));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Floors, SealedStartRoom,
+                         ::testing::Combine(::testing::Range(1, 6), ::testing::Values(kModes[0], kModes[1])),
+                         [](const ::testing::TestParamInfo<std::tuple<int, RunMode>>& info) {
+                             return "Zone" + std::to_string(std::get<0>(info.param)) +
+                                    std::get<1>(info.param).name;
+                         });
+
+// The last floor of a run, with its band raised onto the stage: every run length that ends there.
+TEST(FloorInvariantRequests, TheFinalBossFloorHolds) {
+    LibraryStarted();
+    constexpr int16_t kFinalBoss = 904;
+    struct Final {
+        int floor;
+        int32_t runFlags;
+    };
+    for (const Final& final :
+         {Final{5, 0x1}, Final{5, 0x2001}, Final{4, 0x41}, Final{5, 0x41}, Final{4, 0x2041}}) {
+        OssarLevel_GenerationParameters record;
+        library().makeDefaultParameters(&record);
+        record.zone = 5;
+        record.floor = static_cast<int8_t>(final.floor);
+        record.runFlags = final.runFlags;
+        for (int i = 0; i < 10; ++i) {
+            const std::string seed = std::to_string(500 + 7 * i);
+            record.seedText = seed.c_str();
+            ASSERT_TRUE(ExpectSoundFloor(record, Describe(record), [&](const LevelDataView& view) {
+                EXPECT_TRUE(HasEnemy(view, kFinalBoss)) << Describe(record) << ": not the final floor";
+            }));
+        }
+    }
+}
+
+// Records of random fields within their documented ranges, start and carried enemies included.
+TEST(FloorInvariantRequests, RandomRecordsHold) {
+    LibraryStarted();
+    static constexpr int16_t kEnemies[] = {kNoEnemy, 0,   3,   4,   5,   6,   7,   11,  100,
+                                           112,      202, 204, 205, 206, 304, 305, 309, 311,
+                                           319,      320, 704, 706, 710, 723, 724, 728};
+    static constexpr int32_t kFlags[] = {0x1, 0x2, 0x4, 0x8, 0x20, 0x40, 0x80, 0x400, 0x2000};
+    std::mt19937 random(8400);
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int i = 0; i < 300; ++i) {
+        OssarLevel_GenerationParameters record;
+        library().makeDefaultParameters(&record);
+        const std::string seed = "r" + std::to_string(random());
+        record.seedText = seed.c_str();
+        record.zone = static_cast<int8_t>(pick(1, 5));
+        record.floor = static_cast<int8_t>(pick(1, 4));
+        record.forcedBoss = static_cast<int8_t>(pick(0, 3) == 0 ? pick(1, 9) : 0);
+        record.upgradeEnemies = static_cast<uint8_t>(pick(0, 1));
+        record.twoMinibossesPerExit = static_cast<uint8_t>(pick(0, 1));
+        record.minibossVariantA = static_cast<uint8_t>(pick(0, 1));
+        record.minibossVariantB = static_cast<uint8_t>(pick(0, 1));
+        record.shopkeeperDead = static_cast<uint8_t>(pick(0, 1));
+        record.runFlags = 0;
+        for (int32_t flag : kFlags)
+            if (pick(0, 3) == 0) record.runFlags |= flag;
+        for (int16_t& id : record.startEnemies) id = kEnemies[pick(0, std::size(kEnemies) - 1)];
+        for (int16_t& id : record.carriedEnemies) id = kEnemies[pick(0, std::size(kEnemies) - 1)];
+        ASSERT_TRUE(ExpectSoundFloor(record, Describe(record)));
+    }
+}
+
+using FloorInvariant = FloorSweep<std::tuple<FloorSet, RunMode>>;
 
 TEST_P(FloorInvariant, HoldsOverTheSeedSet) {
     const auto& [set, mode] = GetParam();

@@ -113,8 +113,8 @@ bool InChild(const std::string& scenario) {
 
 // Loaded, started and unloaded at once, with `queued` floors asked for between: the unload waits
 // for the worker to run what was queued, then the library is gone from the process, and loading
-// it again starts it afresh. Unloading once hung when the worker, busy with the start-up, reached
-// for the loader's lock that the unloading thread held while it waited for the worker.
+// it again starts it afresh. The unload must not hang when the worker, busy with the start-up,
+// needs the loader's lock, which the unloading thread holds while it waits for the worker.
 TEST(LibraryLifetime, DlcloseAtOnceAfterInitEndsAndUnloads) {
     const char* const kCase = "dlclose-at-once-";
     const char* value = std::getenv(kChildVariable);

@@ -25,6 +25,11 @@ constexpr int32_t kThroneY = -17;
 // two may share it.
 bool CongaFollowersMayShare(int32_t x, int32_t y) { return x == 0 && (y == -13 || y == -12); }
 
+// The run's last floor raises its band onto a stage whose tiles (112 to 114) are walls: the final
+// boss, its guards and the prize on the stage stand there on purpose.
+constexpr int16_t kFinalBoss = 904;
+constexpr int16_t kFinalBossLater = 905;
+
 // Traps that sit in a wall cell on purpose.
 constexpr uint8_t kFireTrap = 10;            // fires out of its wall into the room beside it
 constexpr uint8_t kDecorativeFireTrap = 13;  // the final floor's stage decoration, set into its walls
@@ -41,12 +46,6 @@ std::optional<int16_t> TileAt(const TileGridView& grid, int32_t x, int32_t y) {
     return grid.cells[(x - grid.x) + (y - grid.y) * grid.width].type;
 }
 
-int16_t TileTypeAt(const LevelDataView& view, int32_t x, int32_t y) {
-    if (auto type = TileAt(view.mapGrid, x, y)) return *type;
-    if (auto type = TileAt(view.specialRoomGrid, x, y)) return *type;
-    return kNoTile;
-}
-
 bool HasKingConga(const LevelDataView& view) {
     for (int32_t i = 0; i < view.numEnemies; ++i)
         if (view.enemies[i].typeId == kKingConga) return true;
@@ -55,6 +54,17 @@ bool HasKingConga(const LevelDataView& view) {
 
 bool OnCongaThrone(const LevelDataView& view, int32_t x, int32_t y) {
     return x == kThroneX && y == kThroneY && HasKingConga(view);
+}
+
+bool HasFinalBoss(const LevelDataView& view) {
+    for (int32_t i = 0; i < view.numEnemies; ++i)
+        if (view.enemies[i].typeId == kFinalBoss || view.enemies[i].typeId == kFinalBossLater) return true;
+    return false;
+}
+
+bool OnFinalStage(const LevelDataView& view, int32_t x, int32_t y) {
+    const int16_t type = TileTypeAt(view, x, y);
+    return type >= 112 && type <= 114 && HasFinalBoss(view);
 }
 
 std::string Where(int32_t x, int32_t y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
@@ -92,13 +102,19 @@ private:
 
 }  // namespace
 
+int16_t TileTypeAt(const LevelDataView& view, int32_t x, int32_t y) {
+    if (auto type = TileAt(view.mapGrid, x, y)) return *type;
+    if (auto type = TileAt(view.specialRoomGrid, x, y)) return *type;
+    return kNoTile;
+}
+
 std::vector<std::string> FindFloorFaults(const LevelDataView& view) {
     FloorCheck check(view);
     const bool congaArena = HasKingConga(view);
     for (int32_t i = 0; i < view.numEnemies; ++i) {
         const EnemyView& e = view.enemies[i];
-        const bool inWall =
-            e.typeId == kWallSpider || e.typeId == kFortissimole || OnCongaThrone(view, e.x, e.y);
+        const bool inWall = e.typeId == kWallSpider || e.typeId == kFortissimole ||
+                            OnCongaThrone(view, e.x, e.y) || OnFinalStage(view, e.x, e.y);
         check.Stand("enemy " + std::to_string(e.typeId), e.x, e.y, inWall, !IsHiddenKind(e.typeId),
                     congaArena && CongaFollowersMayShare(e.x, e.y));
     }
@@ -107,7 +123,7 @@ std::vector<std::string> FindFloorFaults(const LevelDataView& view) {
         const bool container = item.kind != 0;  // chests, crates, gargoyles and trap chests collide
         check.Stand(
             "item " + std::string(item.name ? item.name : "") + " of kind " + std::to_string(item.kind),
-            item.x, item.y, false, container);
+            item.x, item.y, OnFinalStage(view, item.x, item.y), container);
     }
     for (int32_t i = 0; i < view.numTraps; ++i) {
         const TrapView& trap = view.traps[i];

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
+#include "levellib/support/CollidingNames.h"
+#include "levellib/xml/XMLAttributeIndex.h"
 #include "levellib/xml/XMLDoc.h"
 
 namespace ossar {
@@ -80,6 +83,34 @@ TEST(XMLAttributeIndex, CopiesAndTheNullNodeAnswerLikeTheirMaps) {
         EXPECT_EQ(doc->NullNode()->FindAttribute(query), nullptr);
     }
     EXPECT_EQ(copy->GetAttributeInt(u"three"), 3);
+}
+
+// Names that all land on one bucket of a table keyed by the low bits of their FNV-1a hashes cost a
+// look-up no more comparisons than the depth of a balanced tree of them, found or not.
+TEST(XMLAttributeIndex, CraftedNamesCostALogarithmicNumberOfComparisons) {
+    const std::vector<std::string> names = test::CollidingNames(100000);
+    ASSERT_EQ(names.size(), 100000u);
+    const uint32_t bucket = test::Fnv1a(names.front()) & test::kCollidingBits;
+    auto doc = XMLDoc::Create(u"r");
+    XMLNode* node = doc->AddChild(u"e");
+    for (const std::string& name : names) {
+        ASSERT_EQ(test::Fnv1a(name) & test::kCollidingBits, bucket) << name;
+        node->SetAttribute(widen(name), u"1");
+    }
+    ASSERT_EQ(node->Attributes().size(), names.size());
+    constexpr size_t kTreeDepthBound = 2 * 17 + 1;  // a red-black tree of under 2^17 keys, and the last test
+    size_t most = 0;
+    for (size_t i = 0; i < names.size(); i += 97) {
+        String upper = widen(names[i]);
+        for (char16_t& c : upper) c = upperChar(c);
+        for (const String& query : {upper, upper + u"x"}) {
+            size_t comparisons = 0;
+            const XMLAttribute* found = XMLAttributeIndex::Find(node->Attributes(), query, &comparisons);
+            EXPECT_EQ(found, slowFind(*node, query));
+            most = std::max(most, comparisons);
+        }
+    }
+    EXPECT_LE(most, kTreeDepthBound);
 }
 
 }  // namespace

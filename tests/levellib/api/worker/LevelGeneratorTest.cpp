@@ -295,12 +295,40 @@ TEST_F(LevelGeneratorTest, InitRefusesATextOverTheSizeLimit) {
     EXPECT_EQ(printed.text(), refusal + refusal);
 }
 
+// A leading UTF-8 byte-order mark never reaches the game: the text with it is the same text.
+TEST_F(LevelGeneratorTest, InitSkipsALeadingByteOrderMark) {
+    generator.init("\xEF\xBB\xBF<bonewaltzer/>");
+    generator.init("<bonewaltzer/>");
+    generator.init("<a>\xEF\xBB\xBF</a>");
+    generator.cleanUp();
+    EXPECT_EQ(game.inits, (std::vector<String>{u"<bonewaltzer/>", widen("<a>\xEF\xBB\xBF</a>")}));
+}
+
 TEST_F(LevelGeneratorTest, ConcurrentInitOfOneTextPostsOnce) {
     std::vector<std::thread> callers;
     for (int i = 0; i < 8; ++i) callers.emplace_back([&] { generator.init("<same/>"); });
     for (auto& t : callers) t.join();
     generator.cleanUp();
     EXPECT_EQ(game.inits.size(), 1u);
+}
+
+// Every free posts a collection, whatever the slot number, but one that waits for the worker
+// stands for all: frees pile up no work, and the worker takes what is queued in posting order.
+TEST_F(LevelGeneratorTest, FreesWhileACollectionWaitsQueueNothingMore) {
+    game.hold();
+    const int held = generate();
+    game.waitStarted(1);
+    const int queued = generate();
+    for (int i = 0; i < 100000; ++i) generator.freeLevel(i % 2 == 0 ? -1 : 1 << 20);
+    EXPECT_EQ(generator.waitingCommands(), 2u) << "the second request and one collection";
+    game.releaseAll();
+    generator.cleanUp();
+    EXPECT_EQ(generator.getLevelStatus(held), LevelResultSlot::kReady);
+    EXPECT_EQ(generator.getLevelStatus(queued), LevelResultSlot::kReady);
+    EXPECT_EQ(game.collections, 2) << "one for the frees, one for cleanUp";
+    generator.freeLevel(-1);
+    generator.cleanUp();
+    EXPECT_EQ(game.collections, 4) << "a free after the collection ran posts one again";
 }
 
 TEST_F(LevelGeneratorTest, CleanUpDrainsTheQueueAndAWorkerStartsAgain) {
@@ -374,9 +402,11 @@ TEST_F(LevelGeneratorTest, NumbersOutsideTheTable) {
     EXPECT_EQ(generator.getLevelStatus(-1), 0);
     EXPECT_EQ(generator.waitForLevel(3), 0);
     generator.freeLevel(-1);
+    generator.cleanUp();
+    EXPECT_EQ(game.collections, 2) << "a free outside the table and the clean-up each queue one collection";
     generator.freeLevel(5);
     generator.cleanUp();
-    EXPECT_EQ(game.collections, 3) << "two frees and the clean-up each queue one collection";
+    EXPECT_EQ(game.collections, 4);
     EXPECT_EQ(generator.slotCount(), 0u);
 }
 
