@@ -116,10 +116,15 @@ std::string extractFileExtension(const std::string& path) {
     return hasSeparator(extension) ? std::string() : extension;
 }
 
-std::string removeFileExtension(const std::string& path) {
+std::size_t lengthWithoutExtension(std::string_view path) {
     const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || hasSeparator(path.substr(dot))) return path;
-    return path.substr(0, dot);
+    if (dot == std::string_view::npos || path.find_first_of("/\\", dot) != std::string_view::npos)
+        return path.size();
+    return dot;
+}
+
+std::string removeFileExtension(const std::string& path) {
+    return path.substr(0, lengthWithoutExtension(path));
 }
 
 std::string extractFileName(const std::string& path) {

@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Path text. "/" and "\" both count as separators, except in joinPaths.
 std::string extractFileExtension(const std::string& path);
 std::string removeFileExtension(const std::string& path);
+// The length of the path without its extension: what removeFileExtension keeps.
+std::size_t lengthWithoutExtension(std::string_view path);
 std::string extractFileName(const std::string& path);
 std::string removeFileName(const std::string& path);
 std::string joinPaths(const std::string& first, const std::string& second);

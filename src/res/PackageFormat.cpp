@@ -11,10 +11,7 @@ std::string PackageFormat::fileNameToHashable(const std::string& name) { return 
 
 // Hashes the stem where it lies, without a copy: the mount hashes every record's name.
 std::uint32_t PackageFormat::nameHash(const std::string& name) {
-    const std::size_t dot = name.rfind('.');
-    const bool hasExtension = dot != std::string::npos && name.find_first_of("/\\", dot) == std::string::npos;
-    const std::size_t stemSize = hasExtension ? dot : name.size();
-    return hash::dataHash32(name.data(), static_cast<std::uint32_t>(stemSize));
+    return hash::dataHash32(name.data(), static_cast<std::uint32_t>(lengthWithoutExtension(name)));
 }
 
 std::uint8_t PackageFormat::nameHint(const std::string& name) {

@@ -232,22 +232,21 @@ void LevelGenerator::postCommandLocked(std::function<void()> command) {
     commandSignal_.notify_all();
 }
 
+// A waiting collection is in the queue, and a worker runs it, so a free has nothing to add.
 void LevelGenerator::postCollection() {
     std::lock_guard lifecycle(lifecycleMutex_);
-    if (!running_ && !stopping_) ensureCommandThreadStarted();
     {
         std::lock_guard lock(mutex_);
         if (collectionWaiting_) return;
         collectionWaiting_ = true;
-        commands_.emplace_back([this] {
-            {
-                std::lock_guard taken(mutex_);
-                collectionWaiting_ = false;
-            }
-            collect();
-        });
     }
-    commandSignal_.notify_all();
+    postCommandLocked([this] {
+        {
+            std::lock_guard taken(mutex_);
+            collectionWaiting_ = false;
+        }
+        collect();
+    });
 }
 
 void LevelGenerator::ensureCommandThreadStarted() {
